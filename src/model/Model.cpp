@@ -1,0 +1,105 @@
+// Construction, copying and tracing of the game description classes. Default constructors register with
+// the live-object tracer; copies do not, and destroying one withdraws nothing that was registered.
+#include "model/Animation.h"
+#include "model/Dossier.h"
+#include "model/Event.h"
+#include "model/Game.h"
+#include "model/ListVariable.h"
+#include "model/Object.h"
+#include "model/Position.h"
+#include "model/Scene.h"
+#include "runtime/MemTrace.h"
+
+#include <algorithm>
+
+Game::Game() { MemTracer.AddObj("Game", TraceAddress(this)); }
+Game::Game(const Game& other) = default;
+Game::~Game() { MemTracer.DelObj(TraceAddress(this)); }
+
+Scene::Scene() { MemTracer.AddObj("Scene", TraceAddress(this)); }
+Scene::Scene(const Scene& other) = default;
+Scene::~Scene() { MemTracer.DelObj(TraceAddress(this)); }
+
+Object::Object() {
+    MemTracer.AddObj("Un objet", TraceAddress(this));
+    ClearForce();
+}
+Object::Object(const Object& other) = default;
+Object::~Object() { MemTracer.DelObj(TraceAddress(this)); }
+
+Position::Position() { MemTracer.AddObj("Position", TraceAddress(this)); }
+Position::Position(const Position& other) = default;
+Position::~Position() { MemTracer.DelObj(TraceAddress(this)); }
+
+Event::Event() { MemTracer.AddObj("Evenement", TraceAddress(this)); }
+Event::Event(const Event& other) = default;
+Event::~Event() { MemTracer.DelObj(TraceAddress(this)); }
+
+ListVariable::ListVariable() { MemTracer.AddObj("Liste de variable", TraceAddress(this)); }
+ListVariable::ListVariable(const ListVariable& other) = default;
+ListVariable::~ListVariable() { MemTracer.DelObj(TraceAddress(this)); }
+
+int ListVariable::ChercherVariable(const std::string& nom) const {
+    for (size_t i = 0; i < noms.size(); ++i)
+        if (noms[i] == nom)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const Image* PlaceholderImage() {
+    // Read once: the reader builds nine placeholder directions for every animation it reads. When the
+    // file is missing the placeholder is 0 by 0, which draws nothing.
+    static const Image image = [] {
+        Image img;
+        img.LoadFromFile("vide.png");
+        return img;
+    }();
+    return &image;
+}
+
+Animation::Animation(unsigned n) {
+    MemTracer.AddObj("Animation", TraceAddress(this));
+    const Image* placeholder = PlaceholderImage();
+    sprites.reserve(static_cast<size_t>(n) + 1);
+    for (unsigned i = 0; i <= n; ++i) {
+        spritesLoaded.push_back(false);
+        sprites.push_back(std::vector<Sprite>{Sprite(placeholder)});
+    }
+}
+Animation::Animation(const Animation& other) = default;
+Animation::~Animation() { MemTracer.DelObj(TraceAddress(this)); }
+
+int ChercherScene(std::vector<Scene> scenes, const std::string& nom) {
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i].nom == nom)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool SceneExist(std::vector<Scene> scenes, const std::string& nom, int ignore) {
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (static_cast<int>(i) != ignore && scenes[i].nom == nom)
+            return true;
+    return false;
+}
+
+void Dossier::Add(std::vector<Dossier>* dossiers, int dossier, const std::string& image) {
+    if (dossier < 0 || static_cast<size_t>(dossier) >= dossiers->size())
+        return;
+    (*dossiers)[static_cast<size_t>(dossier)].images.push_back(image);
+}
+
+void Dossier::RemoveImage(std::vector<Dossier>* dossiers, int dossier, const std::string& image) {
+    for (size_t i = 0; i < dossiers->size(); ++i) {
+        if (dossier != -1 && static_cast<int>(i) != dossier)
+            continue;
+        std::vector<std::string>& images = (*dossiers)[i].images;
+        images.erase(std::remove(images.begin(), images.end(), image), images.end());
+    }
+}
+
+void Dossier::ReplaceNomImage(std::vector<Dossier>* dossiers, const std::string& ancien,
+                              const std::string& nouveau) {
+    for (Dossier& d : *dossiers)
+        std::replace(d.images.begin(), d.images.end(), ancien, nouveau);
+}

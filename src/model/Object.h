@@ -1,0 +1,55 @@
+// Object: an object description and, in the live scene, an object instance.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/Animation.h"
+#include "model/Force.h"
+#include "model/ListVariable.h"
+#include "platform/Clock.h"
+#include "platform/Sprite.h"
+
+class Window;
+
+class Object {
+public:
+    Object();
+    Object(const Object& other);
+    Object& operator=(const Object& other) = default;
+    virtual ~Object();
+
+    float x = 0;
+    float y = 0;
+    Force force;
+    std::vector<Force> forces;
+    std::string nom = "noname";
+    unsigned sprite = 0;
+    unsigned anim = 0;
+    unsigned direc = 0;
+    int plan = 0;
+    int opacity = 255;
+    bool invisible = false;
+    std::vector<Animation> animations;
+    Clock animationClock;
+    ListVariable variables;
+
+    // Display (the current image, its animation and its drawing).
+    bool AddSprite(Sprite s, int a, int d);
+    bool SetAnim(int a);
+    bool SetDirec(int d);
+    bool SetSprite(int n);
+    Sprite GetCurrentSprite() const;
+    float GetWidth() const;
+    float GetHeight() const;
+    bool PreAffichage();
+    bool Afficher(Window& window);
+
+    // Forces.
+    float TotalForceX() const;
+    float TotalForceY() const;
+    float TotalForceLongueur() const;
+    float TotalForceAngle() const;
+    bool UpdateForce(float elapsed);
+    bool ClearForce();
+};

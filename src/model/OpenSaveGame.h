@@ -1,0 +1,22 @@
+// OpenSaveGame: one read (Open) or write (Save) of a game description in its XML form.
+#pragma once
+
+#include <string>
+
+#include "model/Game.h"
+
+class OpenSaveGame {
+public:
+    // fichier: the XML text itself when depuisTexte is true, else the path of an XML file.
+    OpenSaveGame(const std::string& fichier, const Game& game, bool depuisTexte);
+    virtual ~OpenSaveGame() = default;
+
+    // Reads the document into the game it was given and returns it.
+    Game Open();
+    // Writes the game to the file `fichier`; false when it could not be saved.
+    bool Save();
+
+    std::string fichier;
+    Game game;
+    bool depuisTexte;
+};

@@ -1,0 +1,41 @@
+// Window: the render target, event source and cursor of the game, as game logic sees it. Two backends:
+// SfmlWindow (a real window, the real clock) and OffscreenWindow (headless runs: an offscreen target or no
+// drawing at all, virtual time, scripted input).
+#pragma once
+
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/Input.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/View.h"
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // (Re-)creates the window with a size and a title; the frame rate limit stays in force.
+    virtual void Create(unsigned width, unsigned height, const std::string& title) = 0;
+    virtual unsigned GetWidth() const = 0;
+    virtual unsigned GetHeight() const = 0;
+    virtual void SetFramerateLimit(unsigned fps) = 0;
+
+    // Drains pending window events into the input state; true when a close request was among them.
+    virtual bool DrainEvents() = 0;
+    virtual const InputState& GetInput() const = 0;
+
+    // The colour each frame starts cleared to.
+    virtual void SetBackgroundColor(Color c) = 0;
+    virtual void SetView(const View& view) = 0;
+    virtual void Draw(const Sprite& sprite) = 0;
+    virtual void Draw(const Text& text) = 0;
+    // Shows the frame (waiting for the frame rate limit) and starts the next one.
+    virtual void Display() = 0;
+    // Seconds between the two most recent displays, the wait for the frame rate limit included.
+    virtual float GetFrameTime() const = 0;
+
+    virtual void ShowMouseCursor(bool show) = 0;
+    // Moves the mouse cursor to a position in window pixels.
+    virtual void SetCursorPosition(int x, int y) = 0;
+};

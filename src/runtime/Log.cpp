@@ -1,0 +1,29 @@
+// The log writer and the start-up banner.
+#include "runtime/Log.h"
+
+#include <iostream>
+
+namespace {
+std::ostream* g_stream = nullptr;
+}
+
+std::ostream& LogStream() { return g_stream ? *g_stream : std::cout; }
+
+void SetLogStream(std::ostream* stream) { g_stream = stream; }
+
+void EcrireLog(const std::string& place, const std::string& message) {
+    std::ostream& out = LogStream();
+    out.write(place.data(), static_cast<std::streamsize>(place.size()));
+    out.write(" : ", 3);
+    out.write(message.data(), static_cast<std::streamsize>(message.size()));
+    out.put('\n');
+    out.flush();
+}
+
+void InitLog() {
+    std::ostream& out = LogStream();
+    out << "Ludovant - 1.0.822.4066 Alpha\n"
+        << "Build du 23/07/2008\n"
+        << "\n";
+    out.flush();
+}

@@ -1,0 +1,26 @@
+// MemTrace: the live-object tracer. Traced classes register from their default constructor and withdraw
+// from their destructor; the report at the end of the run lists what is still registered.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class MemTrace {
+public:
+    virtual ~MemTrace() = default;
+
+    void AddObj(const std::string& label, long address);
+    void DelObj(long address); // an address never registered (a copy) is ignored
+
+    // Prints the report of the objects still registered, then waits for a key when standard input is a
+    // terminal (scripted runs and CI never wait).
+    void Rapport();
+
+    std::vector<std::string> names;
+    std::vector<long> addresses;
+};
+
+extern MemTrace MemTracer;
+
+// The address of an object as the tracer keeps it.
+template <class T> long TraceAddress(const T* object) { return reinterpret_cast<long>(object); }

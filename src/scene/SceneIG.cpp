@@ -1,0 +1,58 @@
+// The live scene: per-frame data refresh, display order, texts of the frame, and its reset.
+#include "scene/SceneIG.h"
+
+#include <algorithm>
+
+#include "motion/Son.h"
+#include "platform/Input.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+
+SceneIG::SceneIG() = default;
+SceneIG::SceneIG(SceneIG&&) noexcept = default;
+SceneIG& SceneIG::operator=(SceneIG&&) noexcept = default;
+SceneIG::~SceneIG() = default;
+
+void SceneIG::MettreAJourDatas(const InputState& input, const View& view) {
+    data.sourisX = input.GetMouseX();
+    data.sourisY = input.GetMouseY();
+    const FloatRect rect = view.GetRect();
+    data.vueX = static_cast<int>(rect.left);
+    data.vueY = static_cast<int>(rect.top);
+}
+
+void SceneIG::MettreAJourTemps(float& frameTime, float& correction, const Window& window) {
+    frameTime = window.GetFrameTime() - correction;
+    data.tempsFrame = frameTime;
+    correction = 0;
+}
+
+void SceneIG::StopMusic() {
+    for (auto& m : musics)
+        m->Stop();
+    musics.clear();
+    for (auto& s : sounds)
+        s->Stop();
+    sounds.clear();
+}
+
+void SceneIG::OrdreAffichageObjets(std::vector<PlanObjet>& order) const {
+    for (size_t i = 0; i < objects.size(); ++i)
+        order.push_back(PlanObjet{static_cast<int>(i), objects[i].plan});
+    // Stable, so objects of equal plan keep their list order and every run draws the same picture.
+    std::stable_sort(order.begin(), order.end(), SortByPlan());
+}
+
+void SceneIG::AfficheTexte(Window& window) {
+    for (const Text& t : texts)
+        window.Draw(t);
+    texts.clear();
+}
+
+void ResetSceneIG(SceneIG& scene) {
+    for (auto& s : scene.soundChannels)
+        AdoptOrphan(std::move(s));
+    for (auto& m : scene.musicChannels)
+        AdoptOrphan(std::move(m));
+    scene = SceneIG();
+}

@@ -1,0 +1,94 @@
+// The live scene (SceneIG) with its per-frame data (DataScene), the game's loaded images (GameIG), and the
+// per-frame display order (PlanObjet, SortByPlan).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Event.h"
+#include "model/ListVariable.h"
+#include "model/Object.h"
+#include "platform/Clock.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "runtime/ErrorReport.h"
+
+class InputState;
+class View;
+class Window;
+class Son;
+class Music;
+
+class DataScene {
+public:
+    virtual ~DataScene() = default;
+
+    int sourisX = 0;
+    int sourisY = 0;
+    int vueX = 0;
+    int vueY = 0;
+    float tempsFrame = 0;
+    int r = 125;
+    int v = 125;
+    int b = 125;
+    ErrorReport errorReport;
+};
+
+// What is loaded once for the whole run: every game image and the default image. Images never change once
+// loaded, so every scene's sprites refer to these directly instead of to a per-scene copy.
+class GameIG {
+public:
+    virtual ~GameIG() = default;
+
+    std::vector<Image> images;
+    Image defaultImage;
+};
+
+struct PlanObjet {
+    int objectIndex;
+    int plan;
+};
+
+struct SortByPlan {
+    bool operator()(const PlanObjet& a, const PlanObjet& b) const { return a.plan < b.plan; }
+};
+
+class SceneIG {
+public:
+    SceneIG();
+    SceneIG(const SceneIG&) = delete;
+    SceneIG& operator=(const SceneIG&) = delete;
+    SceneIG(SceneIG&&) noexcept;
+    SceneIG& operator=(SceneIG&&) noexcept;
+    virtual ~SceneIG();
+
+    static constexpr int kChannels = 16;
+
+    // The game's images as this scene sees them (shared with GameIG, same order as imageNames).
+    std::vector<const Image*> images;
+    std::vector<std::string> imageNames;
+    std::vector<Event> events;
+    std::vector<Object> objects;
+    std::vector<Object> objectDefinitions;
+    std::vector<Clock> timers;
+    std::vector<std::string> timerNames;
+    std::vector<std::unique_ptr<Son>> sounds;
+    std::array<std::unique_ptr<Son>, kChannels> soundChannels;
+    std::vector<std::unique_ptr<Music>> musics;
+    std::array<std::unique_ptr<Music>, kChannels> musicChannels;
+    DataScene data;
+    ListVariable variables;
+    std::vector<Text> texts;
+
+    void MettreAJourDatas(const InputState& input, const View& view);
+    void MettreAJourTemps(float& frameTime, float& correction, const Window& window);
+    void StopMusic();
+    void OrdreAffichageObjets(std::vector<PlanObjet>& order) const;
+    void AfficheTexte(Window& window);
+};
+
+// Puts the live scene back to the state of a freshly constructed one. Channel sounds and musics still
+// playing are handed over to play to their end (see motion/Son.h) instead of being cut short.
+void ResetSceneIG(SceneIG& scene);
