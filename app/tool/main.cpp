@@ -1,0 +1,45 @@
+// ludovant-tool: the game maker's companion. Dispatches to its subcommands.
+#include <cstdio>
+#include <cstring>
+
+#include "tool/commands.h"
+
+namespace {
+struct Command {
+    const char* name;
+    int (*run)(int, char**);
+    const char* summary;
+};
+
+const Command kCommands[] = {
+    {"pack", ToolPack, "pack GAME.xml [-o gam.elv]      encrypt a game file into a packaged gam.elv"},
+    {"unpack", ToolUnpack, "unpack gam.elv [-o GAME.xml]    decrypt a packaged game back to its XML"},
+    {"check", ToolCheck, "check GAME.xml|gam.elv          report what the player would trip on"},
+    {"run", ToolRun, "run [DIR] [options]              play a game headless with virtual time"},
+    {"eval", ToolEval, "eval                             evaluate arithmetic texts read from standard input"},
+};
+
+void Usage(FILE* out) {
+    std::fprintf(out, "Usage: ludovant-tool COMMAND [ARGS...]\n\nCommands:\n");
+    for (const Command& c : kCommands)
+        std::fprintf(out, "  %s\n", c.summary);
+    std::fprintf(out, "\nRun 'ludovant-tool COMMAND --help' for the options of a command.\n");
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        Usage(stderr);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0) {
+        Usage(stdout);
+        return 0;
+    }
+    for (const Command& c : kCommands)
+        if (std::strcmp(argv[1], c.name) == 0)
+            return c.run(argc - 1, argv + 1);
+    std::fprintf(stderr, "ludovant-tool: unknown command '%s'\n\n", argv[1]);
+    Usage(stderr);
+    return 2;
+}

@@ -1,0 +1,186 @@
+// ludovant-tool run: plays a game headless, exactly as the player would, on virtual time and scripted
+// input, and reports its state at the end.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "platform/InputScript.h"
+#include "platform/OffscreenWindow.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/Random.h"
+#include "runtime/StateDump.h"
+#include "tool/commands.h"
+
+namespace {
+
+const char* kHelp =
+    "Usage: ludovant-tool run [DIR] [options]\n"
+    "\n"
+    "Plays the game of DIR (default: the current directory) exactly as the player would, with DIR as the\n"
+    "working directory, on virtual time: every frame lasts exactly --dt seconds.\n"
+    "\n"
+    "Options:\n"
+    "  --frames N          stop after N iterations of the frame loop (default: until the game ends)\n"
+    "  --dt S              seconds per frame (default 1/60)\n"
+    "  --seed N            seed of the game's random generator (default 1)\n"
+    "  --input FILE        input script, one event a line: '12 key down Left', '40 key up Left',\n"
+    "                      '5 mouse move 320 200', '6 mouse down Left', '7 mouse up Left', '90 close'\n"
+    "  --xml FILE          read the game from this XML file instead of DIR/gam.elv\n"
+    "  --no-render         draw nothing (no display needed)\n"
+    "  --screenshot F.png  save the last displayed frame\n"
+    "  --dump-state F|-    write the final state as JSON to F, or to standard output after the run\n"
+    "\n"
+    "The log goes to standard output as in the player. Exit status: 0 when the run ended normally,\n"
+    "1 when no game could be read or an output could not be written, 2 for a usage error.\n";
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "ludovant-tool run: %s\nRun 'ludovant-tool run --help' for the options.\n", message.c_str());
+    return 2;
+}
+
+// An absolute form of a path given on the command line, so it survives the change of directory.
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/')
+        return path;
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf))
+        return path;
+    return std::string(buf) + "/" + path;
+}
+
+bool ReadFile(const std::string& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    content = ss.str();
+    return true;
+}
+
+} // namespace
+
+int ToolRun(int argc, char** argv) {
+    std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath;
+    long frames = 0;
+    double dt = 1.0 / 60.0;
+    unsigned long seed = 1;
+    bool render = true, dirGiven = false;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == "--frames") {
+            char* end = nullptr;
+            if (!value(v) || (frames = std::strtol(v.c_str(), &end, 10), *end != '\0') || frames < 1)
+                return Usage("--frames needs a whole number of iterations, at least 1");
+        } else if (arg == "--dt") {
+            char* end = nullptr;
+            if (!value(v) || (dt = std::strtod(v.c_str(), &end), *end != '\0') || !(dt >= 0) || dt > 3600)
+                return Usage("--dt needs a number of seconds between 0 and 3600");
+        } else if (arg == "--seed") {
+            char* end = nullptr;
+            errno = 0;
+            if (!value(v) || (seed = std::strtoul(v.c_str(), &end, 10), *end != '\0') || errno || v[0] == '-' ||
+                seed > 0xFFFFFFFFul)
+                return Usage("--seed needs a whole number from 0 to 4294967295");
+        } else if (arg == "--input") {
+            if (!value(inputPath))
+                return Usage("--input needs a file");
+        } else if (arg == "--xml") {
+            if (!value(xmlPath))
+                return Usage("--xml needs a file");
+        } else if (arg == "--screenshot") {
+            if (!value(screenshotPath))
+                return Usage("--screenshot needs a file");
+        } else if (arg == "--dump-state") {
+            if (!value(dumpPath))
+                return Usage("--dump-state needs a file, or - for standard output");
+        } else if (arg == "--no-render") {
+            render = false;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage("unknown option '" + arg + "'");
+        } else if (!dirGiven) {
+            dir = arg;
+            dirGiven = true;
+        } else {
+            return Usage("only one game directory may be given");
+        }
+    }
+    if (!screenshotPath.empty() && !render)
+        return Usage("--screenshot needs rendering; drop --no-render");
+
+    std::vector<ScriptEvent> script;
+    if (!inputPath.empty()) {
+        std::string text, error;
+        if (!ReadFile(inputPath, text)) {
+            std::fprintf(stderr, "ludovant-tool run: cannot read the input script '%s'\n", inputPath.c_str());
+            return 2;
+        }
+        if (!ParseInputScript(text, script, error)) {
+            std::fprintf(stderr, "ludovant-tool run: %s: %s\n", inputPath.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    if (!xmlPath.empty()) {
+        xmlPath = Absolute(xmlPath);
+        if (access(xmlPath.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "ludovant-tool run: cannot read the game file '%s'\n", xmlPath.c_str());
+            return 1;
+        }
+    }
+    screenshotPath = Absolute(screenshotPath);
+    if (dumpPath != "-")
+        dumpPath = Absolute(dumpPath);
+    if (chdir(dir.c_str()) != 0) {
+        std::fprintf(stderr, "ludovant-tool run: cannot enter the game directory '%s': %s\n", dir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+
+    SeedRng(static_cast<uint32_t>(seed));
+    OffscreenWindow window(render, dt, std::move(script));
+    std::string dump;
+    PlayOptions options;
+    options.maxIterations = frames;
+    options.xmlGameFile = xmlPath;
+    options.atEnd = [&](const PlaySnapshot& snapshot) { dump = StateDumpJson(snapshot, window.LastFrameTexts()); };
+    int status = PlayGame(window, options);
+    std::fflush(stdout);
+
+    if (!screenshotPath.empty() && status == 0 && !window.SaveScreenshot(screenshotPath)) {
+        std::fprintf(stderr, "ludovant-tool run: could not save the screenshot '%s' (no frame was displayed, or "
+                             "the file cannot be written)\n",
+                     screenshotPath.c_str());
+        status = 1;
+    }
+    if (!dumpPath.empty() && !dump.empty()) {
+        if (dumpPath == "-") {
+            std::fwrite(dump.data(), 1, dump.size(), stdout);
+            std::fflush(stdout);
+        } else {
+            std::ofstream out(dumpPath, std::ios::binary);
+            out << dump;
+            if (!out) {
+                std::fprintf(stderr, "ludovant-tool run: could not write the state dump '%s'\n", dumpPath.c_str());
+                status = 1;
+            }
+        }
+    }
+    return status;
+}

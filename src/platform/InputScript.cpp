@@ -1,0 +1,86 @@
+// Parsing input scripts of headless runs.
+#include "platform/InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/Keys.h"
+
+namespace {
+bool ParseLong(const std::string& word, long& value) {
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    value = v;
+    return true;
+}
+} // namespace
+
+bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNumber) + ": " + why + " (\"" + line + "\")";
+            return false;
+        };
+        ScriptEvent e;
+        if (!ParseLong(w[0], e.frame) || e.frame < 1)
+            return fail("the frame must be a whole number from 1");
+        if (w.size() < 2)
+            return fail("a verb must follow the frame: key, mouse or close");
+        const std::string& verb = w[1];
+        if (verb == "close") {
+            if (w.size() != 2)
+                return fail("'close' takes no arguments");
+            e.kind = ScriptEvent::Close;
+        } else if (verb == "key") {
+            if (w.size() != 4 || (w[2] != "down" && w[2] != "up"))
+                return fail("expected 'key down NAME' or 'key up NAME'");
+            e.code = KeyFromName(w[3]);
+            if (e.code < 0)
+                return fail("unknown key name '" + w[3] + "'");
+            e.kind = w[2] == "down" ? ScriptEvent::KeyDown : ScriptEvent::KeyUp;
+        } else if (verb == "mouse") {
+            if (w.size() == 5 && w[2] == "move") {
+                long x, y;
+                if (!ParseLong(w[3], x) || !ParseLong(w[4], y) || x < -100000 || x > 100000 || y < -100000 ||
+                    y > 100000)
+                    return fail("expected 'mouse move X Y' with whole numbers of pixels");
+                e.kind = ScriptEvent::MouseMove;
+                e.x = static_cast<int>(x);
+                e.y = static_cast<int>(y);
+            } else if (w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
+                e.code = MouseButtonFromName(w[3]);
+                if (e.code < 0)
+                    return fail("unknown mouse button '" + w[3] + "' (Left, Right, Middle, XButton1, XButton2)");
+                e.kind = w[2] == "down" ? ScriptEvent::MouseDown : ScriptEvent::MouseUp;
+            } else {
+                return fail("expected 'mouse move X Y', 'mouse down BUTTON' or 'mouse up BUTTON'");
+            }
+        } else {
+            return fail("unknown verb '" + verb + "': key, mouse or close");
+        }
+        events.push_back(e);
+    }
+    // Events of one frame keep their written order.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return true;
+}

@@ -1,0 +1,101 @@
+// The headless window: offscreen render texture (needs an X display, e.g. Xvfb) or no drawing at all,
+// virtual time, scripted input.
+#include "platform/OffscreenWindow.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include "platform/Clock.h"
+#include "platform/SfmlRender.h"
+
+struct OffscreenWindow::Impl {
+    sf::RenderTexture target;
+    bool ready = false;
+    bool displayedOnce = false;
+};
+
+OffscreenWindow::OffscreenWindow(bool render, double frameStep, std::vector<ScriptEvent> script)
+    : impl_(std::make_unique<Impl>()), render_(render), frameStep_(frameStep), script_(std::move(script)) {
+    UseVirtualTime(true);
+}
+
+OffscreenWindow::~OffscreenWindow() = default;
+
+void OffscreenWindow::Create(unsigned width, unsigned height, const std::string& title) {
+    width_ = width;
+    height_ = height;
+    title_ = title;
+    cleared_ = false;
+    impl_->displayedOnce = false;
+    if (render_) {
+        sf::ContextSettings settings(24, 8, 0);
+        impl_->ready = impl_->target.create(width, height, settings);
+    }
+}
+
+bool OffscreenWindow::DrainEvents() {
+    ++iteration_;
+    bool closed = false;
+    for (; nextEvent_ < script_.size() && script_[nextEvent_].frame <= iteration_; ++nextEvent_) {
+        const ScriptEvent& e = script_[nextEvent_];
+        switch (e.kind) {
+        case ScriptEvent::KeyDown:
+        case ScriptEvent::KeyUp:
+            input_.SetKey(e.code, e.kind == ScriptEvent::KeyDown);
+            break;
+        case ScriptEvent::MouseDown:
+        case ScriptEvent::MouseUp:
+            input_.SetMouseButton(e.code, e.kind == ScriptEvent::MouseDown);
+            break;
+        case ScriptEvent::MouseMove:
+            input_.SetMousePosition(e.x, e.y);
+            break;
+        case ScriptEvent::Close:
+            closed = true;
+            break;
+        }
+    }
+    return closed;
+}
+
+void OffscreenWindow::SetView(const View& view) {
+    if (impl_->ready)
+        impl_->target.setView(sfml_render::ToSfmlView(view));
+}
+
+void OffscreenWindow::BeginFrame() {
+    if (!cleared_ && impl_->ready)
+        impl_->target.clear(sf::Color(background_.r, background_.g, background_.b, background_.a));
+    cleared_ = true;
+}
+
+void OffscreenWindow::Draw(const Sprite& sprite) {
+    BeginFrame();
+    if (impl_->ready)
+        sfml_render::DrawSprite(impl_->target, sprite);
+}
+
+void OffscreenWindow::Draw(const Text& text) {
+    BeginFrame();
+    frameTexts_.push_back(text);
+    if (impl_->ready)
+        sfml_render::DrawText(impl_->target, text);
+}
+
+void OffscreenWindow::Display() {
+    BeginFrame();
+    if (impl_->ready) {
+        impl_->target.display();
+        impl_->displayedOnce = true;
+    }
+    lastTexts_.swap(frameTexts_);
+    frameTexts_.clear();
+    cleared_ = false;
+    AdvanceVirtualTime(frameStep_);
+}
+
+bool OffscreenWindow::SaveScreenshot(const std::string& path) const {
+    if (!impl_->ready || !impl_->displayedOnce)
+        return false;
+    return impl_->target.getTexture().copyToImage().saveToFile(path);
+}

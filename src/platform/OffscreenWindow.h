@@ -1,0 +1,57 @@
+// The headless window of ludovant-tool run: draws to an offscreen target (or nowhere), runs on virtual time
+// that advances by one frame step at each display, and takes its input from a script.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/InputScript.h"
+#include "platform/Window.h"
+
+class OffscreenWindow : public Window {
+public:
+    // render false: nothing is drawn (no graphics device needed); texts are still recorded.
+    OffscreenWindow(bool render, double frameStep, std::vector<ScriptEvent> script);
+    ~OffscreenWindow() override;
+
+    void Create(unsigned width, unsigned height, const std::string& title) override;
+    unsigned GetWidth() const override { return width_; }
+    unsigned GetHeight() const override { return height_; }
+    void SetFramerateLimit(unsigned) override {}
+    bool DrainEvents() override;
+    const InputState& GetInput() const override { return input_; }
+    void SetBackgroundColor(Color c) override { background_ = c; }
+    void SetView(const View& view) override;
+    void Draw(const Sprite& sprite) override;
+    void Draw(const Text& text) override;
+    void Display() override;
+    float GetFrameTime() const override { return static_cast<float>(frameStep_); }
+    void ShowMouseCursor(bool show) override { cursorVisible_ = show; }
+    void SetCursorPosition(int x, int y) override { input_.SetMousePosition(x, y); }
+
+    bool IsCursorVisible() const { return cursorVisible_; }
+    // The texts of the last displayed frame.
+    const std::vector<Text>& LastFrameTexts() const { return lastTexts_; }
+    // Saves the last displayed frame as an image file; false when nothing was rendered or it could not be
+    // written.
+    bool SaveScreenshot(const std::string& path) const;
+    const std::string& GetTitle() const { return title_; }
+
+private:
+    void BeginFrame();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool render_;
+    double frameStep_;
+    std::vector<ScriptEvent> script_;
+    size_t nextEvent_ = 0;
+    long iteration_ = 0;
+    InputState input_;
+    unsigned width_ = 0, height_ = 0;
+    std::string title_;
+    Color background_{0, 0, 0, 255};
+    bool cleared_ = false;
+    bool cursorVisible_ = true;
+    std::vector<Text> frameTexts_, lastTexts_;
+};

@@ -1,0 +1,12 @@
+// The state dump of headless runs: the live scene and the run's outcome as one JSON document.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/FrameLoop.h"
+
+struct Text;
+
+// texts: the texts of the last displayed frame.
+std::string StateDumpJson(const PlaySnapshot& snapshot, const std::vector<Text>& texts);
