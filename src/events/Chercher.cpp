@@ -1,0 +1,71 @@
+// Object selection: live objects found by exact name (length, then bytes), in the whole object list in
+// ascending index order or within an index list in the list's order, repetitions kept.
+#include "events/Chercher.h"
+
+#include "model/Object.h"
+
+namespace {
+// Index lists come from the event engine, which keeps them consistent with the object list; an element
+// outside it is a broken invariant, reported as an out-of-range error by at().
+const Object& ObjectAt(const std::vector<Object>* objects, int index) {
+    return objects->at(static_cast<size_t>(index));
+}
+} // namespace
+
+int ChercherObjet(const std::vector<Object>* objects, const std::string& nom) {
+    const int n = static_cast<int>(objects->size());
+    for (int i = 0; i < n; ++i)
+        if ((*objects)[static_cast<size_t>(i)].nom == nom)
+            return i;
+    return -1;
+}
+
+int ChercherObjet(const std::vector<Object>* objects, const std::string& nom, const std::vector<int>* list) {
+    for (int index : *list)
+        if (ObjectAt(objects, index).nom == nom)
+            return index;
+    return -1;
+}
+
+std::vector<int> ChercherListObjet(const std::vector<Object>* objects, const std::string& nom) {
+    std::vector<int> result;
+    const int n = static_cast<int>(objects->size());
+    for (int i = 0; i < n; ++i)
+        if ((*objects)[static_cast<size_t>(i)].nom == nom)
+            result.push_back(i);
+    return result;
+}
+
+std::vector<int> ChercherListObjet(const std::vector<Object>* objects, const std::string& nom,
+                                   const std::vector<int>* list) {
+    std::vector<int> result;
+    for (int index : *list)
+        if (ObjectAt(objects, index).nom == nom)
+            result.push_back(index);
+    return result;
+}
+
+std::vector<int> ChercherListObjetTri(const std::vector<Object>* objects, const std::string& nom,
+                                      std::vector<int>* others) {
+    std::vector<int> result;
+    const int n = static_cast<int>(objects->size());
+    for (int i = 0; i < n; ++i) {
+        if ((*objects)[static_cast<size_t>(i)].nom == nom)
+            result.push_back(i);
+        else
+            others->push_back(i);
+    }
+    return result;
+}
+
+std::vector<int> ChercherListObjetTri(const std::vector<Object>* objects, const std::string& nom,
+                                      const std::vector<int>* list, std::vector<int>* others) {
+    std::vector<int> result;
+    for (int index : *list) {
+        if (ObjectAt(objects, index).nom == nom)
+            result.push_back(index);
+        else
+            others->push_back(index);
+    }
+    return result;
+}
