@@ -43,8 +43,13 @@ public:
             out += v > 0 ? "\"inf\"" : "\"-inf\"";
             return;
         }
-        // The shortest decimal form that reads back as the same float.
         char buf[40];
+        if (v == std::trunc(v) && std::fabs(v) < 1e15f) {
+            std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
+            out += buf;
+            return;
+        }
+        // The shortest decimal form that reads back as the same float.
         for (int precision = 1; precision <= 9; ++precision) {
             std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
             if (std::strtof(buf, nullptr) == v)
