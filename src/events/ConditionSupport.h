@@ -1,0 +1,202 @@
+// What the condition families share: the six comparison operators, expressions evaluated at most once per
+// condition when their value cannot change, the object convention (candidates, kept list, negation), the
+// adapters that put condition functions into name tables, and each family's table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "events/Access.h"
+#include "events/Chercher.h"
+#include "events/EventTables.h"
+#include "events/Params.h"
+#include "scene/SceneIG.h"
+
+namespace cond {
+
+enum class Operator { None, Equal, Less, Greater, LessEqual, GreaterEqual, Different };
+
+// The operator written in a parameter; None for a missing or unknown text (every test then fails).
+inline Operator ParseOperator(const std::string* text) {
+    if (!text)
+        return Operator::None;
+    const std::string& t = *text;
+    if (t == "=")
+        return Operator::Equal;
+    if (t == "<")
+        return Operator::Less;
+    if (t == ">")
+        return Operator::Greater;
+    if (t == "<=")
+        return Operator::LessEqual;
+    if (t == ">=")
+        return Operator::GreaterEqual;
+    if (t == "!=")
+        return Operator::Different;
+    return Operator::None;
+}
+
+// The value stands on the left. A NaN on either side fails every test except "!=", as IEEE comparisons do.
+inline bool Compare(Operator op, double value, double expression) {
+    switch (op) {
+    case Operator::Equal:
+        return value == expression;
+    case Operator::Less:
+        return value < expression;
+    case Operator::Greater:
+        return value > expression;
+    case Operator::LessEqual:
+        return value <= expression;
+    case Operator::GreaterEqual:
+        return value >= expression;
+    case Operator::Different:
+        return value != expression;
+    case Operator::None:
+        break;
+    }
+    return false;
+}
+
+// An expression parameter of one condition call. Conditions change nothing while they test their candidates,
+// so the expression's value is the same for every candidate; it is computed at the first use and kept, unless
+// the text draws random numbers, which are drawn anew at every use.
+class LazyExpression {
+public:
+    LazyExpression(const std::string* text, SceneIG* scene, const std::vector<int>* objList)
+        : text_(text), scene_(scene), objList_(objList), fresh_(text && text->find("random") != std::string::npos) {}
+
+    double Get() {
+        if (fresh_)
+            return EvalExp(*text_, scene_, objList_);
+        if (!known_) {
+            value_ = text_ ? EvalExp(*text_, scene_, objList_) : 0.0;
+            known_ = true;
+        }
+        return value_;
+    }
+
+private:
+    const std::string* text_;
+    SceneIG* scene_;
+    const std::vector<int>* objList_;
+    bool fresh_;
+    bool known_ = false;
+    double value_ = 0;
+};
+
+// The comparison step: an unknown operator fails without evaluating the expression.
+inline bool CompareWith(Operator op, double value, LazyExpression& expression) {
+    if (op == Operator::None)
+        return false;
+    return Compare(op, value, expression.Get());
+}
+
+// The object convention. The candidates are the objects bearing the name (members of the selection when the
+// condition is local, every object of the scene otherwise); each test result goes to the pass or the fail
+// list, and the selection becomes the fail list when the condition is negated, the pass list otherwise. Only
+// the list that will become the selection is built: the other one is never seen.
+class ObjectCondition {
+public:
+    ObjectCondition(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex)
+        : scene_(scene), selection_(selection), loc_(ConditionLoc(scene, eventIndex, conditionIndex)),
+          negated_(ConditionContraire(scene, eventIndex, conditionIndex)) {}
+
+    bool Local() const { return loc_; }
+    bool Negated() const { return negated_; }
+    // The object list of the condition's expressions: the selection when local, none otherwise.
+    const std::vector<int>* ExpressionList() const { return loc_ ? selection_ : nullptr; }
+
+    // Candidates for a name, with the kept list started as the convention starts the pass or the fail list.
+    std::vector<int> Candidates(const std::string& nom) {
+        const std::vector<Object>* objects = &scene_->objects;
+        if (loc_)
+            return ChercherListObjetTri(objects, nom, selection_, &kept_);
+        if (negated_)
+            return ChercherListObjetTri(objects, nom, &kept_);
+        kept_ = *selection_;
+        return ChercherListObjet(objects, nom);
+    }
+
+    // Files one test result of a candidate.
+    void Add(int index, bool passed) {
+        if (passed != negated_) {
+            kept_.push_back(index);
+            any_ = true;
+        }
+    }
+
+    // The kept list becomes the selection; true when some result went into it.
+    bool Finish() {
+        *selection_ = std::move(kept_);
+        return any_;
+    }
+
+    SceneIG* Scene() const { return scene_; }
+    std::vector<int>& Kept() { return kept_; }
+    void Mark() { any_ = true; }
+
+private:
+    SceneIG* scene_;
+    std::vector<int>* selection_;
+    bool loc_;
+    bool negated_;
+    std::vector<int> kept_;
+    bool any_ = false;
+};
+
+// An object comparison (parameters: 0 object name, 1 expression, 2 operator) of the value `value(object)`.
+template <typename Value>
+bool CompareObjects(SceneIG* scene, std::vector<int>* selection, int ev, int ci, Value value) {
+    const std::string* nom = ConditionParam(scene, ev, ci, 0);
+    if (!nom)
+        return false;
+    ObjectCondition c(scene, selection, ev, ci);
+    const Operator op = ParseOperator(ConditionParam(scene, ev, ci, 2));
+    LazyExpression expression(ConditionParam(scene, ev, ci, 1), scene, c.ExpressionList());
+    const std::vector<int> candidates = c.Candidates(*nom);
+    for (int index : candidates)
+        c.Add(index, CompareWith(op, value(scene->objects[static_cast<size_t>(index)]), expression));
+    return c.Finish();
+}
+
+// An object test without a comparison (parameter 0 object name).
+template <typename Test> bool TestObjects(SceneIG* scene, std::vector<int>* selection, int ev, int ci, Test test) {
+    const std::string* nom = ConditionParam(scene, ev, ci, 0);
+    if (!nom)
+        return false;
+    ObjectCondition c(scene, selection, ev, ci);
+    const std::vector<int> candidates = c.Candidates(*nom);
+    for (int index : candidates)
+        c.Add(index, test(scene->objects[static_cast<size_t>(index)]));
+    return c.Finish();
+}
+
+// A scene value compared once (parameters: 0 expression, 1 operator); negated by the flag; selection unchanged.
+inline bool CompareSceneValue(SceneIG* scene, const std::vector<int>* selection, int ev, int ci, double value) {
+    const Operator op = ParseOperator(ConditionParam(scene, ev, ci, 1));
+    LazyExpression expression(ConditionParam(scene, ev, ci, 0), scene,
+                              ConditionLoc(scene, ev, ci) ? selection : nullptr);
+    return CompareWith(op, value, expression) != ConditionContraire(scene, ev, ci);
+}
+
+// Table adapters: the usual four arguments taken from the calling context.
+template <bool (*F)(SceneIG*, std::vector<int>*, int, int)>
+bool Call(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    return F(ctx.scene, selection, eventIndex, conditionIndex);
+}
+
+} // namespace cond
+
+// Each family's name table.
+ConditionTable PosConditionTable();
+ConditionTable VariablesConditionTable();
+ConditionTable ADSConditionTable();
+ConditionTable CameraConditionTable();
+ConditionTable SourisConditionTable();
+ConditionTable ObjetConditionTable();
+ConditionTable PlansConditionTable();
+ConditionTable VisibiliteConditionTable();
+ConditionTable ClavierConditionTable();
+ConditionTable CollisionsConditionTable();
+ConditionTable TimeConditionTable();
+ConditionTable GeneralConditionTable();

@@ -1,0 +1,49 @@
+// The conditions an event can test, one function per condition name. Each takes the live scene, the event's
+// selection list (which object conditions replace), the event's index and the condition's index within it;
+// the key, mouse-button and camera conditions also take the input state or the view.
+#pragma once
+
+#include <vector>
+
+class InputState;
+class SceneIG;
+class View;
+
+// Comparisons of an object value with an expression (parameters: object name, expression, operator).
+bool CondPosX(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondPosY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondAnim(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondSprite(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondDirection(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondPlan(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondOpacityObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+// Object name, variable name, expression, operator.
+bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+// The number of objects of a name compared with an expression.
+bool CondNbObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+// Scene values compared with an expression; the selection is left alone.
+bool CondVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondSourisX(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondSourisY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondCameraX(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex, View* view);
+bool CondCameraY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex, View* view);
+
+// Input state.
+bool CondKeyPressed(const InputState* input, SceneIG* scene, std::vector<int>* selection, int eventIndex,
+                    int conditionIndex);
+bool CondSourisBouton(const InputState* input, SceneIG* scene, std::vector<int>* selection, int eventIndex,
+                      int conditionIndex);
+bool CondSourisSurObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+
+// Objects of two names touching each other.
+bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+
+// Visibility and defined variables.
+bool CondVisibleObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondInvisibleObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondVarObjetDef(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondVarSceneDef(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+
+// A named timer reaching a duration, and two expressions being equal.
+bool CondTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);
+bool CondEgal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);

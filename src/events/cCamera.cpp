@@ -1,0 +1,35 @@
+// Camera conditions: the view's left or top edge, read when the condition runs (so a camera action earlier in
+// the frame is seen), compared with an expression.
+#include "events/ConditionSupport.h"
+#include "events/Conditions.h"
+#include "platform/View.h"
+
+bool CondCameraX(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex, View* view) {
+    if (!view)
+        return false;
+    return cond::CompareSceneValue(scene, selection, eventIndex, conditionIndex, view->GetRect().left);
+}
+
+bool CondCameraY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex, View* view) {
+    if (!view)
+        return false;
+    return cond::CompareSceneValue(scene, selection, eventIndex, conditionIndex, view->GetRect().top);
+}
+
+namespace {
+bool CameraXEntry(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    return CondCameraX(ctx.scene, selection, eventIndex, conditionIndex, ctx.view);
+}
+bool CameraYEntry(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    return CondCameraY(ctx.scene, selection, eventIndex, conditionIndex, ctx.view);
+}
+
+const ConditionEntry kCameraConditions[] = {
+    {"CameraX", &CameraXEntry, 2},
+    {"CameraY", &CameraYEntry, 2},
+};
+} // namespace
+
+ConditionTable CameraConditionTable() {
+    return {kCameraConditions, std::size(kCameraConditions)};
+}

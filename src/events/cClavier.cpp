@@ -1,0 +1,27 @@
+// Keyboard condition: a key, by its game name, held down. Names that are no key (upper-case letters, "Count",
+// anything unknown) are keys that are always up.
+#include "events/ConditionSupport.h"
+#include "events/Conditions.h"
+#include "platform/Input.h"
+#include "platform/Keys.h"
+
+bool CondKeyPressed(const InputState* input, SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
+    const std::string* name = ConditionParam(scene, eventIndex, conditionIndex, 0);
+    const int key = name ? KeyFromName(*name) : -1;
+    const bool down = input && input->IsKeyDown(key);
+    return down != ConditionContraire(scene, eventIndex, conditionIndex);
+}
+
+namespace {
+bool KeyPressedEntry(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    return CondKeyPressed(ctx.input, ctx.scene, selection, eventIndex, conditionIndex);
+}
+
+const ConditionEntry kClavierConditions[] = {
+    {"KeyPressed", &KeyPressedEntry, 1},
+};
+} // namespace
+
+ConditionTable ClavierConditionTable() {
+    return {kClavierConditions, std::size(kClavierConditions)};
+}

@@ -1,0 +1,33 @@
+// Object count condition: how many objects of a name there are (members of the selection when local, a
+// repeated index counted each time) compared with an expression.
+#include "events/ConditionSupport.h"
+#include "events/Conditions.h"
+
+bool CondNbObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    const std::string* nom = ConditionParam(scene, eventIndex, conditionIndex, 0);
+    if (!nom)
+        return false;
+    cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
+    const cond::Operator op = cond::ParseOperator(ConditionParam(scene, eventIndex, conditionIndex, 2));
+    cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 1), scene, c.ExpressionList());
+    const std::vector<int> candidates = c.Candidates(*nom);
+    const bool passed = cond::CompareWith(op, static_cast<double>(candidates.size()), expression);
+    // A failed count leaves the selection as it was, unless negated.
+    if (!passed && !c.Negated())
+        return false;
+    // Otherwise every candidate joins both lists, and the count's result (negated or not) is the value.
+    std::vector<int>& kept = c.Kept();
+    kept.insert(kept.end(), candidates.begin(), candidates.end());
+    c.Finish();
+    return passed != c.Negated();
+}
+
+namespace {
+const ConditionEntry kObjetConditions[] = {
+    {"NbObjet", &cond::Call<CondNbObjet>, 3},
+};
+} // namespace
+
+ConditionTable ObjetConditionTable() {
+    return {kObjetConditions, std::size(kObjetConditions)};
+}

@@ -1,0 +1,18 @@
+// Plan condition: an object's plan (its drawing layer) compared with an expression.
+#include "events/ConditionSupport.h"
+#include "events/Conditions.h"
+
+bool CondPlan(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    return cond::CompareObjects(scene, selection, eventIndex, conditionIndex,
+                                [](const Object& o) { return static_cast<double>(o.plan); });
+}
+
+namespace {
+const ConditionEntry kPlansConditions[] = {
+    {"Plan", &cond::Call<CondPlan>, 3},
+};
+} // namespace
+
+ConditionTable PlansConditionTable() {
+    return {kPlansConditions, std::size(kPlansConditions)};
+}

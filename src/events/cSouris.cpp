@@ -1,0 +1,55 @@
+// Mouse conditions: the mouse position in scene coordinates compared with an expression, a mouse button held
+// down, and the mouse over a visible pixel of an object.
+#include "events/ConditionSupport.h"
+#include "events/Conditions.h"
+#include "platform/Input.h"
+#include "platform/Keys.h"
+
+bool CondSourisX(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    const double mx = static_cast<double>(scene->data.sourisX) + scene->data.vueX;
+    return cond::CompareSceneValue(scene, selection, eventIndex, conditionIndex, mx);
+}
+
+bool CondSourisY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    const double my = static_cast<double>(scene->data.sourisY) + scene->data.vueY;
+    return cond::CompareSceneValue(scene, selection, eventIndex, conditionIndex, my);
+}
+
+bool CondSourisBouton(const InputState* input, SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
+    const std::string* name = ConditionParam(scene, eventIndex, conditionIndex, 0);
+    // An unknown button name is a button that is up.
+    const int button = name ? MouseButtonFromName(*name) : -1;
+    const bool down = input && input->IsMouseButtonDown(button);
+    return down != ConditionContraire(scene, eventIndex, conditionIndex);
+}
+
+bool CondSourisSurObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    // The mouse in scene coordinates, compared with the objects' float positions as floats.
+    const float mx = static_cast<float>(static_cast<long long>(scene->data.sourisX) + scene->data.vueX);
+    const float my = static_cast<float>(static_cast<long long>(scene->data.sourisY) + scene->data.vueY);
+    return cond::TestObjects(scene, selection, eventIndex, conditionIndex, [mx, my](const Object& o) {
+        if (!(mx > o.x && o.x + o.GetWidth() > mx && my > o.y && o.y + o.GetHeight() > my))
+            return false;
+        // Fully transparent pixels of the sprite are not part of the object.
+        const unsigned px = static_cast<unsigned>(mx - o.x);
+        const unsigned py = static_cast<unsigned>(my - o.y);
+        return o.GetCurrentSprite().GetPixel(px, py).a != 0;
+    });
+}
+
+namespace {
+bool SourisBoutonEntry(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    return CondSourisBouton(ctx.input, ctx.scene, selection, eventIndex, conditionIndex);
+}
+
+const ConditionEntry kSourisConditions[] = {
+    {"SourisX", &cond::Call<CondSourisX>, 2},
+    {"SourisY", &cond::Call<CondSourisY>, 2},
+    {"SourisBouton", &SourisBoutonEntry, 1},
+    {"SourisSurObjet", &cond::Call<CondSourisSurObjet>, 1},
+};
+} // namespace
+
+ConditionTable SourisConditionTable() {
+    return {kSourisConditions, std::size(kSourisConditions)};
+}

@@ -1,0 +1,32 @@
+// Timer condition: a named timer of the scene has run for at least a duration. A timer that was never
+// started holds, negated or not, so that an event resetting it runs in the first frame.
+#include "events/ConditionSupport.h"
+#include "events/Conditions.h"
+
+bool CondTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    const std::string* duration = ConditionParam(scene, eventIndex, conditionIndex, 0);
+    const std::string* nom = ConditionParam(scene, eventIndex, conditionIndex, 1);
+    if (!duration || !nom)
+        return false;
+    size_t timer = 0;
+    while (timer < scene->timerNames.size() && scene->timerNames[timer] != *nom)
+        ++timer;
+    if (timer >= scene->timerNames.size() || timer >= scene->timers.size())
+        return true;
+    // This condition reads references in the selection when it is NOT local, and in the whole scene when it is.
+    const std::vector<int>* list = ConditionLoc(scene, eventIndex, conditionIndex) ? nullptr : selection;
+    const double seconds = EvalExp(*duration, scene, list);
+    // A duration that is not a number is never reached.
+    const bool elapsed = scene->timers[timer].GetElapsedTime() >= seconds;
+    return elapsed != ConditionContraire(scene, eventIndex, conditionIndex);
+}
+
+namespace {
+const ConditionEntry kTimeConditions[] = {
+    {"Timer", &cond::Call<CondTimer>, 2},
+};
+} // namespace
+
+ConditionTable TimeConditionTable() {
+    return {kTimeConditions, std::size(kTimeConditions)};
+}

@@ -1,0 +1,79 @@
+// Variable conditions: an object variable or a scene variable compared with an expression, and whether an
+// object variable or a scene variable of a name exists. A missing variable compares as 0.
+#include "events/ConditionSupport.h"
+#include "events/Conditions.h"
+
+bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    const std::string* nom = ConditionParam(scene, eventIndex, conditionIndex, 0);
+    const std::string* variable = ConditionParam(scene, eventIndex, conditionIndex, 1);
+    if (!nom || !variable)
+        return false;
+    cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
+    const cond::Operator op = cond::ParseOperator(ConditionParam(scene, eventIndex, conditionIndex, 3));
+    cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 2), scene, c.ExpressionList());
+    const std::vector<int> candidates = c.Candidates(*nom);
+    for (int index : candidates) {
+        // Every variable of the name is compared, each comparison filing the candidate once.
+        const ListVariable& vars = scene->objects[static_cast<size_t>(index)].variables;
+        bool found = false;
+        for (size_t i = 0; i < vars.noms.size() && i < vars.valeurs.size(); ++i) {
+            if (vars.noms[i] == *variable) {
+                found = true;
+                c.Add(index, cond::CompareWith(op, vars.valeurs[i], expression));
+            }
+        }
+        if (!found)
+            c.Add(index, cond::CompareWith(op, 0.0, expression));
+    }
+    return c.Finish();
+}
+
+bool CondVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    const std::string* nom = ConditionParam(scene, eventIndex, conditionIndex, 0);
+    if (!nom)
+        return false;
+    const cond::Operator op = cond::ParseOperator(ConditionParam(scene, eventIndex, conditionIndex, 2));
+    cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 1), scene,
+                                    ConditionLoc(scene, eventIndex, conditionIndex) ? selection : nullptr);
+    bool somePassed = false;
+    bool someFailed = false;
+    bool found = false;
+    const ListVariable& vars = scene->variables;
+    for (size_t i = 0; i < vars.noms.size() && i < vars.valeurs.size(); ++i) {
+        if (vars.noms[i] == *nom) {
+            found = true;
+            (cond::CompareWith(op, vars.valeurs[i], expression) ? somePassed : someFailed) = true;
+        }
+    }
+    if (!found)
+        (cond::CompareWith(op, 0.0, expression) ? somePassed : someFailed) = true;
+    return ConditionContraire(scene, eventIndex, conditionIndex) ? someFailed : somePassed;
+}
+
+bool CondVarObjetDef(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    const std::string* variable = ConditionParam(scene, eventIndex, conditionIndex, 1);
+    if (!variable)
+        return false;
+    return cond::TestObjects(scene, selection, eventIndex, conditionIndex,
+                             [variable](const Object& o) { return o.variables.ChercherVariable(*variable) != -1; });
+}
+
+bool CondVarSceneDef(SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
+    // Parameter 0 is not read: the editor keeps an unused slot before the variable name.
+    const std::string* variable = ConditionParam(scene, eventIndex, conditionIndex, 1);
+    const bool defined = variable && scene->variables.ChercherVariable(*variable) != -1;
+    return defined != ConditionContraire(scene, eventIndex, conditionIndex);
+}
+
+namespace {
+const ConditionEntry kVariablesConditions[] = {
+    {"VarObjet", &cond::Call<CondVarObjet>, 4},
+    {"VarScene", &cond::Call<CondVarScene>, 3},
+    {"VarObjetDef", &cond::Call<CondVarObjetDef>, 2},
+    {"VarSceneDef", &cond::Call<CondVarSceneDef>, 2},
+};
+} // namespace
+
+ConditionTable VariablesConditionTable() {
+    return {kVariablesConditions, std::size(kVariablesConditions)};
+}

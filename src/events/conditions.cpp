@@ -1,0 +1,35 @@
+// General conditions: two expressions being equal, and the two conditions answered from the frame itself
+// ("Toujours", always true, and "DepartScene", true in the first frame of a scene). None of them reads the
+// negation flag.
+#include "events/Conditions.h"
+#include "events/ConditionSupport.h"
+
+bool CondEgal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+    const std::string* left = ConditionParam(scene, eventIndex, conditionIndex, 0);
+    const std::string* right = ConditionParam(scene, eventIndex, conditionIndex, 1);
+    if (!left || !right)
+        return false;
+    const std::vector<int>* list = ConditionLoc(scene, eventIndex, conditionIndex) ? selection : nullptr;
+    const double a = EvalExp(*left, scene, list);
+    const double b = EvalExp(*right, scene, list);
+    return a == b;
+}
+
+namespace {
+bool Toujours(const EventContext&, std::vector<int>*, int, int) {
+    return true;
+}
+bool DepartScene(const EventContext& ctx, std::vector<int>*, int, int) {
+    return ctx.firstFrame;
+}
+
+const ConditionEntry kGeneralConditions[] = {
+    {"Egal", &cond::Call<CondEgal>, 2},
+    {"Toujours", &Toujours, 0},
+    {"DepartScene", &DepartScene, 0},
+};
+} // namespace
+
+ConditionTable GeneralConditionTable() {
+    return {kGeneralConditions, std::size(kGeneralConditions)};
+}
