@@ -1,11 +1,109 @@
-// Placeholder until the force half of Object lands.
+// The force half of Object: a force's two forms (components, angle and length), the sums of an object's
+// forces, and their fading from frame to frame.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 #include "model/Object.h"
 
-void Force::CalculXY() {}
-void Force::CalculAL() {}
-float Object::TotalForceX() const { return 0; }
-float Object::TotalForceY() const { return 0; }
-float Object::TotalForceLongueur() const { return 0; }
-float Object::TotalForceAngle() const { return 0; }
-bool Object::UpdateForce(float) { return true; }
-bool Object::ClearForce() { return true; }
+namespace {
+
+constexpr double kPi = 3.14159265;
+constexpr double kDegreesPerRadian = 57.29577957855229; // 180 / kPi
+
+// 1 / sqrt(c) by the bit-pattern estimate refined with two Newton-Raphson steps.
+float FastInverseSqrt(float c) {
+    int32_t bits;
+    std::memcpy(&bits, &c, sizeof bits);
+    const int32_t half = bits >= 0 ? bits / 2 : ~(~bits / 2); // arithmetic shift right by one
+    const uint32_t estimate = 0x5F3759DFu - static_cast<uint32_t>(half);
+    float r;
+    std::memcpy(&r, &estimate, sizeof r);
+    r = r * (1.5f - 0.5f * c * r * r);
+    r = r * (1.5f - 0.5f * c * r * r);
+    return r;
+}
+
+// A force that is exactly zero and will stay so whatever the frame time: fading a zero length with a finite
+// persistence gives zero again, and a finite angle rebuilds zero components from it.
+bool FadedForGood(const Force& f) {
+    return f.IsNull() && std::isfinite(f.persistence) && std::isfinite(f.angle);
+}
+
+void Fade(Force& f, float elapsed) {
+    if (f.persistence == 0)
+        f.longueur = 0;
+    else
+        f.longueur = f.longueur - f.longueur * (1 - f.persistence) * elapsed;
+    f.CalculXY();
+}
+
+} // namespace
+
+void Force::CalculXY() {
+    const double radians = angle * kPi / 180;
+    x = static_cast<float>(std::cos(radians) * longueur);
+    y = static_cast<float>(std::sin(radians) * longueur);
+}
+
+void Force::CalculAL() {
+    angle = static_cast<float>(atan2f(y, x) * kDegreesPerRadian);
+    const float c = x * x + y * y;
+    longueur = c * FastInverseSqrt(c);
+}
+
+float Object::TotalForceX() const {
+    double sum = 0;
+    for (const Force& f : forces)
+        sum += f.x;
+    sum += force.x;
+    return static_cast<float>(sum);
+}
+
+float Object::TotalForceY() const {
+    double sum = 0;
+    for (const Force& f : forces)
+        sum += f.y;
+    sum += force.y;
+    return static_cast<float>(sum);
+}
+
+float Object::TotalForceLongueur() const {
+    Force total;
+    total.x = TotalForceX();
+    total.y = TotalForceY();
+    total.CalculAL();
+    return total.longueur;
+}
+
+float Object::TotalForceAngle() const {
+    Force total;
+    total.x = TotalForceX();
+    total.y = TotalForceY();
+    total.CalculAL();
+    return total.angle;
+}
+
+bool Object::UpdateForce(float elapsed) {
+    Fade(force, elapsed);
+    // Forces faded to zero for good leave the list: they add nothing to any sum from now on, and an action
+    // that adds a force every frame would otherwise make every later sum longer.
+    size_t kept = 0;
+    for (size_t i = 0; i < forces.size(); ++i) {
+        Fade(forces[i], elapsed);
+        if (!FadedForGood(forces[i])) {
+            if (kept != i)
+                forces[kept] = forces[i];
+            ++kept;
+        }
+    }
+    forces.resize(kept);
+    return true;
+}
+
+bool Object::ClearForce() {
+    force = Force();
+    // Zeroed forces would contribute nothing for ever, so the list is simply emptied.
+    forces.clear();
+    return true;
+}

@@ -1,14 +1,144 @@
-// Placeholder until the scene loader lands.
+// Loading: the game's images, decoded once for the whole run, and one scene of the game into the live scene
+// (its colour, the sprites of its objects, its initial objects and its events), with progress and problems
+// written to the log.
 #include "scene/Loading.h"
 
+#include "events/Chercher.h"
+#include "events/EventTables.h"
+#include "platform/Window.h"
 #include "runtime/Log.h"
+#include "runtime/algo.h"
 
-bool LoadImages(const Game&, GameIG& resources) { return resources.defaultImage.LoadFromFile("Vide.png"); }
-bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window*, GameIG&) {
-    if (n >= game.scenes.size())
+namespace {
+
+const char* const kDefaultImageFile = "Vide.png";
+
+// A sprite as the loader makes them: the whole image at (0, 0), unscaled, unrotated, white.
+Sprite LoadedSprite(const Image* image) {
+    Sprite s(image);
+    s.SetPosition(0, 0);
+    s.SetScale(1, 1);
+    s.SetRotation(0);
+    s.SetColor(Color(255, 255, 255, 255));
+    return s;
+}
+
+// Adds to direction k of animation j of `definition` one sprite per image named in `text` (names separated by
+// ";"), or one default sprite when the text names nothing.
+void BuildDirection(Object& definition, int j, int k, const std::string& text, SceneIG* scene,
+                    const GameIG& resources) {
+    std::vector<std::string> names;
+    SpliterV(&names, text, ';');
+    for (const std::string& name : names) {
+        const int p = ChercherImage(&scene->imageNames, name);
+        const Image* image = &resources.defaultImage;
+        if (p >= 0 && static_cast<size_t>(p) < scene->images.size()) {
+            image = scene->images[static_cast<size_t>(p)];
+        } else {
+            scene->data.errorReport.Add("L'image \"" + name + "\" pour l'objet nommé \"" + definition.nom +
+                                            "\" n'a pas pu être trouvée.",
+                                        name, definition.nom, -1, 2);
+        }
+        definition.AddSprite(LoadedSprite(image), j, k);
+    }
+    if (names.empty())
+        definition.AddSprite(LoadedSprite(&resources.defaultImage), j, k);
+}
+
+} // namespace
+
+bool LoadImages(const Game& game, GameIG& resources) {
+    if (!resources.defaultImage.LoadFromFile(kDefaultImageFile)) {
+        EcrireLog("Chargement", "N'a pas pu charger l'image par défaut");
         return false;
-    scene->events = game.scenes[n].events;
+    }
+    resources.images.reserve(resources.images.size() + game.nomsImages.size());
+    for (size_t i = 0; i < game.nomsImages.size(); ++i) {
+        resources.images.push_back(resources.defaultImage);
+        const std::string& name = game.nomsImages[i];
+        MessageLoading("Chargement des images : " + name);
+        // A name without a file at its position is an image that cannot be loaded.
+        const std::string file = i < game.fichiersImages.size() ? game.fichiersImages[i] : std::string();
+        if (file.empty() || !resources.images.back().LoadFromFile(file))
+            EcrireLog("Chargement images", "N'a pas pu charger le fichier " + file + " pour l'image nommé " + name);
+    }
     return true;
 }
-int ChercherImage(const std::vector<std::string>*, const std::string&) { return -1; }
-void MessageLoading(const std::string& text) { EcrireLog("Chargement", text); }
+
+bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, GameIG& resources) {
+    if (n >= game.scenes.size()) {
+        MessageLoading("La scène à charger n'existe pas");
+        return false;
+    }
+    const Scene& source = game.scenes[n];
+
+    scene->data.r = source.r;
+    scene->data.v = source.v;
+    scene->data.b = source.b;
+    if (window)
+        window->SetBackgroundColor(
+            Color(static_cast<uint8_t>(source.r), static_cast<uint8_t>(source.v), static_cast<uint8_t>(source.b), 255));
+
+    Image check;
+    if (!check.LoadFromFile(kDefaultImageFile)) {
+        EcrireLog("Chargement", "N'a pas pu charger l'image par défaut");
+        return false;
+    }
+
+    // The scene refers to the run's images instead of copying them: they never change once loaded.
+    scene->imageNames = game.nomsImages;
+    scene->images.clear();
+    scene->images.reserve(resources.images.size());
+    for (const Image& image : resources.images)
+        scene->images.push_back(&image);
+    scene->objectDefinitions = source.objets;
+
+    for (size_t i = 0; i < source.objets.size(); ++i) {
+        const Object& described = source.objets[i];
+        MessageLoading("Chargement des images de l'objet : " + described.nom);
+        Object& definition = scene->objectDefinitions[i];
+        for (size_t j = 0; j < described.animations.size(); ++j) {
+            const std::vector<std::string>& directions = described.animations[j].images;
+            for (size_t k = 0; k < directions.size(); ++k)
+                BuildDirection(definition, static_cast<int>(j), static_cast<int>(k), directions[k], scene, resources);
+        }
+    }
+
+    for (const Position& placement : source.positions) {
+        MessageLoading("Positionnement de l'objet : " + placement.nom);
+        const int d = ChercherObjet(&scene->objectDefinitions, placement.nom);
+        if (d < 0) {
+            scene->data.errorReport.Add("N'a pas pu trouver et positionner l'objet nommé " + placement.nom +
+                                            " ( N'existe pas dans la liste des objets de la scène",
+                                        "", placement.nom, -1, 2);
+            continue;
+        }
+        scene->objects.push_back(scene->objectDefinitions[static_cast<size_t>(d)]);
+        Object& o = scene->objects.back();
+        o.x = placement.x;
+        o.y = placement.y;
+        o.direc = static_cast<unsigned>(placement.direction);
+        o.plan = placement.plan;
+        o.SetAnim(placement.animation);
+    }
+
+    scene->events = source.events;
+    CheckEventParameters(source.nom, scene->events);
+
+    MessageLoading("Chargement de la scène terminé");
+    return true;
+}
+
+int ChercherImage(const std::vector<std::string>* names, const std::string& name) {
+    if (names) {
+        for (size_t i = 0; i < names->size(); ++i)
+            if ((*names)[i] == name)
+                return static_cast<int>(i);
+    }
+    EcrireLog("Chercher Image", "L'image nommé \"" + name + "\" n'a pas pu être trouvée.");
+    return -1;
+}
+
+void MessageLoading(const std::string& text) {
+    EcrireLog("Chargement", text);
+}

@@ -1,13 +1,215 @@
-// Placeholder until the display half of Object lands.
+// The display half of Object: which sprite it shows (animation, direction, image), the animation's progress
+// from frame to frame, and its drawing. A directional animation shows the list of the current direction; a
+// rotating one always shows direction 0's list, turned by an angle kept in `direc`.
+#include <cstdint>
+#include <string>
+
 #include "model/Object.h"
 #include "platform/Window.h"
+#include "runtime/Log.h"
 
-bool Object::AddSprite(Sprite, int, int) { return false; }
-bool Object::SetAnim(int) { return false; }
-bool Object::SetDirec(int) { return false; }
-bool Object::SetSprite(int) { return false; }
-Sprite Object::GetCurrentSprite() const { return Sprite(); }
-float Object::GetWidth() const { return 0; }
-float Object::GetHeight() const { return 0; }
-bool Object::PreAffichage() { return true; }
-bool Object::Afficher(Window&) { return true; }
+namespace {
+
+std::string Num(long long n) {
+    return std::to_string(n);
+}
+
+// The animation at `a`, or nullptr when it is no valid index.
+const Animation* AnimationAt(const std::vector<Animation>& animations, unsigned a) {
+    return a < animations.size() ? &animations[a] : nullptr;
+}
+
+// The direction whose sprites are shown: `direc` for a directional animation, 0 for a rotating one.
+unsigned ShownDirection(const Animation& anim, unsigned direc) {
+    return anim.typeNormal ? direc : 0;
+}
+
+// The sprite list shown for the object's current state, or nullptr when there is none.
+const std::vector<Sprite>* ShownList(const Object& o) {
+    const Animation* anim = AnimationAt(o.animations, o.anim);
+    if (!anim)
+        return nullptr;
+    const unsigned d = ShownDirection(*anim, o.direc);
+    return d < anim->sprites.size() ? &anim->sprites[d] : nullptr;
+}
+
+const Sprite* ShownSprite(const Object& o) {
+    const std::vector<Sprite>* list = ShownList(o);
+    return list && o.sprite < list->size() ? &(*list)[o.sprite] : nullptr;
+}
+
+// The checks made before the current sprite is prepared or drawn, with their messages ("Affichage"); a
+// rotating animation is checked on direction 0, and silently when `rotatingMessages` is false.
+bool CheckDrawable(const Object& o, bool rotatingMessages) {
+    const auto fail = [&o](bool say, const std::string& message) {
+        if (say)
+            EcrireLog("Affichage", message);
+        return false;
+    };
+    const Animation* anim = AnimationAt(o.animations, o.anim);
+    // Without an animation there is no kind to go by: the message is always written.
+    if (!anim)
+        return fail(true, "L'animation actuelle de " + o.nom +
+                              "est invalide. ( Supérieure au nombre d'animation de l'objet )");
+    const bool say = anim->typeNormal || rotatingMessages;
+    if (anim->typeNormal) {
+        if (o.direc >= anim->sprites.size())
+            return fail(say, "La direction actuelle de " + o.nom +
+                                 "est invalide. ( Supérieure au nombre de directions autorisées par objet )");
+    } else if (anim->sprites.empty()) {
+        return fail(say, "La direction actuelle de " + o.nom + "est invalide. ( Aucune direction 0 )");
+    }
+    const std::vector<Sprite>& list = anim->sprites[ShownDirection(*anim, o.direc)];
+    if (list.empty())
+        return fail(say, "L'animation actuelle de " + o.nom + "est invalide. ( Aucune image dans l'animation )");
+    if (o.sprite >= list.size())
+        return fail(say, "L'image actuelle dépasse le nombre d'image de l'animation.");
+    return true;
+}
+
+} // namespace
+
+bool Object::AddSprite(Sprite s, int a, int d) {
+    if (a < 0 || static_cast<size_t>(a) >= animations.size()) {
+        EcrireLog("Ajout de sprite",
+                  "L'animation n°" + Num(a) + " pour l'objet nommé " + nom + " n'a pas pu être trouvée ou est vide");
+        return false;
+    }
+    Animation& anim = animations[static_cast<size_t>(a)];
+    if (d < 0 || static_cast<size_t>(d) >= anim.sprites.size()) {
+        EcrireLog("Ajout de sprite",
+                  "La direction n°" + Num(d) + " pour l'objet nommé " + nom + " n'a pas pu être trouvée ou est vide");
+        return false;
+    }
+    const size_t dir = static_cast<size_t>(d);
+    // The first real sprite replaces the placeholder the direction was made with.
+    if (dir >= anim.spritesLoaded.size())
+        anim.spritesLoaded.resize(dir + 1, false);
+    if (!anim.spritesLoaded[dir]) {
+        anim.spritesLoaded[dir] = true;
+        anim.sprites[dir].clear();
+    }
+    anim.sprites[dir].push_back(s);
+    return true;
+}
+
+bool Object::SetAnim(int a) {
+    // The direction looked at is the current `direc`, whatever the kind of animation `a` is.
+    const std::string refused = "L'animation n°" + Num(a) + " pour l'objet nommé " + nom;
+    if (a < 0 || static_cast<size_t>(a) >= animations.size() ||
+        direc >= animations[static_cast<size_t>(a)].sprites.size() ||
+        animations[static_cast<size_t>(a)].sprites[direc].empty()) {
+        EcrireLog("Changement d'animation", refused + " n'a pas pu être trouvée ou est vide");
+        return false;
+    }
+    const Animation& target = animations[static_cast<size_t>(a)];
+    if (direc >= target.spritesLoaded.size() || !target.spritesLoaded[direc]) {
+        EcrireLog("Changement d'animation", refused + " n'a pas de sprite.");
+        return false;
+    }
+    anim = static_cast<unsigned>(a);
+    sprite = 0;
+    return true;
+}
+
+bool Object::SetDirec(int d) {
+    const Animation* current = AnimationAt(animations, anim);
+    // A rotating animation takes any angle; a negative one keeps its 32 bits in the unsigned field.
+    if (current && !current->typeNormal) {
+        direc = static_cast<unsigned>(d);
+        sprite = 0;
+        return true;
+    }
+    const std::string refused = "La direction n°" + Num(d) + " pour l'objet nommé " + nom;
+    if (!current || d < 0 || static_cast<size_t>(d) >= current->sprites.size() ||
+        current->sprites[static_cast<size_t>(d)].empty()) {
+        EcrireLog("Changement de direction", refused + " n'a pas pu être trouvée ou est vide");
+        return false;
+    }
+    const size_t dir = static_cast<size_t>(d);
+    if (dir >= current->spritesLoaded.size() || !current->spritesLoaded[dir]) {
+        EcrireLog("Changement de direction", refused + " n'a pas de sprite.");
+        return false;
+    }
+    direc = static_cast<unsigned>(d);
+    sprite = 0;
+    return true;
+}
+
+bool Object::SetSprite(int n) {
+    if (n < 0) {
+        EcrireLog("Changement d'image", "L'image à changer est invalide ( inférieure à 0 ).");
+        return false;
+    }
+    const std::vector<Sprite>* list = ShownList(*this);
+    if (!list || static_cast<size_t>(n) >= list->size()) {
+        EcrireLog("Changement d'image", "L'image à changer dépasse le nombre d'image de l'animation.");
+        return false;
+    }
+    sprite = static_cast<unsigned>(n);
+    return true;
+}
+
+Sprite Object::GetCurrentSprite() const {
+    const Sprite* s = ShownSprite(*this);
+    return s ? *s : Sprite();
+}
+
+float Object::GetWidth() const {
+    const Sprite* s = ShownSprite(*this);
+    return s ? s->GetWidth() : 0.f;
+}
+
+float Object::GetHeight() const {
+    const Sprite* s = ShownSprite(*this);
+    return s ? s->GetHeight() : 0.f;
+}
+
+bool Object::PreAffichage() {
+    // Advance the image: at most one step per call, however long it has been since the last one.
+    if (anim < animations.size()) {
+        const Animation& a = animations[anim];
+        const unsigned d = ShownDirection(a, direc);
+        if (d < a.tempsEntre.size() && d < a.boucle.size() && d < a.sprites.size()) {
+            const size_t n = a.sprites[d].size();
+            if (animationClock.GetElapsedTime() >= a.tempsEntre[d]) {
+                animationClock.Reset();
+                ++sprite;
+            }
+            if (sprite >= n && a.boucle[d])
+                sprite = 0;
+            // A direction that does not loop stays on its last image (an empty list leaves nothing to stay on).
+            if (sprite >= n && !a.boucle[d] && sprite > 0)
+                --sprite;
+        }
+    }
+
+    if (!CheckDrawable(*this, false))
+        return false;
+
+    Animation& a = animations[anim];
+    Sprite& s = a.sprites[ShownDirection(a, direc)][sprite];
+    const Color tint(255, 255, 255, static_cast<uint8_t>(opacity)); // opacity modulo 256
+    if (a.typeNormal) {
+        s.SetPosition(x, y);
+    } else {
+        const float w = s.GetWidth();
+        const float h = s.GetHeight();
+        s.SetPosition(x + 0.5f * w, y + 0.5f * h);
+        s.SetCenter(0.5f * w, 0.5f * h);
+        // The angle in `direc` is in radians; the product wraps as unsigned 32-bit arithmetic.
+        const uint32_t product = direc * 180u;
+        s.SetRotation(static_cast<float>(static_cast<double>(product) / 3.1415927));
+    }
+    s.SetColor(tint);
+    return true;
+}
+
+bool Object::Afficher(Window& window) {
+    if (invisible)
+        return true;
+    if (!CheckDrawable(*this, true))
+        return false;
+    window.Draw(*ShownSprite(*this));
+    return true;
+}
