@@ -1,0 +1,323 @@
+// The display half of Object: animation frame sequences on virtual time, the refusals of SetAnim, SetDirec
+// and SetSprite with their log lines, rotating animations, opacity, invisibility and bad states at drawing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/Object.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "runtime/Log.h"
+
+namespace {
+
+// A window that records what is drawn on it.
+class RecordingWindow : public Window {
+public:
+    void Create(unsigned, unsigned, const std::string&) override {}
+    unsigned GetWidth() const override { return 800; }
+    unsigned GetHeight() const override { return 600; }
+    void SetFramerateLimit(unsigned) override {}
+    bool DrainEvents() override { return false; }
+    const InputState& GetInput() const override { return input_; }
+    void SetBackgroundColor(Color) override {}
+    void SetView(const View&) override {}
+    void Draw(const Sprite& sprite) override { sprites.push_back(sprite); }
+    void Draw(const Text&) override {}
+    void Display() override {}
+    float GetFrameTime() const override { return 0; }
+    void ShowMouseCursor(bool) override {}
+    void SetCursorPosition(int, int) override {}
+
+    std::vector<Sprite> sprites;
+
+private:
+    InputState input_;
+};
+
+// Log lines written while the fixture is alive, and virtual time started at 0.
+class ObjectDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetLogStream(&log_);
+        UseVirtualTime(true);
+        images_.resize(4);
+        images_[0].Create(10, 20, Color(255, 0, 0));
+        images_[1].Create(11, 21, Color(0, 255, 0));
+        images_[2].Create(12, 22, Color(0, 0, 255));
+        images_[3].Create(30, 40, Color(9, 9, 9));
+    }
+    void TearDown() override {
+        SetLogStream(nullptr);
+        UseVirtualTime(false);
+    }
+    std::string TakeLog() {
+        std::string s = log_.str();
+        log_.str("");
+        return s;
+    }
+
+    // An object named "Héros" with animation 0 (directional: direction 0 holds images 0, 1, 2; direction 1
+    // holds image 3; direction 2 keeps its placeholder) and animation 1 (direction 0 only loaded).
+    Object MakeObject(bool loop = true, float between = 0.1f) {
+        Object o;
+        o.nom = "H\xC3\xA9ros";
+        o.animations.push_back(Animation(2));
+        o.animations.push_back(Animation(2));
+        for (Animation& a : o.animations) {
+            a.boucle = {loop, loop, loop};
+            a.tempsEntre = {between, between, between};
+        }
+        for (int i = 0; i < 3; ++i)
+            o.AddSprite(Sprite(&images_[static_cast<size_t>(i)]), 0, 0);
+        o.AddSprite(Sprite(&images_[3]), 0, 1);
+        o.AddSprite(Sprite(&images_[3]), 1, 0);
+        return o;
+    }
+
+    std::vector<Image> images_;
+    std::ostringstream log_;
+};
+
+TEST_F(ObjectDisplay, ImageSequencesFollowTheAnimationClock) {
+    struct Case {
+        const char* what;
+        bool loop;
+        float between;
+        double frameStep;
+        std::vector<unsigned> expected; // the image after each PreAffichage
+    };
+    const Case cases[] = {
+        {"looping, a step every second frame", true, 0.1f, 0.06, {0, 1, 1, 2, 2, 0, 0, 1}},
+        {"not looping, stays on the last image", false, 0.1f, 0.06, {0, 1, 1, 2, 2, 2, 2, 2}},
+        {"no time between images, one step per frame", true, 0.f, 0.0, {1, 2, 0, 1, 2}},
+        {"a long pause is one step only", true, 0.1f, 5.0, {1, 2, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseVirtualTime(true);
+        Object o = MakeObject(c.loop, c.between);
+        std::vector<unsigned> seen;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            AdvanceVirtualTime(c.frameStep);
+            EXPECT_TRUE(o.PreAffichage());
+            seen.push_back(o.sprite);
+        }
+        EXPECT_EQ(seen, c.expected);
+    }
+    EXPECT_EQ(TakeLog(), "");
+}
+
+TEST_F(ObjectDisplay, RefusedChangesWriteTheirLineAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<bool(Object&)> change;
+        std::string line;
+    };
+    const std::string name = "H\xC3\xA9ros";
+    const Case cases[] = {
+        {"animation below 0", [](Object& o) { return o.SetAnim(-1); },
+         "Changement d'animation : L'animation n°-1 pour l'objet nommé " + name +
+             " n'a pas pu être trouvée ou est vide\n"},
+        {"animation past the last", [](Object& o) { return o.SetAnim(2); },
+         "Changement d'animation : L'animation n°2 pour l'objet nommé " + name +
+             " n'a pas pu être trouvée ou est vide\n"},
+        {"animation lacking the current direction",
+         [](Object& o) {
+             o.direc = 5; // a bad state left by data
+             const bool changed = o.SetAnim(1);
+             o.direc = 0;
+             return changed;
+         },
+         "Changement d'animation : L'animation n°1 pour l'objet nommé " + name +
+             " n'a pas pu être trouvée ou est vide\n"},
+        {"animation whose current direction has no sprite",
+         [](Object& o) {
+             o.direc = 1;
+             const bool changed = o.SetAnim(1);
+             o.direc = 0;
+             return changed;
+         },
+         "Changement d'animation : L'animation n°1 pour l'objet nommé " + name + " n'a pas de sprite.\n"},
+        {"direction below 0", [](Object& o) { return o.SetDirec(-1); },
+         "Changement de direction : La direction n°-1 pour l'objet nommé " + name +
+             " n'a pas pu être trouvée ou est vide\n"},
+        {"direction equal to the number of lists", [](Object& o) { return o.SetDirec(3); },
+         "Changement de direction : La direction n°3 pour l'objet nommé " + name +
+             " n'a pas pu être trouvée ou est vide\n"},
+        {"direction still holding its placeholder", [](Object& o) { return o.SetDirec(2); },
+         "Changement de direction : La direction n°2 pour l'objet nommé " + name + " n'a pas de sprite.\n"},
+        {"image below 0", [](Object& o) { return o.SetSprite(-1); },
+         "Changement d'image : L'image à changer est invalide ( inférieure à 0 ).\n"},
+        {"image equal to the length of the list", [](Object& o) { return o.SetSprite(3); },
+         "Changement d'image : L'image à changer dépasse le nombre d'image de l'animation.\n"},
+        {"sprite added to a missing animation", [](Object& o) { return o.AddSprite(Sprite(), 7, 0); },
+         "Ajout de sprite : L'animation n°7 pour l'objet nommé " + name + " n'a pas pu être trouvée ou est vide\n"},
+        {"sprite added to a missing direction", [](Object& o) { return o.AddSprite(Sprite(), 0, 9); },
+         "Ajout de sprite : La direction n°9 pour l'objet nommé " + name + " n'a pas pu être trouvée ou est vide\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object o = MakeObject();
+        o.sprite = 1;
+        EXPECT_FALSE(c.change(o));
+        EXPECT_EQ(TakeLog(), c.line);
+        EXPECT_EQ(o.anim, 0u);
+        EXPECT_EQ(o.direc, 0u);
+        EXPECT_EQ(o.sprite, 1u);
+        EXPECT_EQ(o.animations[0].sprites[0].size(), 3u);
+    }
+}
+
+TEST_F(ObjectDisplay, AcceptedChangesGoBackToTheFirstImageWithoutRestartingTheClock) {
+    Object o = MakeObject();
+    EXPECT_TRUE(o.SetSprite(2));
+    EXPECT_EQ(o.sprite, 2u);
+    AdvanceVirtualTime(0.05);
+    EXPECT_TRUE(o.SetDirec(1));
+    EXPECT_EQ(o.direc, 1u);
+    EXPECT_EQ(o.sprite, 0u);
+    EXPECT_TRUE(o.SetDirec(0));
+    EXPECT_TRUE(o.SetSprite(1));
+    EXPECT_TRUE(o.SetAnim(1));
+    EXPECT_EQ(o.anim, 1u);
+    EXPECT_EQ(o.sprite, 0u);
+    EXPECT_FLOAT_EQ(o.animationClock.GetElapsedTime(), 0.05f);
+    EXPECT_EQ(TakeLog(), "");
+    // The first real sprite replaced the placeholder; later ones are appended.
+    EXPECT_TRUE(o.animations[0].spritesLoaded[0]);
+    EXPECT_EQ(o.animations[0].sprites[0][0].GetImage(), &images_[0]);
+    EXPECT_FALSE(o.animations[0].spritesLoaded[2]);
+    EXPECT_EQ(o.animations[0].sprites[2].size(), 1u);
+}
+
+TEST_F(ObjectDisplay, DirectionalSpriteIsPlacedAtTheObjectAndTintedByOpacityModulo256) {
+    const std::pair<int, uint8_t> opacities[] = {{255, 255}, {0, 0}, {1, 1}, {256, 0}, {-1, 255}, {300, 44}};
+    for (const auto& [opacity, alpha] : opacities) {
+        SCOPED_TRACE(opacity);
+        Object o = MakeObject(true, 10.f);
+        o.x = 12.5f;
+        o.y = -3;
+        o.opacity = opacity;
+        RecordingWindow window;
+        EXPECT_TRUE(o.PreAffichage());
+        EXPECT_TRUE(o.Afficher(window));
+        ASSERT_EQ(window.sprites.size(), 1u);
+        const Sprite& s = window.sprites[0];
+        EXPECT_EQ(s.GetImage(), &images_[0]);
+        EXPECT_FLOAT_EQ(s.GetX(), 12.5f);
+        EXPECT_FLOAT_EQ(s.GetY(), -3.f);
+        EXPECT_EQ(s.GetColor(), Color(255, 255, 255, alpha));
+        EXPECT_EQ(o.GetCurrentSprite().GetColor().a, alpha);
+    }
+}
+
+TEST_F(ObjectDisplay, RotatingAnimationTurnsDirectionZerosSpriteAboutItsMiddle) {
+    Object o = MakeObject(true, 10.f);
+    o.animations[0].typeNormal = false;
+    o.x = 100;
+    o.y = 50;
+    // Any angle is taken, a negative one as its 32 bits.
+    EXPECT_TRUE(o.SetDirec(-1));
+    EXPECT_EQ(o.direc, 4294967295u);
+    EXPECT_TRUE(o.SetDirec(3));
+    EXPECT_TRUE(o.SetSprite(2)); // direction 0's list, the one drawn
+    EXPECT_EQ(TakeLog(), "");
+    EXPECT_FLOAT_EQ(o.GetWidth(), 12.f);
+    EXPECT_FLOAT_EQ(o.GetHeight(), 22.f);
+    EXPECT_EQ(o.GetCurrentSprite().GetImage(), &images_[2]);
+
+    RecordingWindow window;
+    EXPECT_TRUE(o.PreAffichage());
+    EXPECT_TRUE(o.Afficher(window));
+    ASSERT_EQ(window.sprites.size(), 1u);
+    const Sprite& s = window.sprites[0];
+    EXPECT_EQ(s.GetImage(), &images_[2]);
+    EXPECT_FLOAT_EQ(s.GetX(), 106.f);
+    EXPECT_FLOAT_EQ(s.GetY(), 61.f);
+    EXPECT_FLOAT_EQ(s.GetCenterX(), 6.f);
+    EXPECT_FLOAT_EQ(s.GetCenterY(), 11.f);
+    EXPECT_NEAR(s.GetRotation(), 171.887f, 0.001f);
+
+    // The product direc x 180 wraps as a 32-bit unsigned number.
+    o.direc = 4294967295u;
+    EXPECT_TRUE(o.PreAffichage());
+    EXPECT_NEAR(o.GetCurrentSprite().GetRotation(), (4294967296.0 - 180) / 3.1415927, 1.0);
+}
+
+TEST_F(ObjectDisplay, InvisibleObjectIsNotDrawnButStillAnimates) {
+    Object o = MakeObject(true, 0.f);
+    o.invisible = true;
+    RecordingWindow window;
+    EXPECT_TRUE(o.PreAffichage());
+    EXPECT_EQ(o.sprite, 1u);
+    EXPECT_TRUE(o.Afficher(window));
+    EXPECT_TRUE(window.sprites.empty());
+    // Even in a bad state an invisible object writes nothing when drawn.
+    o.direc = 7;
+    EXPECT_TRUE(o.Afficher(window));
+    EXPECT_EQ(TakeLog(), "");
+}
+
+TEST_F(ObjectDisplay, BadStatesAreReportedByBothCallsAndNotDrawn) {
+    const std::string name = "H\xC3\xA9ros";
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> spoil;
+        std::string preLines;
+        std::string drawLines;
+    };
+    const Case cases[] = {
+        {"animation past the last", [](Object& o) { o.anim = 2; },
+         "Affichage : L'animation actuelle de " + name +
+             "est invalide. ( Supérieure au nombre d'animation de l'objet )\n",
+         "Affichage : L'animation actuelle de " + name +
+             "est invalide. ( Supérieure au nombre d'animation de l'objet )\n"},
+        {"direction past the last", [](Object& o) { o.direc = 3; },
+         "Affichage : La direction actuelle de " + name +
+             "est invalide. ( Supérieure au nombre de directions autorisées par objet )\n",
+         "Affichage : La direction actuelle de " + name +
+             "est invalide. ( Supérieure au nombre de directions autorisées par objet )\n"},
+        {"empty list", [](Object& o) { o.animations[0].sprites[0].clear(); },
+         "Affichage : L'animation actuelle de " + name + "est invalide. ( Aucune image dans l'animation )\n",
+         "Affichage : L'animation actuelle de " + name + "est invalide. ( Aucune image dans l'animation )\n"},
+        {"image past the last",
+         [](Object& o) {
+             o.animations[0].tempsEntre.clear(); // no timing: the image is not brought back into the list
+             o.sprite = 7;
+         },
+         "Affichage : L'image actuelle dépasse le nombre d'image de l'animation.\n",
+         "Affichage : L'image actuelle dépasse le nombre d'image de l'animation.\n"},
+        // A rotating animation is checked silently while prepared, aloud while drawn.
+        {"rotating, image past the last",
+         [](Object& o) {
+             o.animations[0].typeNormal = false;
+             o.animations[0].tempsEntre.clear();
+             o.sprite = 7;
+         },
+         "", "Affichage : L'image actuelle dépasse le nombre d'image de l'animation.\n"},
+        {"rotating, no direction at all",
+         [](Object& o) {
+             o.animations[0].typeNormal = false;
+             o.animations[0].sprites.clear();
+         },
+         "", "Affichage : La direction actuelle de " + name + "est invalide. ( Aucune direction 0 )\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object o = MakeObject(true, 10.f);
+        c.spoil(o);
+        RecordingWindow window;
+        EXPECT_FALSE(o.PreAffichage());
+        EXPECT_EQ(TakeLog(), c.preLines);
+        EXPECT_FALSE(o.Afficher(window));
+        EXPECT_EQ(TakeLog(), c.drawLines);
+        EXPECT_TRUE(window.sprites.empty());
+        EXPECT_EQ(o.GetWidth(), 0.f);
+    }
+}
+
+} // namespace
