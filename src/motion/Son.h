@@ -1,6 +1,7 @@
 // Son and Music: a whole-file sound and a streamed music, each playing once from its construction.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -55,3 +56,5 @@ void AdoptOrphan(std::unique_ptr<Son> son);
 void AdoptOrphan(std::unique_ptr<Music> music);
 // Destroys the adopted sounds and musics that have stopped (called once per frame by GestionMusique).
 void ReleaseFinishedOrphans();
+// How many adopted sounds and musics are still held (still playing at the last release).
+size_t OrphanCount();

@@ -1,0 +1,150 @@
+// Movement actions: three ways to add a force to objects ("AddForceXY", "AddForceAL", "AddForceVers"), and
+// two contact responses, "Rebondir" (bounce away from other objects) and "Ecarter" (step out of their way).
+#include <cmath>
+
+#include "actions/ActionCall.h"
+#include "actions/Actions.h"
+#include "events/Chercher.h"
+#include "scene/SceneIG.h"
+
+namespace {
+// The force actions evaluate their parameters once per execution and give every designated object a copy.
+void AppendToDesignated(const ActionCall& call, const Force& force) {
+    for (int index : call.Designated())
+        call.scene->objects[static_cast<size_t>(index)].forces.push_back(force);
+}
+
+// The other objects of "Rebondir" and "Ecarter", named by parameter 1: within the selection when loc is
+// set, in the whole scene otherwise.
+std::vector<int> OtherObjects(const ActionCall& call, const std::string& name) {
+    if (!call.loc)
+        return ChercherListObjet(&call.scene->objects, name);
+    return call.selection ? ChercherListObjet(&call.scene->objects, name, call.selection) : std::vector<int>();
+}
+
+// A position edge as an int, truncated toward zero; an edge beyond the int range becomes the most negative int.
+int Edge(float v) {
+    return ToIntField(static_cast<double>(v));
+}
+
+// The velocity a bounce leaves on one axis: 10 pixels per second away from the other object.
+constexpr float kBounceSpeed = 10.f;
+
+const ActionEntry kMoveActions[] = {
+    {"AddForceXY", CallUsual<AddForceXY>, 4},     {"AddForceAL", CallUsual<AddForceAL>, 4},
+    {"AddForceVers", CallUsual<AddForceVers>, 4}, {"Rebondir", CallUsual<ActRebondir>, 2},
+    {"Ecarter", CallUsual<ActEcarter>, 2},
+};
+} // namespace
+
+void AddForceXY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    if (!call.Has(4))
+        return;
+    Force force;
+    force.x = ToFloatField(call.Eval(*call.Param(1)));
+    force.y = ToFloatField(call.Eval(*call.Param(2)));
+    force.persistence = ToFloatField(call.Eval(*call.Param(3)));
+    force.CalculAL();
+    AppendToDesignated(call, force);
+}
+
+void AddForceAL(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    if (!call.Has(4))
+        return;
+    Force force;
+    force.angle = ToFloatField(call.Eval(*call.Param(1)));
+    force.longueur = ToFloatField(call.Eval(*call.Param(2)));
+    force.persistence = ToFloatField(call.Eval(*call.Param(3)));
+    force.CalculXY();
+    AppendToDesignated(call, force);
+}
+
+void AddForceVers(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    if (!call.Has(4))
+        return;
+    const std::string& targetName = *call.Param(1);
+    int target = -1;
+    if (!call.loc)
+        target = ChercherObjet(&scene->objects, targetName);
+    else if (selection)
+        target = ChercherObjet(&scene->objects, targetName, selection);
+    if (target < 0)
+        return; // no target: nothing is evaluated, nothing is added
+
+    Force force;
+    force.longueur = ToFloatField(call.Eval(*call.Param(2)));
+    force.persistence = ToFloatField(call.Eval(*call.Param(3)));
+    for (int index : call.Designated()) {
+        const Object& to = scene->objects[static_cast<size_t>(target)];
+        Object& object = scene->objects[static_cast<size_t>(index)];
+        // The single-precision angle between the top-left corners, turned into degrees with pi taken as 3.14.
+        const float radians = std::atan2(to.y - object.y, to.x - object.x);
+        force.angle = static_cast<float>(radians * 180 / 3.14);
+        force.CalculXY();
+        object.forces.push_back(force);
+    }
+}
+
+void ActRebondir(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    if (!call.Has(2))
+        return;
+    const std::vector<int> others = OtherObjects(call, *call.Param(1));
+    for (int a : call.Designated()) {
+        for (int b : others) {
+            if (b == a)
+                continue;
+            Object& A = scene->objects[static_cast<size_t>(a)];
+            const Object& B = scene->objects[static_cast<size_t>(b)];
+            // An axis the own force already moves along is left as it is.
+            if (A.force.x == 0) {
+                const float wanted = B.x > A.x ? -kBounceSpeed : kBounceSpeed;
+                A.force.x = wanted - A.TotalForceX();
+                A.force.CalculAL();
+            }
+            if (A.force.y == 0) {
+                const float wanted = B.y > A.y ? -kBounceSpeed : kBounceSpeed;
+                A.force.y = wanted - A.TotalForceY();
+                A.force.CalculAL();
+            }
+        }
+    }
+}
+
+void ActEcarter(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    if (!call.Has(2))
+        return;
+    const std::vector<int> others = OtherObjects(call, *call.Param(1));
+    for (int a : call.Designated()) {
+        for (int b : others) {
+            if (b == a)
+                continue;
+            Object& A = scene->objects[static_cast<size_t>(a)];
+            const Object& B = scene->objects[static_cast<size_t>(b)];
+            const float aWidth = A.GetWidth(), aHeight = A.GetHeight();
+            // Every edge is taken, truncated, before A moves.
+            const int aLeft = Edge(A.x), bLeft = Edge(B.x);
+            const int aRight = Edge(A.x + aWidth), bRight = Edge(B.x + B.GetWidth());
+            const int aTop = Edge(A.y), bTop = Edge(B.y);
+            const int aBottom = Edge(A.y + aHeight), bBottom = Edge(B.y + B.GetHeight());
+
+            if (aLeft < bLeft)
+                A.x = static_cast<float>(bLeft) - aWidth; // just left of B
+            else if (bRight < aRight)
+                A.x = static_cast<float>(bRight); // from B's right edge on
+
+            if (aTop < bTop)
+                A.y = static_cast<float>(bTop) - aHeight; // just above B
+            else if (bBottom < aBottom)
+                A.y = static_cast<float>(bBottom); // from B's bottom edge on
+        }
+    }
+}
+
+ActionTable MoveActionTable() {
+    return MakeActionTable(kMoveActions);
+}

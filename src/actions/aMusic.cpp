@@ -1,0 +1,155 @@
+// Sound actions: free sounds and musics ("PlaySound", "PlayMusic") and the 16 sound and 16 music channels
+// (play, stop, pause, play again by channel number).
+#include "actions/ActionCall.h"
+#include "actions/Actions.h"
+#include "motion/Son.h"
+#include "platform/Clock.h"
+#include "scene/SceneIG.h"
+
+namespace {
+const char* const kInvalidSoundChannel = "Canal invalide pour jouer le son";
+const char* const kInvalidMusicChannel = "Canal invalide pour jouer la musique";
+
+// The channel number in parameter k, truncated toward zero; -1 when it is missing or outside 0 to 15, after
+// filing the error report of the channel kind.
+int Channel(const ActionCall& call, int k, const char* invalidMessage) {
+    const std::string* text = call.Param(k);
+    const int n = text ? ToIntField(call.Eval(*text)) : -1;
+    if (n < 0 || n >= SceneIG::kChannels) {
+        // Kind 1: reported by an action.
+        call.scene->data.errorReport.Add(invalidMessage, "", "", call.eventIndex, 1);
+        return -1;
+    }
+    return n;
+}
+
+// Puts a new sound or music on a channel. The one it replaces is stopped first, then handed over to be
+// destroyed (it is no longer playing, so that happens at once).
+template <class T, size_t N>
+void ReplaceOnChannel(std::array<std::unique_ptr<T>, N>& channels, int n, const std::string& file) {
+    std::unique_ptr<T>& slot = channels[static_cast<size_t>(n)];
+    if (slot) {
+        slot->Stop();
+        AdoptOrphan(std::move(slot));
+    }
+    slot = std::make_unique<T>(file);
+}
+
+enum class ChannelCommand { Stop, Pause, Play };
+
+template <class T> void Command(T* playing, ChannelCommand command) {
+    if (!playing)
+        return; // a channel that holds nothing is left alone
+    switch (command) {
+    case ChannelCommand::Stop:
+        playing->Stop();
+        break;
+    case ChannelCommand::Pause:
+        playing->Pause();
+        break;
+    case ChannelCommand::Play:
+        playing->Play();
+        break;
+    }
+}
+
+void SoundChannelCommand(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex,
+                         ChannelCommand command) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    const int n = Channel(call, 0, kInvalidSoundChannel);
+    if (n >= 0)
+        Command(scene->soundChannels[static_cast<size_t>(n)].get(), command);
+}
+
+void MusicChannelCommand(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex,
+                         ChannelCommand command) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    const int n = Channel(call, 0, kInvalidMusicChannel);
+    if (n >= 0)
+        Command(scene->musicChannels[static_cast<size_t>(n)].get(), command);
+}
+
+void CallPlaySound(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    if (ctx.scene)
+        ActPlaySound(ctx.scene, selection, eventIndex, actionIndex, ctx.timeCorrection);
+}
+
+const ActionEntry kMusicActions[] = {
+    {"PlaySound", CallPlaySound, 1},
+    {"PlayMusic", CallUsual<ActPlayMusic>, 1},
+    {"PlaySoundCanal", CallUsual<ActPlaySoundCanal>, 2},
+    {"StopSoundCanal", CallUsual<ActStopSoundCanal>, 1},
+    {"PauseSoundCanal", CallUsual<ActPauseSoundCanal>, 1},
+    {"RePlaySoundCanal", CallUsual<ActRePlaySoundCanal>, 1},
+    {"PlayMusicCanal", CallUsual<ActPlayMusicCanal>, 2},
+    {"StopMusicCanal", CallUsual<ActStopMusicCanal>, 1},
+    {"PauseMusicCanal", CallUsual<ActPauseMusicCanal>, 1},
+    {"RePlayMusicCanal", CallUsual<ActRePlayMusicCanal>, 1},
+};
+} // namespace
+
+void ActPlaySound(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex, float* timeCorrection) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    const std::string* file = call.Param(0);
+    if (!file)
+        return;
+    // The time spent loading is taken off the next frame, so objects do not jump by it.
+    const Clock loading;
+    scene->sounds.push_back(std::make_unique<Son>(*file));
+    if (timeCorrection)
+        *timeCorrection = loading.GetElapsedTime();
+}
+
+void ActPlayMusic(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    if (const std::string* file = call.Param(0))
+        scene->musics.push_back(std::make_unique<Music>(*file));
+}
+
+void ActPlaySoundCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    const std::string* file = call.Param(0);
+    if (!file)
+        return;
+    const int n = Channel(call, 1, kInvalidSoundChannel);
+    if (n >= 0)
+        ReplaceOnChannel(scene->soundChannels, n, *file);
+}
+
+void ActStopSoundCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    SoundChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Stop);
+}
+
+void ActPauseSoundCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    SoundChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Pause);
+}
+
+void ActRePlaySoundCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    SoundChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Play);
+}
+
+void ActPlayMusicCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    const std::string* file = call.Param(0);
+    if (!file)
+        return;
+    const int n = Channel(call, 1, kInvalidMusicChannel);
+    if (n >= 0)
+        ReplaceOnChannel(scene->musicChannels, n, *file);
+}
+
+void ActStopMusicCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    MusicChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Stop);
+}
+
+void ActPauseMusicCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    MusicChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Pause);
+}
+
+void ActRePlayMusicCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    MusicChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Play);
+}
+
+ActionTable MusicActionTable() {
+    return MakeActionTable(kMusicActions);
+}

@@ -1,0 +1,23 @@
+// Plan action: "ChangePlan" puts each designated object on another display plan.
+#include "actions/ActionCall.h"
+#include "actions/Actions.h"
+#include "scene/SceneIG.h"
+
+namespace {
+const ActionEntry kPlansActions[] = {
+    {"ChangePlan", CallUsual<ActChangePlan>, 2},
+};
+} // namespace
+
+void ActChangePlan(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    const std::string* value = call.Param(1);
+    if (!value)
+        return;
+    for (int index : call.Designated())
+        scene->objects[static_cast<size_t>(index)].plan = ToIntField(call.Eval(*value));
+}
+
+ActionTable PlansActionTable() {
+    return MakeActionTable(kPlansActions);
+}

@@ -1,0 +1,33 @@
+// Position actions: "MettreX" and "MettreY" place each designated object on one axis.
+#include "actions/ActionCall.h"
+#include "actions/Actions.h"
+#include "scene/SceneIG.h"
+
+namespace {
+// The value is evaluated anew for each designated object, just before that object moves.
+void SetCoordinate(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex, float Object::*field) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    const std::string* value = call.Param(1);
+    if (!value)
+        return;
+    for (int index : call.Designated())
+        scene->objects[static_cast<size_t>(index)].*field = ToFloatField(call.Eval(*value));
+}
+
+const ActionEntry kPositionActions[] = {
+    {"MettreX", CallUsual<ActMettreX>, 2},
+    {"MettreY", CallUsual<ActMettreY>, 2},
+};
+} // namespace
+
+void ActMettreX(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    SetCoordinate(scene, selection, eventIndex, actionIndex, &Object::x);
+}
+
+void ActMettreY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    SetCoordinate(scene, selection, eventIndex, actionIndex, &Object::y);
+}
+
+ActionTable PositionActionTable() {
+    return MakeActionTable(kPositionActions);
+}

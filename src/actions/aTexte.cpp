@@ -1,0 +1,56 @@
+// Text action: "EcrireTexte" writes a text over the scene for the current frame.
+#include <cmath>
+#include <cstdint>
+
+#include "actions/ActionCall.h"
+#include "actions/Actions.h"
+#include "platform/Text.h"
+#include "runtime/algo.h"
+#include "scene/SceneIG.h"
+
+namespace {
+// The default character size of a text, before its own size is set.
+constexpr float kDefaultTextSize = 30;
+
+// A colour component: the value truncated toward zero to a 16-bit integer, whose low 8 bits are the
+// component (so 256 gives 0, -1 gives 255, 300 gives 44). A value that does not fit in 16 bits, the error
+// value and NaN included, gives 0.
+uint8_t ColorComponent(double v) {
+    const double t = std::trunc(v);
+    if (!(t >= INT16_MIN && t <= INT16_MAX))
+        return 0;
+    return static_cast<uint8_t>(static_cast<uint16_t>(static_cast<int16_t>(t)) & 0xFF);
+}
+
+const ActionEntry kTexteActions[] = {
+    {"EcrireTexte", CallUsual<ActEcrireTexte>, 5},
+};
+} // namespace
+
+void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    if (!call.Has(5))
+        return;
+    Text text;
+    text.str = EvalTxt(*call.Param(0), scene, call.List());
+    text.size = kDefaultTextSize;
+    // y is evaluated before x.
+    text.y = ToFloatField(call.Eval(*call.Param(2)));
+    text.x = ToFloatField(call.Eval(*call.Param(1)));
+
+    // "r;g;b", evaluated blue first; with fewer than three parts the text stays opaque white.
+    std::vector<std::string> parts;
+    SpliterV(&parts, *call.Param(3), ';');
+    if (parts.size() >= 3) {
+        const uint8_t b = ColorComponent(call.Eval(parts[2]));
+        const uint8_t g = ColorComponent(call.Eval(parts[1]));
+        const uint8_t r = ColorComponent(call.Eval(parts[0]));
+        text.color = Color(r, g, b, 255);
+    }
+    text.size = ToFloatField(call.Eval(*call.Param(4)));
+    scene->texts.push_back(text);
+}
+
+ActionTable TexteActionTable() {
+    return MakeActionTable(kTexteActions);
+}

@@ -1,0 +1,29 @@
+// Timer action: "ResetTimer" restarts a named timer from zero, creating it the first time.
+#include "actions/ActionCall.h"
+#include "actions/Actions.h"
+#include "scene/SceneIG.h"
+
+namespace {
+const ActionEntry kTimeActions[] = {
+    {"ResetTimer", CallUsual<ActResetTimer>, 1},
+};
+} // namespace
+
+void ActResetTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    const std::string* name = call.Param(0);
+    if (!name)
+        return;
+    for (size_t i = 0; i < scene->timerNames.size() && i < scene->timers.size(); ++i) {
+        if (scene->timerNames[i] == *name) {
+            scene->timers[i].Reset();
+            return;
+        }
+    }
+    scene->timerNames.push_back(*name);
+    scene->timers.emplace_back();
+}
+
+ActionTable TimeActionTable() {
+    return MakeActionTable(kTimeActions);
+}

@@ -1,0 +1,69 @@
+// Visibility actions: "Cache" and "Montre" hide and show objects, "Opacity" changes their opacity by an
+// operator and keeps it within 0 to 255.
+#include <algorithm>
+
+#include "actions/ActionCall.h"
+#include "actions/Actions.h"
+#include "scene/SceneIG.h"
+
+namespace {
+void SetInvisible(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex, bool invisible) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    for (int index : call.Designated())
+        scene->objects[static_cast<size_t>(index)].invisible = invisible;
+}
+
+// The operators "=", "+", "-", "*", "/"; other texts change nothing.
+bool IsOpacityOperator(const std::string& op) {
+    return op == "=" || op == "+" || op == "-" || op == "*" || op == "/";
+}
+
+// The new opacity before the clamp. Worked out in 64 bits: any int operands fit, so an extreme value (the
+// error value becomes the most negative int) clamps like the exact result instead of overflowing.
+long long ApplyOpacityOperator(const std::string& op, int opacity, int value) {
+    const long long o = opacity, v = value;
+    if (op == "=")
+        return v;
+    if (op == "+")
+        return o + v;
+    if (op == "-")
+        return o - v;
+    if (op == "*")
+        return o * v;
+    // "/": a divisor that truncated to 0 leaves the opacity as it was.
+    return v == 0 ? o : o / v;
+}
+
+const ActionEntry kVisibiliteActions[] = {
+    {"Cache", CallUsual<ActCacheObjet>, 1},
+    {"Montre", CallUsual<ActMontreObjet>, 1},
+    {"Opacity", CallUsual<ActModOpacityObjet>, 3},
+};
+} // namespace
+
+void ActCacheObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    SetInvisible(scene, selection, eventIndex, actionIndex, true);
+}
+
+void ActMontreObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    SetInvisible(scene, selection, eventIndex, actionIndex, false);
+}
+
+void ActModOpacityObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
+    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    if (!call.Has(3))
+        return;
+    const std::string& value = *call.Param(1);
+    const std::string& op = *call.Param(2);
+    for (int index : call.Designated()) {
+        Object& object = scene->objects[static_cast<size_t>(index)];
+        long long opacity = object.opacity;
+        if (IsOpacityOperator(op))
+            opacity = ApplyOpacityOperator(op, object.opacity, ToIntField(call.Eval(value)));
+        object.opacity = static_cast<int>(std::clamp(opacity, 0LL, 255LL));
+    }
+}
+
+ActionTable VisibiliteActionTable() {
+    return MakeActionTable(kVisibiliteActions);
+}
