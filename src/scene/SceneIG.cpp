@@ -2,11 +2,22 @@
 #include "scene/SceneIG.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "motion/Son.h"
 #include "platform/Input.h"
 #include "platform/View.h"
 #include "platform/Window.h"
+
+namespace {
+// A view edge as an int: the fraction dropped (toward zero); an edge outside the int range or not a number
+// (a camera moved by an unusable value) gives the most negative int, as every value stored in an int does.
+int EdgeToInt(double edge) {
+    if (!(edge > -2147483649.0 && edge < 2147483648.0))
+        return INT_MIN;
+    return static_cast<int>(edge);
+}
+} // namespace
 
 SceneIG::SceneIG() = default;
 SceneIG::SceneIG(SceneIG&&) noexcept = default;
@@ -17,8 +28,8 @@ void SceneIG::MettreAJourDatas(const InputState& input, const View& view) {
     data.sourisX = input.GetMouseX();
     data.sourisY = input.GetMouseY();
     const FloatRect rect = view.GetRect();
-    data.vueX = static_cast<int>(rect.left);
-    data.vueY = static_cast<int>(rect.top);
+    data.vueX = EdgeToInt(rect.left);
+    data.vueY = EdgeToInt(rect.top);
 }
 
 void SceneIG::MettreAJourTemps(float& frameTime, float& correction, const Window& window) {

@@ -245,7 +245,7 @@ TEST_F(ObjectDisplay, RotatingAnimationTurnsDirectionZerosSpriteAboutItsMiddle) 
     // The product direc x 180 wraps as a 32-bit unsigned number.
     o.direc = 4294967295u;
     EXPECT_TRUE(o.PreAffichage());
-    EXPECT_NEAR(o.GetCurrentSprite().GetRotation(), (4294967296.0 - 180) / 3.1415927, 1.0);
+    EXPECT_FLOAT_EQ(o.GetCurrentSprite().GetRotation(), static_cast<float>((4294967296.0 - 180) / 3.1415927));
 }
 
 TEST_F(ObjectDisplay, InvisibleObjectIsNotDrawnButStillAnimates) {
