@@ -1,6 +1,559 @@
-// Placeholder until the game file reader lands.
+// The game file reader: OpenSaveGame::Open turns the XML description of a game into a Game. It is lenient:
+// every missing piece of information gets one log line and the field's default, and reading goes on.
+// Elements that carry information are found by name; the elements of lists by position, whatever their
+// names. The writer (Save) lives in SaveGame.cpp.
 #include "model/OpenSaveGame.h"
 
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <string>
+#include <sys/stat.h>
+
+#include <tinyxml.h>
+
+#include "model/XmlNesting.h"
+#include "runtime/Log.h"
+
+namespace {
+
+const char kPlace[] = "Chargement";
+const char kErrorPlace[] = "Chargement, erreur";
+
+void Log(const std::string& message) {
+    EcrireLog(kPlace, message);
+}
+
+// An int attribute as "%d" reads it: a leading decimal integer after optional white space and sign. The
+// value is truncated to 32 bits as the C library stores it. False (value untouched) when there is none.
+bool ReadInt(const char* text, int* value) {
+    if (!text)
+        return false;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text)
+        return false;
+    *value = static_cast<int>(static_cast<unsigned long>(v));
+    return true;
+}
+
+// A number attribute as "%lf" reads it, narrowed to a float; 0 when absent or not a number. Read in the C
+// locale whatever the process locale is: game files always use '.'.
+float ReadNumber(const char* text) {
+    if (!text)
+        return 0;
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    char* end = nullptr;
+    const double v = strtod_l(text, &end, cLocale);
+    if (end == text)
+        return 0;
+    return static_cast<float>(v);
+}
+
+bool Equals(const char* text, const char* word) {
+    return text && std::strcmp(text, word) == 0;
+}
+
+size_t CountChildren(const TiXmlElement* parent) {
+    size_t n = 0;
+    for (const TiXmlElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement())
+        ++n;
+    return n;
+}
+
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+// Where an event sits, for the lines about malformed events.
+std::string EventPlace(const std::string& sceneName, size_t eventIndex) {
+    return "l'évènement n°" + std::to_string(eventIndex) + " de la scène " + Quoted(sceneName);
+}
+
+class Reader {
+public:
+    explicit Reader(Game& game) : game_(game) {}
+
+    void Read(const TiXmlElement* root) {
+        ReadVersion(root->FirstChildElement());
+        ReadInfo(root->FirstChildElement("Info"));
+        ReadImages(root->FirstChildElement("Images"));
+        ReadScenes(root->FirstChildElement("Scenes"));
+    }
+
+private:
+    void ReadVersion(const TiXmlElement* version) {
+        int major = 0, minor = 0, build = 0, revision = 0;
+        ReadInt(version->Attribute("Major"), &major);
+        if (major > 1) {
+            Log("La version de l'éditeur utilisé pour créer ce jeu semble être une nouvelle version.\n"
+                "Le jeu peut donc ne pas s'ouvrir, ou des données peuvent manquer.\n"
+                "Vous devriez vérifier si une nouvelle version de Ludovant est disponible.");
+            return;
+        }
+        ReadInt(version->Attribute("Minor"), &minor);
+        ReadInt(version->Attribute("Build"), &build);
+        ReadInt(version->Attribute("Revision"), &revision);
+        if (build > 822 || minor > 0 || revision > 4066)
+            Log("La version de l'éditeur utilisé pour créer ce jeu semble être supérieure.\n"
+                "Le jeu peut donc ne pas s'ouvrir, ou des données peuvent manquer.\n"
+                "Vous devriez vérifier si une nouvelle version de Ludovant est disponible.");
+    }
+
+    void ReadInfo(const TiXmlElement* info) {
+        if (!info) {
+            Log("L'élément Info manque : le nom, l'auteur et la taille de la fenêtre du jeu gardent leurs "
+                "valeurs par défaut.");
+            return;
+        }
+        if (const TiXmlElement* e = info->FirstChildElement("Nom")) {
+            if (const char* v = e->Attribute("value"))
+                game_.nom = v;
+            else
+                Log("L'attribut value de l'élément Nom manque : le nom du jeu n'est pas lu.");
+        } else {
+            Log("Les informations concernant le nom manquent.");
+        }
+        if (const TiXmlElement* e = info->FirstChildElement("Auteur")) {
+            if (const char* v = e->Attribute("value"))
+                game_.auteur = v;
+            else
+                Log("L'attribut value de l'élément Auteur manque : l'auteur du jeu n'est pas lu.");
+        } else {
+            Log("Les informations concernant l'auteur manquent.");
+        }
+        if (const TiXmlElement* e = info->FirstChildElement("WindowW"))
+            ReadInt(e->Attribute("value"), &game_.windowW);
+        else
+            Log("Les informations concernant la largeur manquent.");
+        if (const TiXmlElement* e = info->FirstChildElement("WindowH"))
+            ReadInt(e->Attribute("value"), &game_.windowH);
+        else
+            Log("Les informations concernant la hauteur manquent.");
+    }
+
+    void ReadImages(const TiXmlElement* images) {
+        if (!images)
+            Log("Les informations concernant les images manquent");
+        game_.nomsImages.clear();
+        game_.fichiersImages.clear();
+        if (!images)
+            return;
+        const size_t n = CountChildren(images);
+        game_.nomsImages.reserve(n);
+        game_.fichiersImages.reserve(n);
+        for (const TiXmlElement* e = images->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            if (const char* nom = e->Attribute("nom"))
+                game_.nomsImages.emplace_back(nom);
+            else
+                Log("Les informations concernant le nom de l'image manquent.");
+            if (const char* fichier = e->Attribute("fichier"))
+                game_.fichiersImages.emplace_back(fichier);
+            else
+                Log("Les informations concernant le fichier de l'image manquent.");
+        }
+    }
+
+    void ReadScenes(const TiXmlElement* scenes) {
+        if (!scenes)
+            Log("Les informations concernant les scenes manquent");
+        game_.scenes.clear();
+        if (!scenes)
+            return;
+        game_.scenes.reserve(CountChildren(scenes));
+        for (const TiXmlElement* e = scenes->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            // A new default scene is appended and filled in place: the copy of an empty scene is cheap, and
+            // the list never reallocates thanks to the reservation above.
+            {
+                Scene fresh;
+                game_.scenes.push_back(fresh);
+            }
+            ReadScene(e, game_.scenes.back());
+        }
+    }
+
+    void ReadScene(const TiXmlElement* element, Scene& scene) {
+        if (const char* nom = element->Attribute("nom"))
+            scene.nom = nom;
+        else
+            Log("Les informations concernant le nom de la scene manquent.");
+        for (const char* name : {"r", "v", "b"}) {
+            int* field = name[0] == 'r' ? &scene.r : name[0] == 'v' ? &scene.v : &scene.b;
+            const char* text = element->Attribute(name);
+            if (text)
+                ReadInt(text, field);
+            else
+                Log("Les informations concernant la couleur de fond de la scene manquent.");
+        }
+        if (const char* titre = element->Attribute("titre"))
+            scene.titre = titre;
+        else
+            Log("Les informations concernant le titre de la fenêtre de la scene manquent.");
+
+        ReadObjects(element->FirstChildElement("Objets"), scene);
+        ReadPositions(element->FirstChildElement("Positions"), scene);
+        ReadEvents(element->FirstChildElement("Events"), scene);
+    }
+
+    void ReadObjects(const TiXmlElement* objets, Scene& scene) {
+        if (!objets) {
+            Log("Les objets de la scène manquent.");
+            return;
+        }
+        scene.objets.reserve(CountChildren(objets));
+        for (const TiXmlElement* e = objets->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            {
+                Object fresh;
+                scene.objets.push_back(fresh);
+            }
+            Object& object = scene.objets.back();
+            if (const char* nom = e->Attribute("nom"))
+                object.nom = nom;
+            else
+                Log("Les informations concernant le nom de de l'objet manquent.");
+            const TiXmlElement* animations = e->FirstChildElement("Animations");
+            if (!animations) {
+                Log("Les informations concernant les animations de l'objet manquent.");
+                continue;
+            }
+            object.animations.reserve(CountChildren(animations));
+            for (const TiXmlElement* a = animations->FirstChildElement(); a; a = a->NextSiblingElement()) {
+                {
+                    Animation fresh(8);
+                    object.animations.push_back(fresh);
+                }
+                ReadAnimation(a, object.animations.back());
+            }
+        }
+    }
+
+    void ReadAnimation(const TiXmlElement* element, Animation& animation) {
+        if (const char* typeNormal = element->Attribute("typeNormal"))
+            animation.typeNormal = !Equals(typeNormal, "false");
+        else
+            Log("Les informations sur le type des directions manquent");
+        for (const TiXmlElement* d = element->FirstChildElement(); d; d = d->NextSiblingElement()) {
+            if (const char* images = d->Attribute("Images"))
+                animation.images.emplace_back(images);
+            else
+                Log("Les informations l'image de la direction manquent");
+            const char* tempsEntre = d->Attribute("tempsEntre");
+            if (!tempsEntre)
+                Log("Les informations le \"temps entre\" de la direction manquent");
+            animation.tempsEntre.push_back(ReadNumber(tempsEntre));
+            if (const char* boucle = d->Attribute("boucle"))
+                animation.boucle.push_back(Equals(boucle, "true"));
+            else
+                Log("Les informations sur le bouclage de la direction manquent");
+        }
+    }
+
+    void ReadPositions(const TiXmlElement* positions, Scene& scene) {
+        if (!positions) {
+            Log("Les positions initiales des objets de la scène manquent.");
+            return;
+        }
+        scene.positions.reserve(CountChildren(positions));
+        std::ostream& trace = LogStream();
+        char number[512];
+        for (const TiXmlElement* e = positions->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            {
+                Position fresh;
+                scene.positions.push_back(fresh);
+            }
+            Position& position = scene.positions.back();
+            position.nom.clear();
+            const char* text = e->Attribute("x");
+            if (!text)
+                Log("Les informations concernant la position X d'un objet manquent.");
+            position.x = ReadNumber(text);
+            text = e->Attribute("y");
+            if (!text)
+                Log("Les informations concernant la position Y d'un objet manquent.");
+            position.y = ReadNumber(text);
+            if (!ReadIntOrLog(e, "direction", &position.direction))
+                Log("Les informations concernant la direction d'un objet manquent.");
+            if (!ReadIntOrLog(e, "animation", &position.animation))
+                Log("Les informations concernant l'animation initiale d'un objet manquent.");
+            if (!ReadIntOrLog(e, "plan", &position.plan))
+                Log("Les informations concernant le plan d'un objet manquent.");
+            if (const char* nom = e->Attribute("nom"))
+                position.nom = nom;
+            else
+                Log("Les informations concernant le nom d'un objet manquent.");
+
+            // The trace of each placement read: it starts with a line break and ends without one.
+            trace << "\nOuverture : " << position.nom << " est en";
+            std::snprintf(number, sizeof number, "%f;", static_cast<double>(position.x));
+            trace << number;
+            std::snprintf(number, sizeof number, "%f", static_cast<double>(position.y));
+            trace << number;
+        }
+    }
+
+    // Reads an int attribute; false only when the attribute is absent (a text that is not a number leaves
+    // the field as it was, silently).
+    static bool ReadIntOrLog(const TiXmlElement* e, const char* name, int* field) {
+        const char* text = e->Attribute(name);
+        if (!text)
+            return false;
+        ReadInt(text, field);
+        return true;
+    }
+
+    void ReadEvents(const TiXmlElement* events, Scene& scene) {
+        if (!events)
+            return;
+        scene.events.reserve(CountChildren(events));
+        for (const TiXmlElement* e = events->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            {
+                Event fresh;
+                scene.events.push_back(fresh);
+            }
+            ReadEvent(e, scene.events.back(), scene.nom, scene.events.size() - 1);
+        }
+    }
+
+    void ReadEvent(const TiXmlElement* element, Event& event, const std::string& sceneName, size_t index) {
+        if (const TiXmlElement* type = element->FirstChildElement("Type")) {
+            if (const char* value = type->Attribute("value"))
+                event.type = value;
+            else
+                Log("Les informations concernant le type d'un évènement manquent.");
+        } else {
+            Log("L'élément Type manque dans " + EventPlace(sceneName, index) + " : il est lu comme un évènement " +
+                Quoted(event.type) + ".");
+        }
+
+        if (event.type == "Commentaire") {
+            ReadNote(element, event, sceneName, index, false);
+        } else if (event.type == "Dossier" || event.type == "DossierFin") {
+            ReadNote(element, event, sceneName, index, true);
+        } else {
+            ReadConditions(element->FirstChildElement("Conditions"), event, sceneName, index);
+            ReadActions(element->FirstChildElement("Actions"), event, sceneName, index);
+        }
+    }
+
+    // The colour and the two texts of a comment or of a folder.
+    void ReadNote(const TiXmlElement* element, Event& event, const std::string& sceneName, size_t index, bool folder) {
+        const std::string what = (folder ? "le dossier de " : "le commentaire de ") + EventPlace(sceneName, index);
+        if (const TiXmlElement* couleur = element->FirstChildElement("Couleur")) {
+            int* fields[] = {&event.r, &event.v, &event.b};
+            const char* names[] = {"r", "v", "b"};
+            for (int i = 0; i < 3; ++i) {
+                if (const char* text = couleur->Attribute(names[i]))
+                    ReadInt(text, fields[i]);
+                else
+                    Log(folder ? "Les informations concernant la couleur d'un dossier manquent."
+                               : "Les informations concernant la couleur d'un commentaire manquent.");
+            }
+        } else {
+            Log("L'élément Couleur manque dans " + what + " : couleur 255, 255, 255.");
+        }
+        if (const TiXmlElement* com1 = element->FirstChildElement("Com1")) {
+            if (const char* value = com1->Attribute("value"))
+                event.com1 = value;
+            else
+                Log(folder ? "Les informations concernant le nom d'un dossier manquent."
+                           : "Les informations concernant le texte 1 d'un commentaire manquent.");
+        } else {
+            Log("L'élément Com1 manque dans " + what + " : " + (folder ? "nom vide." : "texte 1 vide."));
+        }
+        if (const TiXmlElement* com2 = element->FirstChildElement("Com2")) {
+            if (const char* value = com2->Attribute("value"))
+                event.com2 = value;
+            else
+                Log(folder ? "Les informations concernant le texte d'un dossier manquent."
+                           : "Les informations concernant le texte 2 d'un commentaire manquent.");
+        } else {
+            Log("L'élément Com2 manque dans " + what + " : " + (folder ? "texte vide." : "texte 2 vide."));
+        }
+    }
+
+    // The name, loc flag and parameters of one condition or action, from its Type element on. `what` names
+    // it for the lines about malformed pieces ("la condition n°0 de l'évènement n°3 de la scène ...").
+    void ReadCall(const TiXmlElement* type, std::string* name, bool* loc, const std::string& what, bool condition) {
+        if (const char* value = type->Attribute("value"))
+            *name = value;
+        else
+            Log("L'attribut value de l'élément Type manque dans " + what + " : sans nom, " +
+                (condition ? "elle est toujours fausse." : "elle est ignorée."));
+        if (const char* text = type->Attribute("loc"))
+            *loc = !Equals(text, "false");
+        else
+            Log("L'attribut loc de l'élément Type manque dans " + what + " : loc vaut false.");
+    }
+
+    void ReadParametres(const TiXmlElement* type, std::vector<std::string>* parametres, const std::string& what) {
+        size_t n = 0;
+        for (const TiXmlElement* p = type->NextSiblingElement(); p; p = p->NextSiblingElement())
+            ++n;
+        parametres->reserve(n);
+        for (const TiXmlElement* p = type->NextSiblingElement(); p; p = p->NextSiblingElement()) {
+            if (const char* value = p->Attribute("value")) {
+                parametres->emplace_back(value);
+            } else {
+                Log("L'attribut value manque dans le paramètre n°" + std::to_string(parametres->size()) + " de " +
+                    what + " : le paramètre est vide.");
+                parametres->emplace_back();
+            }
+        }
+    }
+
+    void ReadConditions(const TiXmlElement* conditions, Event& event, const std::string& sceneName, size_t index) {
+        if (!conditions) {
+            Log("Aucune informations sur les conditions d'un évènement");
+            return;
+        }
+        const size_t n = CountChildren(conditions);
+        event.conditions.reserve(n);
+        event.conditionsLoc.reserve(n);
+        event.conditionsContraire.reserve(n);
+        event.conditionsParametres.reserve(n);
+        size_t position = 0;
+        for (const TiXmlElement* c = conditions->FirstChildElement(); c; c = c->NextSiblingElement(), ++position) {
+            const TiXmlElement* type = c->FirstChildElement("Type");
+            if (!type) {
+                Log("Aucune informations sur les paramètres d'une condition d'un évènement");
+                continue;
+            }
+            const std::string what =
+                "la condition n°" + std::to_string(position) + " de " + EventPlace(sceneName, index);
+            std::string name;
+            bool loc = false;
+            ReadCall(type, &name, &loc, what, true);
+            bool contraire = false;
+            if (const char* text = type->Attribute("Contraire"))
+                contraire = Equals(text, "true");
+            else
+                Log("Les informations sur le type-contraire d'un évènement manquent");
+            event.conditions.push_back(std::move(name));
+            event.conditionsLoc.push_back(loc);
+            event.conditionsContraire.push_back(contraire);
+            event.conditionsParametres.emplace_back();
+            ReadParametres(type, &event.conditionsParametres.back(), what);
+        }
+    }
+
+    void ReadActions(const TiXmlElement* actions, Event& event, const std::string& sceneName, size_t index) {
+        if (!actions) {
+            Log("Aucune informations sur les actions d'un évènement");
+            return;
+        }
+        const size_t n = CountChildren(actions);
+        event.actions.reserve(n);
+        event.actionsLoc.reserve(n);
+        event.actionsParametres.reserve(n);
+        size_t position = 0;
+        for (const TiXmlElement* a = actions->FirstChildElement(); a; a = a->NextSiblingElement(), ++position) {
+            const TiXmlElement* type = a->FirstChildElement("Type");
+            if (!type) {
+                Log("Aucune informations sur les paramètres d'une action d'un évènement");
+                continue;
+            }
+            const std::string what = "l'action n°" + std::to_string(position) + " de " + EventPlace(sceneName, index);
+            std::string name;
+            bool loc = false;
+            ReadCall(type, &name, &loc, what, false);
+            event.actions.push_back(std::move(name));
+            event.actionsLoc.push_back(loc);
+            event.actionsParametres.emplace_back();
+            ReadParametres(type, &event.actionsParametres.back(), what);
+        }
+    }
+
+    Game& game_;
+};
+
+// Loads a game file as TinyXML's LoadFile would (line ends normalized to '\n', the text ending at the first
+// NUL byte), so that the nesting can be measured before parsing. On failure `doc` holds TinyXML's own error.
+bool LoadFileText(const std::string& path, std::string* text, TiXmlDocument* doc) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    struct stat info;
+    if (!file || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (file)
+            std::fclose(file);
+        doc->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    std::string raw;
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        raw.append(chunk, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        doc->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    if (raw.empty()) {
+        doc->SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    text->clear();
+    text->reserve(raw.size() + 4);
+    for (size_t i = 0; i < raw.size() && raw[i] != '\0'; ++i) {
+        if (raw[i] == '\r') {
+            text->push_back('\n');
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                ++i;
+        } else {
+            text->push_back(raw[i]);
+        }
+    }
+    return true;
+}
+
+void LogLoadError(const std::string& description) {
+    EcrireLog(kErrorPlace, "Erreur lors du chargement : " + description);
+}
+
+} // namespace
+
 OpenSaveGame::OpenSaveGame(const std::string& f, const Game& g, bool t) : fichier(f), game(g), depuisTexte(t) {}
-Game OpenSaveGame::Open() { return game; }
-bool OpenSaveGame::Save() { return false; }
+
+Game OpenSaveGame::Open() {
+    documentLu = false;
+    TiXmlDocument doc;
+    std::string text;
+    if (depuisTexte) {
+        text.reserve(fichier.size() + 4);
+        text = fichier;
+    } else if (!LoadFileText(fichier, &text, &doc)) {
+        LogLoadError(doc.ErrorDesc());
+        return game;
+    }
+    // TinyXML may step up to three bytes past the end of a text that ends inside a UTF-8 sequence.
+    text.append(4, '\0');
+
+    if (XmlNestingDepth(text.c_str(), kMaxXmlNesting) > kMaxXmlNesting) {
+        LogLoadError("les éléments du document sont imbriqués sur plus de " + std::to_string(kMaxXmlNesting) +
+                     " niveaux");
+        return game;
+    }
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    if (doc.Error()) {
+        LogLoadError(doc.ErrorDesc());
+        return game;
+    }
+    const TiXmlElement* root = doc.RootElement();
+    if (!root) {
+        LogLoadError("le document ne contient aucun élément");
+        return game;
+    }
+    if (!root->FirstChildElement()) {
+        LogLoadError("la racine du document ne contient aucun élément");
+        return game;
+    }
+    text.clear();
+    text.shrink_to_fit();
+
+    Reader(game).Read(root);
+    documentLu = true;
+    return game;
+}

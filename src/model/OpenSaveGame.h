@@ -19,4 +19,7 @@ public:
     std::string fichier;
     Game game;
     bool depuisTexte;
+    // Set by Open: true when the document was parsed and holds a game; false when it could not be loaded
+    // (the reason has been logged) and the returned game is the one given to the constructor.
+    bool documentLu = false;
 };

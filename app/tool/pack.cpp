@@ -1,0 +1,84 @@
+// ludovant-tool pack: encrypts a game's XML file, byte for byte, into the packaged gam.elv the player reads.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "model/PackagedGame.h"
+#include "tool/FileIo.h"
+#include "tool/commands.h"
+
+namespace {
+
+const char* kHelp =
+    "Usage: ludovant-tool pack GAME.xml [-o gam.elv] [--passphrase-env NAME] [--line-length N]\n"
+    "\n"
+    "Encrypts GAME.xml, byte for byte, with the pass phrase of the packaged game file and writes it as\n"
+    "base64 text: the gam.elv that the player reads from its working directory.\n"
+    "\n"
+    "Options:\n"
+    "  -o FILE               where to write (default: gam.elv beside GAME.xml)\n"
+    "  --passphrase-env NAME take the pass phrase from the environment variable NAME instead of the\n"
+    "                        setting (LUDOVANT_PASSPHRASE, or the value chosen when the player was built)\n"
+    "  --line-length N       base64 line length (default 72; 0 writes one line)\n"
+    "\n"
+    "Exit status: 0 when written, 1 when a file could not be read or written, 2 for a usage error.\n";
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "ludovant-tool pack: %s\nRun 'ludovant-tool pack --help' for the options.\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int ToolPack(int argc, char** argv) {
+    std::string input, output, passEnv;
+    int lineLength = 72;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == "-o" || arg == "--passphrase-env" || arg == "--line-length") {
+            if (i + 1 >= argc)
+                return Usage(arg + " needs a value");
+            const std::string value = argv[++i];
+            if (arg == "-o") {
+                output = value;
+            } else if (arg == "--passphrase-env") {
+                passEnv = value;
+            } else {
+                char* end = nullptr;
+                const long n = std::strtol(value.c_str(), &end, 10);
+                if (value.empty() || *end || n < 0 || n > 1000000)
+                    return Usage("--line-length needs a number of characters");
+                lineLength = static_cast<int>(n);
+            }
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage("unknown option '" + arg + "'");
+        } else if (input.empty()) {
+            input = arg;
+        } else {
+            return Usage("one game file at a time");
+        }
+    }
+    if (input.empty())
+        return Usage("which game file? (pack GAME.xml)");
+    if (output.empty()) {
+        const size_t slash = input.rfind('/');
+        output = (slash == std::string::npos ? std::string() : input.substr(0, slash + 1)) + "gam.elv";
+    }
+    std::string passphrase;
+    if (!ToolPassPhrase(passEnv, "pack", &passphrase))
+        return 2;
+
+    std::string text, error;
+    if (!ReadFileBytes(input, &text, &error)) {
+        std::fprintf(stderr, "ludovant-tool pack: cannot read '%s': %s\n", input.c_str(), error.c_str());
+        return 1;
+    }
+    if (!WriteFileBytes(output, PackGameText(text, passphrase, lineLength), &error)) {
+        std::fprintf(stderr, "ludovant-tool pack: cannot write '%s': %s\n", output.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
