@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "actions/Actions.h"
 #include "events/ConditionSupport.h"
 #include "events/EventTables.h"
 #include "model/Game.h"
@@ -39,17 +40,6 @@ const std::unordered_map<std::string_view, const ConditionEntry*>& ConditionInde
     return index;
 }
 
-const std::unordered_map<std::string_view, const ActionEntry*>& ActionIndex() {
-    static const auto index = IndexByName<ActionEntry>(AllActionTables());
-    return index;
-}
-
-const ActionEntry* LookUpAction(std::string_view name) {
-    const auto& index = ActionIndex();
-    const auto it = index.find(name);
-    return it == index.end() ? nullptr : it->second;
-}
-
 size_t CountAt(const std::vector<std::vector<std::string>>& lists, size_t i) {
     return i < lists.size() ? lists[i].size() : 0;
 }
@@ -76,7 +66,7 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, 
     if (name == kScene) {
         if (count < static_cast<size_t>(kSceneParameters))
             return Outcome::Next;
-        const std::string& target = event.actionsParametres[static_cast<size_t>(ai)][0];
+        const std::string target = ActScene(ctx.scene, selection, ev, ai);
         *scene = -1;
         if (ctx.game) {
             const std::vector<Scene>& scenes = ctx.game->scenes;
@@ -89,7 +79,7 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, 
         }
         return Outcome::Switch;
     }
-    const ActionEntry* entry = LookUpAction(name);
+    const ActionEntry* entry = FindAction(name);
     if (entry && count >= static_cast<size_t>(entry->parameters))
         entry->fn(ctx, selection, ev, ai);
     return Outcome::Next;
@@ -177,7 +167,7 @@ void CheckEventParameters(const std::string& sceneName, const std::vector<Event>
             if (name == kScene) {
                 expected = kSceneParameters;
             } else if (name != kQuit) {
-                if (const ActionEntry* entry = LookUpAction(name))
+                if (const ActionEntry* entry = FindAction(name))
                     expected = entry->parameters;
             }
             const size_t count = CountAt(event.actionsParametres, ai);
