@@ -104,6 +104,7 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         }
     }
 
+    scene->objects.reserve(scene->objects.size() + source.positions.size());
     for (const Position& placement : source.positions) {
         MessageLoading("Positionnement de l'objet : " + placement.nom);
         const int d = ChercherObjet(&scene->objectDefinitions, placement.nom);
