@@ -110,7 +110,7 @@ def flash():
 
 # ---------------------------------------------------------------- sounds
 def sox(*args):
-    subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-b", "16", *args], check=True)
+    subprocess.run(["sox", "-R", "-n", "-r", "22050", "-c", "1", "-b", "16", *args], check=True)
 
 
 def sounds():
@@ -124,7 +124,7 @@ def sounds():
         part = f"sons/_note{i}.wav"
         sox(part, "synth", "0.25", "triangle", n, "vol", "0.3", "fade", "0", "0.25", "0.05")
         parts.append(part)
-    subprocess.run(["sox", *parts, "sons/theme.wav"], check=True)
+    subprocess.run(["sox", "-R", *parts, "sons/theme.wav"], check=True)
     for p in parts:
         os.remove(p)
 
@@ -308,7 +308,7 @@ def end_scene():
         event([cond("DepartScene")], [act("ResetTimer", "fin"), act("PlaySoundCanal", "sons/choc.wav", "0")]),
         event([cond("Toujours")], [
             act("EcrireTexte", "Partie terminée", "170", "150", "255;200;80", "44"),
-            act("EcrireTexte", "Cliquez ou appuyez sur Entrée pour revenir au titre", "70", "240", WHITE, "22"),
+            act("EcrireTexte", "Cliquez ou appuyez sur Entrée pour revenir au titre", "48", "240", WHITE, "20"),
             act("ChangeDirection", "Etoile", "OBJ(Etoile[direc])+1"),
         ]),
         event([cond("SourisBouton", "Left"), cond("KeyPressed", "Return")], [act("Scene", "Titre")], kind="OR"),
