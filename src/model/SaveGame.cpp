@@ -14,24 +14,10 @@
 
 namespace {
 
-// TinyXML copies "&#x...;" from a value unescaped, so a game text holding that sequence would read back
-// decoded. Writing its '&' as the reference "&#x26;" (which TinyXML also copies as is) keeps it intact.
-std::string Protect(const std::string& text) {
-    if (text.find("&#x") == std::string::npos)
-        return text;
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 3, "&#x") == 0)
-            out += "&#x26;";
-        else
-            out += text[i];
-    }
-    return out;
-}
-
+// Texts are set as they are: TinyXML escapes what XML needs ('&' always, so a text holding a character
+// reference reads back as written) and copies every other byte.
 void SetText(TiXmlElement* e, const char* name, const std::string& value) {
-    e->SetAttribute(name, Protect(value));
+    e->SetAttribute(name, value);
 }
 
 std::string Fixed(double value) {
