@@ -2,66 +2,12 @@
 // size, and a close request from the window system ends it with the live-object report and status 0.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <chrono>
 #include <cstdlib>
-#include <set>
-#include <thread>
-#include <utility>
 
 #include "support/Process.h"
+#include "support/XWindows.h"
 
 namespace {
-
-struct WindowWatch {
-    std::set<std::pair<int, int>> sizesSeen; // every top-level window size seen while the player ran
-    bool closeSent = false;
-};
-
-// Watches the player's top-level windows; once one of the game's size (320 × 240) is mapped, asks it to close
-// as a window manager would (WM_DELETE_WINDOW).
-void WatchAndClose(int /*pid*/, void* user) {
-    auto* watch = static_cast<WindowWatch*>(user);
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!watch->closeSent && std::chrono::steady_clock::now() < deadline) {
-        ::Window root = DefaultRootWindow(display), parent, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, root, &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count; ++i) {
-                XWindowAttributes attrs;
-                if (!XGetWindowAttributes(display, children[i], &attrs) || attrs.map_state != IsViewable)
-                    continue;
-                watch->sizesSeen.insert({attrs.width, attrs.height});
-                if (attrs.width == 320 && attrs.height == 240) {
-                    // Let a few frames run first.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    XEvent ev{};
-                    ev.xclient.type = ClientMessage;
-                    ev.xclient.window = children[i];
-                    ev.xclient.message_type = protocols;
-                    ev.xclient.format = 32;
-                    ev.xclient.data.l[0] = static_cast<long>(deleteWindow);
-                    ev.xclient.data.l[1] = CurrentTime;
-                    XSendEvent(display, children[i], False, NoEventMask, &ev);
-                    XFlush(display);
-                    watch->closeSent = true;
-                    break;
-                }
-            }
-            if (children)
-                XFree(children);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    XCloseDisplay(display);
-}
 
 TEST(Player, OpensTheGameWindowAndEndsOnACloseRequest) {
     if (!std::getenv("DISPLAY"))
@@ -73,6 +19,8 @@ TEST(Player, OpensTheGameWindowAndEndsOnACloseRequest) {
                    "<WindowH value=\"240\"/></Info><Images/><Scenes><Scene nom=\"Un\" r=\"10\" v=\"20\" b=\"30\" "
                    "titre=\"\"><Objets/><Positions/><Events/></Scene></Scenes></Game>");
     WindowWatch watch;
+    watch.wantWidth = 320;
+    watch.wantHeight = 240;
     const ProcessResult r = RunProcess({LUDOVANT_PLAYER}, dir, {{"LUDOVANT_DEV_GAME", dir + "/game.xml"}}, 60,
                                        WatchAndClose, &watch);
     ASSERT_FALSE(r.timedOut) << r.out;
