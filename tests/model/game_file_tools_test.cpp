@@ -1,0 +1,101 @@
+// ludovant-tool pack, unpack and check, and a packaged game played through the player's start-up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "events/EventTables.h"
+#include "support/Process.h"
+
+namespace {
+
+const char kPass[] = "Zq9TestPassPhrase7Kx";
+
+std::string Fixture(const std::string& name) {
+    return std::string(LUDOVANT_FIXTURES) + "/gamefile/" + name;
+}
+
+TEST(GameFileTools, PackAndUnpackAreByteExact) {
+    const std::string dir = MakeTempDir();
+    std::string bytes = "<?xml version=\"1.0\"?>\r\n<Game nom=\"\xC9t\xE9\"/>\n";
+    for (int c = 0; c < 256; ++c)
+        bytes += static_cast<char>(c);
+    WriteWholeFile(dir + "/game.xml", bytes);
+    const std::map<std::string, std::string> env = {{"MYPASS", kPass}};
+
+    ProcessResult r = RunProcess({LUDOVANT_TOOL, "pack", "game.xml", "--passphrase-env", "MYPASS"}, dir, env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = RunProcess({LUDOVANT_TOOL, "unpack", "gam.elv", "-o", "back.xml", "--passphrase-env", "MYPASS"}, dir, env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadWholeFile(dir + "/back.xml"), bytes);
+    r = RunProcess({LUDOVANT_TOOL, "unpack", "gam.elv"}, dir, {{"LUDOVANT_PASSPHRASE", kPass}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, bytes); // the setting's environment variable, to standard output
+
+    // Another pass phrase: nothing written, the reason said, the pass phrase never shown.
+    r = RunProcess({LUDOVANT_TOOL, "unpack", "gam.elv", "-o", "other.xml"}, dir, {{"LUDOVANT_PASSPHRASE", "faux"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("phrase de passe"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadWholeFile(dir + "/other.xml"), "");
+    for (const char* command : {"pack", "unpack", "check"}) {
+        r = RunProcess({LUDOVANT_TOOL, command, "gam.elv", "-o", "x"}, dir, env);
+        EXPECT_EQ((r.out + r.err).find(kPass), std::string::npos) << command;
+    }
+    r = RunProcess({LUDOVANT_TOOL, "unpack", "gam.elv", "--passphrase-env", "UNSET_VARIABLE"}, dir);
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST(GameFileTools, CheckReportsWhatThePlayerWouldTripOn) {
+    const std::string dir = MakeTempDir();
+    WriteWholeFile(dir + "/game.xml", ReadWholeFile(Fixture("check_bad.xml")));
+    for (const char* image : {"ok.png", "Vide.png", "vide.png"})
+        WriteWholeFile(dir + "/" + image, "");
+    ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir + "/game.xml"}, dir);
+    EXPECT_EQ(r.status, 1);
+    std::string expected = "image \"perdue\": file \"images/perdue.png\" is missing\n"
+                           "scene \"Salle\", object \"o\", animation 0, direction 0: no image is named \"nulle\"\n"
+                           "scene \"Salle\": a placement names \"fantôme\", which the scene does not define\n";
+    if (FindCondition("PosX") != nullptr) // the name tables are filled
+        expected += "scene \"Salle\", event 1, condition 0 \"PosXX\": unknown condition name (the condition is "
+                    "always false)\n"
+                    "scene \"Salle\", event 1, condition 1 \"PosX\": 1 parameter, the condition reads " +
+                    std::to_string(FindCondition("PosX")->parameters) + " (the condition is always false)\n";
+    expected += "scene \"Salle\", event 1, action 0 \"Scene\": no scene is named \"Fin\"\n";
+    if (!AllActionTables().empty() && FindAction("MettreX") != nullptr)
+        expected += "scene \"Salle\", event 1, action 2 \"Nimporte\": unknown action name (the action is ignored)\n";
+    EXPECT_EQ(r.out, expected);
+
+    // The same game packaged gives the same report; a clean game gives none.
+    const std::map<std::string, std::string> env = {{"LUDOVANT_PASSPHRASE", kPass}};
+    ASSERT_EQ(RunProcess({LUDOVANT_TOOL, "pack", "game.xml"}, dir, env).status, 0);
+    r = RunProcess({LUDOVANT_TOOL, "check", "gam.elv"}, dir, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, expected);
+    WriteWholeFile(dir + "/clean.xml", "<Game><V/><Info><Nom value=\"\"/><Auteur value=\"\"/><WindowW value=\"1\"/>"
+                                       "<WindowH value=\"1\"/></Info><Images/><Scenes/></Game>");
+    r = RunProcess({LUDOVANT_TOOL, "check", "clean.xml"}, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(GameFileTools, PackagedGamePlaysThroughThePlayersStartup) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (the test command runs the suite under xvfb-run)";
+    const std::string dir = MakeTempDir();
+    WriteWholeFile(dir + "/game.xml", ReadWholeFile(Fixture("legacy.xml")));
+    const std::map<std::string, std::string> env = {{"LUDOVANT_PASSPHRASE", kPass}};
+    ASSERT_EQ(RunProcess({LUDOVANT_TOOL, "pack", "game.xml"}, dir, env).status, 0);
+    ASSERT_EQ(std::remove((dir + "/game.xml").c_str()), 0);
+    ProcessResult r = RunProcess({LUDOVANT_TOOL, "run", dir, "--frames", "2", "--no-render"}, dir, env);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("Chargement, erreur"), std::string::npos) << r.out;
+
+    // Without gam.elv and without the development game, the player stops before opening the game window.
+    ASSERT_EQ(std::remove((dir + "/gam.elv").c_str()), 0);
+    r = RunProcess({LUDOVANT_TOOL, "run", dir, "--frames", "2", "--no-render"}, dir, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Chargement, erreur : Erreur lors du chargement : Failed to open file\n"), std::string::npos)
+        << r.out;
+}
+
+} // namespace
