@@ -50,8 +50,8 @@ class SceneIG;
 // Per-frame housekeeping: drops finished free sounds and musics.
 bool GestionMusique(SceneIG* scene);
 
-// Takes over a sound or music taken off its channel or left by a scene change: it plays on to its end and
-// is destroyed after it stops.
+// Takes over a sound or music taken off its channel or left by a scene change: one still playing plays on to
+// its end and is destroyed after it stops; a stopped or paused one (nothing could resume it) is destroyed now.
 void AdoptOrphan(std::unique_ptr<Son> son);
 void AdoptOrphan(std::unique_ptr<Music> music);
 // Destroys the adopted sounds and musics that have stopped (called once per frame by GestionMusique).
