@@ -10,6 +10,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -146,6 +147,49 @@ void BM_SfmlRawFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The limit of this renderer: the same moving sprites, but every sprite of one texture drawn in a single
+// vertex array (one draw call per texture per frame, the order between textures given up).
+void BM_SfmlBatchedFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    sf::RenderTexture target;
+    target.create(kWidth, kHeight, sf::ContextSettings(24, 8, 0));
+    std::vector<sf::Texture> textures(kImages);
+    for (int i = 0; i < kImages; ++i) {
+        const Image& image = SharedImages()[static_cast<size_t>(i)];
+        textures[static_cast<size_t>(i)].create(image.GetWidth(), image.GetHeight());
+        textures[static_cast<size_t>(i)].update(image.GetPixelsPtr());
+    }
+    std::vector<sf::Vector2f> position(static_cast<size_t>(n)), velocity(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        position[static_cast<size_t>(i)] =
+            sf::Vector2f(static_cast<float>((i * 37) % kWidth), static_cast<float>((i * 53) % kHeight));
+        const float a = static_cast<float>(i % 360) * 3.14159265f / 180;
+        velocity[static_cast<size_t>(i)] = sf::Vector2f(40 * std::cos(a), 40 * std::sin(a));
+    }
+    std::vector<sf::VertexArray> batches(kImages, sf::VertexArray(sf::Triangles));
+    long frame = 0;
+    for (auto _ : state) {
+        target.clear();
+        for (sf::VertexArray& b : batches)
+            b.clear();
+        for (int i = 0; i < n; ++i) {
+            sf::Vector2f& p = position[static_cast<size_t>(i)];
+            p += velocity[static_cast<size_t>(i)] * kDt;
+            sf::VertexArray& b = batches[static_cast<size_t>((i + frame / 3) % kImages)];
+            const sf::Vertex q[4] = {sf::Vertex(p, sf::Vector2f(0, 0)), sf::Vertex(p + sf::Vector2f(32, 0), sf::Vector2f(32, 0)),
+                                     sf::Vertex(p + sf::Vector2f(32, 32), sf::Vector2f(32, 32)),
+                                     sf::Vertex(p + sf::Vector2f(0, 32), sf::Vector2f(0, 32))};
+            for (int k : {0, 1, 2, 0, 2, 3})
+                b.append(q[k]);
+        }
+        for (int t = 0; t < kImages; ++t)
+            target.draw(batches[static_cast<size_t>(t)], sf::RenderStates(&textures[static_cast<size_t>(t)]));
+        target.display();
+        ++frame;
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 // A scene of one object placed N times, loaded from a game whose images are already decoded.
 void BM_LoadScene(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -206,6 +250,7 @@ void BM_LoadScene(benchmark::State& state) {
 BENCHMARK(BM_SceneFrameLogic)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneFrameRender)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SfmlRawFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SfmlBatchedFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
@@ -221,8 +266,13 @@ public:
         for (const char* n : {"1000", "10000"}) {
             const auto ours = times_.find(std::string("BM_SceneFrameRender/") + n);
             const auto raw = times_.find(std::string("BM_SfmlRawFrame/") + n);
+            const auto batched = times_.find(std::string("BM_SfmlBatchedFrame/") + n);
             if (ours != times_.end() && raw != times_.end() && raw->second > 0)
-                std::printf("render frame / raw SFML frame, %s objects: %.2f\n", n, ours->second / raw->second);
+                std::printf("render frame / raw SFML frame (one draw per sprite), %s objects: %.2f\n", n,
+                            ours->second / raw->second);
+            if (ours != times_.end() && batched != times_.end() && batched->second > 0)
+                std::printf("render frame / batched SFML frame (one draw per texture), %s objects: %.2f\n", n,
+                            ours->second / batched->second);
         }
     }
 

@@ -12,6 +12,9 @@ public:
     explicit Animation(unsigned n);
     Animation(const Animation& other);
     Animation& operator=(const Animation& other) = default;
+    // Moves, like copies, register nothing with the tracer.
+    Animation(Animation&& other) noexcept = default;
+    Animation& operator=(Animation&& other) noexcept = default;
     virtual ~Animation();
 
     std::vector<bool> boucle;

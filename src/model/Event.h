@@ -10,6 +10,9 @@ public:
     Event();
     Event(const Event& other);
     Event& operator=(const Event& other) = default;
+    // Moves, like copies, register nothing with the tracer.
+    Event(Event&& other) noexcept = default;
+    Event& operator=(Event&& other) noexcept = default;
     virtual ~Event();
 
     std::string type = "AND";

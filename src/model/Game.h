@@ -12,6 +12,9 @@ public:
     Game();
     Game(const Game& other);
     Game& operator=(const Game& other) = default;
+    // Moves, like copies, register nothing with the tracer.
+    Game(Game&& other) noexcept = default;
+    Game& operator=(Game&& other) noexcept = default;
     virtual ~Game();
 
     std::string nom;

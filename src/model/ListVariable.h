@@ -9,6 +9,9 @@ public:
     ListVariable();
     ListVariable(const ListVariable& other);
     ListVariable& operator=(const ListVariable& other) = default;
+    // Moves, like copies, register nothing with the tracer.
+    ListVariable(ListVariable&& other) noexcept = default;
+    ListVariable& operator=(ListVariable&& other) noexcept = default;
     virtual ~ListVariable();
 
     // The index of the first variable of that exact name, or -1.

@@ -17,6 +17,9 @@ public:
     Object();
     Object(const Object& other);
     Object& operator=(const Object& other) = default;
+    // Moves, like copies, register nothing with the tracer.
+    Object(Object&& other) noexcept = default;
+    Object& operator=(Object&& other) noexcept = default;
     virtual ~Object();
 
     float x = 0;

@@ -8,6 +8,9 @@ public:
     Position();
     Position(const Position& other);
     Position& operator=(const Position& other) = default;
+    // Moves, like copies, register nothing with the tracer.
+    Position(Position&& other) noexcept = default;
+    Position& operator=(Position&& other) noexcept = default;
     virtual ~Position();
 
     float x = 0;

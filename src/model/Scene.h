@@ -13,6 +13,9 @@ public:
     Scene();
     Scene(const Scene& other);
     Scene& operator=(const Scene& other) = default;
+    // Moves, like copies, register nothing with the tracer.
+    Scene(Scene&& other) noexcept = default;
+    Scene& operator=(Scene&& other) noexcept = default;
     virtual ~Scene();
 
     std::string nom;

@@ -10,6 +10,7 @@
 
 struct OffscreenWindow::Impl {
     sf::RenderTexture target;
+    sfml_render::SpriteBatch batch;
     bool ready = false;
     bool displayedOnce = false;
 };
@@ -59,8 +60,10 @@ bool OffscreenWindow::DrainEvents() {
 }
 
 void OffscreenWindow::SetView(const View& view) {
-    if (impl_->ready)
+    if (impl_->ready) {
+        impl_->batch.Flush(impl_->target);
         impl_->target.setView(sfml_render::ToSfmlView(view));
+    }
 }
 
 void OffscreenWindow::BeginFrame() {
@@ -72,19 +75,22 @@ void OffscreenWindow::BeginFrame() {
 void OffscreenWindow::Draw(const Sprite& sprite) {
     BeginFrame();
     if (impl_->ready)
-        sfml_render::DrawSprite(impl_->target, sprite);
+        impl_->batch.Add(impl_->target, sprite);
 }
 
 void OffscreenWindow::Draw(const Text& text) {
     BeginFrame();
     frameTexts_.push_back(text);
-    if (impl_->ready)
+    if (impl_->ready) {
+        impl_->batch.Flush(impl_->target);
         sfml_render::DrawText(impl_->target, text);
+    }
 }
 
 void OffscreenWindow::Display() {
     BeginFrame();
     if (impl_->ready) {
+        impl_->batch.Flush(impl_->target);
         impl_->target.display();
         impl_->displayedOnce = true;
     }

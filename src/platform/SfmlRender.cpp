@@ -8,6 +8,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -56,21 +57,43 @@ const sf::Font* DefaultFont() {
     return font.get();
 }
 
-void DrawSprite(sf::RenderTarget& target, const Sprite& sprite) {
+void SpriteBatch::Add(sf::RenderTarget& target, const Sprite& sprite) {
     const Image* image = sprite.GetImage();
     if (!image || image->GetWidth() == 0 || image->GetHeight() == 0)
         return;
-    sf::Sprite s(*TextureOf(*image));
-    const IntRect& r = sprite.GetSubRect();
-    s.setTextureRect(sf::IntRect(r.left, r.top, r.width, r.height));
-    s.setOrigin(sprite.GetCenterX(), sprite.GetCenterY());
-    s.setPosition(sprite.GetX(), sprite.GetY());
-    s.setScale(sprite.GetScaleX(), sprite.GetScaleY());
+    const sf::Texture* texture = TextureOf(*image);
+    if (texture != texture_) {
+        Flush(target);
+        texture_ = texture;
+    }
+    // The same transform as sf::Sprite's: position, rotation, scale about the centre.
+    sf::Transformable t;
+    t.setOrigin(sprite.GetCenterX(), sprite.GetCenterY());
+    t.setPosition(sprite.GetX(), sprite.GetY());
+    t.setScale(sprite.GetScaleX(), sprite.GetScaleY());
     // Game angles turn counter-clockwise on screen; SFML 2 turns clockwise.
-    s.setRotation(-sprite.GetRotation());
+    t.setRotation(-sprite.GetRotation());
+    const sf::Transform& m = t.getTransform();
+    const IntRect& r = sprite.GetSubRect();
+    const float w = static_cast<float>(std::abs(r.width)), h = static_cast<float>(std::abs(r.height));
+    const float left = static_cast<float>(r.left), right = left + static_cast<float>(r.width);
+    const float top = static_cast<float>(r.top), bottom = top + static_cast<float>(r.height);
     const Color c = sprite.GetColor();
-    s.setColor(sf::Color(c.r, c.g, c.b, c.a));
-    target.draw(s);
+    const sf::Color color(c.r, c.g, c.b, c.a);
+    const sf::Vertex corners[4] = {
+        sf::Vertex(m.transformPoint(0, 0), color, sf::Vector2f(left, top)),
+        sf::Vertex(m.transformPoint(w, 0), color, sf::Vector2f(right, top)),
+        sf::Vertex(m.transformPoint(w, h), color, sf::Vector2f(right, bottom)),
+        sf::Vertex(m.transformPoint(0, h), color, sf::Vector2f(left, bottom)),
+    };
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.append(corners[i]);
+}
+
+void SpriteBatch::Flush(sf::RenderTarget& target) {
+    if (vertices_.getVertexCount() > 0 && texture_)
+        target.draw(vertices_, sf::RenderStates(texture_));
+    vertices_.clear();
 }
 
 void DrawText(sf::RenderTarget& target, const Text& text) {

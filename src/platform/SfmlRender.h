@@ -8,9 +8,24 @@
 #include "platform/Text.h"
 #include "platform/View.h"
 
+#include <SFML/Graphics/VertexArray.hpp>
+
 namespace sfml_render {
 
-void DrawSprite(sf::RenderTarget& target, const Sprite& sprite);
+// Collects consecutive sprites of the same texture into one vertex array, drawn in one call when the texture
+// changes or something else must be drawn: the drawing order is unchanged, the number of draw calls falls to
+// the number of texture changes.
+class SpriteBatch {
+public:
+    SpriteBatch() : vertices_(sf::Triangles) {}
+    void Add(sf::RenderTarget& target, const Sprite& sprite);
+    void Flush(sf::RenderTarget& target);
+
+private:
+    sf::VertexArray vertices_;
+    const sf::Texture* texture_ = nullptr;
+};
+
 void DrawText(sf::RenderTarget& target, const Text& text);
 sf::View ToSfmlView(const View& view);
 

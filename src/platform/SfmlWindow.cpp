@@ -8,6 +8,7 @@
 
 struct SfmlWindow::Impl {
     sf::RenderWindow window;
+    sfml_render::SpriteBatch batch;
 };
 
 SfmlWindow::SfmlWindow() : impl_(std::make_unique<Impl>()) {}
@@ -73,20 +74,25 @@ bool SfmlWindow::DrainEvents() {
     return closed;
 }
 
-void SfmlWindow::SetView(const View& view) { impl_->window.setView(sfml_render::ToSfmlView(view)); }
+void SfmlWindow::SetView(const View& view) {
+    impl_->batch.Flush(impl_->window);
+    impl_->window.setView(sfml_render::ToSfmlView(view));
+}
 
 void SfmlWindow::Draw(const Sprite& sprite) {
     BeginFrame();
-    sfml_render::DrawSprite(impl_->window, sprite);
+    impl_->batch.Add(impl_->window, sprite);
 }
 
 void SfmlWindow::Draw(const Text& text) {
     BeginFrame();
+    impl_->batch.Flush(impl_->window);
     sfml_render::DrawText(impl_->window, text);
 }
 
 void SfmlWindow::Display() {
     BeginFrame();
+    impl_->batch.Flush(impl_->window);
     impl_->window.display();
     frameTime_ = frameClock_.GetElapsedTime();
     frameClock_.Reset();
