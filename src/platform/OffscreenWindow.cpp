@@ -9,7 +9,8 @@
 #include "platform/SfmlRender.h"
 
 struct OffscreenWindow::Impl {
-    sf::RenderTexture target;
+    // Made only when rendering: even an unused render texture needs an X display.
+    std::unique_ptr<sf::RenderTexture> target;
     sfml_render::SpriteBatch batch;
     bool ready = false;
     bool displayedOnce = false;
@@ -30,7 +31,9 @@ void OffscreenWindow::Create(unsigned width, unsigned height, const std::string&
     impl_->displayedOnce = false;
     if (render_) {
         sf::ContextSettings settings(24, 8, 0);
-        impl_->ready = impl_->target.create(width, height, settings);
+        if (!impl_->target)
+            impl_->target = std::make_unique<sf::RenderTexture>();
+        impl_->ready = impl_->target->create(width, height, settings);
     }
 }
 
@@ -61,37 +64,37 @@ bool OffscreenWindow::DrainEvents() {
 
 void OffscreenWindow::SetView(const View& view) {
     if (impl_->ready) {
-        impl_->batch.Flush(impl_->target);
-        impl_->target.setView(sfml_render::ToSfmlView(view));
+        impl_->batch.Flush(*impl_->target);
+        impl_->target->setView(sfml_render::ToSfmlView(view));
     }
 }
 
 void OffscreenWindow::BeginFrame() {
     if (!cleared_ && impl_->ready)
-        impl_->target.clear(sf::Color(background_.r, background_.g, background_.b, background_.a));
+        impl_->target->clear(sf::Color(background_.r, background_.g, background_.b, background_.a));
     cleared_ = true;
 }
 
 void OffscreenWindow::Draw(const Sprite& sprite) {
     BeginFrame();
     if (impl_->ready)
-        impl_->batch.Add(impl_->target, sprite);
+        impl_->batch.Add(*impl_->target, sprite);
 }
 
 void OffscreenWindow::Draw(const Text& text) {
     BeginFrame();
     frameTexts_.push_back(text);
     if (impl_->ready) {
-        impl_->batch.Flush(impl_->target);
-        sfml_render::DrawText(impl_->target, text);
+        impl_->batch.Flush(*impl_->target);
+        sfml_render::DrawText(*impl_->target, text);
     }
 }
 
 void OffscreenWindow::Display() {
     BeginFrame();
     if (impl_->ready) {
-        impl_->batch.Flush(impl_->target);
-        impl_->target.display();
+        impl_->batch.Flush(*impl_->target);
+        impl_->target->display();
         impl_->displayedOnce = true;
     }
     lastTexts_.swap(frameTexts_);
@@ -103,5 +106,5 @@ void OffscreenWindow::Display() {
 bool OffscreenWindow::SaveScreenshot(const std::string& path) const {
     if (!impl_->ready || !impl_->displayedOnce)
         return false;
-    return impl_->target.getTexture().copyToImage().saveToFile(path);
+    return impl_->target->getTexture().copyToImage().saveToFile(path);
 }

@@ -44,7 +44,11 @@ DemoRun PlayDemo(long frames, bool screenshot) {
         argv.push_back("--no-render");
     }
     DemoRun run;
-    run.process = RunProcess(argv, tmp, {{"ALSOFT_DRIVERS", "null"}}, 120);
+    // Without rendering no display is needed: prove it by taking the display away.
+    std::map<std::string, std::string> env = {{"ALSOFT_DRIVERS", "null"}};
+    if (!screenshot)
+        env["DISPLAY"] = "";
+    run.process = RunProcess(argv, tmp, env, 120);
     run.dump = ReadWholeFile(tmp + "/state.json");
     run.screenshot = tmp + "/shot.png";
     return run;
