@@ -22,8 +22,13 @@ static_assert(kBig == 0x1.fffffffffffffp511, "big is the largest double below 2^
 static_assert(kE == 0x1.fffffffffffffp1023, "the error value is the largest finite double");
 
 // Trees deeper than this evaluate to the error value: a sound answer where parsing would exhaust the stack.
-// Texts of the player (511 characters at most) never come near it.
 constexpr int kMaxDepth = 1000;
+// Parsing work is bounded too, so that a huge text cannot stall a frame: a parser gives up, and the text
+// evaluates to the error value, once it has scanned this many characters (general parser) or tokens (fast
+// parser) in all. Only texts of many thousand characters that also nest deeply reach it; texts of the player
+// (511 characters at most) stay far below.
+constexpr long kStepsBudget = 1L << 22;
+constexpr long kFastBudget = 1L << 24;
 
 inline bool IsE(double v) {
     return v == kE;
@@ -222,7 +227,7 @@ using Code = std::vector<Instr>;
 
 enum class ParseStatus {
     Ok,          // code holds the tree
-    TooDeep,     // the tree is deeper than kMaxDepth: the value is the error value
+    GaveUp,      // the tree is deeper than kMaxDepth, or parsing exceeded its budget: the value is the error value
     Unsupported, // (fast parser only) the text needs the general parser
 };
 

@@ -45,7 +45,7 @@ public:
     // Parses the token range [b, e) as one node and emits it; returns its operator, or kFail.
     int Parse(int b, int e, int depth);
 
-    bool tooDeep = false;
+    bool gaveUp = false;
 
 private:
     int Emit(ROperator op, bool pair = false, double value = 0.0) {
@@ -66,11 +66,12 @@ private:
 
     const Token* t_;
     Code& code_;
+    long budget_ = kFastBudget; // tokens left to scan
 };
 
 int FastParser::Parse(int b, int e, int depth) {
-    if (depth > kMaxDepth) {
-        tooDeep = true;
+    if (depth > kMaxDepth || budget_ < 0) {
+        gaveUp = true;
         return kFail;
     }
     while (b < e && t_[b].kind == Tk::Open && t_[b].match == e - 1) {
@@ -89,6 +90,7 @@ int FastParser::Parse(int b, int e, int depth) {
 
     int comma = -1, plus = -1, minus = -1;
     for (int i = b; i < e; ++i) {
+        --budget_;
         const Token& t = t_[i];
         if (t.kind == Tk::Open) {
             i = t.match;
@@ -115,6 +117,7 @@ int FastParser::Parse(int b, int e, int depth) {
     bool mulImplicit = false, prevOperand = false;
     int i = b;
     while (i < e) {
+        --budget_;
         const Token& t = t_[i];
         if (t.kind == Tk::Op) {
             switch (t.op) {
@@ -159,12 +162,15 @@ int FastParser::Parse(int b, int e, int depth) {
             } else {
                 // The first operand after the name, passing over operators and other bare names.
                 int j = i + 1;
-                while (j < e && (t_[j].kind == Tk::Op || (t_[j].kind == Tk::Name && !t_[j].paren)))
+                while (j < e && (t_[j].kind == Tk::Op || (t_[j].kind == Tk::Name && !t_[j].paren))) {
+                    --budget_;
                     ++j;
+                }
                 if (j >= e)
                     return kFail; // no operand at all: the call is invalid
                 last = t_[j].kind == Tk::Open ? t_[j].match : t_[j].kind == Tk::Name ? t_[j + 1].match : j;
                 for (int k = last + 1; k < e && t_[k].kind != Tk::Name; ++k) {
+                    --budget_;
                     if (t_[k].kind == Tk::Open) {
                         k = t_[k].match;
                         last = k;
@@ -360,8 +366,8 @@ ParseStatus ParseFast(std::string_view text, Code& code) {
     const std::size_t start = code.size();
     FastParser parser(tokens.data(), code);
     const int result = parser.Parse(0, count, 1);
-    if (parser.tooDeep)
-        return ParseStatus::TooDeep;
+    if (parser.gaveUp)
+        return ParseStatus::GaveUp;
     if (result == kFail) {
         code.resize(start);
         return ParseStatus::Unsupported;

@@ -157,7 +157,7 @@ private:
 
 ROperation::ROperation(std::string_view text) {
     thread_local expr_internal::Code code;
-    if (expr_internal::ParseArith(text, code) == expr_internal::ParseStatus::TooDeep) {
+    if (expr_internal::ParseArith(text, code) == expr_internal::ParseStatus::GaveUp) {
         code.clear();
         code.push_back({ROperator::Invalid, false, 0.0});
     }

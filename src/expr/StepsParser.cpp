@@ -182,7 +182,7 @@ public:
     // Parses t as one node (with its subtree), emits it, and returns the node's operator.
     ROperator Parse(std::string t, int depth);
 
-    bool tooDeep = false;
+    bool gaveUp = false;
 
 private:
     ROperator Emit(ROperator op, bool pair = false, double value = 0.0) {
@@ -200,19 +200,22 @@ private:
     }
 
     Code& code_;
+    long budget_ = kStepsBudget;
 };
 
 ROperator StepsParser::Parse(std::string t, int depth) {
-    if (tooDeep)
+    if (gaveUp)
         return ROperator::Invalid;
-    if (depth > kMaxDepth) {
-        tooDeep = true;
+    budget_ -= static_cast<long>(t.size()) + 1;
+    if (depth > kMaxDepth || budget_ < 0) {
+        gaveUp = true;
         return ROperator::Invalid;
     }
 
     // Trim spaces and enclosing brackets, drop leading markers, until nothing changes.
-    std::vector<std::size_t> match(t.size(), 0);
+    std::size_t b = 0, e = t.size();
     {
+        std::vector<std::size_t> match(t.size(), 0);
         std::vector<std::size_t> open;
         for (std::size_t i = 0; i < t.size(); ++i) {
             if (t[i] == '(') {
@@ -222,28 +225,27 @@ ROperator StepsParser::Parse(std::string t, int depth) {
                 open.pop_back();
             }
         }
-    }
-    std::size_t b = 0, e = t.size();
-    for (;;) {
         for (;;) {
-            while (b < e && t[b] == ' ')
+            for (;;) {
+                while (b < e && t[b] == ' ')
+                    ++b;
+                while (e > b && t[e - 1] == ' ')
+                    --e;
+                if (b < e && t[b] == '(' && match[b] == e - 1) {
+                    ++b;
+                    --e;
+                    continue;
+                }
+                break;
+            }
+            if (b == e || t.compare(b, e - b, "Error") == 0)
+                return Emit(ROperator::Invalid);
+            if (t[b] == ':' || t[b] == ';') {
                 ++b;
-            while (e > b && t[e - 1] == ' ')
-                --e;
-            if (b < e && t[b] == '(' && match[b] == e - 1) {
-                ++b;
-                --e;
                 continue;
             }
             break;
         }
-        if (b == e || t.compare(b, e - b, "Error") == 0)
-            return Emit(ROperator::Invalid);
-        if (t[b] == ':' || t[b] == ';') {
-            ++b;
-            continue;
-        }
-        break;
     }
     t = t.substr(b, e - b);
 
@@ -332,7 +334,7 @@ ROperator StepsParser::Parse(std::string t, int depth) {
 ParseStatus ParseSteps(std::string_view text, Code& code) {
     StepsParser parser(code);
     parser.Parse(std::string(text), 1);
-    return parser.tooDeep ? ParseStatus::TooDeep : ParseStatus::Ok;
+    return parser.gaveUp ? ParseStatus::GaveUp : ParseStatus::Ok;
 }
 
 } // namespace expr_internal
