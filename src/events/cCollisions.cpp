@@ -30,12 +30,36 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
         bs = ChercherListObjet(objects, *second);
     }
 
+    // Sizes are read once per candidate instead of once per pair. A pair whose boxes do not overlap (the
+    // collision test's own first step, with the same strict float comparisons) cannot collide, so the test
+    // itself runs only for pairs whose boxes overlap.
+    struct Box {
+        float x, y, w, h;
+    };
+    auto boxes = [objects](const std::vector<int>& list) {
+        std::vector<Box> out;
+        out.reserve(list.size());
+        for (int i : list) {
+            const Object& o = (*objects)[static_cast<size_t>(i)];
+            out.push_back(Box{o.x, o.y, o.GetWidth(), o.GetHeight()});
+        }
+        return out;
+    };
+    const std::vector<Box> aBoxes = boxes(as);
+    const std::vector<Box> bBoxes = boxes(bs);
+
     bool any = false;
-    for (int a : as) {
-        for (int b : bs) {
+    for (size_t i = 0; i < as.size(); ++i) {
+        const int a = as[i];
+        const Box& ab = aBoxes[i];
+        for (size_t j = 0; j < bs.size(); ++j) {
+            const int b = bs[j];
+            const Box& bb = bBoxes[j];
             // An object never collides with itself.
+            const bool overlap = ab.y + ab.h > bb.y && ab.x + ab.w > bb.x && bb.x + bb.w > ab.x && bb.y + bb.h > ab.y;
             const bool collide =
-                a != b && CheckCollision(&(*objects)[static_cast<size_t>(a)], &(*objects)[static_cast<size_t>(b)]);
+                a != b && overlap &&
+                CheckCollision(&(*objects)[static_cast<size_t>(a)], &(*objects)[static_cast<size_t>(b)]);
             if (collide != negated) {
                 kept.push_back(a);
                 kept.push_back(b);
