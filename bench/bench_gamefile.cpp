@@ -49,7 +49,7 @@ std::string MakeGameXml() {
                  std::to_string(p * 3) + "\" direction=\"0\" animation=\"0\" plan=\"" + std::to_string(p % 5) +
                  "\" />\n";
         x += "</Positions>\n<Events>\n";
-        for (int e = 0; e < 1250; ++e) {
+        for (int e = 0; e < 1700; ++e) {
             x += "<Event><Type value=\"AND\" /><Conditions>"
                  "<Condition><Type value=\"PosX\" loc=\"false\" Contraire=\"false\" /><Parametre value=\"Objet" +
                  std::to_string(e % 40) +
@@ -109,7 +109,7 @@ void BM_ReadGame(benchmark::State& state) {
     for (auto _ : state) {
         OpenSaveGame reader(xml, Game(), true);
         Game game = reader.Open();
-        if (!reader.documentLu || game.scenes.size() != 4 || game.scenes[3].events.size() != 1250) {
+        if (!reader.documentLu || game.scenes.size() != 4 || game.scenes[3].events.size() != 1700) {
             state.SkipWithError("the game was not read whole");
             break;
         }
