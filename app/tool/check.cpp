@@ -13,6 +13,8 @@
 
 #include "events/EventTables.h"
 #include "model/OpenSaveGame.h"
+
+#include <SFML/System/Err.hpp>
 #include "model/PackagedGame.h"
 #include "runtime/Log.h"
 #include "runtime/algo.h"
@@ -294,8 +296,12 @@ int ToolCheck(int argc, char** argv) {
 
     std::ostringstream log;
     SetLogStream(&log);
+    // The reader's placeholder images are looked for in the working directory; whether the game's own
+    // default images exist is checked below, so the graphics library's complaints would only repeat it.
+    std::streambuf* graphicsErrors = sf::err().rdbuf(nullptr);
     OpenSaveGame reader(xml ? input : text, Game(), !xml);
     const Game game = reader.Open();
+    sf::err().rdbuf(graphicsErrors);
     SetLogStream(nullptr);
 
     Checker checker(game, dir);
