@@ -30,10 +30,12 @@ inline void QuietProcess() {
     ::setenv("ALSOFT_DRIVERS", "null", 1);
 }
 
-// A fresh directory of this process under the temporary directory.
+// A fresh directory of this process in memory (/dev/shm) when there is one, else under the temporary directory:
+// some targets write a file for every input.
 inline std::string MakeWorkDir(const char* what) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ludovant-fuzz-" + what + "-XXXXXX";
+    std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (tmp && *tmp ? tmp : "/tmp");
+    std::string pattern = base + "/ludovant-fuzz-" + what + "-XXXXXX";
     if (!::mkdtemp(&pattern[0])) {
         std::perror("mkdtemp");
         std::abort();

@@ -1,7 +1,7 @@
 // Fuzz target of whole games: the input becomes a small game (images, scenes, objects with animations,
 // placements, and events whose conditions and actions are drawn from the name tables, with parameters drawn
 // from names, numbers, expressions and raw bytes), played headless for a few frames on virtual time with the
-// no-render backend's steps and a scripted input. The frame loop below takes the player's steps in the player's order
+// no-render backend and a scripted input. The frame loop below takes the player's steps in the player's order
 // (runtime/FrameLoop.cpp); it only adds a bound on the object count, since a game that doubles its objects
 // every frame is bounded by nothing but itself.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -21,11 +21,10 @@
 #include "events/EventTables.h"
 #include "model/Game.h"
 #include "motion/Son.h"
-#include "platform/Clock.h"
 #include "platform/InputScript.h"
 #include "platform/Keys.h"
+#include "platform/OffscreenWindow.h"
 #include "platform/View.h"
-#include "platform/Window.h"
 #include "runtime/Random.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
@@ -237,65 +236,6 @@ std::vector<ScriptEvent> MakeScript(FuzzedDataProvider& in, int frames) {
     return script;
 }
 
-// The no-render headless window: virtual time advancing one step per displayed frame, the scripted input
-// applied at the start of each iteration, nothing drawn. It takes the steps of the offscreen backend without
-// its render target, which needs a graphics context even when nothing is drawn.
-class NullWindow : public Window {
-public:
-    NullWindow(double step, std::vector<ScriptEvent> script) : step_(step), script_(std::move(script)) {
-        UseVirtualTime(true);
-    }
-    void Create(unsigned width, unsigned height, const std::string&) override {
-        width_ = width;
-        height_ = height;
-    }
-    unsigned GetWidth() const override { return width_; }
-    unsigned GetHeight() const override { return height_; }
-    void SetFramerateLimit(unsigned) override {}
-    bool DrainEvents() override {
-        ++iteration_;
-        bool closed = false;
-        for (; next_ < script_.size() && script_[next_].frame <= iteration_; ++next_) {
-            const ScriptEvent& e = script_[next_];
-            switch (e.kind) {
-            case ScriptEvent::KeyDown:
-            case ScriptEvent::KeyUp:
-                input_.SetKey(e.code, e.kind == ScriptEvent::KeyDown);
-                break;
-            case ScriptEvent::MouseDown:
-            case ScriptEvent::MouseUp:
-                input_.SetMouseButton(e.code, e.kind == ScriptEvent::MouseDown);
-                break;
-            case ScriptEvent::MouseMove:
-                input_.SetMousePosition(e.x, e.y);
-                break;
-            case ScriptEvent::Close:
-                closed = true;
-                break;
-            }
-        }
-        return closed;
-    }
-    const InputState& GetInput() const override { return input_; }
-    void SetBackgroundColor(Color) override {}
-    void SetView(const View&) override {}
-    void Draw(const Sprite&) override {}
-    void Draw(const Text& text) override { texts_ += text.str.size(); }
-    void Display() override { AdvanceVirtualTime(step_); }
-    float GetFrameTime() const override { return static_cast<float>(step_); }
-    void ShowMouseCursor(bool) override {}
-    void SetCursorPosition(int x, int y) override { input_.SetMousePosition(x, y); }
-
-private:
-    double step_;
-    std::vector<ScriptEvent> script_;
-    size_t next_ = 0;
-    long iteration_ = 0;
-    InputState input_;
-    unsigned width_ = 0, height_ = 0;
-    size_t texts_ = 0;
-};
-
 View GameView(const Game& game) {
     return View(FloatRect{0.f, 0.f, static_cast<float>(game.windowW), static_cast<float>(game.windowH)});
 }
@@ -318,7 +258,7 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
 }
 
 void Play(const Game& game, int frames, double dt, std::vector<ScriptEvent> script) {
-    NullWindow window(dt, std::move(script));
+    OffscreenWindow window(false, dt, std::move(script));
     GameIG resources;
     window.Create(170, 50, "Chargement en cours...");
     LoadImages(game, resources);

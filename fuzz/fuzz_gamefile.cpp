@@ -1,5 +1,6 @@
 // Fuzz target of the game file reader: any bytes, read as the XML text of a game (OpenSaveGame from text) and
-// as a game file on disk (the same reader through the file path, which normalizes line ends first).
+// as a game file on disk when it holds a carriage return or a NUL byte (the file path normalizes line ends and
+// stops at the first NUL before the same reader).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,8 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fromText.documentLu && read.nom != "avant")
         __builtin_trap();
 
-    fuzz_support::WriteFile(g_file, text);
-    OpenSaveGame fromFile(g_file, start, false);
-    fromFile.Open();
+    // The file path differs from the text path only in what it does to line ends and NUL bytes.
+    if (text.find_first_of(std::string("\r\0", 2)) != std::string::npos) {
+        fuzz_support::WriteFile(g_file, text);
+        OpenSaveGame fromFile(g_file, start, false);
+        fromFile.Open();
+    }
     return 0;
 }
