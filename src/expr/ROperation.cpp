@@ -210,6 +210,9 @@ void ROperation::BuildCode() {
 }
 
 double ROperation::Val() const {
+    // A folded program is a single push: its value is known.
+    if (program[0] == NextVal && !program[1])
+        return *programValues[0];
     RunState state{valueStack.get(), programValues.data()};
     for (const RStep* step = program.data(); *step; ++step)
         (*step)(state);

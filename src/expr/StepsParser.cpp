@@ -194,6 +194,28 @@ private:
         Parse(t.substr(k + 1), depth + 1);
         return Emit(op);
     }
+    // Splits t at each of the top-level points `at` (in order), into a left-deep chain: the text before a point
+    // splits again at the point before. Below the top level the text is already marked and isolated, so the part
+    // before a point parses exactly as that chain, and the chain is built in one pass instead of re-reading
+    // the part before each point (which made long chains quadratic). The whole text may still change when it
+    // is read again (a name or pi joined by removing whitespace), so there it splits once and recurses.
+    ROperator Chain(ROperator op, const std::string& t, const std::vector<std::size_t>& at, int depth) {
+        if (depth == 1 || at.size() == 1)
+            return Binary(op, t, at.back(), depth);
+        const int m = static_cast<int>(at.size());
+        if (depth + m - 1 > kMaxDepth) {
+            gaveUp = true;
+            return ROperator::Invalid;
+        }
+        Parse(t.substr(0, at[0]), depth + m);
+        for (int i = 1; i <= m; ++i) {
+            const std::size_t from = at[static_cast<std::size_t>(i - 1)] + 1;
+            const std::size_t to = i < m ? at[static_cast<std::size_t>(i)] : t.size();
+            Parse(t.substr(from, to - from), depth + m - i + 1);
+            Emit(op);
+        }
+        return op;
+    }
     ROperator Unary(ROperator op, std::string operand, int depth) {
         const ROperator child = Parse(std::move(operand), depth + 1);
         return Emit(op, op == ROperator::ArcTangent && child == ROperator::List);
@@ -268,26 +290,36 @@ ROperator StepsParser::Parse(std::string t, int depth) {
     }
 
     // Comma, plus, and a minus right after a ')' split at their rightmost top-level occurrence, in that order.
-    std::size_t comma = std::string::npos, plus = std::string::npos, minus = std::string::npos;
+    std::vector<std::size_t> commas, pluses, minuses;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '(') {
             i = GroupEnd(t, i);
         } else if (t[i] == ',') {
-            comma = i;
+            commas.push_back(i);
         } else if (t[i] == '+') {
-            plus = i;
+            pluses.push_back(i);
         } else if (t[i] == '-' && i > 0 && t[i - 1] == ')') {
-            minus = i;
+            minuses.push_back(i);
         }
     }
-    if (comma != std::string::npos)
-        return Binary(ROperator::List, t, comma, depth);
-    if (plus != std::string::npos)
-        return Binary(ROperator::Sum, t, plus, depth);
-    if (minus != std::string::npos)
-        return Binary(ROperator::Difference, t, minus, depth);
-    if (!t.empty() && t[0] == '-')
-        return Unary(ROperator::Negation, t.substr(1), depth);
+    if (!commas.empty())
+        return Chain(ROperator::List, t, commas, depth);
+    if (!pluses.empty())
+        return Chain(ROperator::Sum, t, pluses, depth);
+    if (!minuses.empty())
+        return Chain(ROperator::Difference, t, minuses, depth);
+    if (!t.empty() && t[0] == '-') {
+        if (depth == 1)
+            return Unary(ROperator::Negation, t.substr(1), depth);
+        // A run of leading minus signs: each rest again begins with '-' and has no looser operator.
+        std::size_t run = 0;
+        while (run < t.size() && t[run] == '-')
+            ++run;
+        Parse(t.substr(run), depth + static_cast<int>(run));
+        for (std::size_t i = 0; i < run; ++i)
+            Emit(ROperator::Negation);
+        return ROperator::Negation;
+    }
 
     t = Juxtapose(EncloseCalls(t));
 
@@ -300,23 +332,25 @@ ROperator StepsParser::Parse(std::string t, int depth) {
         return Unary(fn, t.substr(1 + length, t.size() - 2 - length), depth);
     }
 
+    std::vector<std::size_t> at;
     for (const char op : {'*', '/', '^', '#', 'E'}) {
-        std::size_t k = std::string::npos;
+        at.clear();
         for (std::size_t i = 0; i < t.size(); ++i) {
             if (t[i] == '(')
                 i = GroupEnd(t, i);
             else if (t[i] == op)
-                k = i;
+                at.push_back(i);
         }
-        if (k == std::string::npos)
+        if (at.empty())
             continue;
+        const std::size_t k = at.back();
         switch (op) {
         case '*':
-            return Binary(ROperator::Product, t, k, depth);
+            return Chain(ROperator::Product, t, at, depth);
         case '/':
-            return Binary(ROperator::Quotient, t, k, depth);
+            return Chain(ROperator::Quotient, t, at, depth);
         case '^':
-            return Binary(ROperator::Power, t, k, depth);
+            return Chain(ROperator::Power, t, at, depth);
         case '#':
             // n#x after a ')' is the n-th root; otherwise the square root, whatever stands before the '#' dropped.
             if (k > 0 && t[k - 1] == ')')

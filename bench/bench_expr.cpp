@@ -1,0 +1,178 @@
+// The arithmetic evaluator against muParser, measured in the same run on a dozen short texts typical of game
+// parameters: parse + evaluate per call, the cached EvalArith on repeated texts, and the evaluation of an
+// already compiled program. Prints the three ratios at the end.
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "expr/ExprInternal.h"
+#include "expr/expression.h"
+
+namespace {
+
+struct Text {
+    const char* ours;
+    const char* mu; // the same computation in muParser's syntax
+};
+
+const Text kTexts[] = {
+    {"100", "100"},
+    {"2*3+4", "2*3+4"},
+    {"(12.5+3)*2", "(12.5+3)*2"},
+    {"sin(0.5)*100+200", "sin(0.5)*100+200"},
+    {"123.457*2-10", "123.457*2-10"},
+    {"-3^2", "-3^2"},
+    {"sqrt(16)+abs(-4)", "sqrt(16)+abs(-4)"},
+    {"640/2-16", "640/2-16"},
+    {"0.016667*250", "0.016667*250"},
+    {"atan(1,2)*180/pi", "atan2(1,2)*180/_pi"},
+    {"cos(1.2)*50+320", "cos(1.2)*50+320"},
+    {"(480-32)/2", "(480-32)/2"},
+};
+constexpr int kCount = sizeof(kTexts) / sizeof(kTexts[0]);
+
+void MuParser_ParseEval(benchmark::State& state) {
+    mu::Parser parser;
+    double sum = 0;
+    for (auto _ : state) {
+        for (const Text& t : kTexts) {
+            parser.SetExpr(t.mu);
+            sum += parser.Eval();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(MuParser_ParseEval);
+
+void MuParser_Eval(benchmark::State& state) {
+    std::vector<mu::Parser> parsers(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        parsers[i].SetExpr(kTexts[i].mu);
+        parsers[i].Eval(); // the first Eval parses
+    }
+    double sum = 0;
+    for (auto _ : state)
+        for (const mu::Parser& p : parsers)
+            sum += p.Eval();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(MuParser_Eval);
+
+// The path of EvalArith on a text it has not seen: parse into postfix code and run it.
+void Ludovant_ParseEval(benchmark::State& state) {
+    expr_internal::Code code;
+    double sum = 0;
+    for (auto _ : state) {
+        for (const Text& t : kTexts) {
+            expr_internal::ParseArith(t.ours, code);
+            sum += expr_internal::RunCode(code.data(), code.size());
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(Ludovant_ParseEval);
+
+// The full tree: construct an ROperation (parse, build, compile), Val once, destroy.
+void Ludovant_ROperation(benchmark::State& state) {
+    double sum = 0;
+    for (auto _ : state)
+        for (const Text& t : kTexts)
+            sum += ROperation(t.ours).Val();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(Ludovant_ROperation);
+
+// EvalArith on texts seen before, as every parameter of every object each frame.
+void Ludovant_EvalArithCached(benchmark::State& state) {
+    double sum = 0;
+    for (auto _ : state)
+        for (const Text& t : kTexts)
+            sum += EvalArith(t.ours);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(Ludovant_EvalArithCached);
+
+// Val of compiled trees (constant operands folded at compile time, as muParser's bytecode does).
+void Ludovant_Val(benchmark::State& state) {
+    std::vector<std::unique_ptr<ROperation>> trees;
+    for (const Text& t : kTexts)
+        trees.emplace_back(new ROperation(t.ours));
+    double sum = 0;
+    for (auto _ : state)
+        for (const auto& tree : trees)
+            sum += tree->Val();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(Ludovant_Val);
+
+// For reference: the unfolded postfix code, every routine run at each evaluation.
+void Ludovant_RunUnfolded(benchmark::State& state) {
+    std::vector<expr_internal::Code> codes(kCount);
+    for (int i = 0; i < kCount; ++i)
+        expr_internal::ParseArith(kTexts[i].ours, codes[i]);
+    double sum = 0;
+    for (auto _ : state)
+        for (const auto& code : codes)
+            sum += expr_internal::RunCode(code.data(), code.size());
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(Ludovant_RunUnfolded);
+
+// Keeps each benchmark's CPU time per iteration (a dozen texts) for the ratios: CPU time, because the machine
+// may be shared with other work while this runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                nanoseconds[run.benchmark_name()] =
+                    run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nanoseconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto& ns = reporter.nanoseconds;
+    auto has = [&](const char* name) { return ns.count(name) > 0; };
+    std::printf("\nPer text, against muParser in this run:\n");
+    if (has("MuParser_ParseEval") && has("Ludovant_ParseEval"))
+        std::printf("  parse + evaluate:        %7.1fx faster (goal >= 10x)   [%.0f ns vs %.0f ns]\n",
+                    ns["MuParser_ParseEval"] / ns["Ludovant_ParseEval"], ns["Ludovant_ParseEval"] / kCount,
+                    ns["MuParser_ParseEval"] / kCount);
+    if (has("MuParser_ParseEval") && has("Ludovant_ROperation"))
+        std::printf("    (whole ROperation tree: %6.1fx faster)\n",
+                    ns["MuParser_ParseEval"] / ns["Ludovant_ROperation"]);
+    if (has("MuParser_ParseEval") && has("Ludovant_EvalArithCached"))
+        std::printf("  cached EvalArith:        %7.1fx faster (goal >= 100x)  [%.1f ns vs %.0f ns]\n",
+                    ns["MuParser_ParseEval"] / ns["Ludovant_EvalArithCached"], ns["Ludovant_EvalArithCached"] / kCount,
+                    ns["MuParser_ParseEval"] / kCount);
+    if (has("MuParser_Eval") && has("Ludovant_Val"))
+        std::printf("  evaluate compiled:       %7.2fx muParser's time (goal <= 1.5x)  [%.2f ns vs %.2f ns]\n",
+                    ns["Ludovant_Val"] / ns["MuParser_Eval"], ns["Ludovant_Val"] / kCount,
+                    ns["MuParser_Eval"] / kCount);
+    if (has("MuParser_Eval") && has("Ludovant_RunUnfolded"))
+        std::printf("    (unfolded code:         %5.2fx muParser's time)\n",
+                    ns["Ludovant_RunUnfolded"] / ns["MuParser_Eval"]);
+    return 0;
+}
