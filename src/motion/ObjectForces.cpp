@@ -1,5 +1,6 @@
 // The force half of Object: a force's two forms (components, angle and length), the sums of an object's
 // forces, and their fading from frame to frame.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -31,10 +32,16 @@ bool FadedForGood(const Force& f) {
 }
 
 void Fade(Force& f, float elapsed) {
-    if (f.persistence == 0)
+    if (f.persistence == 0) {
         f.longueur = 0;
-    else
-        f.longueur = f.longueur - f.longueur * (1 - f.persistence) * elapsed;
+    } else {
+        const float faded = f.longueur - f.longueur * (1 - f.persistence) * elapsed;
+        // A shrinking force ends in the subnormal range, where the float steps stall above zero (0.5 at 60
+        // frames a second sticks at 8e-44 for ever) and it would stay in the list for good. Below the smallest
+        // normal float it moves nothing, so it is zero from there on and leaves the list.
+        const double factor = 1.0 - (1.0 - static_cast<double>(f.persistence)) * elapsed;
+        f.longueur = std::fabs(factor) < 1 && std::fabs(faded) < FLT_MIN ? 0.f : faded;
+    }
     f.CalculXY();
 }
 
