@@ -531,9 +531,19 @@ Game OpenSaveGame::Open() {
     // TinyXML may step up to three bytes past the end of a text that ends inside a UTF-8 sequence.
     text.append(4, '\0');
 
-    if (XmlNestingDepth(text.c_str(), kMaxXmlNesting) > kMaxXmlNesting) {
+    const XmlMeasure measure = MeasureXml(text.c_str(), kMaxXmlNesting, kMaxXmlNodes, kMaxXmlAttributes);
+    if (measure.depth > kMaxXmlNesting) {
         LogLoadError("les éléments du document sont imbriqués sur plus de " + std::to_string(kMaxXmlNesting) +
                      " niveaux");
+        return game;
+    }
+    if (measure.nodes > kMaxXmlNodes) {
+        LogLoadError("le document compte plus de " + std::to_string(kMaxXmlNodes) +
+                     " nœuds (éléments, attributs et textes)");
+        return game;
+    }
+    if (measure.attributes > kMaxXmlAttributes) {
+        LogLoadError("un élément du document porte plus de " + std::to_string(kMaxXmlAttributes) + " attributs");
         return game;
     }
     doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);

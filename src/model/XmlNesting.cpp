@@ -1,10 +1,12 @@
-// Measures how deep TinyXML 1 will nest while parsing a text, without recursing. The scan takes the same
+// Measures how deep TinyXML 1 will nest while parsing a text, and how many nodes it will build, without
+// recursing. The scan takes the same
 // steps as TinyXML's parser (white space, names, attribute values, entities, UTF-8 sequences, comments,
-// CDATA, declarations and unknown tags), so that every element TinyXML enters is counted here. Where TinyXML
-// stops with an error, the scan may go on: counting more than TinyXML is harmless, counting less is not.
+// CDATA, declarations and unknown tags), so that every element TinyXML enters and every node it builds is counted here.
+// Where TinyXML stops with an error, the scan may go on: counting more than TinyXML is harmless, counting less is not.
 #include "model/XmlNesting.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -51,19 +53,35 @@ bool StartsWith(const char* p, const char* tag, bool ignoreCase) {
 
 class Scanner {
 public:
-    explicit Scanner(size_t limit) : limit_(limit) {}
+    Scanner(size_t depthLimit, size_t nodeLimit, size_t attributeLimit)
+        : limit_(depthLimit), nodeLimit_(nodeLimit), attributeLimit_(attributeLimit) {}
 
+    bool WithinLimits() const {
+        return maxDepth_ <= limit_ && nodes_ <= nodeLimit_ && maxAttributes_ <= attributeLimit_;
+    }
+
+    XmlMeasure Measure(const char* p) {
+        const size_t depth = Run(p);
+        XmlMeasure m;
+        m.depth = depth;
+        m.nodes = nodes_ > nodeLimit_ ? nodeLimit_ + 1 : nodes_;
+        m.attributes = maxAttributes_ > attributeLimit_ ? attributeLimit_ + 1 : maxAttributes_;
+        return m;
+    }
+
+private:
     size_t Run(const char* p) {
         const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
         if (u[0] == 0xef && u[1] == 0xbb && u[2] == 0xbf)
             enc_ = Encoding::Utf8;
         p = SkipWhiteSpace(p);
-        while (p && *p && maxDepth_ <= limit_) {
+        while (p && *p && WithinLimits()) {
             if (depth_ == 0) {
                 // Document level: anything but a node ends the parse quietly.
                 if (*p != '<')
                     break;
                 if (StartsWith(p, "<?xml", true)) {
+                    ++nodes_;
                     std::string encoding;
                     p = Declaration(p, &encoding);
                     if (enc_ == Encoding::Unknown && p)
@@ -86,7 +104,6 @@ public:
         return maxDepth_ > limit_ ? limit_ + 1 : maxDepth_;
     }
 
-private:
     const char* SkipWhiteSpace(const char* p) const {
         if (!p || !*p)
             return nullptr;
@@ -227,6 +244,7 @@ private:
 
     // A node that starts with '<' (not an end tag).
     const char* Node(const char* p) {
+        ++nodes_;
         if (StartsWith(p, "<?xml", true))
             return Declaration(p, &ignoredEncoding_);
         if (StartsWith(p, "<!--", false)) {
@@ -258,7 +276,8 @@ private:
         if (depth_ > maxDepth_)
             maxDepth_ = depth_;
         p = ReadName(SkipWhiteSpace(p + 1));
-        while (p && *p) {
+        size_t attributes = 0;
+        while (p && *p && attributes <= attributeLimit_) {
             p = SkipWhiteSpace(p);
             if (!p || !*p)
                 return nullptr;
@@ -271,6 +290,9 @@ private:
             if (*p == '>')
                 return p + 1;
             p = Attribute(p, nullptr);
+            ++nodes_;
+            if (++attributes > maxAttributes_)
+                maxAttributes_ = attributes;
         }
         return nullptr;
     }
@@ -286,7 +308,8 @@ private:
 
     // Element text up to the next '<', white space stepped byte by byte, other characters as TinyXML
     // reads them.
-    const char* Text(const char* p) const {
+    const char* Text(const char* p) {
+        ++nodes_;
         p = SkipWhiteSpace(p);
         while (p && *p && *p != '<')
             p = IsWhiteSpace(*p) ? p + 1 : Char(p, nullptr);
@@ -296,6 +319,10 @@ private:
     }
 
     size_t limit_;
+    size_t nodeLimit_;
+    size_t attributeLimit_;
+    size_t nodes_ = 0;
+    size_t maxAttributes_ = 0;
     size_t depth_ = 0;
     size_t maxDepth_ = 0;
     Encoding enc_ = Encoding::Unknown;
@@ -305,5 +332,9 @@ private:
 } // namespace
 
 size_t XmlNestingDepth(const char* text, size_t limit) {
-    return Scanner(limit).Run(text);
+    return Scanner(limit, SIZE_MAX - 1, SIZE_MAX - 1).Measure(text).depth;
+}
+
+XmlMeasure MeasureXml(const char* text, size_t depthLimit, size_t nodeLimit, size_t attributeLimit) {
+    return Scanner(depthLimit, nodeLimit, attributeLimit).Measure(text);
 }

@@ -70,10 +70,14 @@ int PlayGame(Window& window, const PlayOptions& options) {
     GameIG resources;
 
     ShowLoadingWindow(window);
-    if (!options.xmlGameFile.empty())
-        game = OpenSaveGame(options.xmlGameFile, game, false).Open();
-    else if (!ReadGameAtStartup(game))
+    if (!options.xmlGameFile.empty()) {
+        OpenSaveGame reader(options.xmlGameFile, game, false);
+        game = reader.Open();
+        if (!reader.documentLu)
+            return 1; // the reader has said why
+    } else if (!ReadGameAtStartup(game)) {
         return 1;
+    }
     LoadImages(game, resources);
 
     SceneIG scene;
