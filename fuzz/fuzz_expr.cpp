@@ -34,6 +34,13 @@ bool SameCode(const expr_internal::Code& a, const expr_internal::Code& b) {
 
 } // namespace
 
+// The parsers recurse, so allocations happen under ever new call stacks; recording each one's full stack (and
+// holding every freed block in a large quarantine) makes the resident size of a long run grow past the memory
+// limit. Short allocation stacks and a smaller quarantine keep it flat; a report still shows the faulting stack.
+extern "C" const char* __asan_default_options() {
+    return "malloc_context_size=4:quarantine_size_mb=64";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace expr_internal;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
