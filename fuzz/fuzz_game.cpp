@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -38,14 +39,15 @@ std::vector<std::string> g_conditionNames;
 std::vector<std::string> g_actionNames;
 
 const char* const kImageNames[] = {"img0", "img1", "img2", "img3", ""};
-const char* const kImageFiles[] = {"a.png", "b.png", "bad.png", "missing.png", "Vide.png", ""};
+const char* const kImageFiles[] = {"a.png", "b.png", "bad.png",   "missing.png", "Vide.png",
+                                   "",      ".",     "/dev/zero", "tube"};
 const char* const kObjectNames[] = {"o0", "o1", "o2", "o3"};
 const char* const kSceneNames[] = {"S0", "S1", "S2"};
 const char* const kDirections[] = {"img0", "img1;img0", "", "nope", "img2;img3;img1", ";", "img0;;img1"};
 const char* const kOperators[] = {"=", "!=", "<", ">", "<=", ">=", "+", "-", "*", "/", "", "=="};
 const char* const kKeys[] = {"Left", "Right", "Up", "a", "Space", "Return", "Count", "nokey"};
 const char* const kButtons[] = {"Left", "Right", "Middle", "XButton2", "Bouton"};
-const char* const kSounds[] = {"s.wav", "missing.wav", "bad.png", "lie.wav", "", "a.png"};
+const char* const kSounds[] = {"s.wav", "missing.wav", "bad.png", "lie.wav", "", "a.png", ".", "/dev/zero", "tube"};
 const char* const kVariables[] = {"v", "w", "score", ""};
 const char* const kExpressions[] = {
     "OBJ(o0[x])+1",
@@ -327,6 +329,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lie[42] = '\xff';
     lie[43] = '\x7f';
     fuzz_support::WriteFile(dir + "/lie.wav", lie);
+    // A named pipe nobody writes to: opening it for reading would wait for ever.
+    if (::mkfifo((dir + "/tube").c_str(), 0644) != 0)
+        __builtin_trap();
     if (::chdir(dir.c_str()) != 0)
         __builtin_trap();
     // The audio device opens with the first sound resource and closes with the last: one kept for the whole

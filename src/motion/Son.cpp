@@ -65,6 +65,14 @@ void ReportRefused(const std::string& path, const std::string& why) {
 
 // Opens a sound file and checks its header; false (after saying why) when it cannot be played.
 bool OpenChecked(const std::string& path, sf::InputSoundFile& file) {
+    // Only a regular file is handed to the decoders: the FLAC one waits for ever on a directory (whose reads
+    // give nothing and no end) and a device such as /dev/zero never ends.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        ReportRefused(path, "it is not a regular file");
+        return false;
+    }
     if (!file.openFromFile(path))
         return false; // the audio library has said why
     const std::string why = HeaderProblem(path, file);

@@ -4,10 +4,12 @@
 #include "platform/Image.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
 
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/ImageHeader.h"
 
@@ -207,6 +209,12 @@ ImageHeaderSize ReadImageHeaderSize(const std::string& path) {
 }
 
 bool Image::LoadFromFile(const std::string& path) {
+    // Only a regular file is read: opening a named pipe waits for a writer that may never come.
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        sf::err() << "Failed to load image \"" << path << "\". Reason: not a regular file" << std::endl;
+        return false;
+    }
     const ImageHeaderSize declared = ReadImageHeaderSize(path);
     if (declared.known && declared.width * declared.height > kMaxPixels)
         return false;

@@ -7,6 +7,8 @@
 #include <crypto++/filters.h>
 #include <crypto++/zlib.h>
 
+#include <sys/stat.h>
+
 #include "robustness/RobustnessSupport.h"
 
 using evtest::A;
@@ -102,6 +104,38 @@ TEST(BadResources, ImagesFallBackSoundsStaySilentAndTheGamePlaysOn) {
 #else
     EXPECT_LT(peak.peakKb, 250u * 1024) << peak.peakKb;
 #endif
+}
+
+// Names of things that are not regular files: a folder, a named pipe nobody writes to, an endless device. Each is
+// refused at once (the FLAC decoder waited for ever on a folder, and opening the pipe waited for a writer).
+TEST(BadResources, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    const std::string dir = robust::GameDir();
+    ASSERT_EQ(mkdir((dir + "/sons").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((dir + "/tube.wav").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((dir + "/tube.png").c_str(), 0644), 0);
+    Game game = robust::OneSceneGame(
+        {robust::Kind("a", "dossier"), robust::Kind("b", "tube"), robust::Kind("c", "zero")},
+        {robust::Placed("a", 0, 0), robust::Placed("b", 10, 0), robust::Placed("c", 20, 0)},
+        {MakeEvent("AND", {},
+                   {A{"PlaySound", {"sons"}}, A{"PlaySound", {"."}}, A{"PlaySound", {"tube.wav"}},
+                    A{"PlayMusic", {"sons"}}, A{"PlayMusic", {"/dev/zero"}}, A{"PlaySoundCanal", {"1", "/dev/zero"}},
+                    A{"PlayMusicCanal", {"2", "tube.wav"}}})});
+    game.nomsImages = {"dossier", "tube", "zero"};
+    game.fichiersImages = {"sons", "tube.png", "/dev/zero"};
+    robust::WriteGame(dir, game, "dev.xml");
+
+    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "run", "--no-render", "--frames", "3"}, dir,
+                                       {{"LUDOVANT_DEV_GAME", "dev.xml"}, {"ALSOFT_DRIVERS", "null"}}, 60);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* file : {"sons", "tube.png", "/dev/zero"})
+        EXPECT_NE(r.out.find(std::string("N'a pas pu charger le fichier ") + file + " pour"), std::string::npos)
+            << file;
+    for (const char* file : {"sons", ".", "tube.wav", "/dev/zero"})
+        EXPECT_NE(r.err.find(std::string("Failed to load sound file \"") + file + "\" (it is not a regular file)"),
+                  std::string::npos)
+            << file << "\n"
+            << r.err;
 }
 
 } // namespace
