@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/InputScript.h"
@@ -55,6 +56,10 @@ std::string Absolute(const std::string& path) {
 }
 
 bool ReadFile(const std::string& path, std::string& content) {
+    // A folder opens as a stream that reads as empty; only a regular file is a script.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

@@ -36,6 +36,12 @@ TEST(BadInputScript, IsRefusedBeforeTheGameStartsNamingTheLine) {
                                              {{"LUDOVANT_DEV_GAME", "dev.xml"}});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "ludovant-tool run: cannot read the input script '" + dir + "/absent.txt'\n");
+    // A folder is no script (it used to read as an empty one).
+    const ProcessResult folder =
+        RunProcess({LUDOVANT_TOOL, "run", "--no-render", "--input", dir}, dir, {{"LUDOVANT_DEV_GAME", "dev.xml"}});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "ludovant-tool run: cannot read the input script '" + dir + "'\n");
+    EXPECT_EQ(folder.out, "");
 }
 
 } // namespace
