@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,14 +38,12 @@ constexpr int kCount = sizeof(kTexts) / sizeof(kTexts[0]);
 
 void MuParser_ParseEval(benchmark::State& state) {
     mu::Parser parser;
-    double sum = 0;
     for (auto _ : state) {
         for (const Text& t : kTexts) {
             parser.SetExpr(t.mu);
-            sum += parser.Eval();
+            benchmark::DoNotOptimize(parser.Eval());
         }
     }
-    benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(MuParser_ParseEval);
@@ -55,11 +54,9 @@ void MuParser_Eval(benchmark::State& state) {
         parsers[i].SetExpr(kTexts[i].mu);
         parsers[i].Eval(); // the first Eval parses
     }
-    double sum = 0;
     for (auto _ : state)
         for (const mu::Parser& p : parsers)
-            sum += p.Eval();
-    benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(p.Eval());
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(MuParser_Eval);
@@ -67,36 +64,30 @@ BENCHMARK(MuParser_Eval);
 // The path of EvalArith on a text it has not seen: parse into postfix code and run it.
 void Ludovant_ParseEval(benchmark::State& state) {
     expr_internal::Code code;
-    double sum = 0;
     for (auto _ : state) {
         for (const Text& t : kTexts) {
             expr_internal::ParseArith(t.ours, code);
-            sum += expr_internal::RunCode(code.data(), code.size());
+            benchmark::DoNotOptimize(expr_internal::RunCode(code.data(), code.size()));
         }
     }
-    benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(Ludovant_ParseEval);
 
 // The full tree: construct an ROperation (parse, build, compile), Val once, destroy.
 void Ludovant_ROperation(benchmark::State& state) {
-    double sum = 0;
     for (auto _ : state)
         for (const Text& t : kTexts)
-            sum += ROperation(t.ours).Val();
-    benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(ROperation(t.ours).Val());
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(Ludovant_ROperation);
 
 // EvalArith on texts seen before, as every parameter of every object each frame.
 void Ludovant_EvalArithCached(benchmark::State& state) {
-    double sum = 0;
     for (auto _ : state)
         for (const Text& t : kTexts)
-            sum += EvalArith(t.ours);
-    benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(EvalArith(t.ours));
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(Ludovant_EvalArithCached);
@@ -106,11 +97,9 @@ void Ludovant_Val(benchmark::State& state) {
     std::vector<std::unique_ptr<ROperation>> trees;
     for (const Text& t : kTexts)
         trees.emplace_back(new ROperation(t.ours));
-    double sum = 0;
     for (auto _ : state)
         for (const auto& tree : trees)
-            sum += tree->Val();
-    benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(tree->Val());
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(Ludovant_Val);
@@ -120,32 +109,52 @@ void Ludovant_RunUnfolded(benchmark::State& state) {
     std::vector<expr_internal::Code> codes(kCount);
     for (int i = 0; i < kCount; ++i)
         expr_internal::ParseArith(kTexts[i].ours, codes[i]);
-    double sum = 0;
     for (auto _ : state)
         for (const auto& code : codes)
-            sum += expr_internal::RunCode(code.data(), code.size());
-    benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(expr_internal::RunCode(code.data(), code.size()));
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(Ludovant_RunUnfolded);
 
-// Keeps each benchmark's CPU time per iteration (a dozen texts) for the ratios: CPU time, because the machine
-// may be shared with other work while this runs.
+// Keeps each benchmark's CPU time per iteration (a dozen texts) for the ratios: the median of the repetitions,
+// and CPU time, because the machine may be shared with other work while this runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                nanoseconds[run.benchmark_name()] =
-                    run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        for (const Run& run : runs) {
+            if (run.iterations <= 0 || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            // A median is preferred to a single run's time.
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Iteration && medians.count(name))
+                continue;
+            if (run.run_type == Run::RT_Aggregate)
+                medians.insert(name);
+            nanoseconds[name] = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> nanoseconds;
+    std::set<std::string> medians;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Five repetitions by default, reported as their median, mean and spread.
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven = repetitionsGiven || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    char repetitions[] = "--benchmark_repetitions=5";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven) {
+        args.push_back(repetitions);
+        args.push_back(aggregatesOnly);
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -202,6 +202,7 @@ void ROperation::BuildCode() {
     }
     program.push_back(nullptr);
     programValues.push_back(nullptr);
+    single = IsSinglePush(program) ? programValues[0] : nullptr;
 
     // Slot 0 is scratch below the first value; the last slot marks the end.
     const std::size_t pushes = programValues.size() - 1;
@@ -209,10 +210,7 @@ void ROperation::BuildCode() {
     valueStack[pushes + 1] = kErrorValue;
 }
 
-double ROperation::Val() const {
-    // A folded program is a single push: its value is known.
-    if (program[0] == NextVal && !program[1])
-        return *programValues[0];
+double ROperation::Run() const {
     RunState state{valueStack.get(), programValues.data()};
     for (const RStep* step = program.data(); *step; ++step)
         (*step)(state);

@@ -56,8 +56,8 @@ public:
     ROperation(const ROperation&) = delete;
     ROperation& operator=(const ROperation&) = delete;
 
-    // Runs the compiled program; allocates nothing.
-    double Val() const;
+    // Runs the compiled program; allocates nothing. A program folded into one value just reads it.
+    double Val() const { return single ? *single : Run(); }
 
     // Number of members of a comma list (1 for any other node).
     int NMembers() const;
@@ -71,11 +71,13 @@ private:
     friend class ROperationBuilder;
     ROperation() = default;
     void BuildCode();
+    double Run() const;
 
     std::vector<RStep> program;               // ends with nullptr
     std::vector<const double*> programValues; // one per push, ends with nullptr
     std::unique_ptr<double[]> valueStack;     // a scratch slot, one slot per push, then an end marker
     double folded = kErrorValue;              // the value of a subtree computed once at compile time
+    const double* single = nullptr;           // when the program is one push: the value it pushes
 };
 
 // The value of an arithmetic text: parse, compile and evaluate, with compiled programs kept in a bounded cache keyed
