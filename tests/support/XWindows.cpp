@@ -7,15 +7,30 @@
 #include <chrono>
 #include <thread>
 
+namespace {
+// Windows come and go while they are looked at (the loading window is destroyed when the game window is
+// made): a query about a window that is gone is expected, not a reason to end the test process.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+} // namespace
+
 void WatchAndClose(int /*pid*/, void* user) {
     auto* watch = static_cast<WindowWatch*>(user);
+    XSetErrorHandler(IgnoreXErrors);
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return;
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    // Window creations are reported as events, so even a window that lives for a moment is seen.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!watch->closeSent && std::chrono::steady_clock::now() < deadline) {
+        while (XPending(display)) {
+            XEvent ev;
+            XNextEvent(display, &ev);
+            if (ev.type == CreateNotify)
+                watch->sizesSeen.insert({ev.xcreatewindow.width, ev.xcreatewindow.height});
+        }
         ::Window root = DefaultRootWindow(display), parent, *children = nullptr;
         unsigned count = 0;
         if (XQueryTree(display, root, &root, &parent, &children, &count)) {
