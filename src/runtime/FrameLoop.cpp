@@ -64,66 +64,93 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
 }
 } // namespace
 
-int PlayGame(Window& window, const PlayOptions& options) {
-    InitLog();
+struct GameRun::State {
     Game game;
     GameIG resources;
-
-    ShowLoadingWindow(window);
-    if (!options.xmlGameFile.empty()) {
-        OpenSaveGame reader(options.xmlGameFile, game, false);
-        game = reader.Open();
-        if (!reader.documentLu)
-            return 1; // the reader has said why
-    } else if (!ReadGameAtStartup(game)) {
-        return 1;
-    }
-    LoadImages(game, resources);
-
     SceneIG scene;
+    View view;
     int sceneIndex = 0;
-    LoadSceneOrReport(game, 0, scene, window, resources);
-
-    window.Create(WindowSide(game.windowW), WindowSide(game.windowH), "");
-    View view = GameView(game);
-    window.SetView(view);
-
     bool running = true;
     bool firstFrame = true;
     float frameTime = 0;
     float timeCorrection = 0;
     long iterations = 0;
+};
 
-    while (running) {
-        ++iterations;
-        if (window.DrainEvents())
-            running = false;
-        const InputState& input = window.GetInput();
-        scene.MettreAJourDatas(input, view);
-        scene.MettreAJourTemps(frameTime, timeCorrection, window);
-        GestionMusique(&scene);
+GameRun::GameRun(Window& window, PlayOptions options)
+    : window_(window), options_(std::move(options)), state_(std::make_unique<State>()) {}
+GameRun::~GameRun() = default;
 
-        const int result = GestionEvent(&scene, input, view, window, firstFrame, timeCorrection, &game);
-        if (result == -2) {
-            running = false;
-        } else if (result == -1) {
-            DrawFrame(scene, window, view, frameTime);
-            firstFrame = false;
-        } else {
-            scene.StopMusic();
-            ResetSceneIG(scene);
-            sceneIndex = result;
-            LoadSceneOrReport(game, static_cast<unsigned>(result), scene, window, resources);
-            firstFrame = true;
-            view = GameView(game);
-            window.ShowMouseCursor(true);
-        }
-        if (options.maxIterations > 0 && iterations >= options.maxIterations)
-            break;
+bool GameRun::Start() {
+    InitLog();
+    State& s = *state_;
+    ShowLoadingWindow(window_);
+    if (!options_.xmlGameFile.empty()) {
+        OpenSaveGame reader(options_.xmlGameFile, s.game, false);
+        s.game = reader.Open();
+        if (!reader.documentLu)
+            return false; // the reader has said why
+    } else if (!ReadGameAtStartup(s.game)) {
+        return false;
     }
+    LoadImages(s.game, s.resources);
+    LoadSceneOrReport(s.game, 0, s.scene, window_, s.resources);
 
-    if (options.atEnd)
-        options.atEnd(PlaySnapshot{game, scene, view, sceneIndex, iterations, !running});
+    window_.Create(WindowSide(s.game.windowW), WindowSide(s.game.windowH), "");
+    s.view = GameView(s.game);
+    window_.SetView(s.view);
+    return true;
+}
+
+bool GameRun::Step() {
+    State& s = *state_;
+    ++s.iterations;
+    if (window_.DrainEvents() || stopRequested_.load())
+        s.running = false;
+    const InputState& input = window_.GetInput();
+    s.scene.MettreAJourDatas(input, s.view);
+    s.scene.MettreAJourTemps(s.frameTime, s.timeCorrection, window_);
+    GestionMusique(&s.scene);
+
+    const int result = GestionEvent(&s.scene, input, s.view, window_, s.firstFrame, s.timeCorrection, &s.game);
+    if (result == -2) {
+        s.running = false;
+    } else if (result == -1) {
+        DrawFrame(s.scene, window_, s.view, s.frameTime);
+        s.firstFrame = false;
+    } else {
+        s.scene.StopMusic();
+        ResetSceneIG(s.scene);
+        s.sceneIndex = result;
+        LoadSceneOrReport(s.game, static_cast<unsigned>(result), s.scene, window_, s.resources);
+        s.firstFrame = true;
+        s.view = GameView(s.game);
+        window_.ShowMouseCursor(true);
+    }
+    if (options_.afterIteration)
+        options_.afterIteration(Snapshot());
+    if (!s.running)
+        return false;
+    return !(options_.maxIterations > 0 && s.iterations >= options_.maxIterations);
+}
+
+PlaySnapshot GameRun::Snapshot() const {
+    const State& s = *state_;
+    return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running};
+}
+
+int GameRun::Finish() {
+    if (options_.atEnd)
+        options_.atEnd(Snapshot());
     MemTracer.Rapport();
     return 0;
+}
+
+int PlayGame(Window& window, const PlayOptions& options) {
+    GameRun run(window, options);
+    if (!run.Start())
+        return 1;
+    while (run.Step()) {
+    }
+    return run.Finish();
 }

@@ -1,8 +1,12 @@
 // The player's run: start-up, the frame loop and scene switching, the live-object report. Written once and
-// driven by either window backend (the real window, or the headless one of ludovant-tool run).
+// driven by any window backend (the real window, the headless one of ludovant-tool run, a browser page).
+// GameRun is the loop as a steppable object: a desktop drives it in a `while`, a browser once per animation
+// frame.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 class Game;
@@ -10,7 +14,7 @@ class SceneIG;
 class View;
 class Window;
 
-// What the run looks like once the loop has ended (for the headless state dump).
+// What the run looks like between iterations and once the loop has ended (for the headless state dump).
 struct PlaySnapshot {
     const Game& game;
     const SceneIG& scene;
@@ -23,9 +27,42 @@ struct PlaySnapshot {
 struct PlayOptions {
     long maxIterations = 0; // stop after this many iterations; 0 plays until the game ends
     std::string xmlGameFile; // when set, the game is read from this XML file instead of gam.elv
+    // Called after every iteration of the frame loop (the ending one included).
+    std::function<void(const PlaySnapshot&)> afterIteration;
     std::function<void(const PlaySnapshot&)> atEnd;
 };
 
-// Plays the game of the working directory in `window`. Returns the process exit status: 0 when the loop
-// ended, 1 when no game could be read.
+class GameRun {
+public:
+    GameRun(Window& window, PlayOptions options);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Reads the game, loads its images and first scene and creates the game window. False when no game could
+    // be read (the reason has been logged).
+    bool Start();
+    // Runs one iteration of the frame loop. False once the loop has ended (the game quit, the window was
+    // closed, a stop was requested, or the iteration limit was reached); it is then not to be called again.
+    bool Step();
+    // Ends the run: the end callback, then the live-object report. Returns the process exit status.
+    int Finish();
+
+    // Ends the loop at the next iteration as a close request of the window would (safe from a signal handler
+    // when pointed at through StopFlag).
+    void RequestStop() { stopRequested_.store(true); }
+    std::atomic<bool>& StopFlag() { return stopRequested_; }
+
+    PlaySnapshot Snapshot() const;
+
+private:
+    struct State;
+    Window& window_;
+    PlayOptions options_;
+    std::unique_ptr<State> state_;
+    std::atomic<bool> stopRequested_{false};
+};
+
+// Plays the game of the working directory in `window` to its end. Returns the process exit status: 0 when
+// the loop ended, 1 when no game could be read.
 int PlayGame(Window& window, const PlayOptions& options);
