@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+class AudioVoice;
+
 class Son {
 public:
     explicit Son(const std::string& fichier);
@@ -21,8 +23,7 @@ public:
     std::string fichier;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<AudioVoice> voice_;
 };
 
 class Music {
@@ -41,8 +42,7 @@ public:
     std::string fichier;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<AudioVoice> voice_;
 };
 
 class SceneIG;

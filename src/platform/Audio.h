@@ -1,0 +1,32 @@
+// Audio: sounds and musics as game logic sees them, behind one interface with two backends, chosen once at
+// start-up: the audio device, and a silent backend for machines where no audio device opens (servers, CI
+// hosts, containers). The silent backend keeps the game's view exact: a voice "plays" for the length of its
+// file measured on the time source, stops, pauses and resumes as a real one does, and no audio-device call
+// is made.
+#pragma once
+
+#include <memory>
+#include <string>
+
+// One sound or music being played. A voice starts playing when it is made; Play after Stop starts again from
+// the beginning, Play after Pause resumes where it was.
+class AudioVoice {
+public:
+    virtual ~AudioVoice() = default;
+    virtual bool IsStopped() const = 0;
+    virtual bool IsPaused() const = 0;
+    virtual void Play() = 0;
+    virtual void Pause() = 0;
+    virtual void Stop() = 0;
+};
+
+enum class AudioBackend { Device, Silent };
+
+// Chooses the backend of every voice made from now on. The device backend is the default.
+void UseAudioBackend(AudioBackend backend);
+AudioBackend CurrentAudioBackend();
+
+// Starts a whole-file sound (decoded at once) or a streamed music. Never null: a file that cannot be played
+// gives a voice that stays stopped, after the reason has been written to the audio error stream.
+std::unique_ptr<AudioVoice> PlaySoundFile(const std::string& path);
+std::unique_ptr<AudioVoice> PlayMusicFile(const std::string& path);
