@@ -1,12 +1,22 @@
 // ludovant: the player. Plays the game packaged in gam.elv in the working directory, in a window.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/SfmlWindow.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/PlayerOptions.h"
 #include "runtime/Random.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // Before anything touches the display: --help and --version need none.
+    const PlayerCommand command = ParsePlayerCommand(argc, argv, std::getenv("LUDOVANT_PLAYER_KEYS"));
+    if (!command.play) {
+        std::fputs(command.output.c_str(), stdout);
+        std::fputs(command.error.c_str(), stderr);
+        return command.exitStatus;
+    }
     SeedRng(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    SfmlWindow window;
+    SfmlWindow window(command.presentation);
     return PlayGame(window, PlayOptions{});
 }

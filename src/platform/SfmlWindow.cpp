@@ -1,47 +1,133 @@
-// The real window: SFML render window, event-fed input state, frame time measured between displays.
+// The real window: the game draws into a render texture of its own size, which each Display shows scaled into
+// the SFML render window (letterboxed); event-fed input state in game pixels; frame time measured between
+// displays. Going full screen re-creates only the system window: the picture, the textures, the input state
+// and the clocks go on.
 #include "platform/SfmlWindow.h"
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include <algorithm>
+#include <ctime>
 
 #include "platform/SfmlRender.h"
+#include "platform/ScreenshotPath.h"
+#include "runtime/Log.h"
+
+namespace {
+const sf::ContextSettings kSettings(24, 8, 0);
+// Resize and Close, without the title bar flag.
+const sf::Uint32 kWindowedStyle = sf::Style::Resize | sf::Style::Close;
+
+// A whole multiple of the game's size shows every game pixel as a square of window pixels: no filtering
+// then, so a picture at the game's own size is the game's pixels exactly.
+bool NeedsSmoothing(const PictureRect& r, unsigned gameW, unsigned gameH) {
+    return r.width <= 0 || r.height <= 0 || static_cast<unsigned>(r.width) % gameW != 0 ||
+           static_cast<unsigned>(r.height) % gameH != 0;
+}
+} // namespace
 
 struct SfmlWindow::Impl {
     sf::RenderWindow window;
+    sf::RenderTexture picture; // the game's picture at its own size
     sfml_render::SpriteBatch batch;
 };
 
-SfmlWindow::SfmlWindow() : impl_(std::make_unique<Impl>()) {}
+SfmlWindow::SfmlWindow(PresentationOptions presentation)
+    : impl_(std::make_unique<Impl>()), presentation_(presentation), fullscreen_(presentation.fullscreen) {
+    presentation_.scale = std::max(1u, presentation_.scale);
+}
 SfmlWindow::~SfmlWindow() = default;
 
 void SfmlWindow::Create(unsigned width, unsigned height, const std::string& title) {
-    sf::ContextSettings settings(24, 8, 0);
-    // Resize and Close, without the title bar flag.
-    impl_->window.create(sf::VideoMode(width, height, 32), title, sf::Style::Resize | sf::Style::Close, settings);
-    if (fpsLimit_)
-        impl_->window.setFramerateLimit(fpsLimit_);
+    gameW_ = width;
+    gameH_ = height;
+    title_ = title;
+    impl_->picture.create(width, height, kSettings);
+    impl_->picture.setSmooth(false);
+    // The windowed window opens at the asked multiple of the game's size, brought down to whole factors that
+    // fit the screen (never below the game's own size).
+    unsigned scale = presentation_.scale;
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    while (scale > 1 && (width * scale > desktop.width || height * scale > desktop.height))
+        --scale;
+    windowedW_ = width * scale;
+    windowedH_ = height * scale;
+    OpenSystemWindow();
     cleared_ = false;
+}
+
+void SfmlWindow::OpenSystemWindow() {
+    sf::RenderWindow& w = impl_->window;
+    if (fullscreen_)
+        w.create(sf::VideoMode::getDesktopMode(), title_, sf::Style::Fullscreen, kSettings);
+    else
+        w.create(sf::VideoMode(windowedW_, windowedH_, 32), title_, kWindowedStyle, kSettings);
+    if (fpsLimit_)
+        w.setFramerateLimit(fpsLimit_);
+    w.setMouseCursorVisible(cursorVisible_);
+}
+
+void SfmlWindow::SetFullscreen(bool fullscreen) {
+    if (fullscreen == fullscreen_ || !impl_->window.isOpen())
+        return;
+    if (fullscreen) {
+        // Back from full screen, the window takes the size it had, resizes included.
+        const sf::Vector2u size = impl_->window.getSize();
+        windowedW_ = size.x;
+        windowedH_ = size.y;
+    }
+    fullscreen_ = fullscreen;
+    OpenSystemWindow();
+    recreated_ = true;
+    const sf::Vector2u size = impl_->window.getSize();
+    EcrireLog("Affichage", std::string(fullscreen ? "plein écran " : "fenêtre ") + std::to_string(size.x) + " x " +
+                               std::to_string(size.y));
+    // The new window shows the last picture at once rather than an empty frame until the next display.
+    Present();
+}
+
+PictureRect SfmlWindow::Picture() const {
+    const sf::Vector2u size = impl_->window.getSize();
+    return FitPicture(gameW_, gameH_, size.x, size.y, presentation_.integerScale);
 }
 
 void SfmlWindow::BeginFrame() {
     // The frame starts cleared to the background colour last set, even when it was set after the last
     // display (a scene load).
     if (!cleared_) {
-        impl_->window.clear(sf::Color(background_.r, background_.g, background_.b, background_.a));
+        impl_->picture.clear(sf::Color(background_.r, background_.g, background_.b, background_.a));
         cleared_ = true;
     }
 }
-
-unsigned SfmlWindow::GetWidth() const { return impl_->window.getSize().x; }
-unsigned SfmlWindow::GetHeight() const { return impl_->window.getSize().y; }
 
 void SfmlWindow::SetFramerateLimit(unsigned fps) {
     fpsLimit_ = fps;
     impl_->window.setFramerateLimit(fps);
 }
 
+void SfmlWindow::ReleaseKeysNotHeld() {
+    // Releases that happened while the window was being re-created went to the old window: forget every key
+    // and button that is no longer held.
+    for (int key = 0; key < sf::Keyboard::KeyCount; ++key)
+        if (input_.IsKeyDown(key) && !sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key)))
+            input_.SetKey(key, false);
+    for (int b = 0; b < sf::Mouse::ButtonCount; ++b)
+        if (input_.IsMouseButtonDown(b) && !sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(b)))
+            input_.SetMouseButton(b, false);
+}
+
 bool SfmlWindow::DrainEvents() {
-    bool closed = false;
+    if (recreated_) {
+        ReleaseKeysNotHeld();
+        recreated_ = false;
+    }
+    bool closed = false, toggleFullscreen = false, screenshot = false;
+    const PictureRect picture = Picture();
     sf::Event event;
     while (impl_->window.pollEvent(event)) {
         switch (event.type) {
@@ -49,17 +135,36 @@ bool SfmlWindow::DrainEvents() {
             closed = true;
             break;
         case sf::Event::KeyPressed:
-        case sf::Event::KeyReleased:
-            input_.SetKey(event.key.code, event.type == sf::Event::KeyPressed);
+        case sf::Event::KeyReleased: {
+            const bool pressed = event.type == sf::Event::KeyPressed;
+            // A key already down is the keyboard's auto-repeat, not a new press.
+            const bool newPress = pressed && !input_.IsKeyDown(event.key.code);
+            // The game sees every key, the player's own included.
+            input_.SetKey(event.key.code, pressed);
+            if (newPress && presentation_.playerKeys) {
+                if (event.key.code == sf::Keyboard::F11 || (event.key.code == sf::Keyboard::Enter && event.key.alt))
+                    toggleFullscreen = !toggleFullscreen;
+                else if (event.key.code == sf::Keyboard::F12)
+                    screenshot = true;
+            }
             break;
+        }
         case sf::Event::MouseButtonPressed:
-        case sf::Event::MouseButtonReleased:
-            input_.SetMouseButton(event.mouseButton.button, event.type == sf::Event::MouseButtonPressed);
-            input_.SetMousePosition(event.mouseButton.x, event.mouseButton.y);
+        case sf::Event::MouseButtonReleased: {
+            const GamePoint p = WindowToGame(picture, gameW_, gameH_, event.mouseButton.x, event.mouseButton.y);
+            input_.SetMousePosition(p.x, p.y);
+            // A press in the bars is outside the game; a release always counts, so no button stays down.
+            if (event.type == sf::Event::MouseButtonReleased)
+                input_.SetMouseButton(event.mouseButton.button, false);
+            else if (p.inside)
+                input_.SetMouseButton(event.mouseButton.button, true);
             break;
-        case sf::Event::MouseMoved:
-            input_.SetMousePosition(event.mouseMove.x, event.mouseMove.y);
+        }
+        case sf::Event::MouseMoved: {
+            const GamePoint p = WindowToGame(picture, gameW_, gameH_, event.mouseMove.x, event.mouseMove.y);
+            input_.SetMousePosition(p.x, p.y);
             break;
+        }
         case sf::Event::LostFocus: {
             // Keys released while another window has the focus never reach us: forget what was held.
             const int x = input_.GetMouseX(), y = input_.GetMouseY();
@@ -71,37 +176,84 @@ bool SfmlWindow::DrainEvents() {
             break;
         }
     }
+    // The picture shown is the last displayed frame: nothing of this iteration is drawn yet.
+    if (screenshot)
+        SaveScreenshot();
+    if (toggleFullscreen)
+        SetFullscreen(!fullscreen_);
     return closed;
 }
 
 void SfmlWindow::SetView(const View& view) {
-    impl_->batch.Flush(impl_->window);
-    impl_->window.setView(sfml_render::ToSfmlView(view));
+    impl_->batch.Flush(impl_->picture);
+    impl_->picture.setView(sfml_render::ToSfmlView(view));
 }
 
 void SfmlWindow::Draw(const Sprite& sprite) {
     BeginFrame();
-    impl_->batch.Add(impl_->window, sprite);
+    impl_->batch.Add(impl_->picture, sprite);
 }
 
 void SfmlWindow::Draw(const Text& text) {
     BeginFrame();
-    impl_->batch.Flush(impl_->window);
-    sfml_render::DrawText(impl_->window, text);
+    impl_->batch.Flush(impl_->picture);
+    sfml_render::DrawText(impl_->picture, text);
+}
+
+void SfmlWindow::Present() {
+    sf::RenderWindow& w = impl_->window;
+    const sf::Vector2u size = w.getSize();
+    const PictureRect r = Picture();
+    // The window's own pixels, whatever size it was given or resized to.
+    w.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+    w.clear(sf::Color::Black);
+    if (r.width > 0 && r.height > 0) {
+        const bool smooth = NeedsSmoothing(r, gameW_, gameH_);
+        if (impl_->picture.isSmooth() != smooth)
+            impl_->picture.setSmooth(smooth);
+        sf::Sprite picture(impl_->picture.getTexture());
+        picture.setPosition(static_cast<float>(r.left), static_cast<float>(r.top));
+        picture.setScale(static_cast<float>(r.width) / static_cast<float>(gameW_),
+                         static_cast<float>(r.height) / static_cast<float>(gameH_));
+        // The picture replaces what is under it: its pixels are shown as the game drew them.
+        w.draw(picture, sf::RenderStates(sf::BlendNone));
+    }
+    w.display();
 }
 
 void SfmlWindow::Display() {
     BeginFrame();
-    impl_->batch.Flush(impl_->window);
-    impl_->window.display();
+    impl_->batch.Flush(impl_->picture);
+    impl_->picture.display();
+    Present();
     frameTime_ = frameClock_.GetElapsedTime();
     frameClock_.Reset();
     cleared_ = false;
 }
 
-void SfmlWindow::ShowMouseCursor(bool show) { impl_->window.setMouseCursorVisible(show); }
+void SfmlWindow::ShowMouseCursor(bool show) {
+    cursorVisible_ = show;
+    impl_->window.setMouseCursorVisible(show);
+}
 
 void SfmlWindow::SetCursorPosition(int x, int y) {
-    sf::Mouse::setPosition(sf::Vector2i(x, y), impl_->window);
+    const WindowPoint p = GameToWindow(Picture(), gameW_, gameH_, x, y);
+    sf::Mouse::setPosition(sf::Vector2i(p.x, p.y), impl_->window);
     input_.SetMousePosition(x, y);
+}
+
+std::string SfmlWindow::SaveScreenshot() {
+    const std::string directory = ScreenshotDirectory();
+    if (directory.empty()) {
+        EcrireLog("Capture d'écran",
+                  "aucun dossier où écrire (ni le dossier courant, ni ~/Pictures, ni ~) : capture non enregistrée");
+        return std::string();
+    }
+    const std::string path = NewScreenshotPath(directory, std::time(nullptr));
+    if (gameW_ == 0 || gameH_ == 0 || !impl_->picture.getTexture().copyToImage().saveToFile(path)) {
+        EcrireLog("Capture d'écran", "impossible d'écrire " + path);
+        return std::string();
+    }
+    EcrireLog("Capture d'écran", "enregistrée dans " + path);
+    return path;
 }

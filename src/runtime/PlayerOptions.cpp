@@ -1,0 +1,111 @@
+// Parsing the player's options. No option: the game plays in a window of its own size, as it always has.
+#include "runtime/PlayerOptions.h"
+
+#include <cstring>
+
+#ifndef LUDOVANT_VERSION
+#define LUDOVANT_VERSION "unknown"
+#endif
+#ifndef LUDOVANT_DEFAULT_DEV_GAME
+#define LUDOVANT_DEFAULT_DEV_GAME "game.xml"
+#endif
+
+namespace {
+constexpr unsigned kMaxScale = 16;
+
+const char kUsage[] =
+    "Usage: ludovant [OPTIONS]\n"
+    "Plays the game packaged in gam.elv in the working directory, in a window of the game's size.\n"
+    "\n"
+    "Options:\n"
+    "  --fullscreen       start in full screen, at the desktop's resolution\n"
+    "  --scale N          open the window at N times the game's size (1 to 16) and scale the picture by whole\n"
+    "                     factors only, so pixel art stays sharp\n"
+    "  --pixel-perfect    scale the picture by whole factors only, whatever the window's size\n"
+    "  --no-player-keys   leave F11, Alt+Enter and F12 to the game alone\n"
+    "  -h, --help         show this help and exit\n"
+    "  -V, --version      show the version and exit\n"
+    "\n"
+    "Keys:\n"
+    "  F11, Alt+Enter     full screen on or off\n"
+    "  F12                save the game's picture, at the game's size, as ludovant-DATE_TIME.png in the working\n"
+    "                     directory (else ~/Pictures, else ~); the log says where\n"
+    "  Escape             belongs to the game (the games quit with it, or not, as they choose)\n"
+    "  The game sees every key, the player's own included.\n"
+    "\n"
+    "The picture keeps the game's aspect: scaled to fit the window, centred, black bars on the other sides.\n"
+    "The game sees the mouse in its own pixels. In the bars the position stops at the picture's edge, and a\n"
+    "button pressed there is not given to the game.\n"
+    "\n"
+    "Environment:\n"
+    "  LUDOVANT_PASSPHRASE   pass phrase of gam.elv (default: the one the player was built with)\n"
+    "  LUDOVANT_DEV_GAME     unencrypted game file read when gam.elv gives no game (default: " LUDOVANT_DEFAULT_DEV_GAME
+    ")\n"
+    "  LUDOVANT_PLAYER_KEYS  0 turns the player's keys off, as --no-player-keys does; 1 keeps them (default)\n";
+
+PlayerCommand Exit(int status, std::string output, std::string error) {
+    PlayerCommand c;
+    c.play = false;
+    c.exitStatus = status;
+    c.output = std::move(output);
+    c.error = std::move(error);
+    return c;
+}
+
+PlayerCommand UsageError(const std::string& what) {
+    return Exit(2, std::string(), "ludovant: " + what + " (see ludovant --help)\n");
+}
+
+// A whole number from 1 to kMaxScale, nothing else in the text.
+bool ParseScale(const char* text, unsigned& scale) {
+    if (!text || !*text || std::strlen(text) > 2)
+        return false;
+    unsigned v = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        v = v * 10 + static_cast<unsigned>(*c - '0');
+    }
+    if (v < 1 || v > kMaxScale)
+        return false;
+    scale = v;
+    return true;
+}
+} // namespace
+
+PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* playerKeysEnv) {
+    PlayerCommand command;
+    PresentationOptions& p = command.presentation;
+    if (playerKeysEnv) {
+        const std::string v = playerKeysEnv;
+        if (v == "0" || v == "off" || v == "no" || v == "false")
+            p.playerKeys = false;
+        else if (!(v.empty() || v == "1" || v == "on" || v == "yes" || v == "true"))
+            return UsageError("LUDOVANT_PLAYER_KEYS is '" + v + "'; it takes 0 (keys off) or 1 (keys on)");
+    }
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help")
+            return Exit(0, kUsage, std::string());
+        if (arg == "-V" || arg == "--version")
+            return Exit(0, std::string("ludovant ") + LUDOVANT_VERSION + "\n", std::string());
+        if (arg == "--fullscreen") {
+            p.fullscreen = true;
+        } else if (arg == "--pixel-perfect") {
+            p.integerScale = true;
+        } else if (arg == "--no-player-keys") {
+            p.playerKeys = false;
+        } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
+            const bool joined = arg.size() > 7;
+            const char* value = joined ? argv[i] + 8 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (!value)
+                return UsageError("--scale needs a whole number from 1 to 16");
+            if (!ParseScale(value, p.scale))
+                return UsageError("--scale takes a whole number from 1 to 16, not '" + std::string(value) + "'");
+            p.integerScale = true;
+        } else {
+            return UsageError("unknown option '" + arg + "'");
+        }
+    }
+    return command;
+}

@@ -1,0 +1,18 @@
+// The player's command line: the presentation options, --help and --version. Read before anything touches
+// the display, so help and version work on a machine without one.
+#pragma once
+
+#include <string>
+
+#include "platform/Letterbox.h"
+
+struct PlayerCommand {
+    bool play = true;        // false: print `output` / `error` and exit with `exitStatus`
+    int exitStatus = 0;
+    std::string output;      // for standard output (help, version)
+    std::string error;       // one line for standard error
+    PresentationOptions presentation;
+};
+
+// argv[0] is the program name. `playerKeysEnv` is the value of LUDOVANT_PLAYER_KEYS (nullptr when unset).
+PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* playerKeysEnv);
