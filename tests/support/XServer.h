@@ -1,0 +1,51 @@
+// A private X server of a chosen screen size for the player's window tests, and the few X requests those tests
+// make: find the player's window, read its pixels, and send synthetic keys and mouse input (XTest).
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <string>
+
+class PrivateXServer {
+public:
+    // Starts Xvfb with one screen of width x height at 24 bits; Ok() is false when it could not start.
+    PrivateXServer(int width, int height);
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    bool Ok() const { return display_ != nullptr; }
+    const std::string& Name() const { return name_; } // ":N", for the player's DISPLAY
+
+    // The id of a mapped top-level window of this size, waiting up to `seconds`; 0 when none came.
+    unsigned long WaitForWindow(int width, int height, double seconds = 30);
+    // True once no mapped top-level window of this size is left, waiting up to `seconds`.
+    bool WaitUntilGone(int width, int height, double seconds = 10);
+    // The pixels of a window (0: the whole screen).
+    sf::Image Capture(unsigned long window = 0);
+    // Captures the screen until `test` holds for it, up to `seconds`; returns the last capture.
+    template <class Test> sf::Image CaptureUntil(Test test, double seconds = 10) {
+        for (double waited = 0;; waited += 0.05) {
+            sf::Image shot = Capture();
+            if (test(shot) || waited >= seconds)
+                return shot;
+            Sleep(0.05);
+        }
+    }
+
+    void MoveResize(unsigned long window, int x, int y, int width, int height);
+    void Focus(unsigned long window);
+    // A key by its X keysym name ("F11", "Escape", "Return", "Alt_L", "c"): pressed, held a moment, released.
+    void TapKey(const std::string& keysym, double holdSeconds = 0.15);
+    void PressKey(const std::string& keysym, bool down);
+    void MoveMouse(int x, int y);
+    // Left button pressed, held a moment (a frame at least), released.
+    void Click(int x, int y, double holdSeconds = 0.2);
+    void PointerPosition(int& x, int& y);
+    static void Sleep(double seconds);
+
+private:
+    std::string name_;
+    int pid_ = -1;
+    struct _XDisplay* display_ = nullptr;
+};
