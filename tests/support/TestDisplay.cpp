@@ -1,6 +1,6 @@
 // The private X server (Xvfb started with -displayfd, so its number is known once it is ready) and the X
 // requests of the window tests.
-#include "support/XServer.h"
+#include "support/TestDisplay.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -30,7 +30,7 @@ unsigned char Channel(unsigned long pixel, unsigned long mask) {
 }
 } // namespace
 
-PrivateXServer::PrivateXServer(int width, int height) {
+TestDisplay::TestDisplay(int width, int height) {
     int fds[2];
     if (pipe(fds) != 0)
         return;
@@ -61,7 +61,12 @@ PrivateXServer::PrivateXServer(int width, int height) {
     display_ = XOpenDisplay(name_.c_str());
 }
 
-PrivateXServer::~PrivateXServer() {
+TestDisplay::TestDisplay(const std::string& name) : name_(name) {
+    XSetErrorHandler(IgnoreXErrors);
+    display_ = XOpenDisplay(name_.c_str());
+}
+
+TestDisplay::~TestDisplay() {
     if (display_)
         XCloseDisplay(display_);
     if (pid_ > 0) {
@@ -70,9 +75,9 @@ PrivateXServer::~PrivateXServer() {
     }
 }
 
-void PrivateXServer::Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+void TestDisplay::Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
-unsigned long PrivateXServer::WaitForWindow(int width, int height, double seconds) {
+unsigned long TestDisplay::WaitForWindow(int width, int height, double seconds) {
     for (double waited = 0; display_ && waited < seconds; waited += 0.02) {
         ::Window root = DefaultRootWindow(display_), parent, *children = nullptr;
         unsigned count = 0;
@@ -94,7 +99,7 @@ unsigned long PrivateXServer::WaitForWindow(int width, int height, double second
     return 0;
 }
 
-bool PrivateXServer::WaitUntilGone(int width, int height, double seconds) {
+bool TestDisplay::WaitUntilGone(int width, int height, double seconds) {
     for (double waited = 0; waited < seconds; waited += 0.05) {
         if (!WaitForWindow(width, height, 0.01))
             return true;
@@ -103,7 +108,7 @@ bool PrivateXServer::WaitUntilGone(int width, int height, double seconds) {
     return false;
 }
 
-sf::Image PrivateXServer::Capture(unsigned long window) {
+sf::Image TestDisplay::Capture(unsigned long window) {
     sf::Image out;
     if (!display_)
         return out;
@@ -127,34 +132,34 @@ sf::Image PrivateXServer::Capture(unsigned long window) {
     return out;
 }
 
-void PrivateXServer::MoveResize(unsigned long window, int x, int y, int width, int height) {
+void TestDisplay::MoveResize(unsigned long window, int x, int y, int width, int height) {
     XMoveResizeWindow(display_, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display_, False);
 }
 
-void PrivateXServer::Focus(unsigned long window) {
+void TestDisplay::Focus(unsigned long window) {
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
     XSync(display_, False);
 }
 
-void PrivateXServer::PressKey(const std::string& keysym, bool down) {
+void TestDisplay::PressKey(const std::string& keysym, bool down) {
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str()));
     XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
     XSync(display_, False);
 }
 
-void PrivateXServer::TapKey(const std::string& keysym, double holdSeconds) {
+void TestDisplay::TapKey(const std::string& keysym, double holdSeconds) {
     PressKey(keysym, true);
     Sleep(holdSeconds);
     PressKey(keysym, false);
 }
 
-void PrivateXServer::MoveMouse(int x, int y) {
+void TestDisplay::MoveMouse(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     XSync(display_, False);
 }
 
-void PrivateXServer::Click(int x, int y, double holdSeconds) {
+void TestDisplay::Click(int x, int y, double holdSeconds) {
     MoveMouse(x, y);
     Sleep(0.1);
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
@@ -164,7 +169,7 @@ void PrivateXServer::Click(int x, int y, double holdSeconds) {
     XSync(display_, False);
 }
 
-void PrivateXServer::PointerPosition(int& x, int& y) {
+void TestDisplay::PointerPosition(int& x, int& y) {
     ::Window root, child;
     int wx, wy;
     unsigned mask;

@@ -1,18 +1,20 @@
-// A private X server of a chosen screen size for the player's window tests, and the few X requests those tests
-// make: find the player's window, read its pixels, and send synthetic keys and mouse input (XTest).
+// An X server for the player's window tests (a private one of a chosen screen size, or the current one), and the
+// few X requests those tests make: find the player's window, read its pixels, and send synthetic keys and mouse input (XTest).
 #pragma once
 
 #include <SFML/Graphics/Image.hpp>
 
 #include <string>
 
-class PrivateXServer {
+class TestDisplay {
 public:
-    // Starts Xvfb with one screen of width x height at 24 bits; Ok() is false when it could not start.
-    PrivateXServer(int width, int height);
-    ~PrivateXServer();
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
+    // Starts a private Xvfb with one screen of width x height at 24 bits; Ok() is false when it could not.
+    TestDisplay(int width, int height);
+    // Connects to a running X server (the one of $DISPLAY, for tests whose windows are made in-process).
+    explicit TestDisplay(const std::string& name);
+    ~TestDisplay();
+    TestDisplay(const TestDisplay&) = delete;
+    TestDisplay& operator=(const TestDisplay&) = delete;
 
     bool Ok() const { return display_ != nullptr; }
     const std::string& Name() const { return name_; } // ":N", for the player's DISPLAY

@@ -1,0 +1,150 @@
+// The real window's picture at the game's own size: the same pixels as drawing straight into a render window
+// (how the player drew before the picture was letterboxed), and F12's file holds that picture.
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/Image.h"
+#include "platform/SfmlRender.h"
+#include "platform/SfmlWindow.h"
+#include "platform/View.h"
+#include "support/Process.h"
+#include "support/TestDisplay.h"
+
+namespace {
+
+constexpr unsigned kW = 320, kH = 240;
+
+// A frame with what can go wrong in a copy of the picture: rotation, scaling, fractional positions, a tint
+// with transparency, a sub-rectangle, texts with accented letters, and a camera moved off the origin.
+struct Frame {
+    Image image;
+    std::vector<Sprite> sprites;
+    std::vector<Text> texts;
+    View view{FloatRect{-20.f, -10.f, 300.f, 230.f}};
+    Color background{30, 30, 60, 255};
+
+    Frame() {
+        image.Create(24, 16, Color(0, 0, 0, 0));
+        for (unsigned y = 0; y < 16; ++y)
+            for (unsigned x = 0; x < 24; ++x)
+                image.SetPixel(x, y, Color(static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 200,
+                                           static_cast<uint8_t>(x < 12 ? 255 : 120)));
+        Sprite plain(&image);
+        plain.SetPosition(10, 10);
+        Sprite turned(&image);
+        turned.SetPosition(100.5f, 60.25f);
+        turned.SetScale(1.7f, 2.3f);
+        turned.SetRotation(30);
+        Sprite tinted(&image);
+        tinted.SetPosition(200, 150);
+        tinted.SetColor(Color(255, 128, 64, 128));
+        Sprite part(&image);
+        part.SetSubRect(IntRect{4, 2, 10, 8});
+        part.SetPosition(250, 30);
+        sprites = {plain, turned, tinted, part};
+        Text a;
+        a.str = "Ludovant \xE9\xE0\xE7";
+        a.x = 5;
+        a.y = 190;
+        a.size = 22;
+        a.color = Color(255, 230, 120, 255);
+        Text b = a;
+        b.str = "Score : 10";
+        b.x = 180.5f;
+        b.y = 5;
+        b.size = 13;
+        texts = {a, b};
+    }
+};
+
+void DrawDirect(sf::RenderWindow& target, const Frame& f) {
+    target.clear(sf::Color(f.background.r, f.background.g, f.background.b, f.background.a));
+    target.setView(sfml_render::ToSfmlView(f.view));
+    sfml_render::SpriteBatch batch;
+    for (const Sprite& s : f.sprites)
+        batch.Add(target, s);
+    batch.Flush(target);
+    for (const Text& t : f.texts)
+        sfml_render::DrawText(target, t);
+    target.display();
+}
+
+void DrawThroughWindow(Window& target, const Frame& f) {
+    target.SetBackgroundColor(f.background);
+    target.SetView(f.view);
+    for (const Sprite& s : f.sprites)
+        target.Draw(s);
+    for (const Text& t : f.texts)
+        target.Draw(t);
+    target.Display();
+}
+
+size_t DifferentPixels(const sf::Image& a, const sf::Image& b) {
+    if (a.getSize() != b.getSize())
+        return static_cast<size_t>(-1);
+    size_t n = 0;
+    for (unsigned y = 0; y < a.getSize().y; ++y)
+        for (unsigned x = 0; x < a.getSize().x; ++x) {
+            const sf::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
+            n += (p.r != q.r || p.g != q.g || p.b != q.b);
+        }
+    return n;
+}
+
+TEST(SfmlWindowPicture, AtTheGamesOwnSizeItIsTheDirectlyDrawnPictureAndF12SavesIt) {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        GTEST_SKIP() << "needs an X display (the test command runs the suite under xvfb-run)";
+    TestDisplay x(name);
+    ASSERT_TRUE(x.Ok());
+    const Frame frame;
+
+    sf::Image direct;
+    {
+        sf::RenderWindow reference(sf::VideoMode(kW, kH, 32), "", sf::Style::Resize | sf::Style::Close,
+                                   sf::ContextSettings(24, 8, 0));
+        const unsigned long id = x.WaitForWindow(kW, kH);
+        ASSERT_NE(id, 0u);
+        for (int i = 0; i < 3; ++i) {
+            DrawDirect(reference, frame);
+            TestDisplay::Sleep(0.05);
+        }
+        direct = x.Capture(id);
+    }
+    ASSERT_TRUE(x.WaitUntilGone(kW, kH));
+
+    SfmlWindow window;
+    window.Create(kW, kH, "");
+    EXPECT_EQ(window.GetWidth(), kW);
+    const unsigned long id = x.WaitForWindow(kW, kH);
+    ASSERT_NE(id, 0u);
+    for (int i = 0; i < 3; ++i) {
+        DrawThroughWindow(window, frame);
+        TestDisplay::Sleep(0.05);
+    }
+    const sf::Image shown = x.Capture(id);
+    ASSERT_EQ(shown.getSize(), sf::Vector2u(kW, kH));
+    EXPECT_EQ(shown.getPixel(0, 0), sf::Color(30, 30, 60)) << "the background colour";
+    EXPECT_EQ(DifferentPixels(shown, direct), 0u);
+
+    // F12's file: the game's picture at its size, the one shown. Written in the working directory.
+    const std::string dir = MakeTempDir();
+    char previous[4096];
+    ASSERT_TRUE(getcwd(previous, sizeof previous));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const std::string path = window.SaveScreenshot();
+    const std::string second = window.SaveScreenshot();
+    ASSERT_EQ(chdir(previous), 0);
+    ASSERT_EQ(path.rfind(dir + "/ludovant-", 0), 0u) << path;
+    EXPECT_NE(second, path) << "a second shot in the same second overwrites nothing";
+    sf::Image saved;
+    ASSERT_TRUE(saved.loadFromFile(path));
+    EXPECT_EQ(DifferentPixels(saved, shown), 0u);
+}
+
+} // namespace
