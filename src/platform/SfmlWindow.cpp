@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "platform/SfmlRender.h"
 #include "platform/ScreenshotPath.h"
+#include "platform/SfmlRender.h"
 #include "runtime/Log.h"
 
 namespace {

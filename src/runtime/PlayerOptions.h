@@ -7,10 +7,10 @@
 #include "platform/Letterbox.h"
 
 struct PlayerCommand {
-    bool play = true;        // false: print `output` / `error` and exit with `exitStatus`
+    bool play = true; // false: print `output` / `error` and exit with `exitStatus`
     int exitStatus = 0;
-    std::string output;      // for standard output (help, version)
-    std::string error;       // one line for standard error
+    std::string output; // for standard output (help, version)
+    std::string error;  // one line for standard error
     PresentationOptions presentation;
 };
 

@@ -15,18 +15,18 @@ struct FitCase {
 
 TEST(Letterbox, PictureFitsWithTheGamesAspectCentred) {
     const FitCase cases[] = {
-        {640, 480, 640, 480, false, {0, 0, 640, 480}},      // the game's own size: the whole window
-        {640, 480, 1280, 720, false, {160, 0, 960, 720}},   // full screen 16:9: bars left and right
-        {640, 480, 800, 300, false, {200, 0, 400, 300}},    // a wide resize
-        {640, 480, 640, 1000, false, {0, 260, 640, 480}},   // a tall one: bars above and below
+        {640, 480, 640, 480, false, {0, 0, 640, 480}},    // the game's own size: the whole window
+        {640, 480, 1280, 720, false, {160, 0, 960, 720}}, // full screen 16:9: bars left and right
+        {640, 480, 800, 300, false, {200, 0, 400, 300}},  // a wide resize
+        {640, 480, 640, 1000, false, {0, 260, 640, 480}}, // a tall one: bars above and below
         {320, 240, 1920, 1080, false, {240, 0, 1440, 1080}},
-        {801, 600, 1280, 720, false, {159, 0, 961, 720}},   // odd sizes round to the nearest pixel
-        {640, 480, 320, 240, false, {0, 0, 320, 240}},      // smaller than the game: scaled down
-        {320, 240, 1280, 720, true, {160, 0, 960, 720}},    // whole factor 3
-        {320, 200, 1280, 720, true, {160, 60, 960, 600}},   // whole factor 3, not the 3.6 that would fit
-        {640, 480, 1280, 720, true, {320, 120, 640, 480}},  // factor 1.5 fits, so whole factor 1
-        {640, 480, 320, 240, true, {0, 0, 320, 240}},       // not even 1 fits: fitted fraction
-        {640, 480, 0, 480, false, {0, 0, 0, 0}},            // a minimised window shows nothing
+        {801, 600, 1280, 720, false, {159, 0, 961, 720}},  // odd sizes round to the nearest pixel
+        {640, 480, 320, 240, false, {0, 0, 320, 240}},     // smaller than the game: scaled down
+        {320, 240, 1280, 720, true, {160, 0, 960, 720}},   // whole factor 3
+        {320, 200, 1280, 720, true, {160, 60, 960, 600}},  // whole factor 3, not the 3.6 that would fit
+        {640, 480, 1280, 720, true, {320, 120, 640, 480}}, // factor 1.5 fits, so whole factor 1
+        {640, 480, 320, 240, true, {0, 0, 320, 240}},      // not even 1 fits: fitted fraction
+        {640, 480, 0, 480, false, {0, 0, 0, 0}},           // a minimised window shows nothing
     };
     for (const FitCase& c : cases) {
         const PictureRect r = FitPicture(c.gameW, c.gameH, c.windowW, c.windowH, c.integer);
@@ -84,8 +84,8 @@ TEST(Letterbox, PointsInTheBarsClampToThePicturesEdge) {
         int wx, wy, gx, gy;
     };
     const Case cases[] = {
-        {0, 0, 0, 0}, {159, 360, 0, 240}, {1120, 360, 639, 240}, {1279, 719, 639, 479}, {-50, -50, 0, 0},
-        {5000, 100, 639, 67},
+        {0, 0, 0, 0},          {159, 360, 0, 240}, {1120, 360, 639, 240},
+        {1279, 719, 639, 479}, {-50, -50, 0, 0},   {5000, 100, 639, 67},
     };
     for (const Case& c : cases) {
         const GamePoint g = WindowToGame(r, 640, 480, c.wx, c.wy);

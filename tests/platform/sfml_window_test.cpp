@@ -32,8 +32,9 @@ struct Frame {
         image.Create(24, 16, Color(0, 0, 0, 0));
         for (unsigned y = 0; y < 16; ++y)
             for (unsigned x = 0; x < 24; ++x)
-                image.SetPixel(x, y, Color(static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 200,
-                                           static_cast<uint8_t>(x < 12 ? 255 : 120)));
+                image.SetPixel(x, y,
+                               Color(static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 200,
+                                     static_cast<uint8_t>(x < 12 ? 255 : 120)));
         Sprite plain(&image);
         plain.SetPosition(10, 10);
         Sprite turned(&image);

@@ -43,8 +43,8 @@ TEST(PlayerOptions, PresentationOptionsAndTheKeysSetting) {
 
 TEST(PlayerOptions, BadArgumentsAreOneLineAndStatusTwo) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--bogus"}, {"game.elv"}, {"--scale"}, {"--scale", "0"}, {"--scale", "17"}, {"--scale", "2x"},
-        {"--scale=-1"}, {"--scale="}, {"-fullscreen"},
+        {"--bogus"},       {"game.elv"},   {"--scale"},  {"--scale", "0"}, {"--scale", "17"},
+        {"--scale", "2x"}, {"--scale=-1"}, {"--scale="}, {"-fullscreen"},
     };
     for (const auto& args : bad) {
         const PlayerCommand c = Parse(args);
@@ -68,9 +68,9 @@ TEST(PlayerOptions, HelpAndVersionWithoutADisplay) {
     const ProcessResult help = RunProcess({LUDOVANT_PLAYER, "--help"}, dir, noDisplay, 30);
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_TRUE(help.err.empty()) << help.err;
-    for (const char* word : {"Usage: ludovant", "--fullscreen", "--scale N", "--pixel-perfect", "--no-player-keys",
-                             "F11", "Alt+Enter", "F12", "Escape", "LUDOVANT_PASSPHRASE", "LUDOVANT_DEV_GAME",
-                             "LUDOVANT_PLAYER_KEYS", "--version"})
+    for (const char* word :
+         {"Usage: ludovant", "--fullscreen", "--scale N", "--pixel-perfect", "--no-player-keys", "F11", "Alt+Enter",
+          "F12", "Escape", "LUDOVANT_PASSPHRASE", "LUDOVANT_DEV_GAME", "LUDOVANT_PLAYER_KEYS", "--version"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(RunProcess({LUDOVANT_PLAYER, "-h"}, dir, noDisplay, 30).out, help.out);
 

@@ -77,10 +77,9 @@ std::string WriteStillGame() {
 
 // The headless tool's picture of the still game: what the game draws, at its size.
 sf::Image HeadlessPicture(const std::string& dir, const std::string& display) {
-    const ProcessResult r =
-        RunProcess({LUDOVANT_TOOL, "run", dir, "--xml", dir + "/game.xml", "--frames", "3", "--screenshot",
-                    dir + "/headless.png"},
-                   dir, {{"DISPLAY", display}, {"ALSOFT_DRIVERS", "null"}}, 60);
+    const ProcessResult r = RunProcess(
+        {LUDOVANT_TOOL, "run", dir, "--xml", dir + "/game.xml", "--frames", "3", "--screenshot", dir + "/headless.png"},
+        dir, {{"DISPLAY", display}, {"ALSOFT_DRIVERS", "null"}}, 60);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     sf::Image image;
     EXPECT_TRUE(image.loadFromFile(dir + "/headless.png"));
@@ -95,7 +94,9 @@ std::vector<std::string> Screenshots(const std::string& dir) {
     return found;
 }
 
-bool Same(sf::Color a, sf::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool Same(sf::Color a, sf::Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 // Game pixels of `picture` that the window shows otherwise, the window showing it `factor` times larger at
 // (left, top) (whole factors: every window pixel of a game pixel is that pixel exactly).
@@ -130,8 +131,8 @@ int RedRun(const sf::Image& shot, unsigned x0, unsigned y0, unsigned dx, unsigne
     return n;
 }
 
-#define NEEDS_XVFB(x)                                                                                               \
-    if (!(x).Ok())                                                                                                  \
+#define NEEDS_XVFB(x)                                                                                                  \
+    if (!(x).Ok())                                                                                                     \
     GTEST_SKIP() << "Xvfb could not be started"
 
 TEST(PlayerPresentation, DemoInFullScreenOnF11ClickOnTheDrawnButtonF12ThenEscape) {
@@ -151,11 +152,13 @@ TEST(PlayerPresentation, DemoInFullScreenOnF11ClickOnTheDrawnButtonF12ThenEscape
         ASSERT_NE(x.WaitForWindow(1280, 720), 0u) << "no full-screen window";
         // 640x480 on 1280x720: a 960x720 picture, 160-pixel bars left and right.
         fullTitle = x.CaptureUntil([](const sf::Image& s) {
-            return Same(s.getPixel(520, 450), sf::Color(40, 170, 80)) && Same(s.getPixel(165, 5), sf::Color(30, 30, 60));
+            return Same(s.getPixel(520, 450), sf::Color(40, 170, 80)) &&
+                   Same(s.getPixel(165, 5), sf::Color(30, 30, 60));
         });
         // The arrow of the play button, game (320, 290), is drawn at window (640, 435).
         x.Click(640, 435);
-        fullGame = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(310, 150), sf::Color(70, 120, 60)); });
+        fullGame =
+            x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(310, 150), sf::Color(70, 120, 60)); });
         x.TapKey("F12");
         for (int i = 0; i < 100 && shots.empty(); ++i) {
             TestDisplay::Sleep(0.05);
@@ -198,30 +201,30 @@ TEST(PlayerPresentation, OwnSizeIsTheGamesPixelsF12SavesThemAResizeKeepsTheAspec
     sf::Image own, resized, afterF12;
     std::vector<std::string> shots;
     bool stillThereAfterBarClick = false;
-    const ProcessResult r = RunPlayer({}, dir, {{"DISPLAY", x.Name()}, {"LUDOVANT_DEV_GAME", dir + "/game.xml"}},
-                                      [&](int) {
-        const unsigned long id = x.WaitForWindow(320, 240);
-        ASSERT_NE(id, 0u);
-        x.MoveResize(id, 0, 0, 320, 240);
-        TestDisplay::Sleep(0.3);
-        own = x.Capture(id);
-        x.MoveResize(id, 0, 0, 800, 300);
-        resized = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(350, 125), kSquare); });
-        // A press in the bars is not the game's: the game, which quits on a held left button, plays on.
-        x.Click(100, 150);
-        TestDisplay::Sleep(0.5);
-        stillThereAfterBarClick = x.WaitForWindow(800, 300, 0.1) != 0;
-        x.MoveMouse(400, 20);
-        x.Focus(id);
-        x.TapKey("F12");
-        for (int i = 0; i < 100 && shots.empty(); ++i) {
-            TestDisplay::Sleep(0.05);
-            shots = Screenshots(dir);
-        }
-        // The game saw F12 too: its square goes to the left edge.
-        afterF12 = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(220, 125), kSquare); });
-        x.Click(400, 150);
-    });
+    const ProcessResult r =
+        RunPlayer({}, dir, {{"DISPLAY", x.Name()}, {"LUDOVANT_DEV_GAME", dir + "/game.xml"}}, [&](int) {
+            const unsigned long id = x.WaitForWindow(320, 240);
+            ASSERT_NE(id, 0u);
+            x.MoveResize(id, 0, 0, 320, 240);
+            TestDisplay::Sleep(0.3);
+            own = x.Capture(id);
+            x.MoveResize(id, 0, 0, 800, 300);
+            resized = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(350, 125), kSquare); });
+            // A press in the bars is not the game's: the game, which quits on a held left button, plays on.
+            x.Click(100, 150);
+            TestDisplay::Sleep(0.5);
+            stillThereAfterBarClick = x.WaitForWindow(800, 300, 0.1) != 0;
+            x.MoveMouse(400, 20);
+            x.Focus(id);
+            x.TapKey("F12");
+            for (int i = 0; i < 100 && shots.empty(); ++i) {
+                TestDisplay::Sleep(0.05);
+                shots = Screenshots(dir);
+            }
+            // The game saw F12 too: its square goes to the left edge.
+            afterF12 = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(220, 125), kSquare); });
+            x.Click(400, 150);
+        });
     ASSERT_FALSE(r.timedOut) << r.out;
     EXPECT_EQ(r.status, 0) << r.out << r.err;
 
@@ -260,26 +263,25 @@ TEST(PlayerPresentation, FullScreenOptionWithThePlayerKeysOffMouseInGamePixels) 
     sf::Image first, afterKeys;
     int pointerX = -1, pointerY = -1;
     bool stillFullAfterF11 = false;
-    const ProcessResult r = RunPlayer({"--fullscreen"}, dir,
-                                      {{"DISPLAY", x.Name()}, {"LUDOVANT_DEV_GAME", dir + "/game.xml"},
-                                       {"LUDOVANT_PLAYER_KEYS", "0"}},
-                                      [&](int) {
-        const unsigned long id = x.WaitForWindow(1280, 720);
-        ASSERT_NE(id, 0u);
-        // 320x240 on 1280x720: three times larger, at x 160. The square, game (100..140, 80..120).
-        first = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(160 + 360, 300), kSquare); });
-        x.MoveMouse(640, 600);
-        x.TapKey("F11");
-        x.TapKey("F12");
-        afterKeys = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(170, 10), kSquare); });
-        stillFullAfterF11 = x.WaitForWindow(1280, 720, 0.1) != 0;
-        x.TapKey("c");
-        TestDisplay::Sleep(0.5);
-        x.PointerPosition(pointerX, pointerY);
-        x.Click(20, 360); // in a bar: not the game's
-        TestDisplay::Sleep(0.3);
-        x.Click(640, 600);
-    });
+    const ProcessResult r = RunPlayer(
+        {"--fullscreen"}, dir,
+        {{"DISPLAY", x.Name()}, {"LUDOVANT_DEV_GAME", dir + "/game.xml"}, {"LUDOVANT_PLAYER_KEYS", "0"}}, [&](int) {
+            const unsigned long id = x.WaitForWindow(1280, 720);
+            ASSERT_NE(id, 0u);
+            // 320x240 on 1280x720: three times larger, at x 160. The square, game (100..140, 80..120).
+            first = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(160 + 360, 300), kSquare); });
+            x.MoveMouse(640, 600);
+            x.TapKey("F11");
+            x.TapKey("F12");
+            afterKeys = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(170, 10), kSquare); });
+            stillFullAfterF11 = x.WaitForWindow(1280, 720, 0.1) != 0;
+            x.TapKey("c");
+            TestDisplay::Sleep(0.5);
+            x.PointerPosition(pointerX, pointerY);
+            x.Click(20, 360); // in a bar: not the game's
+            TestDisplay::Sleep(0.3);
+            x.Click(640, 600);
+        });
     ASSERT_FALSE(r.timedOut) << r.out;
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(MismatchesScaled(first, headless, 160, 0, 3), 0u) << "a whole factor shows every game pixel exactly";

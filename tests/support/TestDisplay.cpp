@@ -16,7 +16,9 @@
 namespace {
 // Windows come and go while they are looked at (the loading window is destroyed when the game window is
 // made): a request about a window that is gone is expected, not a reason to end the test process.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 unsigned char Channel(unsigned long pixel, unsigned long mask) {
     if (!mask)
@@ -75,7 +77,9 @@ TestDisplay::~TestDisplay() {
     }
 }
 
-void TestDisplay::Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+void TestDisplay::Sleep(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 unsigned long TestDisplay::WaitForWindow(int width, int height, double seconds) {
     for (double waited = 0; display_ && waited < seconds; waited += 0.02) {
@@ -85,8 +89,8 @@ unsigned long TestDisplay::WaitForWindow(int width, int height, double seconds) 
         if (XQueryTree(display_, root, &root, &parent, &children, &count)) {
             for (unsigned i = 0; i < count && !found; ++i) {
                 XWindowAttributes a;
-                if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable &&
-                    a.width == width && a.height == height)
+                if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable && a.width == width &&
+                    a.height == height)
                     found = children[i];
             }
             if (children)
@@ -124,9 +128,9 @@ sf::Image TestDisplay::Capture(unsigned long window) {
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
             const unsigned long p = XGetPixel(image, x, y);
-            out.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
-                         sf::Color(Channel(p, image->red_mask), Channel(p, image->green_mask),
-                                   Channel(p, image->blue_mask)));
+            out.setPixel(
+                static_cast<unsigned>(x), static_cast<unsigned>(y),
+                sf::Color(Channel(p, image->red_mask), Channel(p, image->green_mask), Channel(p, image->blue_mask)));
         }
     XDestroyImage(image);
     return out;

@@ -1,5 +1,6 @@
 // An X server for the player's window tests (a private one of a chosen screen size, or the current one), and the
-// few X requests those tests make: find the player's window, read its pixels, and send synthetic keys and mouse input (XTest).
+// few X requests those tests make: find the player's window, read its pixels, and send synthetic keys and mouse input
+// (XTest).
 #pragma once
 
 #include <SFML/Graphics/Image.hpp>
