@@ -135,12 +135,12 @@ int RedRun(const sf::Image& shot, unsigned x0, unsigned y0, unsigned dx, unsigne
     if (!(x).Ok())                                                                                                     \
     GTEST_SKIP() << "Xvfb could not be started"
 
-TEST(PlayerPresentation, DemoInFullScreenOnF11ClickOnTheDrawnButtonF12ThenEscape) {
+TEST(PlayerPresentation, DemoFullScreenOnF11ClickOnTheDrawnButtonF12AltEnterBackEscape) {
     TestDisplay x(1280, 720);
     NEEDS_XVFB(x);
     const std::string dir = MakeTempDir();
     fs::copy(LUDOVANT_SOURCE_DIR "/examples/demo", dir, fs::copy_options::recursive);
-    sf::Image fullTitle, fullGame;
+    sf::Image fullTitle, fullGame, windowedAgain;
     std::vector<std::string> shots;
     const ProcessResult r = RunPlayer({}, dir, {{"DISPLAY", x.Name()}}, [&](int) {
         const unsigned long id = x.WaitForWindow(640, 480);
@@ -164,6 +164,16 @@ TEST(PlayerPresentation, DemoInFullScreenOnF11ClickOnTheDrawnButtonF12ThenEscape
             TestDisplay::Sleep(0.05);
             shots = Screenshots(dir);
         }
+        // Alt+Enter: back to the window, which shows the game scene where it was.
+        x.PressKey("Alt_L", true);
+        x.TapKey("Return");
+        x.PressKey("Alt_L", false);
+        const unsigned long back = x.WaitForWindow(640, 480);
+        ASSERT_NE(back, 0u) << "Alt+Enter did not bring the window back";
+        x.MoveResize(back, 0, 0, 640, 480);
+        windowedAgain =
+            x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(100, 100), sf::Color(70, 120, 60)); });
+        x.Focus(back);
         x.TapKey("Escape");
     });
     ASSERT_FALSE(r.timedOut) << r.out;
@@ -190,6 +200,13 @@ TEST(PlayerPresentation, DemoInFullScreenOnF11ClickOnTheDrawnButtonF12ThenEscape
     EXPECT_EQ(png.getPixel(100, 100), sf::Color(70, 120, 60));
     EXPECT_EQ(png.getPixel(5, 300), sf::Color(110, 80, 50));
     EXPECT_NE(r.out.find("\nRapport de mémoire\n"), std::string::npos) << "Escape, the game's own key, ended it";
+    EXPECT_EQ(windowedAgain.getPixel(100, 100), sf::Color(70, 120, 60));
+    EXPECT_NE(r.out.find("\nAffichage : fenêtre 640 x 480\n"), std::string::npos) << r.out;
+    size_t loads = 0;
+    for (size_t at = r.out.find("Chargement de la scène terminé"); at != std::string::npos;
+         at = r.out.find("Chargement de la scène terminé", at + 1))
+        ++loads;
+    EXPECT_EQ(loads, 2u) << "the title, then the game; going full screen and back reloads nothing";
 }
 
 TEST(PlayerPresentation, OwnSizeIsTheGamesPixelsF12SavesThemAResizeKeepsTheAspect) {
