@@ -15,8 +15,10 @@ class Window {
 public:
     virtual ~Window() = default;
 
-    // (Re-)creates the window with a size and a title; the frame rate limit stays in force.
+    // (Re-)creates the window with a size and a title; the frame rate limit stays in force. The size is the
+    // game's picture; a backend may show that picture scaled, and then maps the mouse back into it.
     virtual void Create(unsigned width, unsigned height, const std::string& title) = 0;
+    // The size given to Create: the game's pixels, whatever the size of what shows them.
     virtual unsigned GetWidth() const = 0;
     virtual unsigned GetHeight() const = 0;
     virtual void SetFramerateLimit(unsigned fps) = 0;
@@ -36,6 +38,6 @@ public:
     virtual float GetFrameTime() const = 0;
 
     virtual void ShowMouseCursor(bool show) = 0;
-    // Moves the mouse cursor to a position in window pixels.
+    // Moves the mouse cursor to a position in the game's pixels.
     virtual void SetCursorPosition(int x, int y) = 0;
 };
