@@ -315,4 +315,34 @@ TEST(PlayerPresentation, FullScreenOptionWithThePlayerKeysOffMouseInGamePixels) 
     EXPECT_EQ(pointerY, 361);
 }
 
+TEST(PlayerPresentation, ScaleOpensAWholeMultipleOfTheGameThatFitsTheScreen) {
+    TestDisplay x(1280, 720);
+    NEEDS_XVFB(x);
+    const std::string dir = WriteStillGame();
+    const sf::Image headless = HeadlessPicture(dir, x.Name());
+    const std::map<std::string, std::string> env = {{"DISPLAY", x.Name()}, {"LUDOVANT_DEV_GAME", dir + "/game.xml"}};
+    sf::Image twice;
+    ProcessResult r = RunPlayer({"--scale", "2"}, dir, env, [&](int) {
+        const unsigned long id = x.WaitForWindow(640, 480);
+        ASSERT_NE(id, 0u);
+        x.MoveResize(id, 0, 0, 640, 480);
+        TestDisplay::Sleep(0.3);
+        twice = x.Capture(id);
+        x.Click(300, 300);
+    });
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    ASSERT_EQ(twice.getSize(), sf::Vector2u(640, 480));
+    EXPECT_EQ(MismatchesScaled(twice, headless, 0, 0, 2), 0u) << "each game pixel a 2x2 square, exactly";
+
+    // 16 times 320x240 does not fit 1280x720: 3 times does.
+    bool sawThrice = false;
+    r = RunPlayer({"--scale=16"}, dir, env, [&](int) {
+        sawThrice = x.WaitForWindow(960, 720) != 0;
+        ASSERT_TRUE(sawThrice);
+        x.Click(480, 360);
+    });
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(sawThrice);
+}
+
 } // namespace
