@@ -47,7 +47,9 @@ void SfmlWindow::Create(unsigned width, unsigned height, const std::string& titl
     gameW_ = width;
     gameH_ = height;
     title_ = title;
-    impl_->picture.create(width, height, kSettings);
+    if (!impl_->picture.create(width, height, kSettings))
+        EcrireLog("Affichage", "impossible de créer l'image du jeu de " + std::to_string(width) + " x " +
+                                   std::to_string(height) + " pixels : la fenêtre restera noire");
     impl_->picture.setSmooth(false);
     // The windowed window opens at the asked multiple of the game's size, brought down to whole factors that
     // fit the screen (never below the game's own size).
