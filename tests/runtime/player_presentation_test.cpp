@@ -101,6 +101,9 @@ bool Same(sf::Color a, sf::Color b) {
 // Game pixels of `picture` that the window shows otherwise, the window showing it `factor` times larger at
 // (left, top) (whole factors: every window pixel of a game pixel is that pixel exactly).
 size_t MismatchesScaled(const sf::Image& window, const sf::Image& picture, int left, int top, int factor) {
+    if (window.getSize().x < left + factor * picture.getSize().x ||
+        window.getSize().y < top + factor * picture.getSize().y)
+        return static_cast<size_t>(-1);
     size_t n = 0;
     for (unsigned y = 0; y < picture.getSize().y; ++y)
         for (unsigned x = 0; x < picture.getSize().x; ++x)
@@ -223,8 +226,8 @@ TEST(PlayerPresentation, OwnSizeIsTheGamesPixelsF12SavesThemAResizeKeepsTheAspec
             const unsigned long id = x.WaitForWindow(320, 240);
             ASSERT_NE(id, 0u);
             x.MoveResize(id, 0, 0, 320, 240);
-            TestDisplay::Sleep(0.3);
-            own = x.Capture(id);
+            own =
+                x.CaptureUntil([&](const sf::Image& s) { return MismatchesScaled(s, headless, 0, 0, 1) == 0; }, 10, id);
             x.MoveResize(id, 0, 0, 800, 300);
             resized = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(350, 125), kSquare); });
             // A press in the bars is not the game's: the game, which quits on a held left button, plays on.
@@ -293,8 +296,10 @@ TEST(PlayerPresentation, FullScreenOptionWithThePlayerKeysOffMouseInGamePixels) 
             afterKeys = x.CaptureUntil([](const sf::Image& s) { return Same(s.getPixel(170, 10), kSquare); });
             stillFullAfterF11 = x.WaitForWindow(1280, 720, 0.1) != 0;
             x.TapKey("c");
-            TestDisplay::Sleep(0.5);
-            x.PointerPosition(pointerX, pointerY);
+            for (int i = 0; i < 100 && !(pointerX == 641 && pointerY == 361); ++i) {
+                TestDisplay::Sleep(0.05);
+                x.PointerPosition(pointerX, pointerY);
+            }
             x.Click(20, 360); // in a bar: not the game's
             TestDisplay::Sleep(0.3);
             x.Click(640, 600);
@@ -326,8 +331,7 @@ TEST(PlayerPresentation, ScaleOpensAWholeMultipleOfTheGameThatFitsTheScreen) {
         const unsigned long id = x.WaitForWindow(640, 480);
         ASSERT_NE(id, 0u);
         x.MoveResize(id, 0, 0, 640, 480);
-        TestDisplay::Sleep(0.3);
-        twice = x.Capture(id);
+        twice = x.CaptureUntil([&](const sf::Image& s) { return MismatchesScaled(s, headless, 0, 0, 2) == 0; }, 10, id);
         x.Click(300, 300);
     });
     EXPECT_EQ(r.status, 0) << r.out << r.err;

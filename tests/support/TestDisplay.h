@@ -26,10 +26,10 @@ public:
     bool WaitUntilGone(int width, int height, double seconds = 10);
     // The pixels of a window (0: the whole screen).
     sf::Image Capture(unsigned long window = 0);
-    // Captures the screen until `test` holds for it, up to `seconds`; returns the last capture.
-    template <class Test> sf::Image CaptureUntil(Test test, double seconds = 10) {
+    // Captures the screen (or a window) until `test` holds for the capture, up to `seconds`; returns the last one.
+    template <class Test> sf::Image CaptureUntil(Test test, double seconds = 10, unsigned long window = 0) {
         for (double waited = 0;; waited += 0.05) {
-            sf::Image shot = Capture();
+            sf::Image shot = Capture(window);
             if (test(shot) || waited >= seconds)
                 return shot;
             Sleep(0.05);
@@ -39,11 +39,11 @@ public:
     void MoveResize(unsigned long window, int x, int y, int width, int height);
     void Focus(unsigned long window);
     // A key by its X keysym name ("F11", "Escape", "Return", "Alt_L", "c"): pressed, held a moment, released.
-    void TapKey(const std::string& keysym, double holdSeconds = 0.15);
+    void TapKey(const std::string& keysym, double holdSeconds = 0.3);
     void PressKey(const std::string& keysym, bool down);
     void MoveMouse(int x, int y);
     // Left button pressed, held a moment (a frame at least), released.
-    void Click(int x, int y, double holdSeconds = 0.2);
+    void Click(int x, int y, double holdSeconds = 0.3);
     void PointerPosition(int& x, int& y);
     static void Sleep(double seconds);
 
