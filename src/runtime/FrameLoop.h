@@ -25,7 +25,7 @@ struct PlaySnapshot {
 };
 
 struct PlayOptions {
-    long maxIterations = 0; // stop after this many iterations; 0 plays until the game ends
+    long maxIterations = 0;  // stop after this many iterations; 0 plays until the game ends
     std::string xmlGameFile; // when set, the game is read from this XML file instead of gam.elv
     // Called after every iteration of the frame loop (the ending one included).
     std::function<void(const PlaySnapshot&)> afterIteration;
@@ -54,6 +54,11 @@ public:
     std::atomic<bool>& StopFlag() { return stopRequested_; }
 
     PlaySnapshot Snapshot() const;
+
+    // Replaces the game and starts its scene `sceneIndex` afresh (the first scene when it has no such scene) in
+    // the same window, which is made anew only when the game's size changed. Sounds and musics stop; images
+    // are read again. Called between iterations (hot reload of a game being edited).
+    void Restart(Game game, int sceneIndex);
 
 private:
     struct State;
