@@ -104,6 +104,14 @@ const std::vector<MistakeCase> kCases = {
     {"missing-brackets", "\"VAL(SourisX[])-40\"", "\"VAL(SourisX)-40\"",
      "scene \"Jeu\", event 8, action 0 \"MettreX\", parameter 1: error missing-brackets: \"VAL(SourisX)\" has no "
      "[...] before its ')' (it reads 0); write \"VAL(SourisX[])\""},
+    {"loc-nothing-selected",
+     "<Type value=\"PosX\" loc=\"false\" Contraire=\"false\"/><Parametre value=\"Raquette\"/><Parametre "
+     "value=\"560\"/>",
+     "<Type value=\"PosX\" loc=\"true\" Contraire=\"false\"/><Parametre value=\"Raquette\"/><Parametre "
+     "value=\"560\"/>",
+     "scene \"Jeu\", event 1, condition 1 \"PosX\", parameter 0: warning loc-nothing-selected: loc=\"true\" but no "
+     "earlier condition of the event selects a \"Raquette\" (the condition finds no object: it is always false); "
+     "write loc=\"false\""},
     {"unset-variable", "Score : CAL&quot;VAL(score[])", "Score : CAL&quot;VAL(scroe[])",
      "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 0: warning unset-variable: \"VAL(scroe[])\": scene "
      "variable \"scroe\" is read but no ModVarScene of the scene sets it (it reads 0); write \"score\""},

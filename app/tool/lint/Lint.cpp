@@ -458,17 +458,20 @@ private:
             if (event.type == "Commentaire" || event.type == "Dossier" || event.type == "DossierFin")
                 continue;
             here_.event = static_cast<int>(e);
+            selected_.clear();
             for (size_t c = 0; c < event.conditions.size(); ++c) {
                 static const std::vector<std::string> none;
                 const std::vector<std::string>& params =
                     c < event.conditionsParametres.size() ? event.conditionsParametres[c] : none;
-                CheckCall('c', static_cast<int>(c), event.conditions[c], params);
+                const bool loc = c < event.conditionsLoc.size() && event.conditionsLoc[c];
+                CheckCall('c', static_cast<int>(c), event.conditions[c], params, loc);
             }
             for (size_t a = 0; a < event.actions.size(); ++a) {
                 static const std::vector<std::string> none;
                 const std::vector<std::string>& params =
                     a < event.actionsParametres.size() ? event.actionsParametres[a] : none;
-                CheckCall('a', static_cast<int>(a), event.actions[a], params);
+                const bool loc = a < event.actionsLoc.size() && event.actionsLoc[a];
+                CheckCall('a', static_cast<int>(a), event.actions[a], params, loc);
             }
         }
         here_ = Place();
@@ -490,7 +493,7 @@ private:
         return names;
     }
 
-    void CheckCall(char slot, int index, const std::string& name, const std::vector<std::string>& params) {
+    void CheckCall(char slot, int index, const std::string& name, const std::vector<std::string>& params, bool loc) {
         here_.slot = slot;
         here_.index = index;
         here_.name = name;
@@ -529,6 +532,36 @@ private:
             CheckParameter((*kinds)[k], params[static_cast<size_t>(k)]);
         }
         here_.parameter = -1;
+        CheckSelection(slot, name, params, *kinds, loc);
+    }
+
+    // A local condition or action looks only at the objects earlier conditions of its event selected (and, for
+    // an action, those earlier actions created): naming objects nothing selected, it finds none.
+    void CheckSelection(char slot, const std::string& name, const std::vector<std::string>& params,
+                        const ParamKinds& kinds, bool loc) {
+        const bool create = slot == 'a' && name == "Create"; // its name is a definition, not a selection
+        for (int k = 0; k < kinds.size(); ++k) {
+            if (kinds[k] != ParamKind::Object || (create && k == 0))
+                continue;
+            const std::string& object = params[static_cast<size_t>(k)];
+            if (loc && !selected_.count(object) && facts_.objects.count(object)) {
+                here_.parameter = k;
+                Add(At("loc-nothing-selected",
+                       "loc=\"true\" but no earlier condition of the event selects a " + Quote(object) +
+                           (slot == 'c' ? " (the condition finds no object: it is always false)"
+                                        : " (the action finds no object)"),
+                       "loc=\"false\""));
+                here_.parameter = -1;
+                break;
+            }
+        }
+        if (slot == 'c') {
+            for (int k = 0; k < kinds.size(); ++k)
+                if (kinds[k] == ParamKind::Object)
+                    selected_.insert(params[static_cast<size_t>(k)]);
+        } else if ((name == "Create" || name == "Duplicate") && !params.empty()) {
+            selected_.insert(params[0]);
+        }
     }
 
     void CheckParameter(ParamKind kind, const std::string& text) {
@@ -851,6 +884,7 @@ private:
     std::vector<std::string> sceneNames_;
     std::vector<std::string> keyNames_;
     SceneFacts facts_;
+    std::set<std::string> selected_; // object names the conditions and creations of the event so far select
     Place here_;
     std::vector<Finding> found_;
 };

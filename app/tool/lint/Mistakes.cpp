@@ -67,6 +67,12 @@ const std::vector<MistakeKind> kKinds = {
      "Without the brackets the whole rest of the text is taken as the name, which names nothing: the reference "
      "reads 0.",
      "`OBJ(name[property])` and `VAL(name[])`: the brackets are needed, even empty.", "VAL(score)"},
+    {"loc-nothing-selected", false, "`loc=\"true\"` on a name that nothing earlier in the event selects",
+     "A local condition or action looks only at the objects the event's earlier conditions selected (and those "
+     "its earlier actions created). Each event starts with an empty selection, so a local first condition is "
+     "always false, and a local action on a name no condition selected does nothing.",
+     "`loc=\"false\"` to look at every object of the name, or a condition on that name earlier in the event.",
+     "loc=\"true\" on the first condition"},
     {"unset-variable", false, "A variable read that nothing in the scene ever sets",
      "A variable that does not exist reads 0 (and `VarSceneDef`, `VarObjetDef` are false), so the test or the "
      "computation uses 0.",
