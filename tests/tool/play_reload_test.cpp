@@ -17,9 +17,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A window size no other test uses, so that the window found is this game's.
 std::string GameXml(int red, const std::string& events) {
     return "<Game><LVVersion Major=\"1\" Minor=\"0\" Build=\"822\" Revision=\"4066\"/><Info><Nom value=\"x\"/>"
-           "<Auteur value=\"t\"/><WindowW value=\"320\"/><WindowH value=\"240\"/></Info><Images/><Scenes>"
+           "<Auteur value=\"t\"/><WindowW value=\"328\"/><WindowH value=\"248\"/></Info><Images/><Scenes>"
            "<Scene nom=\"Un\" r=\"" +
            std::to_string(red) + "\" v=\"20\" b=\"30\" titre=\"\"><Objets/><Positions/><Events>" + events +
            "</Events></Scene></Scenes></Game>";
@@ -59,7 +60,7 @@ int RedAt(Display* display, ::Window w) {
         for (unsigned i = 0; i < count && !found; ++i) {
             XWindowAttributes attrs;
             if (XGetWindowAttributes(display, children[i], &attrs) && attrs.map_state == IsViewable &&
-                attrs.width == 320 && attrs.height == 240)
+                attrs.width == 328 && attrs.height == 248)
                 found = children[i];
         }
         if (children)
@@ -75,7 +76,7 @@ template <typename F> bool WaitFor(Display* display, Session* s, double seconds,
         while (XPending(display)) {
             XEvent ev;
             XNextEvent(display, &ev);
-            if (ev.type == CreateNotify && ev.xcreatewindow.width == 320 && ev.xcreatewindow.height == 240)
+            if (ev.type == CreateNotify && ev.xcreatewindow.width == 328 && ev.xcreatewindow.height == 248)
                 ++s->gameWindowsCreated;
         }
         if (done())
