@@ -52,7 +52,8 @@ std::string TraceGame() {
 
 // A game folder: the game file and the default images the scene loader needs.
 std::string TraceFolder() {
-    const std::string dir = TraceFolder();
+    const std::string dir = MakeTempDir();
+    WriteWholeFile(dir + "/game.xml", TraceGame());
     for (const char* image : {"Vide.png", "vide.png"})
         WriteWholeFile(dir + "/" + image, ReadWholeFile(std::string(LUDOVANT_FIXTURES) + "/scene/" + image));
     return dir;
