@@ -235,4 +235,35 @@ TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
     EXPECT_EQ(quiet.out + quiet.err, "");
 }
 
+// Outside input: texts of tens of kilobytes, thousands of references, a key name of 100 000 letters. Each finding
+// stays one short line, a reference repeated in one expression is named once, and the check ends.
+TEST(CheckLint, HostileTextsGiveShortLinesNamedOnce) {
+    const std::string hostile[] = {std::string(20000, '('), std::string(60000, 'e'),
+                                   [] {
+                                       std::string s;
+                                       for (int i = 0; i < 3000; ++i)
+                                           s += "VAL(a[])+";
+                                       return s + "1";
+                                   }(),
+                                   [] {
+                                       std::string s;
+                                       for (int i = 0; i < 5000; ++i)
+                                           s += "OBJ(";
+                                       return s;
+                                   }()};
+    std::string actions;
+    for (const std::string& text : hostile)
+        actions += "<Action><Type value=\"MettreX\" loc=\"false\"/><Parametre value=\"Balle\"/><Parametre value=\"" +
+                   text + "\"/></Action>\n";
+    const std::string dir = GameFolder("<Actions>\n<Action><Type value=\"Opacity\"",
+                                       "<Actions>\n" + actions + "<Action><Type value=\"Opacity\"");
+    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir, {}, 60);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 1);
+    size_t lines = 0;
+    for (size_t from = 0, end; (end = r.out.find('\n', from)) != std::string::npos; from = end + 1, ++lines)
+        EXPECT_LT(end - from, 400u) << r.out.substr(from, 200);
+    EXPECT_EQ(lines, 4u) << r.out;
+}
+
 } // namespace

@@ -53,6 +53,8 @@ size_t Distance(const std::string& a, const std::string& b) {
 // The closest valid name: the same letters in another case first, then the nearest by edit distance when it
 // is near enough to be the one meant. Empty when none is.
 std::string Closest(const std::string& text, const std::vector<std::string>& valid) {
+    if (text.size() > 64)
+        return ""; // no name is that long: nothing near enough to suggest
     for (const std::string& v : valid)
         if (Lower(v) == Lower(text))
             return v;
@@ -68,8 +70,12 @@ std::string Closest(const std::string& text, const std::vector<std::string>& val
     return best;
 }
 
+// A text as a finding quotes it; a very long one is cut, so that a finding stays one readable line.
 std::string Quote(const std::string& s) {
-    return "\"" + s + "\"";
+    constexpr size_t kShown = 80;
+    if (s.size() <= kShown)
+        return "\"" + s + "\"";
+    return "\"" + s.substr(0, kShown - 20) + "...\" (" + std::to_string(s.size()) + " characters)";
 }
 
 bool IsFile(const std::string& path) {
@@ -196,7 +202,14 @@ private:
         int parameter = -1;
     };
 
-    void Add(Finding f) { found_.push_back(std::move(f)); }
+    // A finding made again at the same place (a reference repeated in one expression) is said once.
+    void Add(Finding f) {
+        std::string key = f.kind->code + std::string(1, '\0') + f.message + '\0' + f.place;
+        for (int o : f.order)
+            key += '\0' + std::to_string(o);
+        if (said_.insert(key).second)
+            found_.push_back(std::move(f));
+    }
 
     Finding Global(const char* code, const std::string& message, const std::string& fix) {
         Finding f;
@@ -730,51 +743,56 @@ private:
         // References, replaced as the player replaces them: OBJ(...) first, then VAL(...).
         for (const char* marker : {"OBJ(", "VAL("}) {
             const bool object = marker[0] == 'O';
-            size_t at;
-            int guard = 0;
-            while ((at = text.find(marker)) != std::string::npos && ++guard < 1000) {
-                const std::string rest = text.substr(at + 4);
-                const size_t open = rest.find('[');
-                const size_t close = rest.find(']');
-                const size_t paren = rest.find(')');
-                const std::string name = rest.substr(0, open);
-                const std::string reference =
-                    std::string(marker) + rest.substr(0, paren == std::string::npos ? rest.size() : paren + 1);
+            // Each reference becomes "1"; what precedes a reference holds no marker, so the search goes on from
+            // it, and the text is rebuilt once.
+            std::string replaced;
+            size_t from = 0, at;
+            while (!malformed && (at = text.find(marker, from)) != std::string::npos) {
+                const size_t body = at + 4;
+                const size_t open = text.find('[', body);
+                const size_t close = open == std::string::npos ? open : text.find(']', open);
+                const size_t paren = text.find(')', body);
+                const size_t end = paren == std::string::npos ? text.size() : paren + 1;
+                const std::string reference = text.substr(at, end - at);
+                replaced.append(text, from, at - from);
+                replaced += '1';
+                from = paren == std::string::npos ? body : end;
                 if (open == std::string::npos || close == std::string::npos || paren == std::string::npos ||
-                    close < open || paren < close) {
+                    paren < close) {
                     malformed = true;
-                    const std::string head = rest.substr(0, std::min(paren, rest.size()));
+                    const std::string head = text.substr(body, std::min(paren, text.size()) - body);
                     Add(At("missing-brackets", Quote(reference) + " has no [...] before its ')' (it reads 0)",
-                           Quote(std::string(marker) + head + (object ? "[x])" : "[])"))));
-                } else {
-                    const std::string property = rest.substr(open + 1, close - open - 1);
-                    if (object) {
-                        if (!facts_.objects.count(name))
-                            Add(At("unknown-object",
-                                   Quote(reference) + ": no object of the scene is named " + Quote(name) +
-                                       " (it reads 0)",
-                                   Fix(Closest(name, List(facts_.objects)))));
-                        else if (!In(property, std::begin(kObjectProperties), std::end(kObjectProperties)) &&
-                                 !facts_.objectVariables.count(property)) {
-                            std::vector<std::string> valid = List(facts_.objectVariables);
-                            valid.insert(valid.end(), std::begin(kObjectProperties), std::end(kObjectProperties));
-                            Add(At("unset-variable",
-                                   Quote(reference) + ": object variable " + Quote(property) +
-                                       " is read but no ModVarObjet of the scene sets it (it reads 0)",
-                                   Fix(Closest(property, valid))));
-                        }
-                    } else if (!In(name, std::begin(kValueKeywords), std::end(kValueKeywords)) &&
-                               !facts_.sceneVariables.count(name)) {
-                        std::vector<std::string> valid = List(facts_.sceneVariables);
-                        valid.insert(valid.end(), std::begin(kValueKeywords), std::end(kValueKeywords));
-                        Add(At("unset-variable",
-                               Quote(reference) + ": scene variable " + Quote(name) +
-                                   " is read but no ModVarScene of the scene sets it (it reads 0)",
-                               Fix(Closest(name, valid))));
-                    }
+                           head.size() <= 64 ? Quote(std::string(marker) + head + (object ? "[x])" : "[])")) : ""));
+                    break;
                 }
-                text.replace(at, paren == std::string::npos ? 4 : 4 + paren + 1, "1");
+                const std::string name = text.substr(body, open - body);
+                const std::string property = text.substr(open + 1, close - open - 1);
+                if (object) {
+                    if (!facts_.objects.count(name))
+                        Add(At("unknown-object",
+                               Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
+                               Fix(Closest(name, List(facts_.objects)))));
+                    else if (!In(property, std::begin(kObjectProperties), std::end(kObjectProperties)) &&
+                             !facts_.objectVariables.count(property)) {
+                        std::vector<std::string> valid = List(facts_.objectVariables);
+                        valid.insert(valid.end(), std::begin(kObjectProperties), std::end(kObjectProperties));
+                        Add(At("unset-variable",
+                               Quote(reference) + ": object variable " + Quote(property) +
+                                   " is read but no ModVarObjet of the scene sets it (it reads 0)",
+                               Fix(Closest(property, valid))));
+                    }
+                } else if (!In(name, std::begin(kValueKeywords), std::end(kValueKeywords)) &&
+                           !facts_.sceneVariables.count(name)) {
+                    std::vector<std::string> valid = List(facts_.sceneVariables);
+                    valid.insert(valid.end(), std::begin(kValueKeywords), std::end(kValueKeywords));
+                    Add(At("unset-variable",
+                           Quote(reference) + ": scene variable " + Quote(name) +
+                               " is read but no ModVarScene of the scene sets it (it reads 0)",
+                           Fix(Closest(name, valid))));
+                }
             }
+            replaced.append(text, std::min(from, text.size()), std::string::npos);
+            text = std::move(replaced);
         }
         if (malformed)
             return false;
@@ -821,7 +839,7 @@ private:
                 } else {
                     const std::vector<std::string> valid(std::begin(kFunctions), std::end(kFunctions) - 2);
                     fix = Fix(Closest(word, valid));
-                    if (fix.empty())
+                    if (fix.empty() && word.size() <= 64)
                         fix = "OBJ(" + word + "[x]) for an object's value, VAL(" + word + "[]) for a scene variable";
                 }
                 Add(At(exponent ? "bad-expression" : "unknown-function",
@@ -887,6 +905,7 @@ private:
     std::set<std::string> selected_; // object names the conditions and creations of the event so far select
     Place here_;
     std::vector<Finding> found_;
+    std::set<std::string> said_;
 };
 
 } // namespace
