@@ -25,7 +25,7 @@ struct PlaySnapshot {
 };
 
 struct PlayOptions {
-    long maxIterations = 0;  // stop after this many iterations; 0 plays until the game ends
+    long maxIterations = 0; // stop after this many iterations; 0 plays until the game ends
     std::string xmlGameFile; // when set, the game is read from this XML file instead of gam.elv
     // Called after every iteration of the frame loop (the ending one included).
     std::function<void(const PlaySnapshot&)> afterIteration;

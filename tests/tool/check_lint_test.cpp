@@ -61,9 +61,9 @@ const std::vector<MistakeCase> kCases = {
      "<Parametre value=\"10\"/><Parametre value=\"==\"/></Condition>\n<Condition>",
      "scene \"Jeu\", event 7, condition 0 \"VarScene\", parameter 2: error bad-comparison: \"==\" is no comparison "
      "(the comparison fails for every object); write \"=\""},
-    {"bad-comparison", "\"480\"/><Parametre value=\"&gt;=\"", "\"480\"/><Parametre value=\"=&gt;\"",
-     "scene \"Jeu\", event 6, condition 0 \"PosY\", parameter 2: error bad-comparison: \"=>\" is no comparison (the "
-     "comparison fails for every object); write \">=\""},
+    {"bad-comparison", "\"480\"/><Parametre value=\"&gt;=\"", "\"480\"/><Parametre value=\"=&lt;\"",
+     "scene \"Jeu\", event 6, condition 0 \"PosY\", parameter 2: error bad-comparison: \"=<\" is no comparison (the "
+     "comparison fails for every object); write \"<=\""},
     {"bad-operator", "\"score\"/><Parametre value=\"1\"/><Parametre value=\"+\"",
      "\"score\"/><Parametre value=\"1\"/><Parametre value=\"+=\"",
      "scene \"Jeu\", event 3, action 2 \"ModVarScene\", parameter 2: error bad-operator: \"+=\" is no operator (the "
