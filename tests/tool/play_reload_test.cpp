@@ -35,7 +35,8 @@ struct Session {
     int firstRed = -1;
     bool reloadSeen = false;
     double reloadMs = 0;
-    int redAfterBadSave = -1;
+    int framesOfRunningGame = 0;  // reads of the running game's colour after the save with errors
+    int framesOfRejectedGame = 0; // reads of the rejected game's colour
     int gameWindowsCreated = 0;
     bool sameWindowAtEnd = false;
 };
@@ -106,8 +107,13 @@ void Drive(int, void* user) {
         s->reloadSeen = WaitFor(display, s, 10, [&] { return RedAt(display, w) == 200; });
         s->reloadMs = std::chrono::duration<double, std::milli>(Clock::now() - saved).count();
         WriteWholeFile(s->dir + "/game.xml", GameXml(90, kBadEvent));
-        WaitFor(display, s, 1.5, [] { return false; });
-        s->redAfterBadSave = RedAt(display, w);
+        // A read may catch the window between two frames: what matters is that the rejected game never shows.
+        WaitFor(display, s, 1.5, [&] {
+            const int red = RedAt(display, w);
+            s->framesOfRejectedGame += red == 90 ? 1 : 0;
+            s->framesOfRunningGame += red == 200 ? 1 : 0;
+            return false;
+        });
         s->sameWindowAtEnd = FindGameWindow(display) == w;
 
         const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
@@ -139,7 +145,8 @@ TEST(PlayReload, SavedChangeRestartsTheSceneInTheSameWindowAndErrorsKeepTheRunni
     EXPECT_EQ(s.firstRed, 10);
     EXPECT_TRUE(s.reloadSeen) << r.err;
     std::cout << "scene restarted on screen " << s.reloadMs << " ms after the save\n";
-    EXPECT_EQ(s.redAfterBadSave, 200) << "a save with errors must keep the running game";
+    EXPECT_EQ(s.framesOfRejectedGame, 0) << "a save with errors must keep the running game";
+    EXPECT_GT(s.framesOfRunningGame, 0);
     EXPECT_TRUE(s.sameWindowAtEnd);
     EXPECT_EQ(s.gameWindowsCreated, 0) << "the game window was made anew";
     EXPECT_EQ(r.status, 0) << r.err;
