@@ -1,44 +1,43 @@
-// ludovant-tool check: reads a game as the player would and reports, one line each, what the player would
-// trip on: what the reader found missing, image files that are not there, placements of objects the scene
-// does not define, direction texts naming unknown images, "Scene" actions naming no scene, condition and
-// action names the player does not know and parameter counts that differ from what the name reads.
+// ludovant-tool check: reads a game as the player would and names, one line each, every mistake the player
+// would trip on or silently turn into something else (the checks are in tool/lint). Also reads a game folder.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <dirent.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
-#include "events/EventTables.h"
 #include "model/OpenSaveGame.h"
 
-#include <SFML/System/Err.hpp>
 #include "model/PackagedGame.h"
 #include "runtime/Log.h"
-#include "runtime/algo.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
+#include "tool/lint/Lint.h"
+#include <SFML/System/Err.hpp>
 
 namespace {
 
 const char* kHelp =
-    "Usage: ludovant-tool check GAME.xml|gam.elv [--dir DIR] [--passphrase-env NAME]\n"
+    "Usage: ludovant-tool check GAME_DIR|GAME.xml|gam.elv [--dir DIR] [--json] [--quiet] [--passphrase-env NAME]\n"
     "\n"
-    "Reads the game (an XML game file, or a packaged gam.elv decrypted with the pass phrase) as the player\n"
-    "would, and prints one line for each thing the player would trip on:\n"
-    "  - what the reader found missing or malformed (its log lines, prefixed 'reader:');\n"
-    "  - image files that do not exist, and the default images Vide.png and vide.png;\n"
-    "  - placements of objects that their scene does not define;\n"
-    "  - direction texts that name images the game does not define;\n"
-    "  - \"Scene\" actions that name no scene of the game;\n"
-    "  - condition and action names the player does not know, and parameter counts that differ from what\n"
-    "    the name reads.\n"
+    "Reads the game (a folder, an XML game file, or a packaged gam.elv decrypted with the pass phrase) as the\n"
+    "player would, and prints one line for each mistake the player would trip on or silently turn into\n"
+    "something else:\n"
+    "  WHERE: LEVEL CODE: WHAT WAS FOUND (WHAT THE PLAYER DOES); write WHAT TO WRITE\n"
+    "WHERE names the scene, the event, the condition or action and the parameter, counted from 0 as the log\n"
+    "counts them. LEVEL is 'error' (the game cannot do what it says) or 'warning' (legal, but almost surely not\n"
+    "what was meant). Each CODE has its entry in docs/common-mistakes.md.\n"
+    "\n"
+    "A folder is checked through its gam.elv when it has one, else through its one .xml game file.\n"
     "\n"
     "Options:\n"
-    "  --dir DIR             where image files are looked for, as the player's working directory\n"
+    "  --dir DIR             where image and sound files are looked for, as the player's working directory\n"
     "                        (default: the directory of the checked file)\n"
+    "  --json                one JSON object per line instead of text\n"
+    "  --quiet               print nothing; the exit status alone tells\n"
     "  --passphrase-env NAME take the pass phrase of gam.elv from the environment variable NAME instead\n"
     "                        of the setting\n"
     "\n"
@@ -51,40 +50,9 @@ int Usage(const std::string& message) {
     return 2;
 }
 
-// Game strings are ISO-8859-1 bytes; they are shown in UTF-8 unless they already are.
-bool IsUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size())
-            return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2)
-                return false;
-        i += n;
-    }
-    return true;
-}
-
-std::string Show(const std::string& s) {
-    if (IsUtf8(s))
-        return "\"" + s + "\"";
-    std::string out = "\"";
-    for (char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xc0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        }
-    }
-    return out + "\"";
-}
-
-bool FileExists(const std::string& path) {
+bool IsDirectory(const std::string& path) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The reader's log lines, without the trace it writes for each placement (which starts with a line break,
@@ -115,128 +83,92 @@ std::vector<std::string> ReaderFindings(const std::string& log) {
     return findings;
 }
 
-class Checker {
-public:
-    Checker(const Game& game, const std::string& dir) : game_(game), dir_(dir) {
-        for (const ConditionTable& t : AllConditionTables())
-            conditionsKnown_ += t.count;
-        for (const ActionTable& t : AllActionTables())
-            actionsKnown_ += t.count;
-    }
-
-    void Run() {
-        CheckImages();
-        for (size_t s = 0; s < game_.scenes.size(); ++s)
-            CheckScene(game_.scenes[s]);
-    }
-
-    void Report(const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        ++found_;
-    }
-    int Found() const { return found_; }
-
-private:
-    std::string Path(const std::string& file) const { return dir_.empty() ? file : dir_ + "/" + file; }
-
-    void CheckImages() {
-        for (const char* name : {"Vide.png", "vide.png"})
-            if (!FileExists(Path(name)))
-                Report(std::string("default image \"") + name + "\" is missing");
-        if (game_.nomsImages.size() != game_.fichiersImages.size())
-            Report("the game has " + std::to_string(game_.nomsImages.size()) + " image names but " +
-                   std::to_string(game_.fichiersImages.size()) + " image files: names and files no longer match");
-        for (size_t i = 0; i < game_.fichiersImages.size(); ++i) {
-            const std::string name = i < game_.nomsImages.size() ? Show(game_.nomsImages[i]) : "#" + std::to_string(i);
-            if (!FileExists(Path(game_.fichiersImages[i])))
-                Report("image " + name + ": file " + Show(game_.fichiersImages[i]) + " is missing");
-        }
-    }
-
-    void CheckScene(const Scene& scene) {
-        const std::string where = "scene " + Show(scene.nom);
-        std::set<std::string> objects;
-        for (const Object& o : scene.objets)
-            objects.insert(o.nom);
-        const std::set<std::string> images(game_.nomsImages.begin(), game_.nomsImages.end());
-
-        for (const Object& o : scene.objets) {
-            for (size_t a = 0; a < o.animations.size(); ++a) {
-                const Animation& anim = o.animations[a];
-                for (size_t d = 0; d < anim.images.size(); ++d) {
-                    std::vector<std::string> names;
-                    SpliterV(&names, anim.images[d], ';');
-                    for (const std::string& n : names)
-                        if (!images.count(n))
-                            Report(where + ", object " + Show(o.nom) + ", animation " + std::to_string(a) +
-                                   ", direction " + std::to_string(d) + ": no image is named " + Show(n));
-                }
-            }
-        }
-        for (const Position& p : scene.positions)
-            if (!objects.count(p.nom))
-                Report(where + ": a placement names " + Show(p.nom) + ", which the scene does not define");
-
-        for (size_t e = 0; e < scene.events.size(); ++e) {
-            const Event& event = scene.events[e];
-            if (event.type == "Commentaire" || event.type == "Dossier" || event.type == "DossierFin")
-                continue;
-            const std::string at = where + ", event " + std::to_string(e);
-            for (size_t c = 0; c < event.conditions.size(); ++c) {
-                const size_t count = c < event.conditionsParametres.size() ? event.conditionsParametres[c].size() : 0;
-                const std::string what = at + ", condition " + std::to_string(c) + " " + Show(event.conditions[c]);
-                if (const ConditionEntry* entry = FindCondition(event.conditions[c]))
-                    CheckCount(what, count, entry->parameters, "condition");
-                else if (conditionsKnown_ > 0)
-                    Report(what + ": unknown condition name (the condition is always false)");
-            }
-            for (size_t a = 0; a < event.actions.size(); ++a) {
-                const std::string& name = event.actions[a];
-                const std::vector<std::string> none;
-                const std::vector<std::string>& params =
-                    a < event.actionsParametres.size() ? event.actionsParametres[a] : none;
-                const std::string what = at + ", action " + std::to_string(a) + " " + Show(name);
-                if (name == "Scene" && !params.empty() && ChercherScene(game_.scenes, params[0]) < 0)
-                    Report(what + ": no scene is named " + Show(params[0]));
-                if (const ActionEntry* entry = FindAction(name))
-                    CheckCount(what, params.size(), entry->parameters, "action");
-                else if (name == "Scene")
-                    CheckCount(what, params.size(), 1, "action");
-                else if (name == "Quit")
-                    CheckCount(what, params.size(), 0, "action");
-                else if (actionsKnown_ > 0)
-                    Report(what + ": unknown action name (the action is ignored)");
-            }
-        }
-    }
-
-    void CheckCount(const std::string& what, size_t given, int reads, const char* kind) {
-        if (given == static_cast<size_t>(reads))
-            return;
-        Report(what + ": " + std::to_string(given) + " parameter" + (given == 1 ? "" : "s") + ", the " + kind +
-               " reads " + std::to_string(reads) +
-               (given < static_cast<size_t>(reads)
-                    ? (std::string(" (the ") + kind + (kind[0] == 'c' ? " is always false)" : " is skipped)"))
-                    : std::string(" (the others are not read)")));
-    }
-
-    const Game& game_;
-    std::string dir_;
-    size_t conditionsKnown_ = 0;
-    size_t actionsKnown_ = 0;
-    int found_ = 0;
-};
-
 } // namespace
+
+std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::string* error) {
+    if (!preferXml) {
+        const std::string packed = folder + "/gam.elv";
+        struct stat info;
+        if (stat(packed.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return packed;
+    }
+    std::vector<std::string> xmls;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
+                xmls.push_back(name);
+        }
+        closedir(d);
+    }
+    if (xmls.size() == 1)
+        return folder + "/" + xmls[0];
+    *error = xmls.empty() ? "'" + folder + "' holds no gam.elv and no .xml game file"
+                          : "'" + folder + "' holds several .xml files: name the game file";
+    return "";
+}
+
+bool LoadGameForCheck(const std::string& input, const std::string& passEnv, LoadedGame* out, std::string* error) {
+    std::string content;
+    if (!ReadFileBytes(input, &content, error)) {
+        *error = "cannot read '" + input + "': " + *error;
+        return false;
+    }
+    // An XML game file starts with '<' (after white space or a UTF-8 byte order mark); base64 text never does.
+    size_t first = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (first < content.size() && std::strchr(" \t\r\n", content[first]))
+        ++first;
+    const bool xml = first < content.size() && content[first] == '<';
+    if (xml) {
+        out->xml = content;
+    } else {
+        std::string passphrase;
+        if (!ToolPassPhrase(passEnv, "check", &passphrase)) {
+            *error = "";
+            return false;
+        }
+        const PackagedGame packed = ReadPackagedGame(input, passphrase);
+        if (packed.status != PackagedGame::Ok) {
+            *error = "cannot decrypt '" + input + "': " + packed.reason;
+            return false;
+        }
+        if (packed.text.empty()) {
+            *error = "'" + input + "' decrypts to an empty text: the player would read its development game instead";
+            return false;
+        }
+        out->xml = packed.text;
+    }
+    std::ostringstream log;
+    SetLogStream(&log);
+    // The reader's placeholder images are looked for in the working directory; whether the game's own
+    // default images exist is checked by the linter, so the graphics library's complaints would only repeat it.
+    std::streambuf* graphicsErrors = sf::err().rdbuf(nullptr);
+    OpenSaveGame reader(xml ? input : out->xml, Game(), !xml);
+    out->game = reader.Open();
+    sf::err().rdbuf(graphicsErrors);
+    SetLogStream(nullptr);
+    out->readerLines = ReaderFindings(log.str());
+    if (!reader.documentLu) {
+        *error = "'" + input + "' holds no game the player can read";
+        for (const std::string& line : out->readerLines)
+            *error += "\n  reader: " + line;
+        return false;
+    }
+    return true;
+}
 
 int ToolCheck(int argc, char** argv) {
     std::string input, dir, passEnv;
-    bool dirGiven = false;
+    bool dirGiven = false, json = false, quiet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kHelp, stdout);
             return 0;
+        } else if (arg == "--json") {
+            json = true;
+        } else if (arg == "--quiet" || arg == "-q") {
+            quiet = true;
         } else if (arg == "--dir" || arg == "--passphrase-env") {
             if (i + 1 >= argc)
                 return Usage(arg + " needs a value");
@@ -263,57 +195,39 @@ int ToolCheck(int argc, char** argv) {
             dir = "/";
     }
 
-    std::string content, error;
-    if (!ReadFileBytes(input, &content, &error)) {
-        std::fprintf(stderr, "ludovant-tool check: cannot read '%s': %s\n", input.c_str(), error.c_str());
-        return 1;
-    }
-    // An XML game file starts with '<' (after white space or a UTF-8 byte order mark); base64 text never does.
-    size_t first = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (first < content.size() && std::strchr(" \t\r\n", content[first]))
-        ++first;
-    const bool xml = first < content.size() && content[first] == '<';
-    std::string text;
-    if (!xml) {
-        std::string passphrase;
-        if (!ToolPassPhrase(passEnv, "check", &passphrase))
-            return 2;
-        const PackagedGame packed = ReadPackagedGame(input, passphrase);
-        if (packed.status != PackagedGame::Ok) {
-            std::fprintf(stderr, "ludovant-tool check: cannot decrypt '%s': %s\n", input.c_str(),
-                         packed.reason.c_str());
+    if (IsDirectory(input)) {
+        std::string error;
+        const std::string file = ResolveGameFolder(input, false, &error);
+        if (file.empty()) {
+            std::fprintf(stderr, "ludovant-tool check: %s\n", error.c_str());
             return 1;
         }
-        if (packed.text.empty()) {
-            std::fprintf(stderr,
-                         "ludovant-tool check: '%s' decrypts to an empty text: the player would read its "
-                         "development game instead\n",
-                         input.c_str());
-            return 1;
-        }
-        text = packed.text;
+        if (!dirGiven)
+            dir = input;
+        input = file;
     }
-
-    std::ostringstream log;
-    SetLogStream(&log);
-    // The reader's placeholder images are looked for in the working directory; whether the game's own
-    // default images exist is checked below, so the graphics library's complaints would only repeat it.
-    std::streambuf* graphicsErrors = sf::err().rdbuf(nullptr);
-    OpenSaveGame reader(xml ? input : text, Game(), !xml);
-    const Game game = reader.Open();
-    sf::err().rdbuf(graphicsErrors);
-    SetLogStream(nullptr);
-
-    Checker checker(game, dir);
-    for (const std::string& line : ReaderFindings(log.str()))
-        checker.Report("reader: " + line);
-    if (!reader.documentLu) {
-        std::fprintf(stderr, "ludovant-tool check: '%s' holds no game the player can read\n", input.c_str());
-        return 1;
+    LoadedGame loaded;
+    std::string error;
+    if (!LoadGameForCheck(input, passEnv, &loaded, &error)) {
+        if (!error.empty())
+            std::fprintf(stderr, "ludovant-tool check: %s\n", error.c_str());
+        return error.empty() ? 2 : 1;
     }
-    checker.Run();
-    if (checker.Found() > 0)
-        std::fprintf(stderr, "ludovant-tool check: %d problem%s found in '%s'\n", checker.Found(),
-                     checker.Found() == 1 ? "" : "s", input.c_str());
-    return checker.Found() > 0 ? 1 : 0;
+    LintInput lint;
+    lint.game = &loaded.game;
+    lint.xml = loaded.xml;
+    lint.dir = dir;
+    lint.readerLines = loaded.readerLines;
+    const std::vector<Finding> findings = LintGame(lint);
+    int errors = 0;
+    for (const Finding& f : findings) {
+        errors += f.kind->error ? 1 : 0;
+        if (!quiet)
+            std::printf("%s\n", (json ? FindingJson(f) : FormatFinding(f)).c_str());
+    }
+    if (!findings.empty() && !quiet)
+        std::fprintf(stderr, "ludovant-tool check: %d error%s and %d warning%s in '%s'\n", errors,
+                     errors == 1 ? "" : "s", static_cast<int>(findings.size()) - errors,
+                     findings.size() - errors == 1 ? "" : "s", input.c_str());
+    return findings.empty() ? 0 : 1;
 }

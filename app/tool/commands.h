@@ -2,8 +2,29 @@
 // subcommand) and returns the process exit status.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "model/Game.h"
+
 int ToolPack(int argc, char** argv);
 int ToolUnpack(int argc, char** argv);
 int ToolCheck(int argc, char** argv);
 int ToolRun(int argc, char** argv);
 int ToolEval(int argc, char** argv);
+int ToolDocs(int argc, char** argv);
+int ToolPlay(int argc, char** argv);
+
+// The game file of a game folder: its gam.elv (unless preferXml), else its only .xml file; empty, with the
+// reason in `error`, when there is none.
+std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::string* error);
+
+// A game read for checking: the game as the player reads it, its XML text and the reader's log lines.
+struct LoadedGame {
+    Game game;
+    std::string xml;
+    std::vector<std::string> readerLines;
+};
+// Reads an XML game file or a packaged gam.elv. False with the reason in `error` (empty when a message was
+// already written) when there is no game to check.
+bool LoadGameForCheck(const std::string& input, const std::string& passEnv, LoadedGame* out, std::string* error);

@@ -12,10 +12,12 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"pack", ToolPack, "pack GAME.xml [-o gam.elv]      encrypt a game file into a packaged gam.elv"},
-    {"unpack", ToolUnpack, "unpack gam.elv [-o GAME.xml]    decrypt a packaged game back to its XML"},
-    {"check", ToolCheck, "check GAME.xml|gam.elv          report what the player would trip on"},
+    {"pack", ToolPack, "pack GAME.xml [-o gam.elv]       encrypt a game file into a packaged gam.elv"},
+    {"unpack", ToolUnpack, "unpack gam.elv [-o GAME.xml]     decrypt a packaged game back to its XML"},
+    {"check", ToolCheck, "check GAME_DIR|GAME.xml|gam.elv  name every mistake the player would trip on"},
+    {"play", ToolPlay, "play GAME_DIR|GAME.xml           play in a window, reloading the game when it is saved"},
     {"run", ToolRun, "run [DIR] [options]              play a game headless with virtual time"},
+    {"docs", ToolDocs, "docs tables|mistakes             print the generated parts of the docs"},
     {"eval", ToolEval, "eval                             evaluate arithmetic texts read from standard input"},
 };
 

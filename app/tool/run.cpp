@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -14,8 +16,10 @@
 #include "platform/InputScript.h"
 #include "platform/OffscreenWindow.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/Log.h"
 #include "runtime/Random.h"
 #include "runtime/StateDump.h"
+#include "runtime/Trace.h"
 #include "tool/commands.h"
 
 namespace {
@@ -36,9 +40,18 @@ const char* kHelp =
     "  --no-render         draw nothing (no display needed)\n"
     "  --screenshot F.png  save the last displayed frame\n"
     "  --dump-state F|-    write the final state as JSON to F, or to standard output after the run\n"
+    "  --dump-at N,M,...   write the state after these iterations instead of the final one; to a file F,\n"
+    "                      each goes to F with the iteration before its extension (state-60.json)\n"
+    "  --dump-every N      write the state after every N-th iteration, likewise\n"
+    "  --trace F|-         write one JSON line per iteration to F or standard output: {\"frame\", \"scene\",\n"
+    "                      \"events\" (the events whose conditions held and whose actions ran, counted from 0\n"
+    "                      as the log counts them), \"actions\" ({\"event\", \"action\", \"name\"} in the order\n"
+    "                      they ran), \"sounds\" (files started), \"created\", \"deleted\" (object names),\n"
+    "                      \"sceneChange\" ({\"to\", \"found\"}, when a Scene action ran), \"quit\"}\n"
     "\n"
-    "The log goes to standard output as in the player. Exit status: 0 when the run ended normally,\n"
-    "1 when no game could be read or an output could not be written, 2 for a usage error.\n";
+    "The log goes to standard output as in the player, or to standard error when a state dump or the trace\n"
+    "goes to standard output. Exit status: 0 when the run ended normally, 1 when no game could be read or\n"
+    "an output could not be written, 2 for a usage error.\n";
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "ludovant-tool run: %s\nRun 'ludovant-tool run --help' for the options.\n", message.c_str());
@@ -69,10 +82,38 @@ bool ReadFile(const std::string& path, std::string& content) {
     return true;
 }
 
+// "60,120" as iterations, each at least 1.
+bool ParseFrames(const std::string& text, std::set<long>* frames) {
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        const std::string piece = text.substr(from, comma - from);
+        char* end = nullptr;
+        const long n = std::strtol(piece.c_str(), &end, 10);
+        if (piece.empty() || *end != '\0' || n < 1)
+            return false;
+        frames->insert(n);
+        from = comma + 1;
+    }
+    return true;
+}
+
+// F with the iteration before its extension: state.json at 60 is state-60.json.
+std::string NumberedPath(const std::string& path, long frame) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    const std::string n = "-" + std::to_string(frame);
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + n;
+    return path.substr(0, dot) + n + path.substr(dot);
+}
+
 } // namespace
 
 int ToolRun(int argc, char** argv) {
-    std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath;
+    std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath, tracePath;
+    std::set<long> dumpAt;
+    long dumpEvery = 0;
     long frames = 0;
     double dt = 1.0 / 60.0;
     unsigned long seed = 1;
@@ -116,6 +157,16 @@ int ToolRun(int argc, char** argv) {
         } else if (arg == "--dump-state") {
             if (!value(dumpPath))
                 return Usage("--dump-state needs a file, or - for standard output");
+        } else if (arg == "--dump-at") {
+            if (!value(v) || !ParseFrames(v, &dumpAt))
+                return Usage("--dump-at needs iterations separated by commas, each at least 1: --dump-at 60,120");
+        } else if (arg == "--dump-every") {
+            char* end = nullptr;
+            if (!value(v) || (dumpEvery = std::strtol(v.c_str(), &end, 10), *end != '\0') || dumpEvery < 1)
+                return Usage("--dump-every needs a whole number of iterations, at least 1");
+        } else if (arg == "--trace") {
+            if (!value(tracePath))
+                return Usage("--trace needs a file, or - for standard output");
         } else if (arg == "--no-render") {
             render = false;
         } else if (!arg.empty() && arg[0] == '-') {
@@ -129,6 +180,11 @@ int ToolRun(int argc, char** argv) {
     }
     if (!screenshotPath.empty() && !render)
         return Usage("--screenshot needs rendering; drop --no-render");
+    const bool dumpsDuringRun = !dumpAt.empty() || dumpEvery > 0;
+    if (dumpsDuringRun && dumpPath.empty())
+        dumpPath = "-";
+    if (dumpPath == "-" && tracePath == "-")
+        return Usage("the state dump and the trace cannot both go to standard output");
 
     std::vector<ScriptEvent> script;
     if (!inputPath.empty()) {
@@ -152,25 +208,74 @@ int ToolRun(int argc, char** argv) {
     screenshotPath = Absolute(screenshotPath);
     if (dumpPath != "-")
         dumpPath = Absolute(dumpPath);
+    if (tracePath != "-")
+        tracePath = Absolute(tracePath);
     if (chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "ludovant-tool run: cannot enter the game directory '%s': %s\n", dir.c_str(),
                      std::strerror(errno));
         return 1;
     }
 
+    // JSON on standard output is meant to be piped: the log moves out of its way.
+    if (dumpPath == "-" || tracePath == "-")
+        SetLogStream(&std::cerr);
+    std::FILE* traceFile = nullptr;
+    if (!tracePath.empty()) {
+        traceFile = tracePath == "-" ? stdout : std::fopen(tracePath.c_str(), "wb");
+        if (!traceFile) {
+            std::fprintf(stderr, "ludovant-tool run: cannot write the trace '%s': %s\n", tracePath.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+    }
+    TraceRecorder recorder(traceFile ? traceFile : stdout);
+    if (traceFile)
+        g_activeTrace = &recorder;
+
     SeedRng(static_cast<uint32_t>(seed));
     OffscreenWindow window(render, dt, std::move(script));
     std::string dump;
+    bool dumpFailed = false;
     PlayOptions options;
     options.maxIterations = frames;
     options.xmlGameFile = xmlPath;
-    options.atEnd = [&](const PlaySnapshot& snapshot) { dump = StateDumpJson(snapshot, window.LastFrameTexts()); };
+    options.afterIteration = [&](const PlaySnapshot& snapshot) {
+        if (traceFile)
+            recorder.EndFrame(snapshot);
+        if (!dumpsDuringRun ||
+            !(dumpAt.count(snapshot.iterations) || (dumpEvery > 0 && snapshot.iterations % dumpEvery == 0)))
+            return;
+        const std::string state = StateDumpJson(snapshot, window.LastFrameTexts());
+        if (dumpPath == "-") {
+            std::fwrite(state.data(), 1, state.size(), stdout);
+            std::fflush(stdout);
+            return;
+        }
+        const std::string path = NumberedPath(dumpPath, snapshot.iterations);
+        std::ofstream out(path, std::ios::binary);
+        out << state;
+        if (!out) {
+            std::fprintf(stderr, "ludovant-tool run: could not write the state dump '%s'\n", path.c_str());
+            dumpFailed = true;
+        }
+    };
+    if (!dumpsDuringRun)
+        options.atEnd = [&](const PlaySnapshot& snapshot) { dump = StateDumpJson(snapshot, window.LastFrameTexts()); };
     int status = PlayGame(window, options);
+    g_activeTrace = nullptr;
+    SetLogStream(nullptr);
     std::fflush(stdout);
+    if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0) {
+        std::fprintf(stderr, "ludovant-tool run: could not write the trace '%s'\n", tracePath.c_str());
+        status = 1;
+    }
+    if (dumpFailed)
+        status = 1;
 
     if (!screenshotPath.empty() && status == 0 && !window.SaveScreenshot(screenshotPath)) {
-        std::fprintf(stderr, "ludovant-tool run: could not save the screenshot '%s' (no frame was displayed, or "
-                             "the file cannot be written)\n",
+        std::fprintf(stderr,
+                     "ludovant-tool run: could not save the screenshot '%s' (no frame was displayed, or "
+                     "the file cannot be written)\n",
                      screenshotPath.c_str());
         status = 1;
     }

@@ -16,9 +16,9 @@ void ChangeDisplayState(SceneIG* scene, std::vector<int>* selection, int eventIn
 }
 
 const ActionEntry kADSActions[] = {
-    {"ChangeAnimation", CallUsual<ActChangeAnimation>, 2},
-    {"ChangeDirection", CallUsual<ActChangeDirection>, 2},
-    {"ChangeSprite", CallUsual<ActChangeSprite>, 2},
+    {"ChangeAnimation", CallUsual<ActChangeAnimation>, {pk::Object, pk::Expression}, "change the object's animation"},
+    {"ChangeDirection", CallUsual<ActChangeDirection>, {pk::Object, pk::Expression}, "change the object's direction"},
+    {"ChangeSprite", CallUsual<ActChangeSprite>, {pk::Object, pk::Expression}, "change the object's image index"},
 };
 } // namespace
 

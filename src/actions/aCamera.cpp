@@ -13,7 +13,10 @@ void CallFixCamera(const EventContext& ctx, std::vector<int>* selection, int eve
 }
 
 const ActionEntry kCameraActions[] = {
-    {"FixCamera", CallFixCamera, 5},
+    {"FixCamera",
+     CallFixCamera,
+     {pk::Object, pk::Expression, pk::Expression, pk::Expression, pk::Expression},
+     "centre the camera on the object while it is inside x min, y min, x max, y max"},
 };
 } // namespace
 

@@ -31,9 +31,23 @@ int Edge(float v) {
 constexpr float kBounceSpeed = 10.f;
 
 const ActionEntry kMoveActions[] = {
-    {"AddForceXY", CallUsual<AddForceXY>, 4},     {"AddForceAL", CallUsual<AddForceAL>, 4},
-    {"AddForceVers", CallUsual<AddForceVers>, 4}, {"Rebondir", CallUsual<ActRebondir>, 2},
-    {"Ecarter", CallUsual<ActEcarter>, 2},
+    {"AddForceXY",
+     CallUsual<AddForceXY>,
+     {pk::Object, pk::Expression, pk::Expression, pk::Persistence},
+     "add a force by its x and y, in pixels per second"},
+    {"AddForceAL",
+     CallUsual<AddForceAL>,
+     {pk::Object, pk::Expression, pk::Expression, pk::Persistence},
+     "add a force by angle (degrees, 90 is down) and length"},
+    {"AddForceVers",
+     CallUsual<AddForceVers>,
+     {pk::Object, pk::Object, pk::Expression, pk::Persistence},
+     "add a force of that length towards the target object"},
+    {"Rebondir",
+     CallUsual<ActRebondir>,
+     {pk::Object, pk::Object},
+     "turn the object away from the other objects for one frame"},
+    {"Ecarter", CallUsual<ActEcarter>, {pk::Object, pk::Object}, "move the object out of the other objects' way"},
 };
 } // namespace
 

@@ -75,16 +75,28 @@ void CallPlaySound(const EventContext& ctx, std::vector<int>* selection, int eve
 }
 
 const ActionEntry kMusicActions[] = {
-    {"PlaySound", CallPlaySound, 1},
-    {"PlayMusic", CallUsual<ActPlayMusic>, 1},
-    {"PlaySoundCanal", CallUsual<ActPlaySoundCanal>, 2},
-    {"StopSoundCanal", CallUsual<ActStopSoundCanal>, 1},
-    {"PauseSoundCanal", CallUsual<ActPauseSoundCanal>, 1},
-    {"RePlaySoundCanal", CallUsual<ActRePlaySoundCanal>, 1},
-    {"PlayMusicCanal", CallUsual<ActPlayMusicCanal>, 2},
-    {"StopMusicCanal", CallUsual<ActStopMusicCanal>, 1},
-    {"PauseMusicCanal", CallUsual<ActPauseMusicCanal>, 1},
-    {"RePlayMusicCanal", CallUsual<ActRePlayMusicCanal>, 1},
+    {"PlaySound", CallPlaySound, {pk::SoundFile}, "play a sound once"},
+    {"PlayMusic", CallUsual<ActPlayMusic>, {pk::SoundFile}, "play a music once, streamed"},
+    {"PlaySoundCanal",
+     CallUsual<ActPlaySoundCanal>,
+     {pk::SoundFile, pk::Channel},
+     "play a sound on a channel, replacing what it played"},
+    {"StopSoundCanal", CallUsual<ActStopSoundCanal>, {pk::Channel}, "stop the channel's sound"},
+    {"PauseSoundCanal", CallUsual<ActPauseSoundCanal>, {pk::Channel}, "pause the channel's sound"},
+    {"RePlaySoundCanal",
+     CallUsual<ActRePlaySoundCanal>,
+     {pk::Channel},
+     "play the channel's sound again (resumes after a pause)"},
+    {"PlayMusicCanal",
+     CallUsual<ActPlayMusicCanal>,
+     {pk::SoundFile, pk::Channel},
+     "play a music on a channel, replacing what it played"},
+    {"StopMusicCanal", CallUsual<ActStopMusicCanal>, {pk::Channel}, "stop the channel's music"},
+    {"PauseMusicCanal", CallUsual<ActPauseMusicCanal>, {pk::Channel}, "pause the channel's music"},
+    {"RePlayMusicCanal",
+     CallUsual<ActRePlayMusicCanal>,
+     {pk::Channel},
+     "play the channel's music again (resumes after a pause)"},
 };
 } // namespace
 

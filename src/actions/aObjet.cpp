@@ -20,9 +20,12 @@ void ForgetRemovedIndex(std::vector<int>* list, int removed) {
 }
 
 const ActionEntry kObjetActions[] = {
-    {"Create", CallUsual<ActCreate>, 3},
-    {"Delete", CallUsual<ActDelete>, 1},
-    {"Duplicate", CallUsual<ActDuplicate>, 1},
+    {"Create",
+     CallUsual<ActCreate>,
+     {pk::Object, pk::Expression, pk::Expression},
+     "create an object of that kind at (x, y) and select it"},
+    {"Delete", CallUsual<ActDelete>, {pk::Object}, "remove the objects"},
+    {"Duplicate", CallUsual<ActDuplicate>, {pk::Object}, "copy each object once and select the copies"},
 };
 } // namespace
 

@@ -5,7 +5,7 @@
 
 namespace {
 const ActionEntry kPlansActions[] = {
-    {"ChangePlan", CallUsual<ActChangePlan>, 2},
+    {"ChangePlan", CallUsual<ActChangePlan>, {pk::Object, pk::Expression}, "set the object's plan"},
 };
 } // namespace
 

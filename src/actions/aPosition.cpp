@@ -15,8 +15,8 @@ void SetCoordinate(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
 }
 
 const ActionEntry kPositionActions[] = {
-    {"MettreX", CallUsual<ActMettreX>, 2},
-    {"MettreY", CallUsual<ActMettreY>, 2},
+    {"MettreX", CallUsual<ActMettreX>, {pk::Object, pk::Expression}, "set the object's x"},
+    {"MettreY", CallUsual<ActMettreY>, {pk::Object, pk::Expression}, "set the object's y"},
 };
 } // namespace
 

@@ -13,8 +13,8 @@ void CallScene(const EventContext& ctx, std::vector<int>* selection, int eventIn
 void CallQuit(const EventContext&, std::vector<int>*, int, int) {}
 
 const ActionEntry kSceneActions[] = {
-    {"Scene", CallScene, 1},
-    {"Quit", CallQuit, 0},
+    {"Scene", CallScene, {pk::Scene}, "go to that scene now (the event's later actions and events do not run)"},
+    {"Quit", CallQuit, {}, "end the game now"},
 };
 } // namespace
 

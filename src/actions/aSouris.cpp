@@ -21,9 +21,11 @@ template <void (*F)(Window*)> void CallCursor(const EventContext& ctx, std::vect
 }
 
 const ActionEntry kSourisActions[] = {
-    {"CentreSouris", CallCentre<ActCentreSouris>, 0},   {"CentreSourisX", CallCentre<ActCentreSourisX>, 0},
-    {"CentreSourisY", CallCentre<ActCentreSourisY>, 0}, {"CacheSouris", CallCursor<ActCacheSouris>, 0},
-    {"MontreSouris", CallCursor<ActMontreSouris>, 0},
+    {"CentreSouris", CallCentre<ActCentreSouris>, {}, "put the mouse at the window's centre"},
+    {"CentreSourisX", CallCentre<ActCentreSourisX>, {}, "put the mouse at the window's horizontal centre"},
+    {"CentreSourisY", CallCentre<ActCentreSourisY>, {}, "put the mouse at the window's vertical centre"},
+    {"CacheSouris", CallCursor<ActCacheSouris>, {}, "hide the mouse cursor"},
+    {"MontreSouris", CallCursor<ActMontreSouris>, {}, "show the mouse cursor"},
 };
 } // namespace
 

@@ -23,7 +23,10 @@ uint8_t ColorComponent(double v) {
 }
 
 const ActionEntry kTexteActions[] = {
-    {"EcrireTexte", CallUsual<ActEcrireTexte>, 5},
+    {"EcrireTexte",
+     CallUsual<ActEcrireTexte>,
+     {pk::Text, pk::Expression, pk::Expression, pk::Colour, pk::Expression},
+     "write the text at (x, y) with that colour and size, for this frame only"},
 };
 } // namespace
 

@@ -5,7 +5,7 @@
 
 namespace {
 const ActionEntry kTimeActions[] = {
-    {"ResetTimer", CallUsual<ActResetTimer>, 1},
+    {"ResetTimer", CallUsual<ActResetTimer>, {pk::Timer}, "start (or restart) the timer from 0"},
 };
 } // namespace
 

@@ -40,8 +40,14 @@ void ApplyOperator(float& variable, const std::string& op, const ActionCall& cal
 }
 
 const ActionEntry kVariablesActions[] = {
-    {"ModVarScene", CallUsual<ActModVarScene>, 3},
-    {"ModVarObjet", CallUsual<ActModVarObjet>, 4},
+    {"ModVarScene",
+     CallUsual<ActModVarScene>,
+     {pk::SceneVariable, pk::Expression, pk::Assign},
+     "change the scene variable: = + - * / the value"},
+    {"ModVarObjet",
+     CallUsual<ActModVarObjet>,
+     {pk::Object, pk::ObjectVariable, pk::Expression, pk::Assign},
+     "change the object's variable: = + - * / the value"},
 };
 } // namespace
 

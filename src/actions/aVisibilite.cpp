@@ -35,9 +35,12 @@ long long ApplyOpacityOperator(const std::string& op, int opacity, int value) {
 }
 
 const ActionEntry kVisibiliteActions[] = {
-    {"Cache", CallUsual<ActCacheObjet>, 1},
-    {"Montre", CallUsual<ActMontreObjet>, 1},
-    {"Opacity", CallUsual<ActModOpacityObjet>, 3},
+    {"Cache", CallUsual<ActCacheObjet>, {pk::Object}, "hide the object"},
+    {"Montre", CallUsual<ActMontreObjet>, {pk::Object}, "show the object"},
+    {"Opacity",
+     CallUsual<ActModOpacityObjet>,
+     {pk::Object, pk::Expression, pk::Assign},
+     "change the opacity by the operator, then keep it within 0 to 255"},
 };
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "events/EventTables.h"
 #include "model/Game.h"
 #include "runtime/Log.h"
+#include "runtime/Trace.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -132,9 +133,17 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
         if (!result)
             continue;
 
+        TraceRecorder* const trace = ActiveTrace(); // null unless a trace is being written
+        if (trace)
+            trace->EventRan(ev);
         for (int ai = 0; ai < static_cast<int>(scene->events[static_cast<size_t>(ev)].actions.size()); ++ai) {
             int target = -1;
-            switch (RunAction(ctx, &selection, ev, ai, &target)) {
+            if (trace)
+                trace->BeforeAction(*scene, ev, ai);
+            const Outcome outcome = RunAction(ctx, &selection, ev, ai, &target);
+            if (trace)
+                trace->AfterAction(*scene);
+            switch (outcome) {
             case Outcome::Quit:
                 return -2;
             case Outcome::Switch:

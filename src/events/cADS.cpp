@@ -20,9 +20,18 @@ bool CondDirection(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
 
 namespace {
 const ConditionEntry kADSConditions[] = {
-    {"NumeroAnimation", &cond::Call<CondAnim>, 3},
-    {"Sprite", &cond::Call<CondSprite>, 3},
-    {"Direction", &cond::Call<CondDirection>, 3},
+    {"NumeroAnimation",
+     &cond::Call<CondAnim>,
+     {pk::Object, pk::Expression, pk::Compare},
+     "the object's animation number compares"},
+    {"Sprite",
+     &cond::Call<CondSprite>,
+     {pk::Object, pk::Expression, pk::Compare},
+     "the object's image index in its direction compares"},
+    {"Direction",
+     &cond::Call<CondDirection>,
+     {pk::Object, pk::Expression, pk::Compare},
+     "the object's direction compares"},
 };
 } // namespace
 

@@ -25,8 +25,8 @@ bool CameraYEntry(const EventContext& ctx, std::vector<int>* selection, int even
 }
 
 const ConditionEntry kCameraConditions[] = {
-    {"CameraX", &CameraXEntry, 2},
-    {"CameraY", &CameraYEntry, 2},
+    {"CameraX", &CameraXEntry, {pk::Expression, pk::Compare}, "the camera's left edge compares"},
+    {"CameraY", &CameraYEntry, {pk::Expression, pk::Compare}, "the camera's top edge compares"},
 };
 } // namespace
 

@@ -18,7 +18,7 @@ bool KeyPressedEntry(const EventContext& ctx, std::vector<int>* selection, int e
 }
 
 const ConditionEntry kClavierConditions[] = {
-    {"KeyPressed", &KeyPressedEntry, 1},
+    {"KeyPressed", &KeyPressedEntry, {pk::Key}, "the key is held down"},
 };
 } // namespace
 

@@ -73,7 +73,10 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
 
 namespace {
 const ConditionEntry kCollisionsConditions[] = {
-    {"Collision", &cond::Call<CondCollision>, 2},
+    {"Collision",
+     &cond::Call<CondCollision>,
+     {pk::Object, pk::Object},
+     "objects of the two names touch (pixel-exact); selects both"},
 };
 } // namespace
 

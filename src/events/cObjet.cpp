@@ -24,7 +24,10 @@ bool CondNbObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, in
 
 namespace {
 const ConditionEntry kObjetConditions[] = {
-    {"NbObjet", &cond::Call<CondNbObjet>, 3},
+    {"NbObjet",
+     &cond::Call<CondNbObjet>,
+     {pk::Object, pk::Expression, pk::Compare},
+     "the number of objects of that name compares"},
 };
 } // namespace
 

@@ -9,7 +9,7 @@ bool CondPlan(SceneIG* scene, std::vector<int>* selection, int eventIndex, int c
 
 namespace {
 const ConditionEntry kPlansConditions[] = {
-    {"Plan", &cond::Call<CondPlan>, 3},
+    {"Plan", &cond::Call<CondPlan>, {pk::Object, pk::Expression, pk::Compare}, "the object's plan compares"},
 };
 } // namespace
 

@@ -14,8 +14,14 @@ bool CondPosY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int c
 
 namespace {
 const ConditionEntry kPosConditions[] = {
-    {"PosX", &cond::Call<CondPosX>, 3},
-    {"PosY", &cond::Call<CondPosY>, 3},
+    {"PosX",
+     &cond::Call<CondPosX>,
+     {pk::Object, pk::Expression, pk::Compare},
+     "the object's x compares with the value"},
+    {"PosY",
+     &cond::Call<CondPosY>,
+     {pk::Object, pk::Expression, pk::Compare},
+     "the object's y compares with the value"},
 };
 } // namespace
 

@@ -43,10 +43,13 @@ bool SourisBoutonEntry(const EventContext& ctx, std::vector<int>* selection, int
 }
 
 const ConditionEntry kSourisConditions[] = {
-    {"SourisX", &cond::Call<CondSourisX>, 2},
-    {"SourisY", &cond::Call<CondSourisY>, 2},
-    {"SourisBouton", &SourisBoutonEntry, 1},
-    {"SourisSurObjet", &cond::Call<CondSourisSurObjet>, 1},
+    {"SourisX", &cond::Call<CondSourisX>, {pk::Expression, pk::Compare}, "the mouse x in scene coordinates compares"},
+    {"SourisY", &cond::Call<CondSourisY>, {pk::Expression, pk::Compare}, "the mouse y in scene coordinates compares"},
+    {"SourisBouton", &SourisBoutonEntry, {pk::Button}, "the mouse button is held down"},
+    {"SourisSurObjet",
+     &cond::Call<CondSourisSurObjet>,
+     {pk::Object},
+     "the mouse is over a non-transparent pixel of the object"},
 };
 } // namespace
 

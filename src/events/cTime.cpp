@@ -23,7 +23,10 @@ bool CondTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
 
 namespace {
 const ConditionEntry kTimeConditions[] = {
-    {"Timer", &cond::Call<CondTimer>, 2},
+    {"Timer",
+     &cond::Call<CondTimer>,
+     {pk::Expression, pk::Timer},
+     "the timer has run that many seconds (a timer never reset holds at once)"},
 };
 } // namespace
 

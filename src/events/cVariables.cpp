@@ -67,10 +67,16 @@ bool CondVarSceneDef(SceneIG* scene, std::vector<int>*, int eventIndex, int cond
 
 namespace {
 const ConditionEntry kVariablesConditions[] = {
-    {"VarObjet", &cond::Call<CondVarObjet>, 4},
-    {"VarScene", &cond::Call<CondVarScene>, 3},
-    {"VarObjetDef", &cond::Call<CondVarObjetDef>, 2},
-    {"VarSceneDef", &cond::Call<CondVarSceneDef>, 2},
+    {"VarObjet",
+     &cond::Call<CondVarObjet>,
+     {pk::Object, pk::ObjectVariable, pk::Expression, pk::Compare},
+     "the object's variable compares (0 when it has none)"},
+    {"VarScene",
+     &cond::Call<CondVarScene>,
+     {pk::SceneVariable, pk::Expression, pk::Compare},
+     "the scene variable compares (0 when there is none)"},
+    {"VarObjetDef", &cond::Call<CondVarObjetDef>, {pk::Object, pk::ObjectVariable}, "the object has that variable"},
+    {"VarSceneDef", &cond::Call<CondVarSceneDef>, {pk::Unused, pk::SceneVariable}, "the scene has that variable"},
 };
 } // namespace
 

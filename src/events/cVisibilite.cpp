@@ -18,9 +18,12 @@ bool CondOpacityObjet(SceneIG* scene, std::vector<int>* selection, int eventInde
 
 namespace {
 const ConditionEntry kVisibiliteConditions[] = {
-    {"Visible", &cond::Call<CondVisibleObjet>, 1},
-    {"Invisible", &cond::Call<CondInvisibleObjet>, 1},
-    {"Opacity", &cond::Call<CondOpacityObjet>, 3},
+    {"Visible", &cond::Call<CondVisibleObjet>, {pk::Object}, "the object is shown"},
+    {"Invisible", &cond::Call<CondInvisibleObjet>, {pk::Object}, "the object is hidden"},
+    {"Opacity",
+     &cond::Call<CondOpacityObjet>,
+     {pk::Object, pk::Expression, pk::Compare},
+     "the object's opacity compares"},
 };
 } // namespace
 

@@ -139,6 +139,31 @@ PlaySnapshot GameRun::Snapshot() const {
     return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running};
 }
 
+void GameRun::Restart(Game game, int sceneIndex) {
+    State& s = *state_;
+    s.scene.StopMusic();
+    for (auto& channel : s.scene.soundChannels)
+        if (channel)
+            channel->Stop();
+    for (auto& channel : s.scene.musicChannels)
+        if (channel)
+            channel->Stop();
+    ResetSceneIG(s.scene);
+    const bool resized = game.windowW != s.game.windowW || game.windowH != s.game.windowH;
+    s.game = std::move(game);
+    s.resources = GameIG();
+    LoadImages(s.game, s.resources);
+    s.sceneIndex = sceneIndex >= 0 && static_cast<size_t>(sceneIndex) < s.game.scenes.size() ? sceneIndex : 0;
+    LoadSceneOrReport(s.game, static_cast<unsigned>(s.sceneIndex), s.scene, window_, s.resources);
+    if (resized)
+        window_.Create(WindowSide(s.game.windowW), WindowSide(s.game.windowH), "");
+    s.view = GameView(s.game);
+    window_.SetView(s.view);
+    window_.ShowMouseCursor(true);
+    s.firstFrame = true;
+    s.timeCorrection = 0;
+}
+
 int GameRun::Finish() {
     if (options_.atEnd)
         options_.atEnd(Snapshot());

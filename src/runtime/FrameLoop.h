@@ -55,6 +55,11 @@ public:
 
     PlaySnapshot Snapshot() const;
 
+    // Replaces the game and starts its scene `sceneIndex` afresh (the first scene when it has no such scene) in
+    // the same window, which is made anew only when the game's size changed. Sounds and musics stop; images
+    // are read again. Called between iterations (hot reload of a game being edited).
+    void Restart(Game game, int sceneIndex);
+
 private:
     struct State;
     Window& window_;

@@ -52,17 +52,20 @@ TEST(GameFileTools, CheckReportsWhatThePlayerWouldTripOn) {
         WriteWholeFile(dir + "/" + image, "");
     ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir + "/game.xml"}, dir);
     EXPECT_EQ(r.status, 1);
-    std::string expected = "image \"perdue\": file \"images/perdue.png\" is missing\n"
-                           "scene \"Salle\", object \"o\", animation 0, direction 0: no image is named \"nulle\"\n"
-                           "scene \"Salle\": a placement names \"fantôme\", which the scene does not define\n";
-    if (FindCondition("PosX") != nullptr) // the name tables are filled
-        expected += "scene \"Salle\", event 1, condition 0 \"PosXX\": unknown condition name (the condition is "
-                    "always false)\n"
-                    "scene \"Salle\", event 1, condition 1 \"PosX\": 1 parameter, the condition reads " +
-                    std::to_string(FindCondition("PosX")->parameters) + " (the condition is always false)\n";
-    expected += "scene \"Salle\", event 1, action 0 \"Scene\": no scene is named \"Fin\"\n";
-    if (!AllActionTables().empty() && FindAction("MettreX") != nullptr)
-        expected += "scene \"Salle\", event 1, action 2 \"Nimporte\": unknown action name (the action is ignored)\n";
+    const std::string expected =
+        "game: error missing-image: image \"perdue\": file \"images/perdue.png\" is missing\n"
+        "scene \"Salle\", object \"o\", animation 0, direction 0: error unknown-image: no image is named "
+        "\"nulle\"\n"
+        "scene \"Salle\": error unknown-placement: a placement names \"fant\xC3\xB4me\", which the scene does not "
+        "define\n"
+        "scene \"Salle\", event 1, condition 0 \"PosXX\": error unknown-condition: unknown condition name \"PosXX\" "
+        "(the condition is always false); write \"PosX\"\n"
+        "scene \"Salle\", event 1, condition 1 \"PosX\": error parameter-count: 1 parameter, the condition reads " +
+        std::to_string(FindCondition("PosX")->parameters.size()) +
+        " (the condition is always false)\n"
+        "scene \"Salle\", event 1, action 0 \"Scene\", parameter 0: error unknown-scene: no scene is named \"Fin\"\n"
+        "scene \"Salle\", event 1, action 2 \"Nimporte\": error unknown-action: unknown action name \"Nimporte\" "
+        "(the action is skipped)\n";
     EXPECT_EQ(r.out, expected);
 
     // The same game packaged gives the same report; a clean game gives none.

@@ -56,7 +56,7 @@ TEST(HostileEvents, TheGamePlaysToTheEndWithALineOrAValueForEachFault) {
     const ProcessResult r = RunProcess({LUDOVANT_TOOL, "run", "--no-render", "--frames", "1200", "--dump-state", "-"},
                                        dir, {{"LUDOVANT_DEV_GAME", "dev.xml"}, {"ALSOFT_DRIVERS", "null"}}, 240);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string& out = r.out;
+    const std::string out = r.err + r.out; // the log goes to standard error when the dump goes to standard output
     const std::string load = "Chargement : Scène \"Jeu\", événement 2 : l'action ";
     EXPECT_NE(out.find(load + "\"MettreY\" attend 2 paramètre(s), elle en a 1 ; elle sera ignorée.\n"),
               std::string::npos);

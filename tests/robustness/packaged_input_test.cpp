@@ -82,15 +82,16 @@ TEST(BadPackagedFile, EachSaysWhyThenPlaysTheDevelopmentGameOrFails) {
             const ProcessResult r =
                 RunProcess({LUDOVANT_TOOL, "run", "--no-render", "--frames", "2", "--dump-state", "-"}, dir,
                            {{"LUDOVANT_PASSPHRASE", kPass}, {"LUDOVANT_DEV_GAME", "dev.xml"}});
-            EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+            // The dump goes to standard output, so the log goes to standard error.
+            EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
             if (withDevGame) {
                 EXPECT_EQ(r.status, 0) << r.err;
                 EXPECT_NE(r.out.find("\"frame\": 2"), std::string::npos) << r.out;
             } else {
                 EXPECT_EQ(r.status, 1) << r.err;
-                EXPECT_NE(r.out.find("Chargement, erreur : Erreur lors du chargement : Failed to open file\n"),
+                EXPECT_NE(r.err.find("Chargement, erreur : Erreur lors du chargement : Failed to open file\n"),
                           std::string::npos)
-                    << r.out;
+                    << r.err;
             }
         }
     }

@@ -90,11 +90,11 @@ TEST(BadResources, ImagesFallBackSoundsStaySilentAndTheGamePlaysOn) {
     for (const char* image : {"absente", "abimee", "coupee", "geante"}) {
         const std::string line = std::string("Chargement images : N'a pas pu charger le fichier ") + image +
                                  ".png pour l'image nommé " + image + "\n";
-        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << r.err; // the log: the dump has standard output
     }
-    EXPECT_NE(r.out.find("Erreur reportée : L'image \"inconnue\" pour l'objet nommé \"e\" n'a pas pu être trouvée."),
+    EXPECT_NE(r.err.find("Erreur reportée : L'image \"inconnue\" pour l'objet nommé \"e\" n'a pas pu être trouvée."),
               std::string::npos)
-        << r.out;
+        << r.err;
     EXPECT_NE(r.out.find("\"frame\": 3"), std::string::npos);
     EXPECT_NE(r.err.find("far more than its"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("fewer samples than its header declares"), std::string::npos) << r.err;

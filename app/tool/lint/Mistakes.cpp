@@ -1,0 +1,222 @@
+// The kinds of mistakes the checker names: one row each, read by the checker for its codes and levels and by
+// the "Common mistakes" page, and the ways a finding is written (a line of text, a JSON object).
+#include <cstdio>
+
+#include "tool/lint/Lint.h"
+
+namespace {
+
+const std::vector<MistakeKind> kKinds = {
+    {"unknown-condition", true, "A condition name the player does not know",
+     "The condition is always false, so its event never runs its actions.",
+     "The exact name from the table of conditions, case included: `KeyPressed`, not `Keypressed`.", "Keypressed"},
+    {"unknown-action", true, "An action name the player does not know", "The action is skipped, every time.",
+     "The exact name from the table of actions, case included: `MettreX`, not `mettreX`.", "mettreX"},
+    {"parameter-count", true, "Fewer parameters than the condition or the action reads",
+     "A condition with too few parameters is always false; an action with too few is skipped. The log says it "
+     "once when the scene loads.",
+     "One `Parametre` element for each parameter the table lists, in that order.", ""},
+    {"extra-parameters", false, "More parameters than the condition or the action reads",
+     "The parameters after the ones it reads are ignored.",
+     "Only the parameters the table lists; check that the others are not shifted by one.", ""},
+    {"bad-event-type", true, "An event `Type` that is none of `AND`, `OR`, `Commentaire`, `Dossier`, `DossierFin`",
+     "Any other type (also `and` or `ET`) runs the event's actions in every frame: its conditions are "
+     "evaluated but ignored.",
+     "`AND` (every condition true) or `OR` (at least one), in capitals.", "and"},
+    {"unknown-object", true, "An object name that the scene does not define",
+     "An action on it acts on nothing; a condition on it finds no object and is false; `OBJ(name[x])` reads 0.",
+     "The name of an object of the scene (its `Objet nom`), exact and case-sensitive.", "Balle"},
+    {"unknown-scene", true, "A `Scene` action naming no scene of the game",
+     "The event evaluation ends for this frame and no scene is loaded: the game stays where it is.",
+     "The `nom` of a scene of the game, exact and case-sensitive.", "Niveau 2"},
+    {"unknown-key", true, "A key name that is not one of the game's key names",
+     "`KeyPressed` on it is never true (negated, always true).",
+     "A key name from the list: letters in lower case (`a`), `Left`, `Right`, `Up`, `Down`, `Space`, `Return` "
+     "(the Enter key), `Escape`, `Num0`…`Num9`, `F1`…`F15`…",
+     "right"},
+    {"unknown-button", true, "A mouse button name that is not `Left`, `Right`, `Middle`, `XButton1` or `XButton2`",
+     "`SourisBouton` on it is never true.", "One of the five names, capitalised as shown.", "left"},
+    {"bad-comparison", true, "A comparison that is not `=`, `<`, `>`, `<=`, `>=` or `!=`",
+     "The comparison fails for every object, so the condition is false (negated, true for every object).",
+     "`=` to test equality (not `==`), `<=` and `>=` with the sign first (not `=<`).", "=="},
+    {"bad-operator", true,
+     "An operator of `ModVarScene`, `ModVarObjet` or `Opacity` that is not `=`, `+`, `-`, "
+     "`*` or `/`",
+     "The value is left unchanged; a variable the action creates stays 0.",
+     "`+` to add (not `+=`), `*` to multiply (not `x`), `=` to set (not `==`).", "+="},
+    {"bad-expression", true, "A number parameter that does not read as a number",
+     "The expression gives the error value 1.7976931348623157e308: an object moved by it jumps to infinity, a "
+     "comparison with it fails.",
+     "Numbers with a decimal point, the operators `+ - * / ^`, brackets, the functions of the expression "
+     "table, `OBJ(name[property])` and `VAL(name[])`. Exponents take a capital `E`: `1.5E3`.",
+     "2*"},
+    {"unbalanced-brackets", true, "An expression whose brackets do not pair up",
+     "The expression gives the error value 1.7976931348623157e308, which then ends up in a position, a force or "
+     "a variable.",
+     "As many `)` as `(`, each closing after it opens.", "(OBJ(Balle[x])+10"},
+    {"decimal-comma", true, "A comma outside a function's arguments, as in `1,05`",
+     "A comma separates a list, whose value is its last member: `1,05` reads as 5, not 1.05 (not even the error "
+     "value).",
+     "A decimal point: `1.05`. Commas belong only between the two arguments of `atan(y,x)`.", "1,05"},
+    {"unknown-function", true, "A word in an expression that is no function or constant",
+     "The expression gives the error value 1.7976931348623157e308.",
+     "One of `pi`, `sqrt`, `abs`, `sin`, `cos`, `tan`, `log`, `ln`, `exp`, `asin`, `acos`, `atan`; an object's "
+     "value is `OBJ(name[x])`, a scene variable `VAL(name[])`.",
+     "speed*2"},
+    {"missing-brackets", true, "`OBJ(...)` or `VAL(...)` without its `[...]`",
+     "Without the brackets the whole rest of the text is taken as the name, which names nothing: the reference "
+     "reads 0.",
+     "`OBJ(name[property])` and `VAL(name[])`: the brackets are needed, even empty.", "VAL(score)"},
+    {"loc-nothing-selected", false, "`loc=\"true\"` on a name that nothing earlier in the event selects",
+     "A local condition or action looks only at the objects the event's earlier conditions selected (and those "
+     "its earlier actions created). Each event starts with an empty selection, so a local first condition is "
+     "always false, and a local action on a name no condition selected does nothing.",
+     "`loc=\"false\"` to look at every object of the name, or a condition on that name earlier in the event.",
+     "loc=\"true\" on the first condition"},
+    {"unset-variable", false, "A variable read that nothing in the scene ever sets",
+     "A variable that does not exist reads 0 (and `VarSceneDef`, `VarObjetDef` are false), so the test or the "
+     "computation uses 0.",
+     "The name a `ModVarScene` (scene variable) or `ModVarObjet` (object variable) of the scene sets; variables "
+     "do not survive a scene change.",
+     "VAL(scroe[])"},
+    {"unset-timer", false, "A `Timer` condition on a timer no `ResetTimer` of the scene starts",
+     "A timer that does not exist makes the condition true in every frame, negated or not.",
+     "The name a `ResetTimer` of the same scene uses; timers do not survive a scene change.", "tir"},
+    {"bad-colour", true, "A colour that is not `red;green;blue`",
+     "A colour of fewer than three `;`-separated parts is drawn white; `10,200,30` is one part.",
+     "Three numbers from 0 to 255 separated by `;`: `10;200;30`; `#ff8000` is `255;128;0`.", "10,200,30"},
+    {"colour-range", false, "A colour component outside 0 to 255",
+     "Components wrap: 256 gives 0, 300 gives 44, -5 gives 251.", "A number from 0 to 255.", "300;-5;128"},
+    {"bad-channel", true, "A channel number outside 0 to 15",
+     "The action does nothing and the log gets \"Canal invalide pour jouer le son\" (or \"la musique\") each "
+     "time it runs.",
+     "A channel from 0 to 15.", "16"},
+    {"missing-sound", true, "A sound or music file that does not exist",
+     "The sound is silent and nothing is said while the game plays.",
+     "The file's path relative to the game's directory, with the case of the name on disk.", "sons/Boing.wav"},
+    {"missing-image", true, "An image file that does not exist, or the default images `Vide.png` and `vide.png`",
+     "The reader logs it and shows the image empty.",
+     "The file's path relative to the game's directory, with the case of the name on disk.", "images/Hero.png"},
+    {"unknown-image", true, "A direction naming an image the game does not define",
+     "The direction shows an empty image there.", "The `nom` of an `Image` of the game.", "hero_1"},
+    {"unknown-placement", true, "A placement of an object the scene does not define",
+     "The placement is skipped: the object does not appear.", "The `nom` of an `Objet` of the scene.", ""},
+    {"bad-boolean", true, "A flag written so that the player reads the opposite",
+     "`Contraire`, `boucle` are true only when written `true` (so `True` is false: no negation); `loc` and "
+     "`typeNormal` are false only when written `false` (so `False` is true).",
+     "`true` or `false`, in lower case.", "Contraire=\"True\""},
+    {"loose-boolean", false, "A flag that reads as meant but is not written `true` or `false`",
+     "`loc=\"True\"` counts as true, but only because anything other than `false` does.",
+     "`true` or `false`, in lower case.", "loc=\"True\""},
+    {"loose-number", false, "A number attribute with text that the reader ignores",
+     "The reader takes the leading number and drops the rest: `1,5` reads 1, `12px` reads 12, `abc` leaves the "
+     "default.",
+     "A plain number: integers for sizes, colours, plans; a decimal point for positions and times.", "640px"},
+    {"utf8-file", true, "A game file saved as UTF-8",
+     "The player reads every game file as ISO-8859-1, whatever its declaration says: each accented letter shows "
+     "as two signs (`é` as `Ã©`).",
+     "Save the file as ISO-8859-1 (Latin-1); in many editors, \"Western (ISO-8859-1)\".", ""},
+    {"reader", false, "Something the game reader found missing or malformed",
+     "The reader logs it and uses the default it names.", "What the reader's message says is missing.", ""},
+};
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+// Game texts are ISO-8859-1 bytes: a line that is not UTF-8 is shown with each such byte as its UTF-8 letter.
+std::string Readable(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool ok = n > 0 && i + n <= s.size();
+        for (size_t k = 1; ok && k < n; ++k)
+            ok = (static_cast<unsigned char>(s[i + k]) >> 6) == 2;
+        if (!ok) {
+            std::string out;
+            for (char ch : s) {
+                const unsigned char b = static_cast<unsigned char>(ch);
+                if (b < 0x80) {
+                    out += ch;
+                } else {
+                    out += static_cast<char>(0xc0 | (b >> 6));
+                    out += static_cast<char>(0x80 | (b & 0x3f));
+                }
+            }
+            return out;
+        }
+        i += n;
+    }
+    return s;
+}
+
+std::string Where(const Finding& f) {
+    std::string out;
+    if (!f.scene.empty() || f.event >= 0)
+        out = "scene \"" + f.scene + "\"";
+    if (f.event >= 0)
+        out += ", event " + std::to_string(f.event);
+    if (f.slot)
+        out +=
+            std::string(f.slot == 'c' ? ", condition " : ", action ") + std::to_string(f.index) + " \"" + f.name + "\"";
+    if (f.parameter >= 0)
+        out += ", parameter " + std::to_string(f.parameter);
+    if (!f.place.empty())
+        out += (out.empty() ? "" : ", ") + f.place;
+    return out.empty() ? "game" : out;
+}
+
+} // namespace
+
+const std::vector<MistakeKind>& MistakeKinds() {
+    return kKinds;
+}
+
+std::string FormatFinding(const Finding& f) {
+    std::string line = Where(f) + ": " + (f.kind->error ? "error " : "warning ") + f.kind->code + ": " + f.message;
+    if (!f.fix.empty())
+        line += "; write " + f.fix;
+    return Readable(line);
+}
+
+std::string FindingJson(const Finding& f) {
+    std::string out = "{\"level\": ";
+    out += f.kind->error ? "\"error\"" : "\"warning\"";
+    out += ", \"code\": " + JsonString(f.kind->code) + ", \"where\": " + JsonString(Where(f));
+    out += ", \"scene\": " + (f.scene.empty() && f.event < 0 ? std::string("null") : JsonString(f.scene));
+    out += ", \"event\": " + (f.event >= 0 ? std::to_string(f.event) : "null");
+    if (f.slot)
+        out += std::string(f.slot == 'c' ? ", \"condition\": " : ", \"action\": ") + std::to_string(f.index) +
+               ", \"name\": " + JsonString(f.name);
+    if (f.parameter >= 0)
+        out += ", \"parameter\": " + std::to_string(f.parameter);
+    out += ", \"message\": " + JsonString(f.message);
+    out += ", \"write\": " + (f.fix.empty() ? std::string("null") : JsonString(f.fix)) + "}";
+    return Readable(out);
+}
+
+std::string MistakesMarkdown() {
+    std::string out;
+    for (const MistakeKind& k : kKinds) {
+        out += std::string("## `") + k.code + "` (" + (k.error ? "error" : "warning") + "): " + k.title + "\n\n";
+        if (k.example[0])
+            out += std::string("Written: `") + k.example + "`.\n\n";
+        out += std::string("What the player does: ") + k.player + "\n\n";
+        out += std::string("What to write: ") + k.write + "\n\n";
+    }
+    return out;
+}

@@ -1,0 +1,49 @@
+// The per-frame trace of headless runs: which events ran their actions, which actions ran, the sounds they
+// started, the scene they asked for, the objects created and deleted. The event engine reports to the active
+// recorder when there is one; with none, its hooks cost one null pointer check.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class SceneIG;
+struct PlaySnapshot;
+
+class TraceRecorder {
+public:
+    explicit TraceRecorder(std::FILE* out) : out_(out) {}
+
+    // Called by the event engine: the conditions of event `ev` held, its actions are about to run.
+    void EventRan(int ev);
+    // Called by the event engine around each action it runs.
+    void BeforeAction(const SceneIG& scene, int ev, int ai);
+    void AfterAction(const SceneIG& scene);
+    // Called after each iteration of the frame loop: writes the frame's line and starts the next frame.
+    void EndFrame(const PlaySnapshot& snapshot);
+
+private:
+    struct Action {
+        int event;
+        int action;
+        std::string name;
+    };
+    std::FILE* out_;
+    std::vector<int> events_;
+    std::vector<Action> actions_;
+    std::vector<std::string> sounds_;
+    std::vector<std::string> created_;
+    std::vector<std::string> deleted_;
+    std::string sceneAsked_;
+    bool sceneWasAsked_ = false;
+    bool quit_ = false;
+    int sceneIndex_ = 0; // the scene being played; the first frame plays scene 0
+    size_t objectsBefore_ = 0;
+    std::vector<std::string> namesBefore_; // kept only around an action that may delete objects
+};
+
+// The recorder the event engine reports to; nullptr when no trace is being written.
+extern TraceRecorder* g_activeTrace;
+inline TraceRecorder* ActiveTrace() {
+    return g_activeTrace;
+}

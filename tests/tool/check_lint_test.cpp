@@ -1,0 +1,269 @@
+// ludovant-tool check as a linter: a clean maker's game checks clean, and each kind of mistake, made once in
+// that game, is named in one line (where, level, code, what was found, what to write instead).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/Process.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+    return std::string(LUDOVANT_FIXTURES) + "/lint/" + name;
+}
+
+// A folder holding the clean game, changed by replacing `find` (which must occur once) with `replace`, beside
+// the image and sound files it names.
+std::string GameFolder(const std::string& find = "", const std::string& replace = "") {
+    const std::string dir = MakeTempDir();
+    std::string xml = ReadWholeFile(Fixture("pong.xml"));
+    if (!find.empty()) {
+        const size_t at = xml.find(find);
+        EXPECT_NE(at, std::string::npos) << find;
+        EXPECT_EQ(xml.find(find, at + 1), std::string::npos) << "more than one " << find;
+        if (at != std::string::npos)
+            xml.replace(at, find.size(), replace);
+    }
+    WriteWholeFile(dir + "/pong.xml", xml);
+    std::filesystem::create_directories(dir + "/images");
+    std::filesystem::create_directories(dir + "/sons");
+    for (const char* file : {"Vide.png", "vide.png", "images/balle.png", "images/raquette.png", "images/mur.png",
+                             "sons/boing.wav", "sons/perdu.wav", "sons/musique.ogg"})
+        WriteWholeFile(dir + "/" + file, "");
+    return dir;
+}
+
+struct MistakeCase {
+    const char* code;
+    std::string find;
+    std::string replace;
+    std::string line; // the one line check prints
+};
+
+// One mistake a game maker makes, of each kind the checker names.
+const std::vector<MistakeCase> kCases = {
+    {"bad-event-type", "<Type value=\"OR\"/>", "<Type value=\"or\"/>",
+     "scene \"Jeu\", event 6: error bad-event-type: event type \"or\" is neither AND nor OR: the actions run in every "
+     "frame, whatever the conditions; write \"OR\""},
+    {"unknown-key", "value=\"Right\"", "value=\"right\"",
+     "scene \"Jeu\", event 1, condition 0 \"KeyPressed\", parameter 0: error unknown-key: \"right\" is no key name "
+     "(the condition is never true); write \"Right\""},
+    {"unknown-key", "value=\"Space\"", "value=\"Enter\"",
+     "scene \"Titre\", event 2, condition 0 \"KeyPressed\", parameter 0: error unknown-key: \"Enter\" is no key name "
+     "(the condition is never true); write \"Return\""},
+    {"unknown-button", "value=\"Left\"/></Condition>\n<Condition><Type value=\"SourisSurObjet\"",
+     "value=\"left\"/></Condition>\n<Condition><Type value=\"SourisSurObjet\"",
+     "scene \"Jeu\", event 8, condition 0 \"SourisBouton\", parameter 0: error unknown-button: \"left\" is no mouse "
+     "button name (the condition is never true); write \"Left\""},
+    {"bad-comparison", "<Parametre value=\"10\"/><Parametre value=\"&gt;=\"/></Condition>\n<Condition>",
+     "<Parametre value=\"10\"/><Parametre value=\"==\"/></Condition>\n<Condition>",
+     "scene \"Jeu\", event 7, condition 0 \"VarScene\", parameter 2: error bad-comparison: \"==\" is no comparison "
+     "(the comparison fails for every object); write \"=\""},
+    {"bad-comparison", "\"480\"/><Parametre value=\"&gt;=\"", "\"480\"/><Parametre value=\"=&lt;\"",
+     "scene \"Jeu\", event 6, condition 0 \"PosY\", parameter 2: error bad-comparison: \"=<\" is no comparison (the "
+     "comparison fails for every object); write \"<=\""},
+    {"bad-operator", "\"score\"/><Parametre value=\"1\"/><Parametre value=\"+\"",
+     "\"score\"/><Parametre value=\"1\"/><Parametre value=\"+=\"",
+     "scene \"Jeu\", event 3, action 2 \"ModVarScene\", parameter 2: error bad-operator: \"+=\" is no operator (the "
+     "value is left unchanged; a new variable stays 0); write \"+\""},
+    {"bad-operator", "\"vitesse\"/><Parametre value=\"1.05\"/><Parametre value=\"*\"",
+     "\"vitesse\"/><Parametre value=\"1.05\"/><Parametre value=\"x\"",
+     "scene \"Jeu\", event 5, action 0 \"ModVarScene\", parameter 2: error bad-operator: \"x\" is no operator (the "
+     "value is left unchanged; a new variable stays 0); write \"*\""},
+    {"unbalanced-brackets", "\"OBJ(Balle[longueur])*(VAL(vitesse[])-1)\"", "\"OBJ(Balle[longueur])*(VAL(vitesse[])-1\"",
+     "scene \"Jeu\", event 5, action 1 \"AddForceAL\", parameter 2: error unbalanced-brackets: "
+     "\"OBJ(Balle[longueur])*(VAL(vitesse[])-1\" leaves 1 bracket open (it gives the error value); write "
+     "\"OBJ(Balle[longueur])*(VAL(vitesse[])-1)\""},
+    {"decimal-comma", "\"vitesse\"/><Parametre value=\"1.05\"/><Parametre value=\"=\"",
+     "\"vitesse\"/><Parametre value=\"1,05\"/><Parametre value=\"=\"",
+     "scene \"Jeu\", event 0, action 1 \"ModVarScene\", parameter 1: error decimal-comma: \"1,05\": a comma makes a "
+     "list, whose value is its last member (it reads as 5); write \"1.05\""},
+    {"unknown-function", "\"-300\"", "\"-speed*300\"",
+     "scene \"Jeu\", event 2, action 0 \"AddForceXY\", parameter 1: error unknown-function: \"-speed*300\": "
+     "\"speed\" is no function or constant (it gives the error value); write OBJ(speed[x]) for an object's value, "
+     "VAL(speed[]) for a scene variable"},
+    {"unknown-function", "\"Raquette\"/><Parametre value=\"300\"/><Parametre value=\"0\"/><Parametre value=\"0\"",
+     "\"Raquette\"/><Parametre value=\"300\"/><Parametre value=\"0\"/><Parametre value=\"permanent\"",
+     "scene \"Jeu\", event 1, action 0 \"AddForceXY\", parameter 3: error unknown-function: \"permanent\" is no "
+     "number, function or constant (it gives the error value); write 0 (one frame) or 1 (forever)"},
+    {"bad-expression", "\"VAL(SourisX[])-40\"", "\"VAL(SourisX[])-4e1\"",
+     "scene \"Jeu\", event 8, action 0 \"MettreX\", parameter 1: error bad-expression: \"VAL(SourisX[])-4e1\": an "
+     "exponent takes a capital E (it gives the error value); write \"VAL(SourisX[])-4E1\""},
+    {"bad-expression", "\"VAL(SourisX[])-40\"", "\"VAL(SourisX[])-\"",
+     "scene \"Jeu\", event 8, action 0 \"MettreX\", parameter 1: error bad-expression: \"VAL(SourisX[])-\" does not "
+     "read as a number (it gives the error value)"},
+    {"unknown-object", "<Parametre value=\"Raquette\"/><Parametre value=\"-300\"/>",
+     "<Parametre value=\"Raquete\"/><Parametre value=\"-300\"/>",
+     "scene \"Jeu\", event 2, action 0 \"AddForceXY\", parameter 0: error unknown-object: no object of the scene is "
+     "named \"Raquete\"; write \"Raquette\""},
+    {"unknown-object", "OBJ(Balle[angle])", "OBJ(balle[angle])",
+     "scene \"Jeu\", event 5, action 1 \"AddForceAL\", parameter 1: error unknown-object: \"OBJ(balle[angle])\": no "
+     "object of the scene is named \"balle\" (it reads 0); write \"Balle\""},
+    {"missing-brackets", "\"VAL(SourisX[])-40\"", "\"VAL(SourisX)-40\"",
+     "scene \"Jeu\", event 8, action 0 \"MettreX\", parameter 1: error missing-brackets: \"VAL(SourisX)\" has no "
+     "[...] before its ')' (it reads 0); write \"VAL(SourisX[])\""},
+    {"loc-nothing-selected",
+     "<Type value=\"PosX\" loc=\"false\" Contraire=\"false\"/><Parametre value=\"Raquette\"/><Parametre "
+     "value=\"560\"/>",
+     "<Type value=\"PosX\" loc=\"true\" Contraire=\"false\"/><Parametre value=\"Raquette\"/><Parametre "
+     "value=\"560\"/>",
+     "scene \"Jeu\", event 1, condition 1 \"PosX\", parameter 0: warning loc-nothing-selected: loc=\"true\" but no "
+     "earlier condition of the event selects a \"Raquette\" (the condition finds no object: it is always false); "
+     "write loc=\"false\""},
+    {"unset-variable", "Score : CAL&quot;VAL(score[])", "Score : CAL&quot;VAL(scroe[])",
+     "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 0: warning unset-variable: \"VAL(scroe[])\": scene "
+     "variable \"scroe\" is read but no ModVarScene of the scene sets it (it reads 0); write \"score\""},
+    {"unset-variable", "<Parametre value=\"Balle\"/><Parametre value=\"rebonds\"/><Parametre value=\"10\"/>",
+     "<Parametre value=\"Balle\"/><Parametre value=\"rebond\"/><Parametre value=\"10\"/>",
+     "scene \"Jeu\", event 7, condition 1 \"VarObjet\", parameter 1: warning unset-variable: object variable "
+     "\"rebond\" is read but no ModVarObjet of the scene sets it (it reads 0); write \"rebonds\""},
+    {"unset-timer", "\"5\"/><Parametre value=\"acceleration\"", "\"5\"/><Parametre value=\"accel\"",
+     "scene \"Jeu\", event 5, condition 0 \"Timer\", parameter 1: warning unset-timer: no ResetTimer of the scene "
+     "starts timer \"accel\" (the condition holds in every frame)"},
+    {"bad-colour", "\"255;200;0\"", "\"255,200,0\"",
+     "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 3: error bad-colour: colour \"255,200,0\" has 1 "
+     "part separated by ';' (it is drawn white); write \"255;200;0\""},
+    {"bad-colour", "\"255;200;0\"", "\"#ff8000\"",
+     "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 3: error bad-colour: colour \"#ff8000\" has 1 part "
+     "separated by ';' (it is drawn white); write \"255;128;0\""},
+    {"bad-colour", "\"255;200;0\"", "\"200;100\"",
+     "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 3: error bad-colour: colour \"200;100\" has 2 "
+     "parts separated by ';' (it is drawn white); write red;green;blue, three numbers from 0 to 255"},
+    {"colour-range", "\"255;200;0\"", "\"300;-5;128\"",
+     "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 3: warning colour-range: colour \"300;-5;128\" has "
+     "a component outside 0 to 255 (it wraps); write \"255;0;128\""},
+    {"bad-boolean",
+     "<Type value=\"PosX\" loc=\"false\" Contraire=\"false\"/><Parametre value=\"Raquette\"/><Parametre value=\"0\"",
+     "<Type value=\"PosX\" loc=\"false\" Contraire=\"True\"/><Parametre value=\"Raquette\"/><Parametre value=\"0\"",
+     "scene \"Jeu\", event 2, condition 1 \"PosX\": error bad-boolean: Contraire=\"True\" reads as false; write "
+     "\"true\""},
+    {"bad-boolean", "<Action><Type value=\"Ecarter\" loc=\"true\"/>", "<Action><Type value=\"Ecarter\" loc=\"False\"/>",
+     "scene \"Jeu\", event 3, action 1 \"Ecarter\": error bad-boolean: loc=\"False\" reads as true; write \"false\""},
+    {"loose-boolean", "<Action><Type value=\"Ecarter\" loc=\"true\"/>",
+     "<Action><Type value=\"Ecarter\" loc=\"True\"/>",
+     "scene \"Jeu\", event 3, action 1 \"Ecarter\": warning loose-boolean: loc=\"True\" reads as true; write \"true\""},
+    {"loose-number", "<WindowW value=\"640\"/>", "<WindowW value=\"640px\"/>",
+     "Info/WindowW: warning loose-number: value=\"640px\" reads as 640; write \"640\""},
+    {"loose-number", "<Objet nom=\"Balle\" x=\"320\"", "<Objet nom=\"Balle\" x=\"320,5\"",
+     "scene \"Jeu\", placement 0 \"Balle\": warning loose-number: x=\"320,5\" reads as 320; write \"320.5\""},
+    {"missing-sound", "\"sons/boing.wav\"", "\"sons/Boing.wav\"",
+     "scene \"Jeu\", event 3, action 4 \"PlaySound\", parameter 0: error missing-sound: file \"sons/Boing.wav\" does "
+     "not exist (the sound is silent); write \"sons/boing.wav\""},
+    {"missing-image", "\"images/mur.png\"", "\"images/Mur.png\"",
+     "game: error missing-image: image \"mur\": file \"images/Mur.png\" is missing; write \"images/mur.png\""},
+    {"unknown-image", "Images=\"mur\"", "Images=\"murs\"",
+     "scene \"Jeu\", object \"Mur\", animation 0, direction 0: error unknown-image: no image is named \"murs\"; write "
+     "\"mur\""},
+    {"unknown-placement", "<Objet nom=\"Raquette\" x=", "<Objet nom=\"Raquettes\" x=",
+     "scene \"Jeu\": error unknown-placement: a placement names \"Raquettes\", which the scene does not define; write "
+     "\"Raquette\""},
+    {"unknown-scene", "<Parametre value=\"Jeu\"/>", "<Parametre value=\"jeu\"/>",
+     "scene \"Titre\", event 2, action 0 \"Scene\", parameter 0: error unknown-scene: no scene is named \"jeu\"; "
+     "write \"Jeu\""},
+    {"unknown-condition", "\"DepartScene\"", "\"DebutScene\"",
+     "scene \"Jeu\", event 0, condition 0 \"DebutScene\": error unknown-condition: unknown condition name "
+     "\"DebutScene\" (the condition is always false); write \"DepartScene\""},
+    {"unknown-action", "\"ChangePlan\"", "\"changePlan\"",
+     "scene \"Jeu\", event 7, action 1 \"changePlan\": error unknown-action: unknown action name \"changePlan\" (the "
+     "action is skipped); write \"ChangePlan\""},
+    {"parameter-count", "<Parametre value=\"Balle\"/><Parametre value=\"3\"/>", "<Parametre value=\"3\"/>",
+     "scene \"Jeu\", event 7, action 1 \"ChangePlan\": error parameter-count: 1 parameter, the action reads 2 (the "
+     "action is skipped)"},
+    {"extra-parameters", "<Parametre value=\"Balle\"/><Parametre value=\"3\"/>",
+     "<Parametre value=\"Balle\"/><Parametre value=\"3\"/><Parametre value=\"0\"/>",
+     "scene \"Jeu\", event 7, action 1 \"ChangePlan\": warning extra-parameters: 3 parameters, the action reads 2 "
+     "(the others are not read)"},
+    {"bad-channel", "\"sons/perdu.wav\"/><Parametre value=\"1\"", "\"sons/perdu.wav\"/><Parametre value=\"16\"",
+     "scene \"Jeu\", event 6, action 0 \"PlaySoundCanal\", parameter 1: error bad-channel: channel \"16\" is outside 0 "
+     "to 15; write a channel from 0 to 15"},
+    {"utf8-file", "Un joueur", "Zo\xC3\xA9",
+     "game: error utf8-file: the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (\"\xC3\xA9\" shows "
+     "as \"\xC3\x83\xC2\xA9\"); write the file saved as ISO-8859-1 (Latin-1)"},
+    {"reader", "<WindowH value=\"480\"/>\n", "",
+     "game: warning reader: Chargement : Les informations concernant la hauteur manquent."},
+};
+
+TEST(CheckLint, CleanMakersGameAndDemoCheckClean) {
+    const std::string dir = GameFolder();
+    for (const std::string& target : {dir, dir + "/pong.xml"}) {
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", target}, dir);
+        EXPECT_EQ(r.status, 0) << target << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    const std::string demo = std::string(LUDOVANT_SOURCE_DIR) + "/examples/demo";
+    for (const std::string& target : {demo, demo + "/game.xml"}) {
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", target}, demo);
+        EXPECT_EQ(r.status, 0) << target << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CheckLint, EachMistakeIsNamedOnceWithWhereWhatAndFix) {
+    for (const MistakeCase& c : kCases) {
+        const std::string dir = GameFolder(c.find, c.replace);
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir);
+        EXPECT_EQ(r.status, 1) << c.code;
+        EXPECT_EQ(r.out, c.line + "\n") << c.code;
+    }
+}
+
+TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
+    const ProcessResult docs = RunProcess({LUDOVANT_TOOL, "docs", "mistakes"}, ".");
+    ASSERT_EQ(docs.status, 0);
+    size_t codes = 0;
+    for (size_t at = docs.out.find("## `"); at != std::string::npos; at = docs.out.find("## `", at + 1)) {
+        const std::string code = docs.out.substr(at + 4, docs.out.find('`', at + 4) - at - 4);
+        ++codes;
+        bool covered = false;
+        for (const MistakeCase& c : kCases)
+            covered = covered || code == c.code;
+        EXPECT_TRUE(covered) << code << " has no case";
+    }
+    EXPECT_GT(codes, 20u);
+
+    const std::string dir = GameFolder("value=\"Right\"", "value=\"right\"");
+    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "--json", dir + "/pong.xml"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "{\"level\": \"error\", \"code\": \"unknown-key\", \"where\": \"scene \\\"Jeu\\\", event 1, "
+                     "condition 0 \\\"KeyPressed\\\", parameter 0\", \"scene\": \"Jeu\", \"event\": 1, \"condition\": "
+                     "0, \"name\": \"KeyPressed\", \"parameter\": 0, \"message\": \"\\\"right\\\" is no key name (the "
+                     "condition is never true)\", \"write\": \"\\\"Right\\\"\"}\n");
+    const ProcessResult quiet = RunProcess({LUDOVANT_TOOL, "check", "--quiet", dir}, dir);
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.out + quiet.err, "");
+}
+
+// Outside input: texts of tens of kilobytes, thousands of references, a key name of 100 000 letters. Each finding
+// stays one short line, a reference repeated in one expression is named once, and the check ends.
+TEST(CheckLint, HostileTextsGiveShortLinesNamedOnce) {
+    const std::string hostile[] = {std::string(20000, '('), std::string(60000, 'e'),
+                                   [] {
+                                       std::string s;
+                                       for (int i = 0; i < 3000; ++i)
+                                           s += "VAL(a[])+";
+                                       return s + "1";
+                                   }(),
+                                   [] {
+                                       std::string s;
+                                       for (int i = 0; i < 5000; ++i)
+                                           s += "OBJ(";
+                                       return s;
+                                   }()};
+    std::string actions;
+    for (const std::string& text : hostile)
+        actions += "<Action><Type value=\"MettreX\" loc=\"false\"/><Parametre value=\"Balle\"/><Parametre value=\"" +
+                   text + "\"/></Action>\n";
+    const std::string dir = GameFolder("<Actions>\n<Action><Type value=\"Opacity\"",
+                                       "<Actions>\n" + actions + "<Action><Type value=\"Opacity\"");
+    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir, {}, 60);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 1);
+    size_t lines = 0;
+    for (size_t from = 0, end; (end = r.out.find('\n', from)) != std::string::npos; from = end + 1, ++lines)
+        EXPECT_LT(end - from, 400u) << r.out.substr(from, 200);
+    EXPECT_EQ(lines, 4u) << r.out;
+}
+
+} // namespace
