@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Display.h"
+#include "platform/ErrorSink.h"
 #include "platform/InputScript.h"
 #include "platform/OffscreenWindow.h"
 #include "runtime/FrameLoop.h"
@@ -37,8 +39,10 @@ const char* kHelp =
     "  --screenshot F.png  save the last displayed frame\n"
     "  --dump-state F|-    write the final state as JSON to F, or to standard output after the run\n"
     "\n"
-    "The log goes to standard output as in the player. Exit status: 0 when the run ended normally,\n"
-    "1 when no game could be read or an output could not be written, 2 for a usage error.\n";
+    "The log goes to standard output as in the player. SIGINT (Ctrl+C) or SIGTERM ends the run as a close\n"
+    "request would: the current frame finishes and the state is still dumped. Exit status: 0 when the run\n"
+    "ended normally, 1 when no game could be read, no display could be opened (without --no-render) or an\n"
+    "output could not be written, 2 for a usage error, 130 when SIGINT ended the run.\n";
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "ludovant-tool run: %s\nRun 'ludovant-tool run --help' for the options.\n", message.c_str());
@@ -158,6 +162,16 @@ int ToolRun(int argc, char** argv) {
         return 1;
     }
 
+    if (render) {
+        // Drawing offscreen still needs a display; the graphics library aborts the process when it finds none.
+        const DisplayProbe display = ProbeDisplay();
+        if (!display.opens) {
+            std::fprintf(stderr, "ludovant-tool run: no display could be opened (%s); --no-render plays without one\n",
+                         display.variableSet ? ("the display \"" + display.name + "\" does not answer").c_str()
+                                             : "DISPLAY is not set");
+            return 1;
+        }
+    }
     SeedRng(static_cast<uint32_t>(seed));
     OffscreenWindow window(render, dt, std::move(script));
     std::string dump;
@@ -165,6 +179,7 @@ int ToolRun(int argc, char** argv) {
     options.maxIterations = frames;
     options.xmlGameFile = xmlPath;
     options.atEnd = [&](const PlaySnapshot& snapshot) { dump = StateDumpJson(snapshot, window.LastFrameTexts()); };
+    options.endOnSignals = true;
     int status = PlayGame(window, options);
     std::fflush(stdout);
 

@@ -8,6 +8,8 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/Err.hpp>
 
+#include <AL/alc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -177,6 +179,19 @@ private:
 } // namespace
 
 namespace audio_device {
+bool Open() {
+    // Asked of OpenAL first: when no device opens, the audio library would say so and then fail every call it
+    // makes (several lines a frame, from its music threads too), so it must never be reached.
+    ALCdevice* probe = alcOpenDevice(nullptr);
+    if (!probe)
+        return false;
+    alcCloseDevice(probe);
+    // The audio library opens its device with its first audio object and closes it with its last; one object
+    // held for the whole process keeps that one device open, instead of reopening it for each sound.
+    static const sf::SoundBuffer keeper;
+    return alcGetCurrentContext() != nullptr;
+}
+
 std::unique_ptr<AudioVoice> Sound(const std::string& path) { return std::make_unique<DeviceSound>(path); }
 std::unique_ptr<AudioVoice> Music(const std::string& path) { return std::make_unique<DeviceMusic>(path); }
 

@@ -21,6 +21,10 @@ void SfmlWindow::Create(unsigned width, unsigned height, const std::string& titl
     if (fpsLimit_)
         impl_->window.setFramerateLimit(fpsLimit_);
     cleared_ = false;
+    // Frame time is counted from the window's creation: whatever was loaded before, and the loading window's
+    // display, is not time the game's first frames lived through. Frame 1 moves nothing.
+    frameClock_.Reset();
+    frameTime_ = 0;
 }
 
 void SfmlWindow::BeginFrame() {

@@ -15,7 +15,8 @@ class Window {
 public:
     virtual ~Window() = default;
 
-    // (Re-)creates the window with a size and a title; the frame rate limit stays in force.
+    // (Re-)creates the window with a size and a title; the frame rate limit stays in force. On the real clock the
+    // frame time restarts with it (0 until the next display); virtual time keeps its fixed step.
     virtual void Create(unsigned width, unsigned height, const std::string& title) = 0;
     virtual unsigned GetWidth() const = 0;
     virtual unsigned GetHeight() const = 0;
