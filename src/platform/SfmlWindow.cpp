@@ -4,6 +4,8 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
+
 #include "platform/SfmlRender.h"
 
 struct SfmlWindow::Impl {
@@ -25,6 +27,7 @@ void SfmlWindow::Create(unsigned width, unsigned height, const std::string& titl
     // display, is not time the game's first frames lived through. Frame 1 moves nothing.
     frameClock_.Reset();
     frameTime_ = 0;
+    sfml_render::TakeTextureSeconds();
 }
 
 void SfmlWindow::BeginFrame() {
@@ -98,7 +101,8 @@ void SfmlWindow::Display() {
     BeginFrame();
     impl_->batch.Flush(impl_->window);
     impl_->window.display();
-    frameTime_ = frameClock_.GetElapsedTime();
+    // The first drawing of a big image makes its texture; that is loading, not time the frame lived through.
+    frameTime_ = std::max(0.f, frameClock_.GetElapsedTime() - static_cast<float>(sfml_render::TakeTextureSeconds()));
     frameClock_.Reset();
     cleared_ = false;
 }

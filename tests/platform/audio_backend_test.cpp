@@ -82,8 +82,12 @@ void PlayScript(AudioBackend backend) {
     UseAudioBackend(AudioBackend::Device);
 }
 
-TEST(AudioBackends, SilentVoicesFollowTheScriptOnVirtualTime) { PlayScript(AudioBackend::Silent); }
+TEST(AudioBackends, SilentVoicesFollowTheScriptOnVirtualTime) {
+    PlayScript(AudioBackend::Silent);
+}
 
-TEST(AudioBackends, DeviceVoicesFollowTheSameScriptInRealTime) { PlayScript(AudioBackend::Device); }
+TEST(AudioBackends, DeviceVoicesFollowTheSameScriptInRealTime) {
+    PlayScript(AudioBackend::Device);
+}
 
 } // namespace

@@ -1,0 +1,209 @@
+// The player on real machines rather than in the test harness's kind world: no audio device (OpenAL configured
+// with no driver at all), no display, Ctrl+C and SIGTERM from the console, and real time in a real window while
+// a big image loads.
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/SfmlWindow.h"
+#include "robustness/RobustnessSupport.h"
+#include "support/Process.h"
+#include "support/XWindows.h"
+
+namespace {
+
+using evtest::A;
+using evtest::MakeEvent;
+
+const std::string kDemo = LUDOVANT_SOURCE_DIR "/examples/demo";
+const std::string kNoAudioLine = "Son : aucun périphérique audio ne s'ouvre ; le jeu se joue sans le son.\n";
+
+// The demo's own play: start, hold Right into the enemies (sounds, the music), then Escape.
+const char* kDemoScript = "5 mouse move 320 290\n10 mouse down Left\n14 mouse up Left\n"
+                          "30 key down Right\n90 key up Right\n130 key down Escape\n";
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+// A game of 320 x 240 that plays until it is closed.
+std::string EndlessGameDir() {
+    const std::string dir = robust::GameDir();
+    robust::WriteGame(dir, robust::OneSceneGame({robust::Kind("Rien")}, {robust::Placed("Rien", 0, 0)}, {}));
+    return dir;
+}
+
+TEST(MachineWithoutAudio, DemoPlaysTheSameSilentlyInEveryProcess) {
+    const std::string tmp = MakeTempDir();
+    WriteWholeFile(tmp + "/input.txt", kDemoScript);
+    // An OpenAL configuration naming no driver: no device can open, as on a machine without a sound card.
+    WriteWholeFile(tmp + "/no-driver.conf", "[general]\ndrivers = none\n");
+    auto play = [&](const std::map<std::string, std::string>& env, int i) {
+        const std::string dump = tmp + "/state" + std::to_string(i) + ".json";
+        ProcessResult r = RunProcess({LUDOVANT_TOOL, "run", kDemo, "--input", tmp + "/input.txt", "--no-render",
+                                      "--frames", "300", "--dump-state", dump},
+                                     tmp, env, 60);
+        return std::make_pair(r, ReadWholeFile(dump));
+    };
+    const auto [device, deviceDump] = play({{"ALSOFT_DRIVERS", "null"}}, 0);
+    ASSERT_EQ(device.status, 0) << device.out << device.err;
+    EXPECT_EQ(Count(device.out, "Son : "), 0u);
+    ASSERT_NE(deviceDump.find("\"frame\""), std::string::npos);
+
+    const int kRuns = 20; // each a separate process: the failures this guards against were one run in thirty
+    for (int i = 1; i <= kRuns; ++i) {
+        const auto [r, dump] = play({{"-ALSOFT_DRIVERS", ""}, {"ALSOFT_CONF", tmp + "/no-driver.conf"}}, i);
+        ASSERT_FALSE(r.timedOut) << "run " << i;
+        ASSERT_EQ(r.signal, 0) << "run " << i << " was killed by signal " << r.signal << "\n" << r.err;
+        ASSERT_EQ(r.status, 0) << "run " << i << "\n" << r.out << r.err;
+        EXPECT_EQ(Count(r.out, kNoAudioLine), 1u) << r.out;
+        EXPECT_EQ(r.err, "") << "run " << i;
+        ASSERT_EQ(dump, deviceDump) << "run " << i << ": silent play differs from play on the device";
+    }
+}
+
+TEST(MachineWithoutDisplay, ProgramsThatDrawSayItInOneLineAndExit1) {
+    const std::string dir = EndlessGameDir();
+    const std::string player = LUDOVANT_PLAYER, tool = LUDOVANT_TOOL;
+    struct Case {
+        std::vector<std::string> argv;
+        std::string display; // empty: DISPLAY unset
+        int status;
+        std::string line; // the whole of standard error
+    };
+    const Case cases[] = {
+        {{player},
+         "",
+         1,
+         "ludovant : aucun écran ne peut être ouvert (la variable DISPLAY n'est pas définie) ; le jeu a besoin d'un "
+         "écran pour se jouer.\n"},
+        {{player},
+         ":4242",
+         1,
+         "ludovant : aucun écran ne peut être ouvert (l'écran \":4242\" ne répond pas) ; le jeu a besoin d'un écran "
+         "pour se jouer.\n"},
+        {{tool, "run", dir, "--xml", dir + "/game.xml", "--frames", "3"},
+         "",
+         1,
+         "ludovant-tool run: no display could be opened (DISPLAY is not set); --no-render plays without one\n"},
+        {{tool, "run", dir, "--xml", dir + "/game.xml", "--frames", "3", "--no-render"}, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> env = {{"LUDOVANT_DEV_GAME", dir + "/game.xml"}};
+        if (c.display.empty())
+            env["-DISPLAY"] = "";
+        else
+            env["DISPLAY"] = c.display;
+        const ProcessResult r = RunProcess(c.argv, dir, env, 30);
+        EXPECT_EQ(r.signal, 0) << c.argv.back() << " " << c.display << ": " << r.err;
+        EXPECT_EQ(r.status, c.status) << c.argv.back() << " " << c.display << ": " << r.err;
+        EXPECT_EQ(r.err, c.line) << c.argv.back() << " " << c.display;
+    }
+}
+
+// The report that ends every run, complete.
+void ExpectCompleteReport(const std::string& out) {
+    const size_t report = out.find("\nRapport de mémoire\n------------------\n");
+    ASSERT_NE(report, std::string::npos) << out;
+    EXPECT_EQ(out.compare(out.size() - 21, 21, "\n------------------\n\n"), 0) << out.substr(report);
+}
+
+TEST(ConsoleSignals, EndThePlayerWindowLikeACloseRequest) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (the test command runs the suite under xvfb-run)";
+    const std::string dir = EndlessGameDir();
+    for (const auto& [sig, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 0}}) {
+        WindowWatch watch;
+        watch.wantWidth = 320;
+        watch.wantHeight = 240;
+        watch.signal = sig;
+        const ProcessResult r =
+            RunProcess({LUDOVANT_PLAYER}, dir, {{"LUDOVANT_DEV_GAME", dir + "/game.xml"}}, 60, WatchAndClose, &watch);
+        ASSERT_TRUE(watch.closeSent) << "the game window was never seen";
+        ASSERT_FALSE(r.timedOut) << "signal " << sig << " did not end the player";
+        EXPECT_EQ(r.signal, 0) << "killed by signal " << sig;
+        EXPECT_EQ(r.status, status) << "signal " << sig << "\n" << r.err;
+        ExpectCompleteReport(r.out);
+    }
+}
+
+void InterruptAfterAMoment(int pid, void*) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, SIGINT);
+}
+
+TEST(ConsoleSignals, InterruptAHeadlessRunAndStillGetItsState) {
+    const std::string dir = EndlessGameDir();
+    // No frame limit: only the interruption ends this run.
+    const ProcessResult r = RunProcess(
+        {LUDOVANT_TOOL, "run", dir, "--xml", dir + "/game.xml", "--no-render", "--dump-state", dir + "/state.json"},
+        dir, {}, 30, InterruptAfterAMoment);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 130) << r.err;
+    ExpectCompleteReport(r.out);
+    const std::string dump = ReadWholeFile(dir + "/state.json");
+    EXPECT_NE(dump.find("\"quit\": true"), std::string::npos) << dump.substr(0, 200);
+}
+
+// An object pushed at 60 px/s every frame beside a big image to load: in a real window and on the real clock,
+// the first frame moves nothing and each later one by its own frame time, never by the loading time.
+TEST(RealWindow, FirstFramesMoveByFrameTimeOnly) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (the test command runs the suite under xvfb-run)";
+    const std::string dir = robust::GameDir();
+    sf::Image big; // 27 MB of pixels once decoded
+    big.create(2600, 2600, sf::Color(40, 90, 160));
+    ASSERT_TRUE(big.saveToFile(dir + "/big.bmp"));
+    Object background = robust::Kind("Fond", "grand");
+    Game game = robust::OneSceneGame({background, robust::Kind("Mobile")},
+                                     {robust::Placed("Fond", 0, 0), robust::Placed("Mobile", 10, 100)},
+                                     {MakeEvent("AND", {}, {A{"AddForceXY", {"Mobile", "60", "0", "0"}}})});
+    game.fichiersImages = {"big.bmp"};
+    game.nomsImages = {"grand"};
+    const std::string xml = robust::WriteGame(dir, game);
+    ASSERT_FALSE(xml.empty());
+
+    std::vector<double> xs;
+    char previous[4096];
+    ASSERT_TRUE(getcwd(previous, sizeof previous));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    std::ostringstream log;
+    SetLogStream(&log);
+    {
+        SfmlWindow window;
+        PlayOptions options;
+        options.xmlGameFile = xml;
+        options.maxIterations = 8;
+        options.afterIteration = [&xs](const PlaySnapshot& s) {
+            for (const Object& o : s.scene.objects)
+                if (o.nom == "Mobile")
+                    xs.push_back(o.x);
+        };
+        EXPECT_EQ(PlayGame(window, options), 0);
+    }
+    SetLogStream(nullptr);
+    ASSERT_EQ(chdir(previous), 0);
+
+    ASSERT_EQ(xs.size(), 8u) << log.str();
+    std::string moves;
+    for (size_t i = 0; i < xs.size(); ++i)
+        moves += " " + std::to_string(xs[i] - (i ? xs[i - 1] : 10.0));
+    EXPECT_EQ(xs[0], 10.0) << "frame 1 moved:" << moves;
+    for (size_t i = 1; i < xs.size(); ++i)
+        EXPECT_LE(xs[i] - xs[i - 1], 5.0) << "frame " << i + 1 << " moved by more than 1/12 s of time:" << moves;
+    EXPECT_GT(xs.back(), 10.0) << "nothing moved:" << moves;
+    std::printf("first frames moved by (px):%s\n", moves.c_str());
+}
+
+} // namespace
