@@ -43,33 +43,64 @@ std::string EndlessGameDir() {
     return dir;
 }
 
+// The demo played headless for 300 frames with its script, in a process of its own.
+struct DemoRun {
+    ProcessResult process;
+    std::string dump;
+};
+
+DemoRun PlayDemo(const std::string& tmp, const std::map<std::string, std::string>& env, int i) {
+    WriteWholeFile(tmp + "/input.txt", kDemoScript);
+    const std::string dump = tmp + "/state" + std::to_string(i) + ".json";
+    DemoRun run;
+    run.process = RunProcess({LUDOVANT_TOOL, "run", kDemo, "--input", tmp + "/input.txt", "--no-render", "--frames",
+                              "300", "--dump-state", dump},
+                             tmp, env, 60);
+    run.dump = ReadWholeFile(dump);
+    return run;
+}
+
+// OpenAL configured with `conf` (a configuration file's text) and nothing from the environment.
+std::map<std::string, std::string> OpenAlConfigured(const std::string& tmp, const std::string& conf) {
+    WriteWholeFile(tmp + "/openal.conf", conf);
+    return {{"-ALSOFT_DRIVERS", ""}, {"ALSOFT_CONF", tmp + "/openal.conf"}};
+}
+
 TEST(MachineWithoutAudio, DemoPlaysTheSameSilentlyInEveryProcess) {
     const std::string tmp = MakeTempDir();
-    WriteWholeFile(tmp + "/input.txt", kDemoScript);
-    // An OpenAL configuration naming no driver: no device can open, as on a machine without a sound card.
-    WriteWholeFile(tmp + "/no-driver.conf", "[general]\ndrivers = none\n");
-    auto play = [&](const std::map<std::string, std::string>& env, int i) {
-        const std::string dump = tmp + "/state" + std::to_string(i) + ".json";
-        ProcessResult r = RunProcess({LUDOVANT_TOOL, "run", kDemo, "--input", tmp + "/input.txt", "--no-render",
-                                      "--frames", "300", "--dump-state", dump},
-                                     tmp, env, 60);
-        return std::make_pair(r, ReadWholeFile(dump));
-    };
-    const auto [device, deviceDump] = play({{"ALSOFT_DRIVERS", "null"}}, 0);
-    ASSERT_EQ(device.status, 0) << device.out << device.err;
-    EXPECT_EQ(Count(device.out, "Son : "), 0u);
-    ASSERT_NE(deviceDump.find("\"frame\""), std::string::npos);
+    const DemoRun device = PlayDemo(tmp, {{"ALSOFT_DRIVERS", "null"}}, 0);
+    ASSERT_EQ(device.process.status, 0) << device.process.out << device.process.err;
+    EXPECT_EQ(Count(device.process.out, "Son : "), 0u);
+    ASSERT_NE(device.dump.find("\"frame\""), std::string::npos);
 
+    // A configuration naming no driver: no device can open, as on a machine without a sound card.
+    const auto noDevice = OpenAlConfigured(tmp, "[general]\ndrivers = none\n");
     const int kRuns = 20; // each a separate process: the failures this guards against were one run in thirty
     for (int i = 1; i <= kRuns; ++i) {
-        const auto [r, dump] = play({{"-ALSOFT_DRIVERS", ""}, {"ALSOFT_CONF", tmp + "/no-driver.conf"}}, i);
+        const DemoRun run = PlayDemo(tmp, noDevice, i);
+        const ProcessResult& r = run.process;
         ASSERT_FALSE(r.timedOut) << "run " << i;
         ASSERT_EQ(r.signal, 0) << "run " << i << " was killed by signal " << r.signal << "\n" << r.err;
         ASSERT_EQ(r.status, 0) << "run " << i << "\n" << r.out << r.err;
         EXPECT_EQ(Count(r.out, kNoAudioLine), 1u) << r.out;
         EXPECT_EQ(r.err, "") << "run " << i;
-        ASSERT_EQ(dump, deviceDump) << "run " << i << ": silent play differs from play on the device";
+        ASSERT_EQ(run.dump, device.dump) << "run " << i << ": silent play differs from play on the device";
     }
+}
+
+TEST(MachineWithoutAudio, DeviceLostAtTheStartOfPlay) {
+    const std::string tmp = MakeTempDir();
+    const DemoRun silent = PlayDemo(tmp, OpenAlConfigured(tmp, "[general]\ndrivers = none\n"), 0);
+    // The wave driver writing into a full disk: the device opens, then is lost at its first write.
+    const DemoRun lost =
+        PlayDemo(tmp, OpenAlConfigured(tmp, "[general]\ndrivers = wave\n[wave]\nfile = /dev/full\n"), 1);
+    const ProcessResult& r = lost.process;
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.signal, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(Count(r.out, "Son : "), 0u) << "the device did open";
+    EXPECT_LE(Count(r.err, "\n"), 4u) << r.err;
+    EXPECT_EQ(lost.dump, silent.dump);
 }
 
 TEST(MachineWithoutDisplay, ProgramsThatDrawSayItInOneLineAndExit1) {
