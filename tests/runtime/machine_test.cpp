@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -168,8 +169,21 @@ TEST(ConsoleSignals, EndThePlayerWindowLikeACloseRequest) {
     }
 }
 
-void InterruptAfterAMoment(int pid, void*) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+// Sends SIGINT once the child has its handler in place (as shown in /proc: before that, during start-up, the
+// signal would end it as it ends any program) and a few frames have run.
+void InterruptOnceItPlays(int pid, void*) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        unsigned long long caught = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0)
+                caught = std::stoull(line.substr(7), nullptr, 16);
+        if (caught & (1ull << (SIGINT - 1)))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(pid, SIGINT);
 }
 
@@ -178,7 +192,7 @@ TEST(ConsoleSignals, InterruptAHeadlessRunAndStillGetItsState) {
     // No frame limit: only the interruption ends this run.
     const ProcessResult r = RunProcess(
         {LUDOVANT_TOOL, "run", dir, "--xml", dir + "/game.xml", "--no-render", "--dump-state", dir + "/state.json"},
-        dir, {}, 30, InterruptAfterAMoment);
+        dir, {}, 30, InterruptOnceItPlays);
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, 130) << r.err;
@@ -187,8 +201,35 @@ TEST(ConsoleSignals, InterruptAHeadlessRunAndStillGetItsState) {
     EXPECT_NE(dump.find("\"quit\": true"), std::string::npos) << dump.substr(0, 200);
 }
 
+// Code built with the sanitizers runs several times slower: a frame there really lasts longer than 1/12 s.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSlowBuild = true;
+#else
+constexpr bool kSlowBuild = false;
+#endif
+
+// The real window, with the moments of its creation and of each display seen from outside.
+class TimedWindow : public SfmlWindow {
+public:
+    void Create(unsigned width, unsigned height, const std::string& title) override {
+        SfmlWindow::Create(width, height, title);
+        displays.assign(1, Now());
+    }
+    void Display() override {
+        SfmlWindow::Display();
+        displays.push_back(Now());
+    }
+    std::vector<double> displays; // the last creation, then every display since
+
+private:
+    static double Now() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+};
+
 // An object pushed at 60 px/s every frame beside a big image to load: in a real window and on the real clock,
-// the first frame moves nothing and each later one by its own frame time, never by the loading time.
+// the first frame moves nothing and each later one by the time the one before it lasted, never by the loading
+// time.
 TEST(RealWindow, FirstFramesMoveByFrameTimeOnly) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display (the test command runs the suite under xvfb-run)";
@@ -205,14 +246,14 @@ TEST(RealWindow, FirstFramesMoveByFrameTimeOnly) {
     const std::string xml = robust::WriteGame(dir, game);
     ASSERT_FALSE(xml.empty());
 
-    std::vector<double> xs;
+    std::vector<double> xs, displays;
     char previous[4096];
     ASSERT_TRUE(getcwd(previous, sizeof previous));
     ASSERT_EQ(chdir(dir.c_str()), 0);
     std::ostringstream log;
     SetLogStream(&log);
     {
-        SfmlWindow window;
+        TimedWindow window;
         PlayOptions options;
         options.xmlGameFile = xml;
         options.maxIterations = 8;
@@ -222,17 +263,25 @@ TEST(RealWindow, FirstFramesMoveByFrameTimeOnly) {
                     xs.push_back(o.x);
         };
         EXPECT_EQ(PlayGame(window, options), 0);
+        displays = window.displays;
     }
     SetLogStream(nullptr);
     ASSERT_EQ(chdir(previous), 0);
 
     ASSERT_EQ(xs.size(), 8u) << log.str();
+    ASSERT_EQ(displays.size(), 9u);
     std::string moves;
     for (size_t i = 0; i < xs.size(); ++i)
         moves += " " + std::to_string(xs[i] - (i ? xs[i - 1] : 10.0));
     EXPECT_EQ(xs[0], 10.0) << "frame 1 moved:" << moves;
-    for (size_t i = 1; i < xs.size(); ++i)
-        EXPECT_LE(xs[i] - xs[i - 1], 5.0) << "frame " << i + 1 << " moved by more than 1/12 s of time:" << moves;
+    for (size_t i = 1; i < xs.size(); ++i) {
+        // Frame i+1 moves by the time frame i lasted, from the display before it (the creation, for frame 1).
+        const double lasted = displays[i] - displays[i - 1];
+        EXPECT_LE(xs[i] - xs[i - 1], 60 * lasted + 0.5)
+            << "frame " << i + 1 << " moved by more than frame " << i << " lasted (" << lasted << " s):" << moves;
+        if (!kSlowBuild)
+            EXPECT_LE(xs[i] - xs[i - 1], 5.0) << "frame " << i + 1 << " moved by more than 1/12 s:" << moves;
+    }
     EXPECT_GT(xs.back(), 10.0) << "nothing moved:" << moves;
     std::printf("first frames moved by (px):%s\n", moves.c_str());
 }
