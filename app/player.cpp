@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ErrorSink.h"
 #include "platform/SfmlWindow.h"
+#include "runtime/Desktop.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/PlayerOptions.h"
 #include "runtime/Random.h"
 
 int main(int argc, char** argv) {
+    InstallErrorSink();
     // Before anything touches the display: --help and --version need none.
     const PlayerCommand command = ParsePlayerCommand(argc, argv, std::getenv("LUDOVANT_PLAYER_KEYS"));
     if (!command.play) {
@@ -16,7 +19,11 @@ int main(int argc, char** argv) {
         std::fputs(command.error.c_str(), stderr);
         return command.exitStatus;
     }
+    if (!PlayerDisplayReady())
+        return 1;
     SeedRng(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     SfmlWindow window(command.presentation);
-    return PlayGame(window, PlayOptions{});
+    PlayOptions options;
+    options.endOnSignals = true;
+    return PlayGame(window, options);
 }

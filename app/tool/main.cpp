@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ErrorSink.h"
 #include "tool/commands.h"
 
 namespace {
@@ -30,6 +31,7 @@ void Usage(FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    InstallErrorSink();
     if (argc < 2) {
         Usage(stderr);
         return 2;

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Display.h"
+#include "platform/ErrorSink.h"
 #include "platform/InputScript.h"
 #include "platform/OffscreenWindow.h"
 #include "runtime/FrameLoop.h"
@@ -50,8 +52,10 @@ const char* kHelp =
     "                      \"sceneChange\" ({\"to\", \"found\"}, when a Scene action ran), \"quit\"}\n"
     "\n"
     "The log goes to standard output as in the player, or to standard error when a state dump or the trace\n"
-    "goes to standard output. Exit status: 0 when the run ended normally, 1 when no game could be read or\n"
-    "an output could not be written, 2 for a usage error.\n";
+    "goes to standard output. SIGINT (Ctrl+C) or SIGTERM ends the run as a close request would: the current\n"
+    "frame finishes and the state is still dumped. Exit status: 0 when the run ended normally, 1 when no game\n"
+    "could be read, no display could be opened (without --no-render) or an output could not be written, 2 for\n"
+    "a usage error, 130 when SIGINT ended the run.\n";
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "ludovant-tool run: %s\nRun 'ludovant-tool run --help' for the options.\n", message.c_str());
@@ -216,6 +220,17 @@ int ToolRun(int argc, char** argv) {
         return 1;
     }
 
+    if (render) {
+        // Drawing offscreen still needs a display; the graphics library aborts the process when it finds none.
+        const DisplayProbe display = ProbeDisplay();
+        if (!display.opens) {
+            std::fprintf(stderr, "ludovant-tool run: no display could be opened (%s); --no-render plays without one\n",
+                         display.variableSet ? ("the display \"" + display.name + "\" does not answer").c_str()
+                                             : "DISPLAY is not set");
+            return 1;
+        }
+    }
+
     // JSON on standard output is meant to be piped: the log moves out of its way.
     if (dumpPath == "-" || tracePath == "-")
         SetLogStream(&std::cerr);
@@ -261,6 +276,7 @@ int ToolRun(int argc, char** argv) {
     };
     if (!dumpsDuringRun)
         options.atEnd = [&](const PlaySnapshot& snapshot) { dump = StateDumpJson(snapshot, window.LastFrameTexts()); };
+    options.endOnSignals = true;
     int status = PlayGame(window, options);
     g_activeTrace = nullptr;
     SetLogStream(nullptr);

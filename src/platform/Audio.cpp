@@ -17,13 +17,12 @@ public:
 
     bool IsStopped() const override { return State() == Stopped; }
     bool IsPaused() const override { return State() == Paused; }
+    // As on the device: a paused voice resumes where it was; a stopped one, and a playing one too, start again
+    // from the beginning.
     void Play() override {
         if (!playable_)
             return;
-        const int state = State();
-        if (state == Playing)
-            return;
-        if (state == Stopped)
+        if (State() != Paused)
             played_ = 0;
         startedAt_ = NowSeconds();
         state_ = Playing;
@@ -55,6 +54,13 @@ private:
     double startedAt_ = 0; // time of the last Play
 };
 } // namespace
+
+bool OpenAudioDevice() {
+    static const bool opened = audio_device::Open();
+    if (!opened)
+        g_backend = AudioBackend::Silent;
+    return opened;
+}
 
 void UseAudioBackend(AudioBackend backend) { g_backend = backend; }
 AudioBackend CurrentAudioBackend() { return g_backend; }

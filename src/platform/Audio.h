@@ -22,6 +22,10 @@ public:
 
 enum class AudioBackend { Device, Silent };
 
+// Opens the audio device once for the whole process (later calls give the first answer). When none opens,
+// every voice from then on is silent and false is returned: the caller says so once in the log.
+bool OpenAudioDevice();
+
 // Chooses the backend of every voice made from now on. The device backend is the default.
 void UseAudioBackend(AudioBackend backend);
 AudioBackend CurrentAudioBackend();

@@ -8,6 +8,10 @@
 #include "platform/Audio.h"
 
 namespace audio_device {
+// Opens the platform's audio device and keeps it open for the rest of the process; false when none opens,
+// and then no device call at all has been made beyond the attempt to open one.
+bool Open();
+
 // Voices on the device; a file that cannot be played gives a stopped voice.
 std::unique_ptr<AudioVoice> Sound(const std::string& path);
 std::unique_ptr<AudioVoice> Music(const std::string& path);

@@ -8,10 +8,15 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/Err.hpp>
 
+#include <AL/alc.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,6 +29,12 @@ constexpr unsigned kMaxSampleRate = 768000;
 constexpr uint64_t kMaxSamplesPerByteCompressed = 4096;
 // Samples decoded per read while a sound loads.
 constexpr size_t kReadChunk = 65536;
+// How OpenAL Soft starts the lines it writes to standard error, and how many of them are passed on when no
+// device opens.
+constexpr char kOpenAlLinePrefix[] = "AL lib:";
+constexpr int kMaxOpenAlLines = 2;
+// What is read back of the output captured while the device opens.
+constexpr size_t kMaxCapturedBytes = 65536;
 
 bool IsWavFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -55,6 +66,47 @@ std::string HeaderProblem(const std::string& path, const sf::InputSoundFile& fil
         return "its header declares " + std::to_string(declared) + " samples, far more than its " +
                std::to_string(bytes) + " bytes can hold";
     return {};
+}
+
+// Runs `f` with the process's standard error sent to a temporary file, and gives what was written there. Used
+// once, at start-up, before any thread of ours exists.
+template <class F> std::string CaptureStandardError(F f) {
+    std::fflush(stderr);
+    FILE* capture = std::tmpfile();
+    const int saved = capture ? dup(STDERR_FILENO) : -1;
+    if (saved < 0 || dup2(fileno(capture), STDERR_FILENO) < 0) {
+        if (saved >= 0)
+            close(saved);
+        if (capture)
+            std::fclose(capture);
+        f();
+        return {};
+    }
+    f();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text;
+    std::rewind(capture);
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, capture)) > 0 && text.size() < kMaxCapturedBytes)
+        text.append(buf, n);
+    std::fclose(capture);
+    return text;
+}
+
+// Writes captured text to standard error; with `openAlOnly`, only the lines OpenAL itself wrote, at most
+// kMaxOpenAlLines of them.
+void PassOn(const std::string& text, bool openAlOnly) {
+    std::istringstream lines(text);
+    std::string line;
+    int kept = 0;
+    while (std::getline(lines, line)) {
+        if (openAlOnly && (line.rfind(kOpenAlLinePrefix, 0) != 0 || ++kept > kMaxOpenAlLines))
+            continue;
+        sf::err() << line << std::endl;
+    }
 }
 
 void ReportRefused(const std::string& path, const std::string& why) {
@@ -177,6 +229,28 @@ private:
 } // namespace
 
 namespace audio_device {
+bool Open() {
+    // Asked of OpenAL first: when no device opens, the audio library would say so and then fail every call it
+    // makes (several lines a frame, from its music threads too), so it must never be reached.
+    bool opened = false;
+    const std::string said = CaptureStandardError([&] {
+        if (ALCdevice* probe = alcOpenDevice(nullptr)) {
+            alcCloseDevice(probe);
+            opened = true;
+        }
+    });
+    // When a device opens, whatever was said is passed on unchanged. When none does, the sound system's layers
+    // below OpenAL each explain the failure in their own words (a dozen lines for a machine without a sound
+    // card): only OpenAL's own summary is passed on, the caller's log line says the rest.
+    PassOn(said, !opened);
+    if (!opened)
+        return false;
+    // The audio library opens its device with its first audio object and closes it with its last; one object
+    // held for the whole process keeps that one device open, instead of reopening it for each sound.
+    static const sf::SoundBuffer keeper;
+    return alcGetCurrentContext() != nullptr;
+}
+
 std::unique_ptr<AudioVoice> Sound(const std::string& path) { return std::make_unique<DeviceSound>(path); }
 std::unique_ptr<AudioVoice> Music(const std::string& path) { return std::make_unique<DeviceMusic>(path); }
 

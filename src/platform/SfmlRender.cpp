@@ -12,15 +12,21 @@
 #include <memory>
 #include <string>
 
+#include "platform/Clock.h"
+
 namespace sfml_render {
 namespace {
 
+double g_textureSeconds = 0; // spent making textures since the last TakeTextureSeconds
+
 const sf::Texture* TextureOf(const Image& image) {
     if (!image.gpuTexture) {
+        const Clock making;
         auto texture = std::make_shared<sf::Texture>();
         if (image.GetWidth() > 0 && image.GetHeight() > 0 && texture->create(image.GetWidth(), image.GetHeight()))
             texture->update(image.GetPixelsPtr());
         image.gpuTexture = texture;
+        g_textureSeconds += making.GetElapsedTime();
     }
     return static_cast<const sf::Texture*>(image.gpuTexture.get());
 }
@@ -44,6 +50,12 @@ std::string FindDefaultFontFile() {
 }
 
 } // namespace
+
+double TakeTextureSeconds() {
+    const double seconds = g_textureSeconds;
+    g_textureSeconds = 0;
+    return seconds;
+}
 
 const sf::Font* DefaultFont() {
     static const std::unique_ptr<sf::Font> font = [] {

@@ -61,6 +61,11 @@ void SfmlWindow::Create(unsigned width, unsigned height, const std::string& titl
     windowedH_ = height * scale;
     OpenSystemWindow();
     cleared_ = false;
+    // Frame time is counted from the window's creation: whatever was loaded before, and the loading window's
+    // display, is not time the game's first frames lived through. Frame 1 moves nothing.
+    frameClock_.Reset();
+    frameTime_ = 0;
+    sfml_render::TakeTextureSeconds();
 }
 
 void SfmlWindow::OpenSystemWindow() {
@@ -228,7 +233,8 @@ void SfmlWindow::Display() {
     impl_->batch.Flush(impl_->picture);
     impl_->picture.display();
     Present();
-    frameTime_ = frameClock_.GetElapsedTime();
+    // The first drawing of a big image makes its texture; that is loading, not time the frame lived through.
+    frameTime_ = std::max(0.f, frameClock_.GetElapsedTime() - static_cast<float>(sfml_render::TakeTextureSeconds()));
     frameClock_.Reset();
     cleared_ = false;
 }

@@ -16,7 +16,8 @@ public:
     virtual ~Window() = default;
 
     // (Re-)creates the window with a size and a title; the frame rate limit stays in force. The size is the
-    // game's picture; a backend may show that picture scaled, and then maps the mouse back into it.
+    // game's picture; a backend may show that picture scaled, and then maps the mouse back into it. On the real
+    // clock the frame time restarts with it (0 until the next display); virtual time keeps its fixed step.
     virtual void Create(unsigned width, unsigned height, const std::string& title) = 0;
     // The size given to Create: the game's pixels, whatever the size of what shows them.
     virtual unsigned GetWidth() const = 0;

@@ -2,12 +2,16 @@
 #include "runtime/FrameLoop.h"
 
 #include <algorithm>
+#include <csignal>
+#include <optional>
 #include <vector>
 
 #include "events/AppelEvent.h"
 #include "model/Game.h"
 #include "model/OpenSaveGame.h"
 #include "motion/Son.h"
+#include "platform/Audio.h"
+#include "platform/Signals.h"
 #include "platform/View.h"
 #include "platform/Window.h"
 #include "runtime/Log.h"
@@ -83,6 +87,8 @@ GameRun::~GameRun() = default;
 
 bool GameRun::Start() {
     InitLog();
+    if (!OpenAudioDevice())
+        EcrireLog("Son", "aucun périphérique audio ne s'ouvre ; le jeu se joue sans le son.");
     State& s = *state_;
     ShowLoadingWindow(window_);
     if (!options_.xmlGameFile.empty()) {
@@ -167,15 +173,23 @@ void GameRun::Restart(Game game, int sceneIndex) {
 int GameRun::Finish() {
     if (options_.atEnd)
         options_.atEnd(Snapshot());
-    MemTracer.Rapport();
+    // Stopped from outside (a console signal): nobody is there to press a key.
+    MemTracer.Rapport(!stopRequested_.load());
     return 0;
 }
 
 int PlayGame(Window& window, const PlayOptions& options) {
     GameRun run(window, options);
+    std::optional<StopOnSignals> signals;
+    if (options.endOnSignals)
+        signals.emplace(run.StopFlag());
     if (!run.Start())
         return 1;
     while (run.Step()) {
     }
-    return run.Finish();
+    const int received = signals ? signals->Received() : 0;
+    // From here on a signal ends the process as by default: the report is written as the run finishes.
+    signals.reset();
+    const int status = run.Finish();
+    return received == SIGINT ? 130 : status;
 }

@@ -30,6 +30,8 @@ struct PlayOptions {
     // Called after every iteration of the frame loop (the ending one included).
     std::function<void(const PlaySnapshot&)> afterIteration;
     std::function<void(const PlaySnapshot&)> atEnd;
+    // PlayGame only: SIGINT and SIGTERM end the loop as a close request of the window would (a console run).
+    bool endOnSignals = false;
 };
 
 class GameRun {
@@ -45,7 +47,8 @@ public:
     // Runs one iteration of the frame loop. False once the loop has ended (the game quit, the window was
     // closed, a stop was requested, or the iteration limit was reached); it is then not to be called again.
     bool Step();
-    // Ends the run: the end callback, then the live-object report. Returns the process exit status.
+    // Ends the run: the end callback, then the live-object report, which waits for a key at a terminal unless
+    // the run was asked to stop from outside. Returns the process exit status.
     int Finish();
 
     // Ends the loop at the next iteration as a close request of the window would (safe from a signal handler
@@ -69,5 +72,5 @@ private:
 };
 
 // Plays the game of the working directory in `window` to its end. Returns the process exit status: 0 when
-// the loop ended, 1 when no game could be read.
+// the loop ended, 1 when no game could be read, 130 when SIGINT ended it (with `endOnSignals`).
 int PlayGame(Window& window, const PlayOptions& options);

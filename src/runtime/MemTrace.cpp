@@ -25,14 +25,14 @@ void MemTrace::DelObj(long address) {
     }
 }
 
-void MemTrace::Rapport() {
+void MemTrace::Rapport(bool waitForKey) {
     std::ostream& out = LogStream();
     out << "\nRapport de mémoire" << "\n------------------";
     for (size_t i = 0; i < names.size(); ++i)
         out << "\nUn \"" << names[i] << "\" non libéré ( adresse : " << addresses[i] << ")";
     out << "\n------------------\n\n";
     out.flush();
-    if (isatty(STDIN_FILENO)) {
+    if (waitForKey && isatty(STDIN_FILENO)) {
         int c;
         do {
             c = std::getchar();

@@ -12,9 +12,9 @@ public:
     void AddObj(const std::string& label, long address);
     void DelObj(long address); // an address never registered (a copy) is ignored
 
-    // Prints the report of the objects still registered, then waits for a key when standard input is a
-    // terminal (scripted runs and CI never wait).
-    void Rapport();
+    // Prints the report of the objects still registered, then, when `waitForKey` and standard input is a
+    // terminal, waits for a key (scripted runs and CI never wait).
+    void Rapport(bool waitForKey = true);
 
     std::vector<std::string> names;
     std::vector<long> addresses;

@@ -54,8 +54,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        for (const auto& [k, v] : env)
-            setenv(k.c_str(), v.c_str(), 1);
+        for (const auto& [k, v] : env) {
+            if (!k.empty() && k[0] == '-')
+                unsetenv(k.c_str() + 1);
+            else
+                setenv(k.c_str(), v.c_str(), 1);
+        }
         std::vector<char*> args;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
@@ -82,6 +86,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     }
     if (!result.timedOut && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
+    if (!result.timedOut && WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
     result.out = ReadFd(outPath);
     result.err = ReadFd(errPath);
     std::remove(outPath.c_str());

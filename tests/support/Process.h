@@ -7,12 +7,14 @@
 
 struct ProcessResult {
     int status = -1;     // exit status, or -1 when it did not exit normally (signal, timeout)
+    int signal = 0;      // the signal that ended it, 0 when it exited (or timed out)
     bool timedOut = false;
     std::string out;     // standard output
     std::string err;     // standard error
 };
 
-// Runs `argv` in `dir` with standard input from /dev/null and the extra environment variables given.
+// Runs `argv` in `dir` with standard input from /dev/null and the extra environment variables given; a name
+// given as "-NAME" (any value) is removed from the environment instead.
 // `whileRunning`, when set, is called with the child's pid once it has started; the child is killed
 // after `timeoutSeconds`.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& dir,

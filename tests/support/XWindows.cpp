@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <signal.h>
 #include <thread>
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 } // namespace
 
-void WatchAndClose(int /*pid*/, void* user) {
+void WatchAndClose(int pid, void* user) {
     auto* watch = static_cast<WindowWatch*>(user);
     XSetErrorHandler(IgnoreXErrors);
     Display* display = XOpenDisplay(nullptr);
@@ -41,6 +42,11 @@ void WatchAndClose(int /*pid*/, void* user) {
                 watch->sizesSeen.insert({attrs.width, attrs.height});
                 if (attrs.width == watch->wantWidth && attrs.height == watch->wantHeight) {
                     std::this_thread::sleep_for(std::chrono::duration<double>(watch->settleSeconds));
+                    if (watch->signal) {
+                        kill(pid, watch->signal);
+                        watch->closeSent = true;
+                        break;
+                    }
                     XEvent ev{};
                     ev.xclient.type = ClientMessage;
                     ev.xclient.window = children[i];

@@ -1,0 +1,14 @@
+// Whether a display opens, asked before the window library touches one: that library ends the process with an
+// abort when it finds none.
+#pragma once
+
+#include <string>
+
+struct DisplayProbe {
+    bool opens = false;
+    bool variableSet = false; // DISPLAY is set (and not empty)
+    std::string name;         // its value
+};
+
+// Opens the display named by DISPLAY and closes it again.
+DisplayProbe ProbeDisplay();
