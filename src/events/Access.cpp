@@ -145,7 +145,7 @@ void AppendObjectValue(std::string& out, SceneIG* scene, const std::vector<int>*
 int DrawRandom(int n) {
     if (n <= 0)
         return 0;
-    return std::uniform_int_distribution<int>(0, n)(Rng());
+    return static_cast<int>(DrawUpTo(static_cast<uint32_t>(n)));
 }
 
 void AppendSceneValue(std::string& out, SceneIG* scene, const Reference& ref) {
