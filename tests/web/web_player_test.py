@@ -1,0 +1,321 @@
+"""The web player against the desktop one, in headless Chromium: the page's state after a scripted run equals
+`ludovant-tool run --no-render`'s, and its title screen looks like the native screenshot.
+
+    web_player_test.py export SITE            export examples/demo to SITE (scripts/export-web)
+    web_player_test.py state SITE WORK        compare the page's state dump with the native run's
+    web_player_test.py screenshot SITE WORK   compare the page's title screen with the native screenshot
+
+The tool is $LUDOVANT_TOOL. The site is served from 127.0.0.1 by a server that stops after a bounded time."""
+import base64
+import http.server
+import json
+import select
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DEMO = os.path.join(ROOT, "examples", "demo")
+# Served for at most this long; Chromium is given a little less.
+SERVE_SECONDS = 240
+# 200 frames at 1/60 s: a click on the title's button starts the game, the hero walks four ways while enemies
+# appear at random places, with random speeds.
+FRAMES = 200
+SEED = 7
+SCRIPT = """# title: onto the button, click
+5 mouse move 300 290
+8 mouse down Left
+10 mouse up Left
+# game: right, down, left, up
+20 key down Right
+60 key up Right
+62 key down Down
+100 key up Down
+105 key down Left
+140 key up Left
+145 key down Up
+175 key up Up
+"""
+POSITION_TOLERANCE = 0.001
+TITLE_FRAMES = 30
+
+
+def tool():
+    path = os.environ.get("LUDOVANT_TOOL")
+    if not path or not os.access(path, os.X_OK):
+        sys.exit("LUDOVANT_TOOL must name the ludovant-tool binary")
+    return path
+
+
+class Server:
+    """The site on 127.0.0.1, on a free port, in a thread; it stops by itself after SERVE_SECONDS."""
+
+    def __init__(self, site):
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=site, **kwargs)
+
+            def log_message(self, *args):
+                pass
+
+        Handler.extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.timer = threading.Timer(SERVE_SECONDS, self.httpd.shutdown)
+
+    def __enter__(self):
+        self.thread.start()
+        self.timer.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.timer.cancel()
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Chromium:
+    """Headless Chromium driven through its DevTools pipe (file descriptors 3 and 4, NUL-ended JSON messages)."""
+
+    def __init__(self, work):
+        self.profile = tempfile.mkdtemp(prefix="chromium-", dir=work)
+        to_child_r, self.to_child = os.pipe()
+        self.from_child, from_child_w = os.pipe()
+        command = ["chromium", "--headless=new", "--no-sandbox", "--no-first-run", "--disable-background-networking",
+                   "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-default-apps",
+                   "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--user-data-dir=" + self.profile,
+                   "--window-size=800,600", "--enable-logging=stderr", "--remote-debugging-pipe", "about:blank"]
+
+        # The shell puts the pipe's ends where Chromium looks for them.
+        moves = "3<&%d 4>&%d" % (to_child_r, from_child_w)
+        moves += "".join(" %d<&-" % fd for fd in (to_child_r, from_child_w) if fd not in (3, 4))
+        plumbed = ["sh", "-c", 'exec "$@" ' + moves, "sh"] + command
+        self.log = open(os.path.join(work, "chromium.log"), "w")
+        self.process = subprocess.Popen(plumbed, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
+                                        pass_fds=(to_child_r, from_child_w))
+        os.close(to_child_r)
+        os.close(from_child_w)
+        self.buffer = b""
+        self.next_id = 0
+
+    def send(self, method, params=None, session=None, deadline=None):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        os.write(self.to_child, json.dumps(message).encode() + b"\0")
+        while True:
+            while b"\0" not in self.buffer:
+                if time.monotonic() > deadline:
+                    raise TimeoutError(method)
+                ready, _, _ = select.select([self.from_child], [], [], 1.0)
+                if ready:
+                    chunk = os.read(self.from_child, 1 << 20)
+                    if not chunk:
+                        raise RuntimeError("Chromium closed its DevTools pipe")
+                    self.buffer += chunk
+            raw, self.buffer = self.buffer.split(b"\0", 1)
+            reply = json.loads(raw)
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply.get("result", {})
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        os.close(self.to_child)
+        os.close(self.from_child)
+        self.log.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def run_page(url, work, elements):
+    """Opens the page, waits for its title to say it has finished, and returns the text of `elements`."""
+    deadline = time.monotonic() + SERVE_SECONDS - 20
+    browser = Chromium(work)
+    try:
+        target = browser.send("Target.createTarget", {"url": url}, deadline=deadline)["targetId"]
+        session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True},
+                               deadline=deadline)["sessionId"]
+
+        def evaluate(expression):
+            result = browser.send("Runtime.evaluate", {"expression": expression, "returnByValue": True},
+                                  session=session, deadline=deadline)
+            return result.get("result", {}).get("value")
+
+        title = None
+        while title not in ("ludovant-done", "ludovant-failed"):
+            if time.monotonic() > deadline:
+                sys.exit("the page did not finish its run in time (title %r; Chromium's log: %s)"
+                         % (title, os.path.join(work, "chromium.log")))
+            time.sleep(0.5)
+            title = evaluate("document.title")
+        if title == "ludovant-failed":
+            sys.exit("the page failed: " + str(evaluate("document.getElementById('ludovant-message').textContent")))
+        return [evaluate("document.getElementById(%s).textContent" % json.dumps(e)) for e in elements]
+    except TimeoutError as e:
+        sys.exit("Chromium did not answer %s in time (log: %s)" % (e, os.path.join(work, "chromium.log")))
+    finally:
+        browser.close()
+
+
+def export(site):
+    env = dict(os.environ)
+    started = time.monotonic()
+    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), DEMO, site], env=env)
+    if result.returncode != 0:
+        sys.exit("scripts/export-web failed")
+    print("exported examples/demo in %.1f s" % (time.monotonic() - started))
+
+
+def compare_states(native, web):
+    """Differences between two state dumps: positions within POSITION_TOLERANCE, everything else equal."""
+    problems = []
+
+    def close(a, b):
+        return isinstance(a, (int, float)) and isinstance(b, (int, float)) and abs(a - b) <= POSITION_TOLERANCE
+
+    for key in ("frame", "scene", "quit", "variables", "timers"):
+        if native[key] != web[key]:
+            problems.append("%s: native %r, web %r" % (key, native[key], web[key]))
+    if len(native["objects"]) != len(web["objects"]):
+        problems.append("objects: native has %d, web %d" % (len(native["objects"]), len(web["objects"])))
+    for i, (n, w) in enumerate(zip(native["objects"], web["objects"])):
+        for key in n:
+            if key in ("x", "y"):
+                if not close(n[key], w[key]) and n[key] != w[key]:
+                    problems.append("object %d (%s) %s: native %r, web %r" % (i, n["nom"], key, n[key], w[key]))
+            elif n[key] != w.get(key):
+                problems.append("object %d (%s) %s: native %r, web %r" % (i, n["nom"], key, n[key], w.get(key)))
+    for key in ("x", "y"):
+        if not close(native["view"][key], web["view"][key]):
+            problems.append("view %s: native %r, web %r" % (key, native["view"][key], web["view"][key]))
+    if [t["text"] for t in native["texts"]] != [t["text"] for t in web["texts"]]:
+        problems.append("texts: native %r, web %r" % (native["texts"], web["texts"]))
+    return problems
+
+
+def state(site, work):
+    script_path = os.path.join(work, "input.txt")
+    with open(script_path, "w") as f:
+        f.write(SCRIPT)
+    native = subprocess.run([tool(), "run", DEMO, "--no-render", "--frames", str(FRAMES), "--dt", "0.0166666667",
+                             "--seed", str(SEED), "--input", script_path, "--dump-state", "-"],
+                            stdout=subprocess.PIPE, text=True, env=dict(os.environ, ALSOFT_DRIVERS="null"))
+    if native.returncode != 0:
+        sys.exit("the native run failed")
+    native_state = json.loads(native.stdout[native.stdout.index("{\n"):])
+    query = urllib.parse.urlencode({"frames": FRAMES, "dt": "0.0166666667", "seed": SEED, "input": SCRIPT})
+    with Server(site) as server:
+        text, = run_page("http://127.0.0.1:%d/index.html?%s" % (server.port, query), work, ["ludovant-state"])
+    web_state = json.loads(text)
+    with open(os.path.join(work, "native-state.json"), "w") as f:
+        json.dump(native_state, f, indent=1)
+    with open(os.path.join(work, "web-state.json"), "w") as f:
+        json.dump(web_state, f, indent=1)
+    created = [o for o in native_state["objects"] if o["nom"] == "Ennemi" and o["y"] != 468]
+    if native_state["scene"] != 1 or not created:
+        sys.exit("the scripted run did not reach the game scene with enemies created at random places: the script no "
+                 "longer fits the demo")
+    problems = compare_states(native_state, web_state)
+    if problems:
+        sys.exit("the web page's state differs from the native run's:\n  " + "\n  ".join(problems))
+    print("same state after %d frames: scene %d, %d objects" % (FRAMES, web_state["scene"], len(web_state["objects"])))
+
+
+def read_png(path_or_bytes):
+    """Width, height and RGBA rows of an 8-bit RGB or RGBA, non-interlaced PNG."""
+    data = path_or_bytes if isinstance(path_or_bytes, bytes) else open(path_or_bytes, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, "unsupported PNG layout"
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line) if channels == 4 else bytes(
+            v for px in range(width) for v in (*line[px * 3:px * 3 + 3], 255)))
+        previous = line
+    return width, height, rows
+
+
+def screenshot(site, work):
+    native_png = os.path.join(work, "native-title.png")
+    native = subprocess.run([tool(), "run", DEMO, "--frames", str(TITLE_FRAMES), "--screenshot", native_png],
+                            stdout=subprocess.DEVNULL, env=dict(os.environ, ALSOFT_DRIVERS="null"))
+    if native.returncode != 0:
+        sys.exit("the native run could not take its screenshot (is there a display? ctest runs under xvfb-run)")
+    query = urllib.parse.urlencode({"frames": TITLE_FRAMES, "render": 1})
+    with Server(site) as server:
+        url, = run_page("http://127.0.0.1:%d/index.html?%s" % (server.port, query), work, ["ludovant-frame"])
+    prefix = "data:image/png;base64,"
+    if not url.startswith(prefix):
+        sys.exit("the page gave no picture of its canvas")
+    web_bytes = base64.b64decode(url[len(prefix):])
+    web_png = os.path.join(work, "web-title.png")
+    with open(web_png, "wb") as f:
+        f.write(web_bytes)
+    nw, nh, native_rows = read_png(native_png)
+    ww, wh, web_rows = read_png(web_bytes)
+    if (nw, nh) != (ww, wh):
+        sys.exit("sizes differ: native %dx%d, web %dx%d" % (nw, nh, ww, wh))
+    # Texts are rasterised by two different font engines: pixels may differ near glyph edges, nowhere else.
+    differing = 0
+    for n, w in zip(native_rows, web_rows):
+        for i in range(0, len(n), 4):
+            if max(abs(n[i + k] - w[i + k]) for k in range(3)) > 40:
+                differing += 1
+    share = differing / float(nw * nh)
+    print("title screen: %.2f %% of the pixels differ (native %s, web %s)" % (100 * share, native_png, web_png))
+    if share > 0.02:
+        sys.exit("the page's title screen differs from the native screenshot in %.2f %% of its pixels" % (100 * share))
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "state", "screenshot"):
+        sys.exit(__doc__)
+    site = os.path.abspath(sys.argv[2])
+    if sys.argv[1] == "export":
+        export(site)
+        return
+    work = os.path.abspath(sys.argv[3])
+    os.makedirs(work, exist_ok=True)
+    {"state": state, "screenshot": screenshot}[sys.argv[1]](site, work)
+
+
+if __name__ == "__main__":
+    main()
