@@ -45,6 +45,11 @@ SCRIPT = """# title: onto the button, click
 """
 POSITION_TOLERANCE = 0.001
 TITLE_FRAMES = 30
+# Mean colour difference (0-255) that makes an 8 x 8 block differ, and the shares of such blocks allowed outside
+# the texts and in their bands.
+BLOCK_TOLERANCE = 24
+MAX_DIFFERING_BLOCKS = 0.002
+MAX_DIFFERING_TEXT_BLOCKS = 0.15
 
 
 def tool():
@@ -94,13 +99,18 @@ class Chromium:
                    "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--user-data-dir=" + self.profile,
                    "--window-size=800,600", "--enable-logging=stderr", "--remote-debugging-pipe", "about:blank"]
 
-        # The shell puts the pipe's ends where Chromium looks for them.
-        moves = "3<&%d 4>&%d" % (to_child_r, from_child_w)
-        moves += "".join(" %d<&-" % fd for fd in (to_child_r, from_child_w) if fd not in (3, 4))
-        plumbed = ["sh", "-c", 'exec "$@" ' + moves, "sh"] + command
+        def plumb():
+            # In the child: the pipe's ends onto 3 and 4, through numbers out of their way.
+            os.dup2(to_child_r, 200)
+            os.dup2(from_child_w, 201)
+            os.dup2(200, 3)
+            os.dup2(201, 4)
+            os.close(200)
+            os.close(201)
+
         self.log = open(os.path.join(work, "chromium.log"), "w")
-        self.process = subprocess.Popen(plumbed, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
-                                        pass_fds=(to_child_r, from_child_w))
+        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
+                                        preexec_fn=plumb, close_fds=False)
         os.close(to_child_r)
         os.close(from_child_w)
         self.buffer = b""
@@ -275,7 +285,9 @@ def read_png(path_or_bytes):
 
 def screenshot(site, work):
     native_png = os.path.join(work, "native-title.png")
-    native = subprocess.run([tool(), "run", DEMO, "--frames", str(TITLE_FRAMES), "--screenshot", native_png],
+    native_dump = os.path.join(work, "native-title.json")
+    native = subprocess.run([tool(), "run", DEMO, "--frames", str(TITLE_FRAMES), "--screenshot", native_png,
+                             "--dump-state", native_dump],
                             stdout=subprocess.DEVNULL, env=dict(os.environ, ALSOFT_DRIVERS="null"))
     if native.returncode != 0:
         sys.exit("the native run could not take its screenshot (is there a display? ctest runs under xvfb-run)")
@@ -293,16 +305,35 @@ def screenshot(site, work):
     ww, wh, web_rows = read_png(web_bytes)
     if (nw, nh) != (ww, wh):
         sys.exit("sizes differ: native %dx%d, web %dx%d" % (nw, nh, ww, wh))
-    # Texts are rasterised by two different font engines: pixels may differ near glyph edges, nowhere else.
-    differing = 0
-    for n, w in zip(native_rows, web_rows):
-        for i in range(0, len(n), 4):
-            if max(abs(n[i + k] - w[i + k]) for k in range(3)) > 40:
-                differing += 1
-    share = differing / float(nw * nh)
-    print("title screen: %.2f %% of the pixels differ (native %s, web %s)" % (100 * share, native_png, web_png))
-    if share > 0.02:
-        sys.exit("the page's title screen differs from the native screenshot in %.2f %% of its pixels" % (100 * share))
+    # Texts are rasterised by two font engines (FreeType on the desktop, stb_truetype in the page): their glyphs
+    # may sit a pixel or two apart, so the bands of the frame's texts are compared loosely. Everywhere else the
+    # picture must agree block by block: the mean colour of every 8 x 8 block (a missing, misplaced or wrongly
+    # turned sprite, a wrong colour or background changes whole blocks; the two rasterisers only edge pixels).
+    with open(native_dump) as f:
+        texts = json.load(f)["texts"]
+    bands = [(t["y"], t["y"] + 1.4 * t["size"]) for t in texts]
+    block = 8
+    counts = {True: [0, 0], False: [0, 0]}  # in a text band: [blocks, differing blocks]
+    for by in range(0, nh, block):
+        in_text = any(top - block < by < bottom for top, bottom in bands)
+        for bx in range(0, nw, block):
+            sums = [0] * 6
+            count = 0
+            for y in range(by, min(by + block, nh)):
+                n, w = native_rows[y], web_rows[y]
+                for x in range(bx, min(bx + block, nw)):
+                    for k in range(3):
+                        sums[k] += n[4 * x + k]
+                        sums[3 + k] += w[4 * x + k]
+                    count += 1
+            counts[in_text][0] += 1
+            if max(abs(sums[k] - sums[3 + k]) / count for k in range(3)) > BLOCK_TOLERANCE:
+                counts[in_text][1] += 1
+    share = {key: float(d) / max(b, 1) for key, (b, d) in counts.items()}
+    print("title screen: %.2f %% of the blocks differ outside texts, %.2f %% in the texts' bands (native %s, web %s)"
+          % (100 * share[False], 100 * share[True], native_png, web_png))
+    if share[False] > MAX_DIFFERING_BLOCKS or share[True] > MAX_DIFFERING_TEXT_BLOCKS:
+        sys.exit("the page's title screen differs from the native screenshot")
 
 
 def main():

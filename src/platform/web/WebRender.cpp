@@ -128,7 +128,7 @@ public:
         Glyph g;
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&font_, codepoint, &advance, &bearing);
-        g.advance = std::round(static_cast<float>(advance) * scale_);
+        g.advance = static_cast<float>(advance) * scale_;
         int x1 = 0, y1 = 0;
         stbtt_GetCodepointBitmapBox(&font_, codepoint, scale_, scale_, &g.x0, &g.y0, &x1, &y1);
         g.width = x1 - g.x0;
@@ -301,7 +301,8 @@ void GlRenderer::Draw(const Sprite& sprite) {
         return;
     impl_->Use(TextureOf(*image));
     // Origin, position, rotation and scale composed as the desktop renderer does, in single precision.
-    const float angle = -sprite.GetRotation() * 3.141592654f / 180.f;
+    // The desktop turns its sprites by minus the game angle, and its transform by minus that again.
+    const float angle = sprite.GetRotation() * 3.141592654f / 180.f;
     const float cosine = std::cos(angle), sine = std::sin(angle);
     const float sxc = sprite.GetScaleX() * cosine, syc = sprite.GetScaleY() * cosine;
     const float sxs = sprite.GetScaleX() * sine, sys = sprite.GetScaleY() * sine;
@@ -367,7 +368,9 @@ void GlRenderer::Draw(const Text& text) {
         }
         const GlyphAtlas::Glyph& g = atlas.Get(ch);
         if (g.width > 0) {
-            const float left = text.x + x + static_cast<float>(g.x0), top = text.y + y + static_cast<float>(g.y0);
+            // Glyphs sit on whole pixels: their bitmaps are drawn texel for texel.
+            const float left = std::round(text.x + x) + static_cast<float>(g.x0);
+            const float top = std::round(text.y + y) + static_cast<float>(g.y0);
             const float right = left + static_cast<float>(g.width), bottom = top + static_cast<float>(g.height);
             const float xy[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
             impl_->Quad(xy, static_cast<float>(g.u), static_cast<float>(g.v), static_cast<float>(g.u + g.width),
