@@ -4,6 +4,7 @@
     web_player_test.py export SITE            export examples/demo to SITE (scripts/export-web)
     web_player_test.py state SITE WORK        compare the page's state dump with the native run's
     web_player_test.py screenshot SITE WORK   compare the page's title screen with the native screenshot
+    web_player_test.py live SITE WORK         play the page in real time: scaling, mouse, keyboard, quitting
 
 The tool is $LUDOVANT_TOOL. The site is served from 127.0.0.1 by a server that stops after a bounded time."""
 import base64
@@ -45,6 +46,10 @@ SCRIPT = """# title: onto the button, click
 """
 POSITION_TOLERANCE = 0.001
 TITLE_FRAMES = 30
+# The live page's viewport (three quarters of the demo's size), and colours of its title and game scenes.
+LIVE_VIEWPORT = (480, 360)
+TITLE_BACKGROUND = (30, 30, 60)
+GROUND = (70, 120, 60)
 # Mean colour difference (0-255) that makes an 8 x 8 block differ, and the shares of such blocks allowed outside
 # the texts and in their bands.
 BLOCK_TOLERANCE = 24
@@ -148,34 +153,63 @@ class Chromium:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
+class Page:
+    """One page of a fresh headless Chromium, optionally with a viewport of the given size."""
+
+    def __init__(self, url, work, viewport=None):
+        self.work = work
+        self.deadline = time.monotonic() + SERVE_SECONDS - 20
+        self.browser = Chromium(work)
+        try:
+            target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+            self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+            if viewport:
+                self.send("Emulation.setDeviceMetricsOverride", {"width": viewport[0], "height": viewport[1],
+                                                                 "deviceScaleFactor": 1, "mobile": False},
+                          self.session)
+            self.send("Page.navigate", {"url": url}, self.session)
+        except BaseException:
+            self.browser.close()
+            raise
+
+    def send(self, method, params=None, session=None):
+        try:
+            return self.browser.send(method, params, session=session, deadline=self.deadline)
+        except TimeoutError:
+            sys.exit("Chromium did not answer %s in time (log: %s)" % (method, os.path.join(self.work, "chromium.log")))
+
+    def evaluate(self, expression):
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True}, self.session)
+        return result.get("result", {}).get("value")
+
+    def wait_for(self, expression, what):
+        """Polls a JavaScript expression until it is true."""
+        while not self.evaluate(expression):
+            if time.monotonic() > self.deadline:
+                sys.exit("the page did not %s in time (Chromium's log: %s)"
+                         % (what, os.path.join(self.work, "chromium.log")))
+            time.sleep(0.25)
+
+    def screenshot(self, path):
+        data = base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"}, self.session)["data"])
+        with open(path, "wb") as f:
+            f.write(data)
+        return read_png(data)
+
+    def close(self):
+        self.browser.close()
+
+
 def run_page(url, work, elements):
     """Opens the page, waits for its title to say it has finished, and returns the text of `elements`."""
-    deadline = time.monotonic() + SERVE_SECONDS - 20
-    browser = Chromium(work)
+    page = Page(url, work)
     try:
-        target = browser.send("Target.createTarget", {"url": url}, deadline=deadline)["targetId"]
-        session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True},
-                               deadline=deadline)["sessionId"]
-
-        def evaluate(expression):
-            result = browser.send("Runtime.evaluate", {"expression": expression, "returnByValue": True},
-                                  session=session, deadline=deadline)
-            return result.get("result", {}).get("value")
-
-        title = None
-        while title not in ("ludovant-done", "ludovant-failed"):
-            if time.monotonic() > deadline:
-                sys.exit("the page did not finish its run in time (title %r; Chromium's log: %s)"
-                         % (title, os.path.join(work, "chromium.log")))
-            time.sleep(0.5)
-            title = evaluate("document.title")
-        if title == "ludovant-failed":
-            sys.exit("the page failed: " + str(evaluate("document.getElementById('ludovant-message').textContent")))
-        return [evaluate("document.getElementById(%s).textContent" % json.dumps(e)) for e in elements]
-    except TimeoutError as e:
-        sys.exit("Chromium did not answer %s in time (log: %s)" % (e, os.path.join(work, "chromium.log")))
+        page.wait_for("document.title == 'ludovant-done' || document.title == 'ludovant-failed'", "finish its run")
+        if page.evaluate("document.title") == "ludovant-failed":
+            sys.exit("the page failed: " + str(page.evaluate("document.getElementById('ludovant-message').textContent")))
+        return [page.evaluate("document.getElementById(%s).textContent" % json.dumps(e)) for e in elements]
     finally:
-        browser.close()
+        page.close()
 
 
 def export(site):
@@ -336,8 +370,55 @@ def screenshot(site, work):
         sys.exit("the page's title screen differs from the native screenshot")
 
 
+def live(site, work):
+    """The page without parameters, in a viewport smaller than the game: the canvas is scaled down with its
+    aspect kept, a click on the title's button (through that scaling) starts the game, Escape quits it and the
+    page says "game over"."""
+    with Server(site) as server:
+        page = Page("http://127.0.0.1:%d/index.html" % server.port, work, viewport=LIVE_VIEWPORT)
+        try:
+            canvas = "document.getElementById('canvas')"
+            page.wait_for(canvas + ".width == 640 && " + canvas + ".height == 480", "make its canvas the game's size")
+            time.sleep(1.0)
+            box = page.evaluate("(function (r) { return [r.left, r.top, r.width, r.height]; })(%s"
+                                ".getBoundingClientRect())" % canvas)
+            if abs(box[2] - LIVE_VIEWPORT[0]) > 1 or abs(box[3] * 640 - box[2] * 480) > 640:
+                sys.exit("the canvas is not scaled to the %dx%d page with its aspect kept: %r" % (LIVE_VIEWPORT + (box,)))
+            width, _, rows = page.screenshot(os.path.join(work, "live-title.png"))
+
+            def colour_at(rows, game_x, game_y):
+                x = int(box[0] + game_x * box[2] / 640)
+                y = int(box[1] + game_y * box[3] / 480)
+                return tuple(rows[y][4 * x:4 * x + 3])
+
+            def near(c, expected):
+                return max(abs(a - b) for a, b in zip(c, expected)) <= 12
+
+            if not near(colour_at(rows, 20, 200), TITLE_BACKGROUND):
+                sys.exit("the title screen is not drawn (colour %r)" % (colour_at(rows, 20, 200),))
+            # The button spans 220..420 x 260..320 in game pixels.
+            x, y = box[0] + 320 * box[2] / 640, box[1] + 290 * box[3] / 480
+            for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+                page.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                       "clickCount": 1}, page.session)
+                time.sleep(0.2)
+            time.sleep(1.0)
+            _, _, rows = page.screenshot(os.path.join(work, "live-game.png"))
+            if not near(colour_at(rows, 100, 100), GROUND):
+                sys.exit("the click on the button did not start the game (colour %r)" % (colour_at(rows, 100, 100),))
+            for kind in ("rawKeyDown", "keyUp"):
+                page.send("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
+                                                     "windowsVirtualKeyCode": 27}, page.session)
+                time.sleep(0.2)
+            page.wait_for("document.getElementById('ludovant-message').textContent == 'game over'",
+                          "show \"game over\" after Escape")
+        finally:
+            page.close()
+    print("live page: scaled to %dx%d, clicked into the game, quit with Escape" % LIVE_VIEWPORT)
+
+
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "state", "screenshot"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "state", "screenshot", "live"):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
@@ -345,7 +426,7 @@ def main():
         return
     work = os.path.abspath(sys.argv[3])
     os.makedirs(work, exist_ok=True)
-    {"state": state, "screenshot": screenshot}[sys.argv[1]](site, work)
+    {"state": state, "screenshot": screenshot, "live": live}[sys.argv[1]](site, work)
 
 
 if __name__ == "__main__":

@@ -240,8 +240,9 @@ bool GlRenderer::Init(const std::string& canvasSelector, const std::string& font
     attributes.depth = false;
     attributes.stencil = false;
     attributes.premultipliedAlpha = false;
-    // Kept after compositing, so the page can read back what is shown.
-    attributes.preserveDrawingBuffer = true;
+    // Not kept after compositing (faster on real graphics cards): the page reads the last frame back in the same
+    // task that drew it.
+    attributes.preserveDrawingBuffer = false;
     impl_->context = emscripten_webgl_create_context(canvasSelector.c_str(), &attributes);
     if (impl_->context <= 0 || emscripten_webgl_make_context_current(impl_->context) != EMSCRIPTEN_RESULT_SUCCESS)
         return false;
