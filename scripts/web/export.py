@@ -6,6 +6,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import xml.etree.ElementTree as ET
 
@@ -128,39 +129,44 @@ def main():
         fail("'%s' has no gam.elv (give the game directory, or --xml FILE for an XML game file)" % args.game_dir)
 
     run([os.path.join(ROOT, "scripts", "install-web-deps")], "installing the web build's packages")
-    out = os.path.abspath(args.out_dir)
-    site_game = os.path.join(out, "game")
-    if os.path.isdir(site_game):
-        shutil.rmtree(site_game)
-    os.makedirs(site_game, exist_ok=True)
-    game_xml = os.path.join(site_game, "game.xml")
-    if args.xml:
-        shutil.copyfile(args.xml, game_xml)
-    else:
-        decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
+    staging = tempfile.mkdtemp(prefix="export-web-")
+    try:
+        game_xml = os.path.join(staging, "game.xml")
+        if args.xml:
+            shutil.copyfile(args.xml, game_xml)
+        else:
+            decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
 
-    problems, copied = [], []
-    for what, name in named_files(game_xml):
-        if not inside(name):
-            problems.append("%s names '%s', outside the game folder: the page cannot serve it" % (what, name))
-            continue
-        source = os.path.join(game_dir, name)
-        if not os.path.isfile(source):
-            problems.append("%s names '%s', which is missing from %s" % (what, name, game_dir))
-            continue
-        if name not in copied:
-            copied.append(name)
-    if problems:
-        for p in problems:
-            print("export-web: " + p, file=sys.stderr)
-        fail("%d file(s) named by the game cannot be exported; nothing was published" % len(problems))
+        problems, copied = [], []
+        for what, name in named_files(game_xml):
+            if not inside(name):
+                problems.append("%s names '%s', outside the game folder: the page cannot serve it" % (what, name))
+                continue
+            if not os.path.isfile(os.path.join(game_dir, name)):
+                problems.append("%s names '%s', which is missing from %s" % (what, name, game_dir))
+                continue
+            if name not in copied:
+                copied.append(name)
+        if problems:
+            for p in problems:
+                print("export-web: " + p, file=sys.stderr)
+            fail("%d file(s) named by the game cannot be exported; nothing was written" % len(problems))
+        build = build_player()
+        out = os.path.abspath(args.out_dir)
+        site_game = os.path.join(out, "game")
+        if os.path.isdir(site_game):
+            shutil.rmtree(site_game)
+        os.makedirs(site_game)
+        shutil.copyfile(game_xml, os.path.join(site_game, "game.xml"))
+    finally:
+        shutil.rmtree(staging, ignore_errors=True)
+    game_xml = os.path.join(site_game, "game.xml")
     copied += [name for name in DEFAULT_IMAGES if os.path.isfile(os.path.join(game_dir, name)) and name not in copied]
     for name in copied:
         target = os.path.join(site_game, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         shutil.copyfile(os.path.join(game_dir, name), target)
 
-    build = build_player()
     for name in ("ludovant.js", "ludovant.wasm"):
         shutil.copyfile(os.path.join(build, name), os.path.join(out, name))
     shutil.copyfile(find_font(), os.path.join(out, "DejaVuSans.ttf"))

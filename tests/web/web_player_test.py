@@ -2,6 +2,7 @@
 `ludovant-tool run --no-render`'s, and its title screen looks like the native screenshot.
 
     web_player_test.py export SITE            export examples/demo to SITE (scripts/export-web)
+    web_player_test.py export-missing WORK    export a game naming missing files: refused, each file reported
     web_player_test.py state SITE WORK        compare the page's state dump with the native run's
     web_player_test.py screenshot SITE WORK   compare the page's title screen with the native screenshot
     web_player_test.py live SITE WORK         play the page in real time: scaling, mouse, keyboard, quitting
@@ -417,12 +418,53 @@ def live(site, work):
     print("live page: scaled to %dx%d, clicked into the game, quit with Escape" % LIVE_VIEWPORT)
 
 
+def export_missing(work):
+    """A game naming files that are missing, or outside its folder, is refused at export, each file reported, and
+    nothing is written."""
+    game = os.path.join(work, "game")
+    os.makedirs(os.path.join(game, "images"), exist_ok=True)
+    open(os.path.join(game, "images", "present.png"), "wb").write(open(os.path.join(DEMO, "Vide.png"), "rb").read())
+    with open(os.path.join(game, "game.xml"), "w", encoding="iso-8859-1") as f:
+        f.write('''<?xml version="1.0" encoding="ISO-8859-1" ?>
+<Game><Info><Nom value="Manque"/><WindowW value="320"/><WindowH value="240"/></Info>
+<Images><Image nom="ici" fichier="images/present.png"/><Image nom="absente" fichier="images/absente.png"/></Images>
+<Scenes><Scene nom="S" r="0" v="0" b="0" titre="S"><Objets/><Positions/><Events>
+<Event><Type value="AND"/><Conditions/><Actions>
+<Action><Type value="PlaySound" loc="false"/><Parametre value="sons/absent.wav"/></Action>
+<Action><Type value="PlayMusicCanal" loc="false"/><Parametre value="../dehors.ogg"/><Parametre value="0"/></Action>
+</Actions></Event></Events></Scene></Scenes></Game>
+''')
+    out = os.path.join(work, "site")
+    shutil.rmtree(out, ignore_errors=True)
+    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", os.path.join(game, "game.xml"), out],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    problems = []
+    if result.returncode != 1:
+        problems.append("exit status %d, not 1" % result.returncode)
+    for expected in ("image absente names 'images/absente.png', which is missing",
+                     "action PlaySound names 'sons/absent.wav', which is missing",
+                     "action PlayMusicCanal names '../dehors.ogg', outside the game folder"):
+        if expected not in result.stderr:
+            problems.append("not reported: " + expected)
+    if "present.png" in result.stderr:
+        problems.append("a present file was reported")
+    if os.path.exists(out):
+        problems.append("the site folder was written")
+    if problems:
+        sys.exit("export of a game with missing files:\n  " + "\n  ".join(problems) + "\n" + result.stderr)
+    print("missing files reported at export:\n" + result.stderr)
+
+
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "state", "screenshot", "live"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "state", "screenshot", "live"):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
         export(site)
+        return
+    if sys.argv[1] == "export-missing":
+        os.makedirs(site, exist_ok=True)
+        export_missing(site)
         return
     work = os.path.abspath(sys.argv[3])
     os.makedirs(work, exist_ok=True)
