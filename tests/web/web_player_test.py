@@ -415,6 +415,11 @@ def live(site, work):
                           "show \"game over\" after Escape")
         finally:
             page.close()
+    # The title's music and the click's sound were decoded and played without complaint.
+    with open(os.path.join(work, "chromium.log"), errors="replace") as f:
+        complaints = [line for line in f if "Failed to" in line and "CONSOLE" in line]
+    if complaints:
+        sys.exit("the page complained while playing:\n" + "".join(complaints))
     print("live page: scaled to %dx%d, clicked into the game, quit with Escape" % LIVE_VIEWPORT)
 
 
