@@ -380,6 +380,8 @@ def live(site, work):
         try:
             canvas = "document.getElementById('canvas')"
             page.wait_for(canvas + ".width == 640 && " + canvas + ".height == 480", "make its canvas the game's size")
+            page.wait_for(canvas + ".getBoundingClientRect().width <= %d" % LIVE_VIEWPORT[0],
+                          "scale its canvas down to the page")
             time.sleep(1.0)
             box = page.evaluate("(function (r) { return [r.left, r.top, r.width, r.height]; })(%s"
                                 ".getBoundingClientRect())" % canvas)

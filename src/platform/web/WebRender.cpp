@@ -109,13 +109,13 @@ public:
     };
     static constexpr int kSide = 1024;
 
-    GlyphAtlas(const stbtt_fontinfo& font, float size) : font_(font), size_(size) {
+    GlyphAtlas(const stbtt_fontinfo& font, float size) : font_(font) {
         scale_ = stbtt_ScaleForMappingEmToPixels(&font_, size);
-        pixels_.assign(static_cast<size_t>(kSide) * kSide * 4, 0);
-        for (size_t i = 0; i < pixels_.size(); i += 4)
-            pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+        std::vector<uint8_t> pixels(static_cast<size_t>(kSide) * kSide * 4, 0);
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
         texture_.width = texture_.height = kSide;
-        texture_.id = MakeTexture(kSide, kSide, pixels_.data());
+        texture_.id = MakeTexture(kSide, kSide, pixels.data());
     }
 
     float Scale() const { return scale_; }
@@ -166,9 +166,7 @@ public:
 
 private:
     const stbtt_fontinfo& font_;
-    float size_;
     float scale_ = 1;
-    std::vector<uint8_t> pixels_;
     GlTexture texture_;
     std::map<int, Glyph> glyphs_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
@@ -183,7 +181,6 @@ struct GlRenderer::Impl {
     GLuint buffer = 0;
     std::vector<Vertex> vertices;
     const GlTexture* texture = nullptr;
-    GlTexture white;
     View view;
 
     std::vector<unsigned char> fontData;
@@ -265,10 +262,6 @@ bool GlRenderer::Init(const std::string& canvasSelector, const std::string& font
     glEnable(GL_BLEND);
     // Alpha blending as on the desktop: colour by source alpha, alpha accumulated.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
-    const uint8_t white[4] = {255, 255, 255, 255};
-    impl_->white.width = impl_->white.height = 1;
-    impl_->white.id = MakeTexture(1, 1, white);
 
     std::ifstream in(fontFile, std::ios::binary);
     impl_->fontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
