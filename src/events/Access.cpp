@@ -10,6 +10,7 @@
 
 #include "events/Chercher.h"
 #include "expr/expression.h"
+#include "platform/Numbers.h"
 #include "runtime/Random.h"
 #include "scene/SceneIG.h"
 
@@ -22,8 +23,7 @@ constexpr std::string_view kCalMarker = "CAL\"";
 // A real in the general format with six significant digits ("2.5", "100", "123.457", "1e+06").
 void AppendGeneral(std::string& out, double value) {
     char buffer[64];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    out.append(buffer, r.ptr);
+    out.append(buffer, FormatGeneral6(buffer, buffer + sizeof buffer, value));
 }
 
 // A real as the arithmetic reads it: six significant digits, and an exponent written with the upper-case
@@ -31,8 +31,8 @@ void AppendGeneral(std::string& out, double value) {
 // no number to the evaluator.
 void AppendReal(std::string& out, double value) {
     char buffer[64];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    const std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
+    const std::string_view text(buffer,
+                                static_cast<size_t>(FormatGeneral6(buffer, buffer + sizeof buffer, value) - buffer));
     const size_t e = text.find('e');
     if (e == std::string_view::npos) {
         out.append(text);
@@ -145,7 +145,7 @@ void AppendObjectValue(std::string& out, SceneIG* scene, const std::vector<int>*
 int DrawRandom(int n) {
     if (n <= 0)
         return 0;
-    return std::uniform_int_distribution<int>(0, n)(Rng());
+    return static_cast<int>(DrawUpTo(static_cast<uint32_t>(n)));
 }
 
 void AppendSceneValue(std::string& out, SceneIG* scene, const Reference& ref) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "expr/ExprInternal.h"
+#include "platform/Numbers.h"
 
 namespace expr_internal {
 
@@ -79,8 +80,7 @@ double LeadingDecimal(const char* s, std::size_t n) {
         return static_cast<double>(mantissa) / kPow10[decimals];
 
     double value = 0.0;
-    const auto result = std::from_chars(s, s + end, value, std::chars_format::fixed);
-    if (result.ec == std::errc::result_out_of_range) {
+    if (!ParseFixedReal(s, s + end, value)) {
         // Out of range means too large when the whole part has a non-zero digit, too small otherwise.
         for (std::size_t i = 0; i < end && s[i] != '.'; ++i)
             if (s[i] != '0')

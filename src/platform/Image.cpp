@@ -1,16 +1,14 @@
-// Image decoding through SFML's decoders, into plain memory, after a look at the size the file declares: a
-// small file may declare a huge image (a few hundred kilobytes of PNG can ask for gigabytes), and such files
-// are refused before the decoder allocates anything.
+// Image loading into plain memory, after a look at the size the file declares: a small file may declare a huge
+// image (a few hundred kilobytes of PNG can ask for gigabytes), and such files are refused before the
+// platform's decoder (ImageDecode.h) allocates anything.
 #include "platform/Image.h"
-
-#include <SFML/Graphics/Image.hpp>
-#include <SFML/System/Err.hpp>
 
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 
+#include "platform/ImageDecode.h"
 #include "platform/ImageHeader.h"
 
 namespace {
@@ -212,26 +210,22 @@ bool Image::LoadFromFile(const std::string& path) {
     // Only a regular file is read: opening a named pipe waits for a writer that may never come.
     struct stat info;
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        sf::err() << "Failed to load image \"" << path << "\". Reason: not a regular file" << std::endl;
+        ReportImageRefused(path, "not a regular file");
         return false;
     }
     const ImageHeaderSize declared = ReadImageHeaderSize(path);
     if (declared.known && declared.width * declared.height > kMaxPixels)
         return false;
-    sf::Image decoded;
-    if (!decoded.loadFromFile(path))
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!DecodeImageFile(path, width, height, rgba))
         return false;
-    const sf::Vector2u size = decoded.getSize();
     // A format whose header was not read may still decode to more than the limit; it is refused likewise.
-    if (uint64_t{size.x} * size.y > kMaxPixels)
+    if (uint64_t{width} * height > kMaxPixels)
         return false;
-    const uint8_t* src = decoded.getPixelsPtr();
-    width_ = size.x;
-    height_ = size.y;
-    if (src)
-        pixels_.assign(src, src + static_cast<size_t>(size.x) * size.y * 4);
-    else
-        pixels_.clear();
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
     gpuTexture.reset();
     return true;
 }

@@ -1,0 +1,166 @@
+// The web player: the page's entry point. The page has written the exported game into /game (its XML as
+// game.xml, every file it names beside it) and the default font into /ludovant. Without arguments the game plays
+// in real time on the canvas, one iteration of the frame loop per animation frame of the browser. With
+// --frames N (and --dt, --seed, --input, --render) it plays headless on virtual time exactly as
+// `ludovant-tool run --no-render` does, then hands the state dump to the page.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "platform/Audio.h"
+#include "platform/InputScript.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebWindow.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/Random.h"
+#include "runtime/StateDump.h"
+
+namespace {
+const char kGameDir[] = "/game";
+const char kGameFile[] = "/game/game.xml";
+const char kFontFile[] = "/ludovant/DejaVuSans.ttf";
+// Iterations run per animation frame in a headless run: fast, and the page stays responsive.
+constexpr int kHeadlessBatch = 500;
+
+// clang-format off
+EM_JS(void, ludovant_finished, (const char* state, int status), {
+    if (window.ludovantFinished)
+        window.ludovantFinished(state ? UTF8ToString(state) : null, status);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, ludovant_failed, (const char* message), {
+    if (window.ludovantFailed)
+        window.ludovantFailed(UTF8ToString(message));
+});
+// clang-format on
+
+struct Run {
+    std::unique_ptr<WebWindow> window;
+    std::unique_ptr<GameRun> run;
+    std::string dump;
+    bool headless = false;
+};
+Run* g_run = nullptr;
+
+void Finish() {
+    emscripten_cancel_main_loop();
+    const int status = g_run->run->Finish();
+    std::cout.flush();
+    ludovant_finished(g_run->headless ? g_run->dump.c_str() : nullptr, status);
+}
+
+void LiveFrame() {
+    if (!g_run->run->Step())
+        Finish();
+}
+
+void HeadlessFrames() {
+    for (int i = 0; i < kHeadlessBatch; ++i) {
+        if (!g_run->run->Step()) {
+            Finish();
+            return;
+        }
+    }
+}
+
+int Fail(const std::string& message) {
+    std::cerr << message << std::endl;
+    ludovant_failed(message.c_str());
+    return 1;
+}
+
+bool ReadFile(const std::string& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    content = ss.str();
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    long frames = 0;
+    double dt = 1.0 / 60.0;
+    unsigned long seed = 0;
+    bool seedGiven = false, headless = false;
+    int render = -1; // drawn unless headless, as ludovant-tool run --no-render
+    std::string inputPath;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i], value = argv[i + 1];
+        char* end = nullptr;
+        if (option == "--frames") {
+            frames = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || frames < 1)
+                return Fail("frames: a whole number of iterations, at least 1, is needed (got '" + value + "')");
+            headless = true;
+        } else if (option == "--dt") {
+            dt = std::strtod(value.c_str(), &end);
+            if (*end != '\0' || !(dt >= 0) || dt > 3600)
+                return Fail("dt: a number of seconds between 0 and 3600 is needed (got '" + value + "')");
+        } else if (option == "--seed") {
+            seed = std::strtoul(value.c_str(), &end, 10);
+            if (*end != '\0' || value.empty() || value[0] == '-' || seed > 0xFFFFFFFFul)
+                return Fail("seed: a whole number from 0 to 4294967295 is needed (got '" + value + "')");
+            seedGiven = true;
+        } else if (option == "--input") {
+            inputPath = value;
+        } else if (option == "--render") {
+            render = value != "0" ? 1 : 0;
+        }
+    }
+
+    std::vector<ScriptEvent> script;
+    if (!inputPath.empty()) {
+        std::string text, error;
+        if (!ReadFile(inputPath, text))
+            return Fail("input: the input script could not be read");
+        if (!ParseInputScript(text, script, error))
+            return Fail("input: " + error);
+    }
+    if (chdir(kGameDir) != 0)
+        return Fail("The exported game is missing from the page (no /game folder).");
+
+    // Headless runs draw their random numbers from --seed (1 by default, as ludovant-tool run); the live game
+    // from the clock, as the desktop player.
+    SeedRng(static_cast<uint32_t>(headless || seedGiven ? (seedGiven ? seed : 1) : emscripten_get_now() * 1000));
+
+    WebWindow::Options options;
+    options.render = render < 0 ? !headless : render == 1;
+    options.scripted = headless;
+    options.frameStep = dt;
+    options.script = std::move(script);
+    options.fontFile = kFontFile;
+    // Headless runs play on the silent backend, timed on virtual time; the live game on the browser's audio,
+    // silent when the browser gives none.
+    if (headless || !OpenWebAudio())
+        UseAudioBackend(AudioBackend::Silent);
+
+    g_run = new Run;
+    g_run->headless = headless;
+    g_run->window = std::make_unique<WebWindow>(std::move(options));
+    if (!g_run->window->CanDraw())
+        return Fail("This browser gives the page no WebGL: the game cannot be drawn.");
+    PlayOptions play;
+    play.maxIterations = frames;
+    play.xmlGameFile = kGameFile;
+    WebWindow* window = g_run->window.get();
+    play.atEnd = [window](const PlaySnapshot& snapshot) {
+        g_run->dump = StateDumpJson(snapshot, window->LastFrameTexts());
+    };
+    g_run->run = std::make_unique<GameRun>(*g_run->window, play);
+    if (!g_run->run->Start())
+        return Fail("No game could be read from the exported game.xml (the log above says why).");
+    emscripten_set_main_loop(headless ? HeadlessFrames : LiveFrame, 0, false);
+    return 0;
+}

@@ -1,0 +1,34 @@
+// Real-to-text conversions: the standard library's where it has them for floating point, the C library's
+// otherwise (the "C" locale's '.' is the only decimal point these texts use).
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+char* FormatGeneral6(char* first, char* last, double value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    return std::to_chars(first, last, value, std::chars_format::general, 6).ptr;
+#else
+    const int n = std::snprintf(first, static_cast<size_t>(last - first), "%.6g", value);
+    return n < 0 ? first : first + std::min<long>(n, last - first - 1);
+#endif
+}
+
+bool ParseFixedReal(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    return std::from_chars(first, last, value, std::chars_format::fixed).ec != std::errc::result_out_of_range;
+#else
+    const std::string text(first, last);
+    errno = 0;
+    const double parsed = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE && (std::isinf(parsed) || parsed == 0.0))
+        return false;
+    value = parsed;
+    return true;
+#endif
+}

@@ -1,0 +1,12 @@
+// Conversions between reals and text that must give the same characters and values in every build of the
+// player: the desktop's C++ library converts with std::to_chars/std::from_chars, a library without them
+// (the browser build's) with the C library in the "C" locale. Both round correctly, so the results agree.
+#pragma once
+
+// Writes `value` in the general format with six significant digits ("2.5", "100", "123.457", "1e+06"), as
+// printf's "%.6g". Returns the end of what was written; `last - first` must be at least 32.
+char* FormatGeneral6(char* first, char* last, double value);
+
+// Reads a real in the fixed format (digits with at most one '.', nothing else) from [first, last). False when
+// the value is out of range for a double (`value` is then left unchanged).
+bool ParseFixedReal(const char* first, const char* last, double& value);

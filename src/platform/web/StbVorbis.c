@@ -1,0 +1,2 @@
+/* The Ogg Vorbis decoder of the browser's audio device, compiled once here. */
+#include <stb_vorbis.h>

@@ -1,0 +1,225 @@
+// The canvas as the game window: page events or an input script, the real clock or virtual time, WebGL.
+#include "platform/web/WebWindow.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/Clock.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebKeys.h"
+#include "platform/web/WebRender.h"
+
+namespace {
+const char kCanvas[] = "#canvas";
+
+// The canvas's place on the page in CSS pixels, to turn page coordinates into game pixels (the page scales the
+// canvas to fit, aspect kept).
+// clang-format off
+EM_JS(void, ludovant_canvas_box, (double* box), {
+    var c = document.getElementById('canvas');
+    var r = c.getBoundingClientRect();
+    HEAPF64[(box >> 3)] = r.left;
+    HEAPF64[(box >> 3) + 1] = r.top;
+    HEAPF64[(box >> 3) + 2] = r.width;
+    HEAPF64[(box >> 3) + 3] = r.height;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, ludovant_show_cursor, (int show),
+      { document.getElementById('canvas').style.cursor = show ? 'default' : 'none'; });
+
+EM_JS(void, ludovant_set_canvas_size, (int width, int height), {
+    var c = document.getElementById('canvas');
+    c.width = width;
+    c.height = height;
+    if (window.ludovantFit)
+        window.ludovantFit();
+});
+// clang-format on
+
+// Keys the browser keeps for itself: full screen, reload, developer tools.
+bool BrowserKey(const char* code) {
+    const std::string_view c(code);
+    return c == "F11" || c == "F5" || c == "F12";
+}
+} // namespace
+
+struct WebWindow::Impl {
+    GlRenderer renderer;
+    std::vector<PageEvent> pending;
+    Clock frameClock;
+    float frameTime = 0;
+    int width = 0, height = 0;
+
+    void MousePosition(double clientX, double clientY, int& x, int& y) const {
+        double box[4] = {0, 0, 1, 1};
+        ludovant_canvas_box(box);
+        const double sx = box[2] > 0 ? width / box[2] : 1, sy = box[3] > 0 ? height / box[3] : 1;
+        x = static_cast<int>((clientX - box[0]) * sx);
+        y = static_cast<int>((clientY - box[1]) * sy);
+    }
+};
+
+namespace {
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+    auto* impl = static_cast<WebWindow::Impl*>(data);
+    ResumeWebAudio();
+    if (BrowserKey(e->code))
+        return EM_FALSE;
+    const int key = KeyFromDomEvent(e->key, e->code);
+    if (key < 0)
+        return EM_FALSE;
+    impl->pending.push_back({WebWindow::PageEvent::Key, key, type == EMSCRIPTEN_EVENT_KEYDOWN, 0, 0});
+    return EM_TRUE; // the page does not scroll on arrows and space
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+    auto* impl = static_cast<WebWindow::Impl*>(data);
+    int x = 0, y = 0;
+    impl->MousePosition(e->clientX, e->clientY, x, y);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        impl->pending.push_back({WebWindow::PageEvent::Move, 0, false, x, y});
+        return EM_FALSE;
+    }
+    ResumeWebAudio();
+    const int button = MouseButtonFromDom(e->button);
+    if (button >= 0)
+        impl->pending.push_back({WebWindow::PageEvent::Button, button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, x, y});
+    return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* data) {
+    static_cast<WebWindow::Impl*>(data)->pending.push_back({WebWindow::PageEvent::Blur, 0, false, 0, 0});
+    return EM_FALSE;
+}
+} // namespace
+
+WebWindow::WebWindow(Options options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
+    UseVirtualTime(options_.scripted);
+    if (options_.render)
+        rendering_ = impl_->renderer.Init(kCanvas, options_.fontFile);
+    if (!options_.scripted) {
+        Impl* impl = impl_.get();
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl, EM_FALSE, OnKey);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl, EM_FALSE, OnKey);
+        emscripten_set_mousedown_callback(kCanvas, impl, EM_FALSE, OnMouse);
+        emscripten_set_mousemove_callback(kCanvas, impl, EM_FALSE, OnMouse);
+        // A release outside the canvas still ends the press.
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl, EM_FALSE, OnMouse);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl, EM_FALSE, OnBlur);
+    }
+}
+
+WebWindow::~WebWindow() = default;
+
+void WebWindow::Create(unsigned width, unsigned height, const std::string&) {
+    width_ = width;
+    height_ = height;
+    impl_->width = static_cast<int>(width);
+    impl_->height = static_cast<int>(height);
+    cleared_ = false;
+    if (rendering_) {
+        ludovant_set_canvas_size(static_cast<int>(width), static_cast<int>(height));
+        impl_->renderer.Resize(width, height);
+    }
+}
+
+bool WebWindow::DrainEvents() {
+    ++iteration_;
+    bool closed = false;
+    if (options_.scripted) {
+        const std::vector<ScriptEvent>& script = options_.script;
+        for (; nextEvent_ < script.size() && script[nextEvent_].frame <= iteration_; ++nextEvent_) {
+            const ScriptEvent& e = script[nextEvent_];
+            switch (e.kind) {
+            case ScriptEvent::KeyDown:
+            case ScriptEvent::KeyUp:
+                input_.SetKey(e.code, e.kind == ScriptEvent::KeyDown);
+                break;
+            case ScriptEvent::MouseDown:
+            case ScriptEvent::MouseUp:
+                input_.SetMouseButton(e.code, e.kind == ScriptEvent::MouseDown);
+                break;
+            case ScriptEvent::MouseMove:
+                input_.SetMousePosition(e.x, e.y);
+                break;
+            case ScriptEvent::Close:
+                closed = true;
+                break;
+            }
+        }
+        return closed;
+    }
+    for (const PageEvent& e : impl_->pending) {
+        switch (e.kind) {
+        case PageEvent::Key:
+            input_.SetKey(e.code, e.down);
+            break;
+        case PageEvent::Button:
+            input_.SetMouseButton(e.code, e.down);
+            input_.SetMousePosition(e.x, e.y);
+            break;
+        case PageEvent::Move:
+            input_.SetMousePosition(e.x, e.y);
+            break;
+        case PageEvent::Blur: {
+            // Keys released while the page had no focus never reach it: forget what was held.
+            const int x = input_.GetMouseX(), y = input_.GetMouseY();
+            input_.Clear();
+            input_.SetMousePosition(x, y);
+            break;
+        }
+        }
+    }
+    impl_->pending.clear();
+    return closed;
+}
+
+void WebWindow::BeginFrame() {
+    if (!cleared_ && rendering_)
+        impl_->renderer.Clear(background_);
+    cleared_ = true;
+}
+
+void WebWindow::SetView(const View& view) {
+    if (rendering_)
+        impl_->renderer.SetView(view);
+}
+
+void WebWindow::Draw(const Sprite& sprite) {
+    BeginFrame();
+    if (rendering_)
+        impl_->renderer.Draw(sprite);
+}
+
+void WebWindow::Draw(const Text& text) {
+    BeginFrame();
+    frameTexts_.push_back(text);
+    if (rendering_)
+        impl_->renderer.Draw(text);
+}
+
+void WebWindow::Display() {
+    BeginFrame();
+    if (rendering_)
+        impl_->renderer.Flush();
+    lastTexts_.swap(frameTexts_);
+    frameTexts_.clear();
+    cleared_ = false;
+    if (options_.scripted) {
+        AdvanceVirtualTime(options_.frameStep);
+    } else {
+        impl_->frameTime = impl_->frameClock.GetElapsedTime();
+        impl_->frameClock.Reset();
+    }
+}
+
+float WebWindow::GetFrameTime() const {
+    return options_.scripted ? static_cast<float>(options_.frameStep) : impl_->frameTime;
+}
+
+void WebWindow::ShowMouseCursor(bool show) {
+    if (!options_.scripted)
+        ludovant_show_cursor(show ? 1 : 0);
+}
