@@ -255,6 +255,9 @@ bool Seconds(const std::string& path, double& seconds, bool headerOnly) {
 } // namespace
 
 namespace audio_device {
+// The page opens the device itself (sound is let out at the first click or key); this only reports it.
+bool Open() { return OpenWebAudio(); }
+
 std::unique_ptr<AudioVoice> Sound(const std::string& path) {
     return std::make_unique<DeviceVoice>(path);
 }
