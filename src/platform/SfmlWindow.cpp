@@ -60,6 +60,18 @@ void SfmlWindow::Create(unsigned width, unsigned height, const std::string& titl
     windowedW_ = width * scale;
     windowedH_ = height * scale;
     OpenSystemWindow();
+    // Without options the window is the game's size, as always; with them the log says what was made of them.
+    if (fullscreen_ || presentation_.scale > 1) {
+        const sf::Vector2u size = impl_->window.getSize();
+        std::string line = std::string(fullscreen_ ? "plein écran " : "fenêtre ") + std::to_string(size.x) + " x " +
+                           std::to_string(size.y);
+        if (!fullscreen_)
+            line += " (échelle " + std::to_string(scale) +
+                    (scale < presentation_.scale
+                         ? " : l'échelle " + std::to_string(presentation_.scale) + " ne tient pas dans l'écran)"
+                         : ")");
+        EcrireLog("Affichage", line);
+    }
     cleared_ = false;
     // Frame time is counted from the window's creation: whatever was loaded before, and the loading window's
     // display, is not time the game's first frames lived through. Frame 1 moves nothing.
@@ -70,10 +82,17 @@ void SfmlWindow::Create(unsigned width, unsigned height, const std::string& titl
 
 void SfmlWindow::OpenSystemWindow() {
     sf::RenderWindow& w = impl_->window;
-    if (fullscreen_)
-        w.create(sf::VideoMode::getDesktopMode(), title_, sf::Style::Fullscreen, kSettings);
-    else
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    if (fullscreen_) {
+        w.create(desktop, title_, sf::Style::Fullscreen, kSettings);
+    } else {
         w.create(sf::VideoMode(windowedW_, windowedH_, 32), title_, kWindowedStyle, kSettings);
+        // Centred on the screen: left to the graphics library, a window with no window manager to place it
+        // can open partly off the screen.
+        const int x = (static_cast<int>(desktop.width) - static_cast<int>(windowedW_)) / 2;
+        const int y = (static_cast<int>(desktop.height) - static_cast<int>(windowedH_)) / 2;
+        w.setPosition(sf::Vector2i(std::max(0, x), std::max(0, y)));
+    }
     if (fpsLimit_)
         w.setFramerateLimit(fpsLimit_);
     w.setMouseCursorVisible(cursorVisible_);

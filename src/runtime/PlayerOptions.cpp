@@ -41,7 +41,8 @@ const char kUsage[] =
     "  LUDOVANT_PASSPHRASE   pass phrase of gam.elv (default: the one the player was built with)\n"
     "  LUDOVANT_DEV_GAME     unencrypted game file read when gam.elv gives no game (default: " LUDOVANT_DEFAULT_DEV_GAME
     ")\n"
-    "  LUDOVANT_PLAYER_KEYS  0 turns the player's keys off, as --no-player-keys does; 1 keeps them (default)\n";
+    "  LUDOVANT_PLAYER_KEYS  0 (or off, no, false) turns the player's keys off, as --no-player-keys does;\n"
+    "                        1 (or on, yes, true) keeps them (default)\n";
 
 PlayerCommand Exit(int status, std::string output, std::string error) {
     PlayerCommand c;

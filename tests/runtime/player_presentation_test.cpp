@@ -312,7 +312,7 @@ TEST(PlayerPresentation, FullScreenOptionWithThePlayerKeysOffMouseInGamePixels) 
     // The game saw F11 and F12 (its square went to the top left corner); the player did nothing with them.
     EXPECT_TRUE(Same(afterKeys.getPixel(170, 10), kSquare));
     EXPECT_TRUE(stillFullAfterF11);
-    EXPECT_EQ(r.out.find("Affichage :"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Affichage : fenêtre"), std::string::npos) << r.out; // F11 did not leave full screen
     EXPECT_EQ(r.out.find("Capture d'écran"), std::string::npos) << r.out;
     EXPECT_TRUE(Screenshots(dir).empty());
     // CentreSouris puts the cursor on the window pixel showing game (160, 120).
