@@ -1,6 +1,8 @@
 // Parsing input scripts of headless runs.
 #include "platform/InputScript.h"
 
+#include "platform/Input.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -83,4 +85,28 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return true;
+}
+
+bool ApplyScriptEvents(const std::vector<ScriptEvent>& script, size_t& next, long iteration, InputState& input) {
+    bool closed = false;
+    for (; next < script.size() && script[next].frame <= iteration; ++next) {
+        const ScriptEvent& e = script[next];
+        switch (e.kind) {
+        case ScriptEvent::KeyDown:
+        case ScriptEvent::KeyUp:
+            input.SetKey(e.code, e.kind == ScriptEvent::KeyDown);
+            break;
+        case ScriptEvent::MouseDown:
+        case ScriptEvent::MouseUp:
+            input.SetMouseButton(e.code, e.kind == ScriptEvent::MouseDown);
+            break;
+        case ScriptEvent::MouseMove:
+            input.SetMousePosition(e.x, e.y);
+            break;
+        case ScriptEvent::Close:
+            closed = true;
+            break;
+        }
+    }
+    return closed;
 }

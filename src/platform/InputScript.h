@@ -4,8 +4,11 @@
 // Blank lines and lines starting with '#' are ignored.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+class InputState;
 
 struct ScriptEvent {
     enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Close };
@@ -17,3 +20,7 @@ struct ScriptEvent {
 
 // Parses a script. On a bad line, returns false with `error` naming the line number and what is wrong.
 bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
+
+// Applies to `input` the script's events of iterations up to `iteration`, from `next` on (which it advances).
+// True when a close request was among them.
+bool ApplyScriptEvents(const std::vector<ScriptEvent>& script, size_t& next, long iteration, InputState& input);

@@ -39,27 +39,7 @@ void OffscreenWindow::Create(unsigned width, unsigned height, const std::string&
 
 bool OffscreenWindow::DrainEvents() {
     ++iteration_;
-    bool closed = false;
-    for (; nextEvent_ < script_.size() && script_[nextEvent_].frame <= iteration_; ++nextEvent_) {
-        const ScriptEvent& e = script_[nextEvent_];
-        switch (e.kind) {
-        case ScriptEvent::KeyDown:
-        case ScriptEvent::KeyUp:
-            input_.SetKey(e.code, e.kind == ScriptEvent::KeyDown);
-            break;
-        case ScriptEvent::MouseDown:
-        case ScriptEvent::MouseUp:
-            input_.SetMouseButton(e.code, e.kind == ScriptEvent::MouseDown);
-            break;
-        case ScriptEvent::MouseMove:
-            input_.SetMousePosition(e.x, e.y);
-            break;
-        case ScriptEvent::Close:
-            closed = true;
-            break;
-        }
-    }
-    return closed;
+    return ApplyScriptEvents(script_, nextEvent_, iteration_, input_);
 }
 
 void OffscreenWindow::SetView(const View& view) {

@@ -128,29 +128,8 @@ void WebWindow::Create(unsigned width, unsigned height, const std::string&) {
 bool WebWindow::DrainEvents() {
     ++iteration_;
     bool closed = false;
-    if (options_.scripted) {
-        const std::vector<ScriptEvent>& script = options_.script;
-        for (; nextEvent_ < script.size() && script[nextEvent_].frame <= iteration_; ++nextEvent_) {
-            const ScriptEvent& e = script[nextEvent_];
-            switch (e.kind) {
-            case ScriptEvent::KeyDown:
-            case ScriptEvent::KeyUp:
-                input_.SetKey(e.code, e.kind == ScriptEvent::KeyDown);
-                break;
-            case ScriptEvent::MouseDown:
-            case ScriptEvent::MouseUp:
-                input_.SetMouseButton(e.code, e.kind == ScriptEvent::MouseDown);
-                break;
-            case ScriptEvent::MouseMove:
-                input_.SetMousePosition(e.x, e.y);
-                break;
-            case ScriptEvent::Close:
-                closed = true;
-                break;
-            }
-        }
-        return closed;
-    }
+    if (options_.scripted)
+        return ApplyScriptEvents(options_.script, nextEvent_, iteration_, input_);
     for (const PageEvent& e : impl_->pending) {
         switch (e.kind) {
         case PageEvent::Key:
