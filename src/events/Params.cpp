@@ -9,5 +9,5 @@ std::vector<int> DesignatedObjects(const SceneIG* scene, const std::vector<int>*
         return {};
     if (ActionLoc(scene, ev, act))
         return selection ? ChercherListObjet(&scene->objects, *nom, selection) : std::vector<int>();
-    return ChercherListObjet(&scene->objects, *nom);
+    return ChercherListObjet(scene, *nom);
 }

@@ -26,8 +26,8 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
         bs = ChercherListObjetTri(objects, *second, &kept);
     } else {
         kept = *selection;
-        as = ChercherListObjet(objects, *first);
-        bs = ChercherListObjet(objects, *second);
+        as = ChercherListObjet(scene, *first);
+        bs = ChercherListObjet(scene, *second);
     }
 
     // Sizes are read once per candidate instead of once per pair. A pair whose boxes do not overlap (the

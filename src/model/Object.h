@@ -47,6 +47,9 @@ public:
     float GetHeight() const;
     bool PreAffichage();
     bool Afficher(Window& window);
+    // The same, except that a sprite certainly outside `visible` (the view's rectangle) is not sent to the
+    // window: the picture is the same, the checks and their messages too.
+    bool Afficher(Window& window, const FloatRect& visible);
 
     // Forces.
     float TotalForceX() const;

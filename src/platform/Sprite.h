@@ -2,8 +2,12 @@
 // refers to its image without owning it; copies refer to the same image.
 #pragma once
 
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/Color.h"
 #include "platform/Image.h"
+#include "platform/View.h"
 
 struct IntRect {
     int left = 0, top = 0, width = 0, height = 0;
@@ -51,6 +55,59 @@ public:
     // Displayed size: the sub-rectangle times the scale.
     float GetWidth() const { return static_cast<float>(subRect_.width) * sx_; }
     float GetHeight() const { return static_cast<float>(subRect_.height) * sy_; }
+
+    // The four corners of the drawn quad in world coordinates (top left, top right, bottom right, bottom left of
+    // the sub-rectangle), after origin, scale and rotation. The arithmetic is the render transform's own, term
+    // for term, so a renderer can take these corners as its vertices and a box made of them holds every pixel
+    // the sprite covers. Game angles turn counter-clockwise on screen.
+    void GetCorners(float xs[4], float ys[4]) const {
+        float cosine = 1.f, sine = 0.f;
+        if (rotation_ != 0.f) {
+            float turned = static_cast<float>(std::fmod(-rotation_, 360.f));
+            if (turned < 0)
+                turned += 360.f;
+            const float angle = -turned * 3.141592654f / 180.f;
+            cosine = static_cast<float>(std::cos(angle));
+            sine = static_cast<float>(std::sin(angle));
+        }
+        const float sxc = sx_ * cosine, syc = sy_ * cosine, sxs = sx_ * sine, sys = sy_ * sine;
+        const float tx = -cx_ * sxc - cy_ * sys + x_;
+        const float ty = cx_ * sxs - cy_ * syc + y_;
+        const float w = static_cast<float>(std::abs(subRect_.width)), h = static_cast<float>(std::abs(subRect_.height));
+        const float lx[4] = {0, w, w, 0}, ly[4] = {0, 0, h, h};
+        for (int i = 0; i < 4; ++i) {
+            xs[i] = sxc * lx[i] + sys * ly[i] + tx;
+            ys[i] = -sxs * lx[i] + syc * ly[i] + ty;
+        }
+    }
+
+    // Whether the drawn quad may cover a pixel of the view's rectangle. Conservative: a margin of one unit plus
+    // a small part of the coordinates' size absorbs the rounding of the graphics pipeline, and a box that is not
+    // a number (a NaN position) counts as seen, so only sprites certainly out of view are left out.
+    bool MayShowIn(const FloatRect& view) const {
+        float xs[4], ys[4];
+        GetCorners(xs, ys);
+        float left = xs[0], right = xs[0], top = ys[0], bottom = ys[0];
+        for (int i = 0; i < 4; ++i) {
+            if (std::isnan(xs[i]) || std::isnan(ys[i]))
+                return true;
+            left = xs[i] < left ? xs[i] : left;
+            right = xs[i] > right ? xs[i] : right;
+            top = ys[i] < top ? ys[i] : top;
+            bottom = ys[i] > bottom ? ys[i] : bottom;
+        }
+        const float slack = 1.f + 1e-4f * (std::fabs(left) + std::fabs(right) + std::fabs(top) + std::fabs(bottom) +
+                                           std::fabs(view.left) + std::fabs(view.right) + std::fabs(view.top) +
+                                           std::fabs(view.bottom));
+        if (std::isnan(view.left) || std::isnan(view.right) || std::isnan(view.top) || std::isnan(view.bottom))
+            return true;
+        // A view turned over (negative size) still shows the rectangle between its edges.
+        const float viewLeft = std::fmin(view.left, view.right), viewRight = std::fmax(view.left, view.right);
+        const float viewTop = std::fmin(view.top, view.bottom), viewBottom = std::fmax(view.top, view.bottom);
+        const bool outside = right + slack < viewLeft || left - slack > viewRight || bottom + slack < viewTop ||
+                             top - slack > viewBottom;
+        return !outside;
+    }
 
     // The pixel shown at a local position (before rotation): the image pixel under it, scale undone,
     // within the sub-rectangle, tinted by the sprite's colour. Transparent black without an image.

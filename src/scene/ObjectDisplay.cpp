@@ -213,3 +213,14 @@ bool Object::Afficher(Window& window) {
     window.Draw(*ShownSprite(*this));
     return true;
 }
+
+bool Object::Afficher(Window& window, const FloatRect& visible) {
+    if (invisible)
+        return true;
+    if (!CheckDrawable(*this, true))
+        return false;
+    const Sprite& shown = *ShownSprite(*this);
+    if (shown.MayShowIn(visible))
+        window.Draw(shown);
+    return true;
+}
