@@ -11,7 +11,16 @@ const std::vector<int> kNone;
 }
 
 bool ObjectNameIndex::Fits(const std::vector<Object>& objects) const {
-    return data_ == objects.data() && size_ == objects.size();
+    if (data_ != objects.data() || size_ != objects.size())
+        return false;
+    return objects.empty() || (objects.front().stamp.Get() == firstStamp_ && objects.back().stamp.Get() == lastStamp_);
+}
+
+void ObjectNameIndex::Stamp(const std::vector<Object>& objects) {
+    data_ = objects.data();
+    size_ = objects.size();
+    firstStamp_ = objects.empty() ? 0 : objects.front().stamp.Get();
+    lastStamp_ = objects.empty() ? 0 : objects.back().stamp.Get();
 }
 
 void ObjectNameIndex::Rebuild(const std::vector<Object>& objects) {
@@ -20,8 +29,7 @@ void ObjectNameIndex::Rebuild(const std::vector<Object>& objects) {
         entry.second.clear();
     for (std::size_t i = 0; i < objects.size(); ++i)
         lists_[objects[i].nom].push_back(static_cast<int>(i));
-    data_ = objects.data();
-    size_ = objects.size();
+    Stamp(objects);
 }
 
 const std::vector<int>& ObjectNameIndex::Find(const std::vector<Object>& objects, const std::string& nom) {
@@ -33,15 +41,18 @@ const std::vector<int>& ObjectNameIndex::Find(const std::vector<Object>& objects
 
 void ObjectNameIndex::Appended(const std::vector<Object>& objects) {
     // Only an index that fitted the list before the append is brought up to date; any other is rebuilt later.
-    if (objects.empty() || size_ != objects.size() - 1)
+    if (objects.empty() || size_ != objects.size() - 1 ||
+        (objects.size() > 1 && objects.front().stamp.Get() != firstStamp_)) {
+        size_ = static_cast<std::size_t>(-1);
         return;
+    }
     lists_[objects.back().nom].push_back(static_cast<int>(objects.size() - 1));
-    data_ = objects.data();
-    size_ = objects.size();
+    Stamp(objects);
 }
 
 void ObjectNameIndex::Erased(const std::vector<Object>& objects, int removed, const std::string& nom) {
-    if (data_ != objects.data() || size_ != objects.size() + 1) {
+    if (data_ != objects.data() || size_ != objects.size() + 1 ||
+        (removed != 0 && !objects.empty() && objects.front().stamp.Get() != firstStamp_)) {
         size_ = static_cast<std::size_t>(-1);
         return;
     }
@@ -56,5 +67,5 @@ void ObjectNameIndex::Erased(const std::vector<Object>& objects, int removed, co
         for (int& index : entry.second)
             if (index > removed)
                 --index;
-    size_ = objects.size();
+    Stamp(objects);
 }

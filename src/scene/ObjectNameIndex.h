@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,8 +11,9 @@
 class Object;
 
 // Kept up to date by the actions that add and remove objects (Appended, Erased). Any other change of the
-// list's length or storage (loading a scene, a test filling the list by hand) is noticed at the next lookup,
-// which then rebuilds the index from the list. Object names never change once an object is live.
+// list's length, storage, or first or last object (loading a scene, a test filling the list by hand) is
+// noticed at the next lookup, which then rebuilds the index from the list. Object names never change once an
+// object is live.
 class ObjectNameIndex {
 public:
     // The indices of the objects named `nom`, ascending; valid until the object list next changes.
@@ -26,6 +28,9 @@ private:
     void Rebuild(const std::vector<Object>& objects);
 
     std::unordered_map<std::string, std::vector<int>> lists_;
+    void Stamp(const std::vector<Object>& objects);
+
     const Object* data_ = nullptr;
     std::size_t size_ = static_cast<std::size_t>(-1);
+    std::uint64_t firstStamp_ = 0, lastStamp_ = 0;
 };
