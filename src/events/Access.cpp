@@ -355,6 +355,14 @@ double EvalExp(const std::string& text, SceneIG* scene, const std::vector<int>* 
     return EvalView(text, scene, objList);
 }
 
+bool ConstantExp(const std::string& text, double* value) {
+    const CompiledText& c = CompiledFor(text);
+    if (c.form != CompiledText::Form::Constant)
+        return false;
+    *value = c.value;
+    return true;
+}
+
 double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
     return EvalSubstituted(text, scene, objList);
 }

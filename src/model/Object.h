@@ -78,7 +78,7 @@ public:
     bool Afficher(Window& window);
     // The same, except that a sprite certainly outside `visible` (the view's rectangle) is not sent to the
     // window: the picture is the same, the checks and their messages too.
-    bool Afficher(Window& window, const FloatRect& visible);
+    bool Afficher(Window& window, const VisibleRect& visible);
 
     // Forces.
     float TotalForceX() const;

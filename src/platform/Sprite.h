@@ -84,28 +84,39 @@ public:
     // Whether the drawn quad may cover a pixel of the view's rectangle. Conservative: a margin of one unit plus
     // a small part of the coordinates' size absorbs the rounding of the graphics pipeline, and a box that is not
     // a number (a NaN position) counts as seen, so only sprites certainly out of view are left out.
-    bool MayShowIn(const FloatRect& view) const {
-        float xs[4], ys[4];
-        GetCorners(xs, ys);
-        float left = xs[0], right = xs[0], top = ys[0], bottom = ys[0];
-        for (int i = 0; i < 4; ++i) {
-            if (std::isnan(xs[i]) || std::isnan(ys[i]))
+    bool MayShowIn(const VisibleRect& view) const {
+        float left, right, top, bottom;
+        if (rotation_ == 0.f) {
+            // Not turned: the corners' box straight from the translation and the scaled size.
+            const float tx = -cx_ * sx_ + x_, ty = -cy_ * sy_ + y_;
+            const float ex = tx + sx_ * static_cast<float>(std::abs(subRect_.width));
+            const float ey = ty + sy_ * static_cast<float>(std::abs(subRect_.height));
+            if (std::isnan(tx + ty + ex + ey))
                 return true;
-            left = xs[i] < left ? xs[i] : left;
-            right = xs[i] > right ? xs[i] : right;
-            top = ys[i] < top ? ys[i] : top;
-            bottom = ys[i] > bottom ? ys[i] : bottom;
+            left = tx < ex ? tx : ex;
+            right = tx < ex ? ex : tx;
+            top = ty < ey ? ty : ey;
+            bottom = ty < ey ? ey : ty;
+        } else {
+            float xs[4], ys[4];
+            GetCorners(xs, ys);
+            if (std::isnan(xs[0] + xs[1] + xs[2] + xs[3] + ys[0] + ys[1] + ys[2] + ys[3]))
+                return true;
+            left = right = xs[0];
+            top = bottom = ys[0];
+            for (int i = 1; i < 4; ++i) {
+                left = xs[i] < left ? xs[i] : left;
+                right = xs[i] > right ? xs[i] : right;
+                top = ys[i] < top ? ys[i] : top;
+                bottom = ys[i] > bottom ? ys[i] : bottom;
+            }
         }
-        const float slack = 1.f + 1e-4f * (std::fabs(left) + std::fabs(right) + std::fabs(top) + std::fabs(bottom) +
-                                           std::fabs(view.left) + std::fabs(view.right) + std::fabs(view.top) +
-                                           std::fabs(view.bottom));
-        if (std::isnan(view.left) || std::isnan(view.right) || std::isnan(view.top) || std::isnan(view.bottom))
+        if (view.unknown)
             return true;
-        // A view turned over (negative size) still shows the rectangle between its edges.
-        const float viewLeft = std::fmin(view.left, view.right), viewRight = std::fmax(view.left, view.right);
-        const float viewTop = std::fmin(view.top, view.bottom), viewBottom = std::fmax(view.top, view.bottom);
-        const bool outside = right + slack < viewLeft || left - slack > viewRight || bottom + slack < viewTop ||
-                             top - slack > viewBottom;
+        const float slack = 1.f + 1e-4f * ((left < 0 ? -left : left) + (right < 0 ? -right : right) +
+                                           (top < 0 ? -top : top) + (bottom < 0 ? -bottom : bottom) + view.magnitude);
+        const bool outside = right + slack < view.left || left - slack > view.right || bottom + slack < view.top ||
+                             top - slack > view.bottom;
         return !outside;
     }
 

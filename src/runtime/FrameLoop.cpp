@@ -50,7 +50,7 @@ void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window&
 // sent to the window. `order` is the plan-order list, kept from frame to frame so that it is not reallocated.
 void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime, std::vector<PlanObjet>& order) {
     window.SetView(view);
-    const FloatRect visible = view.GetRect();
+    const VisibleRect visible(view.GetRect());
     order.clear();
     scene.OrdreAffichageObjets(order);
     for (const PlanObjet& entry : order) {

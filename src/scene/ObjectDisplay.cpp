@@ -184,8 +184,10 @@ bool Object::PreAffichage() {
         }
     }
 
-    if (!CheckDrawable(*this, false))
-        return false;
+    // The checks and their messages only matter when there is nothing to show; ShownSprite answers the same
+    // question without them.
+    if (!ShownSprite(*this))
+        return CheckDrawable(*this, false);
 
     Animation& a = animations[anim];
     Sprite& s = a.sprites[ShownDirection(a, direc)][sprite];
@@ -214,13 +216,13 @@ bool Object::Afficher(Window& window) {
     return true;
 }
 
-bool Object::Afficher(Window& window, const FloatRect& visible) {
+bool Object::Afficher(Window& window, const VisibleRect& visible) {
     if (invisible)
         return true;
-    if (!CheckDrawable(*this, true))
-        return false;
-    const Sprite& shown = *ShownSprite(*this);
-    if (shown.MayShowIn(visible))
-        window.Draw(shown);
+    const Sprite* shown = ShownSprite(*this);
+    if (!shown)
+        return CheckDrawable(*this, true);
+    if (shown->MayShowIn(visible))
+        window.Draw(*shown);
     return true;
 }

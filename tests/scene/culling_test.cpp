@@ -95,7 +95,7 @@ std::string Screenshot(SceneIG& scene, const FloatRect& rect, bool cull, int* se
         Object& o = scene.objects[static_cast<size_t>(entry.objectIndex)];
         o.PreAffichage();
         if (cull)
-            o.Afficher(window, view.GetRect());
+            o.Afficher(window, VisibleRect(view.GetRect()));
         else
             o.Afficher(window);
     }
@@ -156,7 +156,7 @@ TEST(Culling, PictureIsTheSameWithAndWithoutTheViewTest) {
 TEST(Culling, OnlySpritesCertainlyOutOfViewAreLeftOut) {
     Image square;
     square.Create(10, 10, Color(255, 255, 255));
-    const FloatRect view{0, 0, 100, 80};
+    const VisibleRect view(FloatRect{0, 0, 100, 80});
     struct Case {
         const char* what;
         float x, y, scaleX, scaleY, degrees, centre;
