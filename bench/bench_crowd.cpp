@@ -5,7 +5,8 @@
 //   view   the same 10,000 sprites all inside the 640x480 window.
 // The two are measured interleaved, block after block, in one run, so that the load of the machine weighs on
 // both alike; the figures printed are medians over the blocks, with the load average read at the start and the
-// end. A counting operator new also gives the allocations per frame of the frame loop at two crowd sizes.
+// end. A counting operator new also gives the allocations per frame of the frame loop at two crowd sizes (the
+// few left are SFML's own: the context lock it takes around a clear, a draw and a display).
 //
 // Usage: bench_crowd [blocks] [frames per block]   (defaults 9 and 30; needs an X display: run under xvfb-run)
 //        bench_crowd profile [frames] [ours|plain] [world|view]   (one side alone, for a profiler)
