@@ -258,8 +258,8 @@ CompiledText Compile(std::string_view text) {
     size_t from = 0;
     for (;;) {
         const size_t at = text.find(kObjMarker, from);
-        const std::string_view literal = text.substr(from, at == std::string_view::npos ? std::string_view::npos
-                                                                                       : at - from);
+        const std::string_view literal =
+            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
         if (!SplitSceneReferences(literal, c.pieces)) {
             c.form = CompiledText::Form::Substituted;
             c.pieces.clear();
@@ -312,10 +312,9 @@ double EvalSubstituted(std::string_view text, SceneIG* scene, const std::vector<
             AppendObjectValue(out, scene, objList, std::string(ref.name), ref.property);
         });
     if (plain.find(kValMarker) != std::string::npos)
-        plain = ReplaceReferences(plain, kValMarker,
-                                  [&](std::string& out, const Reference& ref) {
-                                      AppendSceneValue(out, scene, ref.name, ref.property);
-                                  });
+        plain = ReplaceReferences(plain, kValMarker, [&](std::string& out, const Reference& ref) {
+            AppendSceneValue(out, scene, ref.name, ref.property);
+        });
     return EvalArith(plain);
 }
 

@@ -26,12 +26,36 @@ bool SameBits(double a, double b) {
 // signs, missing objects and variables, references without ')' or brackets, references inside references,
 // and VAL references whose parts come after an OBJ reference (read from the substituted text).
 const char* const kReferences[] = {
-    "OBJ(a[x])",         "OBJ(b[y])",        "OBJ(big[x])",       "OBJ(big[y])",      "OBJ(tiny[x])",
-    "OBJ(tiny[y])",      "OBJ(round[x])",    "OBJ(b[v])",         "OBJ(b[direc])",    "OBJ(zz[x])",
-    "OBJ(b[forceX])",    "VAL(score[])",     "VAL(huge[])",       "VAL(VueX[])",      "VAL(SourisY[])",
-    "VAL(TempsFrame[])", "VAL(none[])",      "VAL(score2[])",     "OBJ(a[x]",         "VAL(score[]",
-    "VAL(score)",        "OBJ(a)",           "OBJ(VAL(x)[y])",    "VAL(x[OBJ(a[x])])", "VAL(OBJ(b[y])[])",
-    "VAL(random[7])",    "OBJ(b[v)])",       "VAL(a]b[c)",        "OBJ(",              "VAL(",
+    "OBJ(a[x])",
+    "OBJ(b[y])",
+    "OBJ(big[x])",
+    "OBJ(big[y])",
+    "OBJ(tiny[x])",
+    "OBJ(tiny[y])",
+    "OBJ(round[x])",
+    "OBJ(b[v])",
+    "OBJ(b[direc])",
+    "OBJ(zz[x])",
+    "OBJ(b[forceX])",
+    "VAL(score[])",
+    "VAL(huge[])",
+    "VAL(VueX[])",
+    "VAL(SourisY[])",
+    "VAL(TempsFrame[])",
+    "VAL(none[])",
+    "VAL(score2[])",
+    "OBJ(a[x]",
+    "VAL(score[]",
+    "VAL(score)",
+    "OBJ(a)",
+    "OBJ(VAL(x)[y])",
+    "VAL(x[OBJ(a[x])])",
+    "VAL(OBJ(b[y])[])",
+    "VAL(random[7])",
+    "OBJ(b[v)])",
+    "VAL(a]b[c)",
+    "OBJ(",
+    "VAL(",
 };
 
 class CompiledTexts : public ::testing::Test {
@@ -122,7 +146,8 @@ protected:
         for (const char* nom : {"a", "b", "c", "d"}) {
             EXPECT_EQ(ChercherListObjet(&scene, nom), ChercherListObjet(&scene.objects, std::string(nom)))
                 << nom << " " << when;
-            EXPECT_EQ(ChercherObjet(&scene, nom), ChercherObjet(&scene.objects, std::string(nom))) << nom << " " << when;
+            EXPECT_EQ(ChercherObjet(&scene, nom), ChercherObjet(&scene.objects, std::string(nom)))
+                << nom << " " << when;
         }
     }
 };

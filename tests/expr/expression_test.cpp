@@ -9,8 +9,8 @@
 #include <string>
 
 #include "expr/ExprInternal.h"
-#include "expr/expression.h"
 #include "expr/ValueTable.h"
+#include "expr/expression.h"
 #include "support/Process.h"
 
 namespace {

@@ -118,11 +118,11 @@ TEST(Culling, PictureIsTheSameWithAndWithoutTheViewTest) {
     bar.SetPixel(16, 1, Color(255, 255, 0));
 
     const FloatRect views[] = {
-        {0, 0, 64, 48},            // the window's own view
+        {0, 0, 64, 48},                  // the window's own view
         {-13.5f, -7.25f, 50.5f, 40.75f}, // fractional edges
-        {31, 22, 95, 70},          // towards the bottom right of the grid
-        {-20, -10, 108, 86},       // zoomed out: two world units a pixel
-        {10.3f, 9.7f, 42.3f, 33.7f}, // zoomed in: half a unit a pixel
+        {31, 22, 95, 70},                // towards the bottom right of the grid
+        {-20, -10, 108, 86},             // zoomed out: two world units a pixel
+        {10.3f, 9.7f, 42.3f, 33.7f},     // zoomed in: half a unit a pixel
     };
     for (const FloatRect& rect : views) {
         SCOPED_TRACE("view " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
