@@ -5,13 +5,21 @@
 //   BM_PlainCpp     the same logic written by hand in C++ over the same objects;
 //   BM_Lua          the same logic written in Lua 5.4 over the same objects, held as Lua tables.
 // The program first checks that the three leave the same results, and ends by printing the engine's CPU time
-// per frame over each baseline's (CPU time, so that other processes on the machine do not inflate it).
+// per frame over each baseline's (CPU time, so that other processes on the machine do not inflate it): from
+// the Google Benchmark runs, then from blocks of frames of the three run interleaved (medians over the
+// blocks, with the load average). A counting operator new gives the engine's allocations per frame with the
+// scene's 1,000 objects and with 2,000 (every object twice).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,6 +41,32 @@ extern "C" {
 #include "platform/View.h"
 #include "platform/Window.h"
 #include "scene/SceneIG.h"
+
+// Every allocation of the program is counted (the frames run on the main thread only).
+namespace {
+std::atomic<long> gAllocations{0};
+}
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -676,6 +710,77 @@ private:
     std::map<std::string, double> times_;
 };
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double one = -1;
+    in >> one;
+    return one;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Blocks of frames of the engine, plain C++ and Lua in turn (the order rotating from block to block); the
+// medians of the per-block ratios of CPU time per frame.
+void InterleavedRatios(int blocks, int frames) {
+    EngineGame engine;
+    PlainGame plain;
+    std::string error;
+    lua_State* L = NewLuaGame(&error);
+    if (!L)
+        return;
+    std::vector<double> e, p, l, toPlain, toLua;
+    for (int k = 0; k < blocks; ++k) {
+        double t[3] = {0, 0, 0};
+        for (int j = 0; j < 3; ++j) {
+            const int who = (j + k) % 3;
+            const double t0 = ThreadSeconds();
+            for (int f = 0; f < frames; ++f) {
+                if (who == 0)
+                    benchmark::DoNotOptimize(engine.Frame());
+                else if (who == 1)
+                    plain.Frame();
+                else
+                    LuaFrame(L, &error);
+            }
+            t[who] = (ThreadSeconds() - t0) / frames;
+        }
+        e.push_back(t[0]);
+        p.push_back(t[1]);
+        l.push_back(t[2]);
+        toPlain.push_back(t[0] / t[1]);
+        toLua.push_back(t[0] / t[2]);
+    }
+    lua_close(L);
+    std::printf("interleaved, %d blocks of %d frames: engine %.1f us, plain C++ %.1f us, Lua %.1f us per frame "
+                "(CPU, medians); engine / plain C++ %.2f, engine / Lua %.2f (medians of the block ratios)\n",
+                blocks, frames, Median(e) * 1e6, Median(p) * 1e6, Median(l) * 1e6, Median(toPlain), Median(toLua));
+}
+
+// The engine's allocations per frame after a few warm-up frames, on the scene as it is or with every object twice.
+double EngineAllocationsPerFrame(bool doubled) {
+    EngineGame engine;
+    if (doubled) {
+        const std::vector<Object> once = engine.scene.objects;
+        engine.scene.objects.insert(engine.scene.objects.end(), once.begin(), once.end());
+    }
+    for (int f = 0; f < 5; ++f)
+        engine.Frame();
+    constexpr int kFrames = 20;
+    const long before = gAllocations.load();
+    for (int f = 0; f < kFrames; ++f)
+        engine.Frame();
+    return static_cast<double>(gAllocations.load() - before) / kFrames;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -685,6 +790,13 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    std::printf("load average: %.2f\n", LoadAverage());
+    InterleavedRatios(15, 40);
+    std::printf("load average: %.2f\n", LoadAverage());
+    const double single = EngineAllocationsPerFrame(false), twice = EngineAllocationsPerFrame(true);
+    std::printf("event engine allocations per frame: %.2f with 1,000 objects, %.2f with 2,000 (per object per "
+                "frame: %.4f)\n",
+                single, twice, (twice - single) / 1000);
     benchmark::Shutdown();
     return 0;
 }

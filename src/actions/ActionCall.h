@@ -13,7 +13,17 @@ class ActionCall {
 public:
     ActionCall(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex)
         : scene(scene), selection(selection), eventIndex(eventIndex), actionIndex(actionIndex),
-          loc(ActionLoc(scene, eventIndex, actionIndex)) {}
+          loc(ActionLoc(scene, eventIndex, actionIndex)) {
+        // The designated list starts from the storage an earlier action left behind, so that actions allocate
+        // nothing once it has grown to the scene's size.
+        designated_.swap(Spare());
+    }
+    ~ActionCall() {
+        designated_.clear();
+        Spare().swap(designated_);
+    }
+    ActionCall(const ActionCall&) = delete;
+    ActionCall& operator=(const ActionCall&) = delete;
 
     // Parameter k, or nullptr when the action has no such parameter.
     const std::string* Param(int k) const { return ActionParam(scene, eventIndex, actionIndex, k); }
@@ -21,8 +31,12 @@ public:
     const std::vector<int>* List() const { return ExpressionList(loc, selection); }
     // An expression text evaluated for this action.
     double Eval(const std::string& text) const { return EvalExp(text, scene, List()); }
-    // The objects parameter 0 designates.
-    std::vector<int> Designated() const { return DesignatedObjects(scene, selection, eventIndex, actionIndex); }
+    // The objects parameter 0 designates, determined at the call (the list does not follow later changes of the
+    // selection or of the objects); valid until the next call.
+    const std::vector<int>& Designated() const {
+        DesignatedObjects(scene, selection, eventIndex, actionIndex, designated_);
+        return designated_;
+    }
     // Whether parameters 0 to count - 1 are all present.
     bool Has(int count) const { return count <= 0 || Param(count - 1) != nullptr; }
 
@@ -31,6 +45,13 @@ public:
     const int eventIndex;
     const int actionIndex;
     const bool loc;
+
+private:
+    static std::vector<int>& Spare() {
+        thread_local std::vector<int> spare;
+        return spare;
+    }
+    mutable std::vector<int> designated_;
 };
 
 // Table entry adapter for actions that take the usual four arguments.

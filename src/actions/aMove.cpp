@@ -18,7 +18,7 @@ void AppendToDesignated(const ActionCall& call, const Force& force) {
 // set, in the whole scene otherwise.
 std::vector<int> OtherObjects(const ActionCall& call, const std::string& name) {
     if (!call.loc)
-        return ChercherListObjet(&call.scene->objects, name);
+        return ChercherListObjet(call.scene, name);
     return call.selection ? ChercherListObjet(&call.scene->objects, name, call.selection) : std::vector<int>();
 }
 
@@ -82,7 +82,7 @@ void AddForceVers(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     const std::string& targetName = *call.Param(1);
     int target = -1;
     if (!call.loc)
-        target = ChercherObjet(&scene->objects, targetName);
+        target = ChercherObjet(scene, targetName);
     else if (selection)
         target = ChercherObjet(&scene->objects, targetName, selection);
     if (target < 0)

@@ -37,6 +37,7 @@ void ActCreate(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
     if (definition < 0)
         return; // no definition of that name: nothing to create
     scene->objects.push_back(scene->objectDefinitions[static_cast<size_t>(definition)]);
+    scene->objectNames.Appended(scene->objects);
     const size_t created = scene->objects.size() - 1;
     // Evaluated after the object exists but before it joins the selection, x first.
     scene->objects[created].x = ToFloatField(call.Eval(*call.Param(1)));
@@ -53,7 +54,7 @@ void ActDelete(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
             throw std::out_of_range("Delete without an object name");
         std::vector<int> doomed;
         if (!call.loc)
-            doomed = ChercherListObjet(&scene->objects, *name);
+            doomed = ChercherListObjet(scene, *name);
         else if (selection)
             doomed = ChercherListObjet(&scene->objects, *name, selection);
 
@@ -65,7 +66,10 @@ void ActDelete(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
                 continue;
             if (removed < 0 || static_cast<size_t>(removed) >= scene->objects.size())
                 throw std::out_of_range("Delete of an object index outside the scene");
+            // The object goes away: its name is taken, not copied.
+            const std::string removedName = std::move(scene->objects[static_cast<size_t>(removed)].nom);
             scene->objects.erase(scene->objects.begin() + removed);
+            scene->objectNames.Erased(scene->objects, removed, removedName);
             if (selection)
                 ForgetRemovedIndex(selection, removed);
             for (size_t j = i + 1; j < doomed.size(); ++j) {
@@ -85,6 +89,7 @@ void ActDuplicate(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     // Determined once, so the copies appended below are not copied again by this same action.
     for (int index : call.Designated()) {
         scene->objects.push_back(scene->objects[static_cast<size_t>(index)]);
+        scene->objectNames.Appended(scene->objects);
         if (selection)
             selection->push_back(static_cast<int>(scene->objects.size() - 1));
     }

@@ -18,23 +18,41 @@ size_t FindOrCreate(ListVariable& variables, const std::string& name) {
     return variables.noms.size() - 1;
 }
 
-// Applies "=", "+", "-", "*" or "/" with the value the text evaluates to (evaluated only for one of these);
+enum class Operator { Unknown, Set, Add, Subtract, Multiply, Divide };
+
+// The operator text, read once per action call rather than once per object.
+Operator ReadOperator(const std::string& op) {
+    if (op.size() != 1)
+        return Operator::Unknown;
+    switch (op[0]) {
+    case '=':
+        return Operator::Set;
+    case '+':
+        return Operator::Add;
+    case '-':
+        return Operator::Subtract;
+    case '*':
+        return Operator::Multiply;
+    case '/':
+        return Operator::Divide;
+    default:
+        return Operator::Unknown;
+    }
+}
+
+// Applies "=", "+", "-", "*" or "/" with the value v; callers evaluate the text only for one of these, and
 // any other operator leaves the variable as it is. Floating point throughout: a division by zero gives an
 // infinity or a NaN, and nothing is reported.
-void ApplyOperator(float& variable, const std::string& op, const ActionCall& call, const std::string& value) {
-    const bool known = op == "=" || op == "+" || op == "-" || op == "*" || op == "/";
-    if (!known)
-        return;
-    const double v = call.Eval(value);
+void ApplyOperator(float& variable, Operator op, double v) {
     const double o = variable;
     double result = v;
-    if (op == "+")
+    if (op == Operator::Add)
         result = v + o;
-    else if (op == "-")
+    else if (op == Operator::Subtract)
         result = o - v;
-    else if (op == "*")
+    else if (op == Operator::Multiply)
         result = v * o;
-    else if (op == "/")
+    else if (op == Operator::Divide)
         result = o / v;
     variable = ToFloatField(result);
 }
@@ -56,18 +74,27 @@ void ActModVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     if (!call.Has(3))
         return;
     const size_t i = FindOrCreate(scene->variables, *call.Param(0));
-    ApplyOperator(scene->variables.valeurs[i], *call.Param(2), call, *call.Param(1));
+    const Operator op = ReadOperator(*call.Param(2));
+    if (op != Operator::Unknown)
+        ApplyOperator(scene->variables.valeurs[i], op, call.Eval(*call.Param(1)));
 }
 
 void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
     const ActionCall call(scene, selection, eventIndex, actionIndex);
     if (!call.Has(4))
         return;
+    const Operator op = ReadOperator(*call.Param(3));
+    const std::string& name = *call.Param(1);
+    const std::string& value = *call.Param(2);
+    // A text without references has the same value for every object: it is read once.
+    double constant = 0;
+    const bool isConstant = ConstantExp(value, &constant);
     for (int index : call.Designated()) {
         ListVariable& variables = scene->objects[static_cast<size_t>(index)].variables;
-        const size_t i = FindOrCreate(variables, *call.Param(1));
+        const size_t i = FindOrCreate(variables, name);
         // Evaluated anew for each object.
-        ApplyOperator(variables.valeurs[i], *call.Param(3), call, *call.Param(2));
+        if (op != Operator::Unknown)
+            ApplyOperator(variables.valeurs[i], op, isConstant ? constant : call.Eval(value));
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <climits>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string_view>
 
@@ -108,15 +110,14 @@ Reference CutReference(std::string_view s) {
     return ref;
 }
 
-void AppendObjectValue(std::string& out, SceneIG* scene, const std::vector<int>* objList, const Reference& ref) {
-    const std::string nom(ref.name);
-    const int index = objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(&scene->objects, nom);
+void AppendObjectValue(std::string& out, SceneIG* scene, const std::vector<int>* objList, const std::string& nom,
+                       std::string_view p) {
+    const int index = objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(scene, nom);
     if (index < 0) {
         out.push_back('0');
         return;
     }
     const Object& o = scene->objects[static_cast<size_t>(index)];
-    const std::string_view p = ref.property;
     if (p == "x")
         AppendReal(out, o.x);
     else if (p == "y")
@@ -148,11 +149,10 @@ int DrawRandom(int n) {
     return static_cast<int>(DrawUpTo(static_cast<uint32_t>(n)));
 }
 
-void AppendSceneValue(std::string& out, SceneIG* scene, const Reference& ref) {
-    const std::string_view k = ref.name;
+void AppendSceneValue(std::string& out, SceneIG* scene, std::string_view k, std::string_view argument) {
     const DataScene& d = scene->data;
     if (k == "random")
-        AppendInteger(out, DrawRandom(ReadInteger(ref.property)));
+        AppendInteger(out, DrawRandom(ReadInteger(argument)));
     else if (k == "SourisX")
         AppendInteger(out, static_cast<long long>(d.sourisX) + d.vueX);
     else if (k == "SourisY")
@@ -191,22 +191,179 @@ std::string ReplaceReferences(const std::string& text, std::string_view marker, 
     return out;
 }
 
+// ---------------------------------------------------------------------------------------------------------
+// Parameter texts compiled once. A text is split into its literal pieces and its references; an evaluation
+// writes the literal pieces and the referenced values (formatted exactly as the substitution formats them)
+// into one reused buffer and evaluates it through the arithmetic's cache: the same text as substituting,
+// hence the same value, without searching the text, copying it, or allocating.
+//
+// A VAL reference is read from the text its OBJ references have already been replaced in. When one of its
+// parts ('[', ']' and ')' after the marker) lies beyond the next OBJ reference, the numbers written there
+// become part of it; such a text is not split but substituted and parsed at each evaluation, as before.
+
+enum class PieceKind { Literal, Object, Scene };
+
+struct Piece {
+    PieceKind kind;
+    std::string text;     // the literal text, or the reference's name (keyword)
+    std::string property; // the reference's property (argument)
+};
+
+struct CompiledText {
+    enum class Form { Constant, Pieces, Substituted } form = Form::Constant;
+    double value = 0;          // Constant: the text has no reference, its value never changes
+    std::vector<Piece> pieces; // Pieces
+};
+
+// Whether the VAL reference right after a marker at the start of `rest` ends, with both its brackets, inside
+// `rest`, and is read as in a longer text beginning with `rest`.
+bool HeldIn(std::string_view rest) {
+    const size_t open = rest.find('[');
+    const size_t close = rest.find(']');
+    const size_t paren = rest.find(')');
+    return open != std::string_view::npos && close != std::string_view::npos && paren != std::string_view::npos &&
+           close > open;
+}
+
+// Splits one literal piece (OBJ references already taken out) at its VAL references. False when a VAL
+// reference is not held in the piece.
+bool SplitSceneReferences(std::string_view literal, std::vector<Piece>& pieces) {
+    size_t from = 0;
+    for (;;) {
+        const size_t at = literal.find(kValMarker, from);
+        if (at == std::string_view::npos)
+            break;
+        if (at > from)
+            pieces.push_back(Piece{PieceKind::Literal, std::string(literal.substr(from, at - from)), {}});
+        const std::string_view rest = literal.substr(at + kValMarker.size());
+        if (!HeldIn(rest))
+            return false;
+        const Reference ref = CutReference(rest);
+        pieces.push_back(Piece{PieceKind::Scene, std::string(ref.name), std::string(ref.property)});
+        from = at + kValMarker.size() + ref.length;
+    }
+    if (from < literal.size())
+        pieces.push_back(Piece{PieceKind::Literal, std::string(literal.substr(from)), {}});
+    return true;
+}
+
+CompiledText Compile(std::string_view text) {
+    CompiledText c;
+    if (text.find(kObjMarker) == std::string_view::npos && text.find(kValMarker) == std::string_view::npos) {
+        c.value = EvalArith(text);
+        return c;
+    }
+    c.form = CompiledText::Form::Pieces;
+    // The OBJ references, as the substitution finds them in the whole text.
+    size_t from = 0;
+    for (;;) {
+        const size_t at = text.find(kObjMarker, from);
+        const std::string_view literal =
+            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        if (!SplitSceneReferences(literal, c.pieces)) {
+            c.form = CompiledText::Form::Substituted;
+            c.pieces.clear();
+            return c;
+        }
+        if (at == std::string_view::npos)
+            break;
+        const Reference ref = CutReference(text.substr(at + kObjMarker.size()));
+        c.pieces.push_back(Piece{PieceKind::Object, std::string(ref.name), std::string(ref.property)});
+        from = at + kObjMarker.size() + ref.length;
+    }
+    return c;
+}
+
+// Compiled texts, kept in a bounded set-associative cache keyed by text: a text can only live in the ways of
+// the set its hash selects, and a new text replaces the oldest of them.
+constexpr size_t kCompiledSets = 512;
+constexpr size_t kCompiledWays = 4;
+
+struct CompiledEntry {
+    size_t hash = 0;
+    bool used = false;
+    std::string text;
+    CompiledText compiled;
+};
+
+const CompiledText& CompiledFor(std::string_view text) {
+    thread_local std::unique_ptr<CompiledEntry[]> cache;
+    if (!cache)
+        cache.reset(new CompiledEntry[kCompiledSets * kCompiledWays]);
+    const size_t hash = std::hash<std::string_view>()(text);
+    CompiledEntry* set = &cache[(hash % kCompiledSets) * kCompiledWays];
+    for (size_t w = 0; w < kCompiledWays; ++w)
+        if (set[w].used && set[w].hash == hash && set[w].text == text)
+            return set[w].compiled;
+    for (size_t w = kCompiledWays - 1; w > 0; --w)
+        std::swap(set[w], set[w - 1]);
+    set[0].hash = hash;
+    set[0].used = true;
+    set[0].text.assign(text.data(), text.size());
+    set[0].compiled = Compile(text);
+    return set[0].compiled;
+}
+
+// The text with its references replaced, written and evaluated as the substitution would (see above).
+double EvalSubstituted(std::string_view text, SceneIG* scene, const std::vector<int>* objList) {
+    std::string plain(text);
+    if (plain.find(kObjMarker) != std::string::npos)
+        plain = ReplaceReferences(plain, kObjMarker, [&](std::string& out, const Reference& ref) {
+            AppendObjectValue(out, scene, objList, std::string(ref.name), ref.property);
+        });
+    if (plain.find(kValMarker) != std::string::npos)
+        plain = ReplaceReferences(plain, kValMarker, [&](std::string& out, const Reference& ref) {
+            AppendSceneValue(out, scene, ref.name, ref.property);
+        });
+    return EvalArith(plain);
+}
+
+double EvalView(std::string_view text, SceneIG* scene, const std::vector<int>* objList) {
+    const CompiledText& c = CompiledFor(text);
+    switch (c.form) {
+    case CompiledText::Form::Constant:
+        return c.value;
+    case CompiledText::Form::Substituted:
+        return EvalSubstituted(text, scene, objList);
+    case CompiledText::Form::Pieces:
+        break;
+    }
+    // The buffer keeps its storage from one evaluation to the next. Evaluations do not nest: filling it
+    // calls nothing that evaluates.
+    thread_local std::string plain;
+    plain.clear();
+    for (const Piece& p : c.pieces) {
+        switch (p.kind) {
+        case PieceKind::Literal:
+            plain.append(p.text);
+            break;
+        case PieceKind::Object:
+            AppendObjectValue(plain, scene, objList, p.text, p.property);
+            break;
+        case PieceKind::Scene:
+            AppendSceneValue(plain, scene, p.text, p.property);
+            break;
+        }
+    }
+    return EvalArith(plain);
+}
+
 } // namespace
 
 double EvalExp(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
-    const bool hasObj = text.find(kObjMarker) != std::string::npos;
-    const bool hasVal = text.find(kValMarker) != std::string::npos;
-    if (!hasObj && !hasVal)
-        return EvalArith(text);
-    std::string plain = text;
-    if (hasObj)
-        plain = ReplaceReferences(plain, kObjMarker, [&](std::string& out, const Reference& ref) {
-            AppendObjectValue(out, scene, objList, ref);
-        });
-    if (hasVal)
-        plain = ReplaceReferences(plain, kValMarker,
-                                  [&](std::string& out, const Reference& ref) { AppendSceneValue(out, scene, ref); });
-    return EvalArith(plain);
+    return EvalView(text, scene, objList);
+}
+
+bool ConstantExp(const std::string& text, double* value) {
+    const CompiledText& c = CompiledFor(text);
+    if (c.form != CompiledText::Form::Constant)
+        return false;
+    *value = c.value;
+    return true;
+}
+
+double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
+    return EvalSubstituted(text, scene, objList);
 }
 
 std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
@@ -221,7 +378,7 @@ std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<i
         const size_t close = text.find('"', begin);
         const size_t end = close == std::string::npos ? text.size() : close;
         // The value is shown, not read again, so it keeps the general format of reals.
-        AppendGeneral(out, EvalExp(text.substr(begin, end - begin), scene, objList));
+        AppendGeneral(out, EvalView(std::string_view(text).substr(begin, end - begin), scene, objList));
         from = close == std::string::npos ? text.size() : close + 1;
     }
     if (from == 0)

@@ -8,5 +8,11 @@
 class SceneIG;
 
 // objList: the selection list the references look objects up in, or nullptr for the whole scene.
+// Texts are compiled once into their literal pieces and references (see Access.cpp).
 double EvalExp(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
+// The same value computed the long way, substituting the references into the text and parsing the result at
+// every call: the reference EvalExp is checked against.
+double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
+// True when the text holds no OBJ or VAL reference: every evaluation then gives the same value, put in *value.
+bool ConstantExp(const std::string& text, double* value);
 std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList);

@@ -111,7 +111,9 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
     ctx.timeCorrection = &timeCorrection;
     ctx.game = game;
 
-    std::vector<int> selection;
+    // Kept from frame to frame, so that its storage is reused (no call of GestionEvent runs inside another).
+    thread_local std::vector<int> selection;
+    selection.clear();
     // Counts are read anew at every step: nothing here holds on to an event across a call.
     for (int ev = 0; ev < static_cast<int>(scene->events.size()); ++ev) {
         const std::string& type = scene->events[static_cast<size_t>(ev)].type;

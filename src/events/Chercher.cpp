@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/Object.h"
+#include "scene/SceneIG.h"
 
 namespace {
 // Exact name match: length, then bytes. Names of different kinds mostly differ in their first byte, which
@@ -77,4 +78,13 @@ std::vector<int> ChercherListObjetTri(const std::vector<Object>* objects, const 
             others->push_back(index);
     }
     return result;
+}
+
+const std::vector<int>& ChercherListObjet(const SceneIG* scene, const std::string& nom) {
+    return scene->objectNames.Find(scene->objects, nom);
+}
+
+int ChercherObjet(const SceneIG* scene, const std::string& nom) {
+    const std::vector<int>& named = ChercherListObjet(scene, nom);
+    return named.empty() ? -1 : named.front();
 }

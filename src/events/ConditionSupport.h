@@ -99,7 +99,22 @@ class ObjectCondition {
 public:
     ObjectCondition(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex)
         : scene_(scene), selection_(selection), loc_(ConditionLoc(scene, eventIndex, conditionIndex)),
-          negated_(ConditionContraire(scene, eventIndex, conditionIndex)) {}
+          negated_(ConditionContraire(scene, eventIndex, conditionIndex)) {
+        // The lists start from the storage earlier conditions left behind, so a frame allocates nothing once
+        // the lists have grown to the scene's size.
+        kept_.swap(SpareKept());
+        kept_.clear();
+        candidates_.swap(SpareCandidates());
+        candidates_.clear();
+    }
+    ~ObjectCondition() {
+        kept_.clear();
+        SpareKept().swap(kept_);
+        candidates_.clear();
+        SpareCandidates().swap(candidates_);
+    }
+    ObjectCondition(const ObjectCondition&) = delete;
+    ObjectCondition& operator=(const ObjectCondition&) = delete;
 
     bool Local() const { return loc_; }
     bool Negated() const { return negated_; }
@@ -107,14 +122,23 @@ public:
     const std::vector<int>* ExpressionList() const { return loc_ ? selection_ : nullptr; }
 
     // Candidates for a name, with the kept list started as the convention starts the pass or the fail list.
-    std::vector<int> Candidates(const std::string& nom) {
-        const std::vector<Object>* objects = &scene_->objects;
-        if (loc_)
-            return ChercherListObjetTri(objects, nom, selection_, &kept_);
-        if (negated_)
-            return ChercherListObjetTri(objects, nom, &kept_);
+    // The list returned stays valid while the condition runs (conditions add and remove no objects).
+    const std::vector<int>& Candidates(const std::string& nom) {
+        const std::vector<Object>& objects = scene_->objects;
+        if (loc_) {
+            // Index lists come from the event engine, which keeps them consistent with the object list; an
+            // element outside it is a broken invariant, reported as an out-of-range error by at().
+            for (int index : *selection_)
+                (objects.at(static_cast<size_t>(index)).nom == nom ? candidates_ : kept_).push_back(index);
+            return candidates_;
+        }
+        if (negated_) {
+            for (size_t i = 0; i < objects.size(); ++i)
+                (objects[i].nom == nom ? candidates_ : kept_).push_back(static_cast<int>(i));
+            return candidates_;
+        }
         kept_ = *selection_;
-        return ChercherListObjet(objects, nom);
+        return ChercherListObjet(scene_, nom);
     }
 
     // Files one test result of a candidate.
@@ -127,7 +151,7 @@ public:
 
     // The kept list becomes the selection; true when some result went into it.
     bool Finish() {
-        *selection_ = std::move(kept_);
+        selection_->swap(kept_);
         return any_;
     }
 
@@ -136,11 +160,21 @@ public:
     void Mark() { any_ = true; }
 
 private:
+    static std::vector<int>& SpareKept() {
+        thread_local std::vector<int> spare;
+        return spare;
+    }
+    static std::vector<int>& SpareCandidates() {
+        thread_local std::vector<int> spare;
+        return spare;
+    }
+
     SceneIG* scene_;
     std::vector<int>* selection_;
     bool loc_;
     bool negated_;
     std::vector<int> kept_;
+    std::vector<int> candidates_;
     bool any_ = false;
 };
 
@@ -153,7 +187,7 @@ bool CompareObjects(SceneIG* scene, std::vector<int>* selection, int ev, int ci,
     ObjectCondition c(scene, selection, ev, ci);
     const Operator op = ParseOperator(ConditionParam(scene, ev, ci, 2));
     LazyExpression expression(ConditionParam(scene, ev, ci, 1), scene, c.ExpressionList());
-    const std::vector<int> candidates = c.Candidates(*nom);
+    const std::vector<int>& candidates = c.Candidates(*nom);
     for (int index : candidates)
         c.Add(index, CompareWith(op, value(scene->objects[static_cast<size_t>(index)]), expression));
     return c.Finish();
@@ -165,7 +199,7 @@ template <typename Test> bool TestObjects(SceneIG* scene, std::vector<int>* sele
     if (!nom)
         return false;
     ObjectCondition c(scene, selection, ev, ci);
-    const std::vector<int> candidates = c.Candidates(*nom);
+    const std::vector<int>& candidates = c.Candidates(*nom);
     for (int index : candidates)
         c.Add(index, test(scene->objects[static_cast<size_t>(index)]));
     return c.Finish();

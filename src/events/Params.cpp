@@ -4,10 +4,27 @@
 #include "events/Chercher.h"
 
 std::vector<int> DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act) {
+    std::vector<int> out;
+    DesignatedObjects(scene, selection, ev, act, out);
+    return out;
+}
+
+void DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act,
+                       std::vector<int>& out) {
+    out.clear();
     const std::string* nom = ActionParam(scene, ev, act, 0);
     if (!nom)
-        return {};
-    if (ActionLoc(scene, ev, act))
-        return selection ? ChercherListObjet(&scene->objects, *nom, selection) : std::vector<int>();
-    return ChercherListObjet(&scene->objects, *nom);
+        return;
+    if (!ActionLoc(scene, ev, act)) {
+        const std::vector<int>& named = ChercherListObjet(scene, *nom);
+        out.assign(named.begin(), named.end());
+        return;
+    }
+    if (!selection)
+        return;
+    // Index lists come from the event engine, which keeps them consistent with the object list; an element
+    // outside it is a broken invariant, reported as an out-of-range error by at().
+    for (int index : *selection)
+        if (scene->objects.at(static_cast<size_t>(index)).nom == *nom)
+            out.push_back(index);
 }

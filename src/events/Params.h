@@ -59,6 +59,8 @@ inline bool ActionLoc(const SceneIG* scene, int ev, int act) {
 // bear the name, in the selection's order, repetitions kept. Clear: every live object of that name, ascending.
 // Empty when parameter 0 is missing.
 std::vector<int> DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act);
+// The same, written into `out` (its storage reused).
+void DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act, std::vector<int>& out);
 
 // The object list an expression of a loc-flagged instruction reads references in: the selection, else none.
 inline const std::vector<int>* ExpressionList(bool loc, const std::vector<int>* selection) {

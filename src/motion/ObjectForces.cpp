@@ -48,6 +48,13 @@ void Fade(Force& f, float elapsed) {
 } // namespace
 
 void Force::CalculXY() {
+    // The resting force of every object (no length, angle 0, both +0) gives +0 components: cos 0 and sin 0
+    // times +0. Answered without the trigonometry, bit for bit the same.
+    if (longueur == 0 && angle == 0 && !std::signbit(longueur) && !std::signbit(angle)) {
+        x = 0;
+        y = 0;
+        return;
+    }
     const double radians = angle * kPi / 180;
     x = static_cast<float>(std::cos(radians) * longueur);
     y = static_cast<float>(std::sin(radians) * longueur);

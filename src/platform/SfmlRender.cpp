@@ -8,6 +8,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -78,34 +79,33 @@ void SpriteBatch::Add(sf::RenderTarget& target, const Sprite& sprite) {
         Flush(target);
         texture_ = texture;
     }
-    // The same transform as sf::Sprite's: position, rotation, scale about the centre.
-    sf::Transformable t;
-    t.setOrigin(sprite.GetCenterX(), sprite.GetCenterY());
-    t.setPosition(sprite.GetX(), sprite.GetY());
-    t.setScale(sprite.GetScaleX(), sprite.GetScaleY());
-    // Game angles turn counter-clockwise on screen; SFML 2 turns clockwise.
-    t.setRotation(-sprite.GetRotation());
-    const sf::Transform& m = t.getTransform();
+    // The corners of sf::Sprite's transform (position, rotation, scale about the centre), computed without
+    // the trigonometry when the sprite is not turned.
+    float xs[4], ys[4];
+    sprite.GetCorners(xs, ys);
     const IntRect& r = sprite.GetSubRect();
-    const float w = static_cast<float>(std::abs(r.width)), h = static_cast<float>(std::abs(r.height));
     const float left = static_cast<float>(r.left), right = left + static_cast<float>(r.width);
     const float top = static_cast<float>(r.top), bottom = top + static_cast<float>(r.height);
+    const float us[4] = {left, right, right, left}, vs[4] = {top, top, bottom, bottom};
     const Color c = sprite.GetColor();
     const sf::Color color(c.r, c.g, c.b, c.a);
-    const sf::Vertex corners[4] = {
-        sf::Vertex(m.transformPoint(0, 0), color, sf::Vector2f(left, top)),
-        sf::Vertex(m.transformPoint(w, 0), color, sf::Vector2f(right, top)),
-        sf::Vertex(m.transformPoint(w, h), color, sf::Vector2f(right, bottom)),
-        sf::Vertex(m.transformPoint(0, h), color, sf::Vector2f(left, bottom)),
-    };
-    for (int i : {0, 1, 2, 0, 2, 3})
-        vertices_.append(corners[i]);
+    // Kept across frames and written in place: after the first frames the buffer no longer grows.
+    if (vertices_.size() < used_ + 6)
+        vertices_.resize(std::max<size_t>(used_ + 6, 2 * vertices_.size()));
+    sf::Vertex* out = vertices_.data() + used_;
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        out->position = sf::Vector2f(xs[i], ys[i]);
+        out->color = color;
+        out->texCoords = sf::Vector2f(us[i], vs[i]);
+        ++out;
+    }
+    used_ += 6;
 }
 
 void SpriteBatch::Flush(sf::RenderTarget& target) {
-    if (vertices_.getVertexCount() > 0 && texture_)
-        target.draw(vertices_, sf::RenderStates(texture_));
-    vertices_.clear();
+    if (used_ > 0 && texture_)
+        target.draw(vertices_.data(), used_, sf::Triangles, sf::RenderStates(texture_));
+    used_ = 0;
 }
 
 void DrawText(sf::RenderTarget& target, const Text& text) {

@@ -8,7 +8,9 @@
 #include "platform/Text.h"
 #include "platform/View.h"
 
-#include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+
+#include <vector>
 
 namespace sfml_render {
 
@@ -17,12 +19,12 @@ namespace sfml_render {
 // the number of texture changes.
 class SpriteBatch {
 public:
-    SpriteBatch() : vertices_(sf::Triangles) {}
     void Add(sf::RenderTarget& target, const Sprite& sprite);
     void Flush(sf::RenderTarget& target);
 
 private:
-    sf::VertexArray vertices_;
+    std::vector<sf::Vertex> vertices_; // six per sprite (two triangles); only the first used_ are this batch's
+    size_t used_ = 0;
     const sf::Texture* texture_ = nullptr;
 };
 

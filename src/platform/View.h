@@ -5,6 +5,24 @@ struct FloatRect {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A view's rectangle made ready for many visibility tests (Sprite::MayShowIn): its edges in order (a view
+// turned over, of negative size, still shows the rectangle between its edges), and the size of its
+// coordinates for the rounding margin. A rectangle with an edge that is not a number hides nothing.
+struct VisibleRect {
+    explicit VisibleRect(const FloatRect& r)
+        : left(r.left < r.right ? r.left : r.right), top(r.top < r.bottom ? r.top : r.bottom),
+          right(r.left < r.right ? r.right : r.left), bottom(r.top < r.bottom ? r.bottom : r.top),
+          magnitude(Abs(r.left) + Abs(r.right) + Abs(r.top) + Abs(r.bottom)),
+          unknown(!(r.left == r.left && r.right == r.right && r.top == r.top && r.bottom == r.bottom)) {}
+
+    float left, top, right, bottom;
+    float magnitude;
+    bool unknown;
+
+private:
+    static float Abs(float v) { return v < 0 ? -v : v; }
+};
+
 class View {
 public:
     View() = default;

@@ -50,17 +50,19 @@ void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window&
 }
 
 // Moves, prepares, draws and ages every object in plan order, then the frame's texts, and shows the frame.
-void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime) {
+// Objects whose sprite lies wholly outside the view are moved, animated and aged like the others, only not
+// sent to the window. `order` is the plan-order list, kept from frame to frame so that it is not reallocated.
+void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime, std::vector<PlanObjet>& order) {
     window.SetView(view);
-    std::vector<PlanObjet> order;
-    order.reserve(scene.objects.size());
+    const VisibleRect visible(view.GetRect());
+    order.clear();
     scene.OrdreAffichageObjets(order);
     for (const PlanObjet& entry : order) {
         Object& o = scene.objects[static_cast<size_t>(entry.objectIndex)];
         o.x += o.TotalForceX() * frameTime;
         o.y += o.TotalForceY() * frameTime;
         o.PreAffichage();
-        o.Afficher(window);
+        o.Afficher(window, visible);
         o.UpdateForce(frameTime);
     }
     scene.AfficheTexte(window);
@@ -79,6 +81,7 @@ struct GameRun::State {
     float frameTime = 0;
     float timeCorrection = 0;
     long iterations = 0;
+    std::vector<PlanObjet> drawOrder;
 };
 
 GameRun::GameRun(Window& window, PlayOptions options)
@@ -122,7 +125,7 @@ bool GameRun::Step() {
     if (result == -2) {
         s.running = false;
     } else if (result == -1) {
-        DrawFrame(s.scene, window_, s.view, s.frameTime);
+        DrawFrame(s.scene, window_, s.view, s.frameTime, s.drawOrder);
         s.firstFrame = false;
     } else {
         s.scene.StopMusic();

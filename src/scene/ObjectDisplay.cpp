@@ -184,8 +184,10 @@ bool Object::PreAffichage() {
         }
     }
 
-    if (!CheckDrawable(*this, false))
-        return false;
+    // The checks and their messages only matter when there is nothing to show; ShownSprite answers the same
+    // question without them.
+    if (!ShownSprite(*this))
+        return CheckDrawable(*this, false);
 
     Animation& a = animations[anim];
     Sprite& s = a.sprites[ShownDirection(a, direc)][sprite];
@@ -211,5 +213,16 @@ bool Object::Afficher(Window& window) {
     if (!CheckDrawable(*this, true))
         return false;
     window.Draw(*ShownSprite(*this));
+    return true;
+}
+
+bool Object::Afficher(Window& window, const VisibleRect& visible) {
+    if (invisible)
+        return true;
+    const Sprite* shown = ShownSprite(*this);
+    if (!shown)
+        return CheckDrawable(*this, true);
+    if (shown->MayShowIn(visible))
+        window.Draw(*shown);
     return true;
 }

@@ -48,10 +48,22 @@ void SceneIG::StopMusic() {
 }
 
 void SceneIG::OrdreAffichageObjets(std::vector<PlanObjet>& order) const {
-    for (size_t i = 0; i < objects.size(); ++i)
+    const size_t first = order.size();
+    bool sorted = true;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        sorted = sorted && (i == 0 || objects[i - 1].plan <= objects[i].plan);
         order.push_back(PlanObjet{static_cast<int>(i), objects[i].plan});
-    // Stable, so objects of equal plan keep their list order and every run draws the same picture.
-    std::stable_sort(order.begin(), order.end(), SortByPlan());
+    }
+    // Objects of equal plan keep their list order (entries already in the list stay before them), so every
+    // run draws the same picture. On a list of our own entries only, ties broken by the index give that order
+    // without the temporary buffer a stable sort allocates at every frame; objects already in plan order need
+    // no sort at all.
+    if (first > 0)
+        std::stable_sort(order.begin(), order.end(), SortByPlan());
+    else if (!sorted)
+        std::sort(order.begin(), order.end(), [](const PlanObjet& a, const PlanObjet& b) {
+            return a.plan != b.plan ? a.plan < b.plan : a.objectIndex < b.objectIndex;
+        });
 }
 
 void SceneIG::AfficheTexte(Window& window) {

@@ -14,6 +14,7 @@
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "runtime/ErrorReport.h"
+#include "scene/ObjectNameIndex.h"
 
 class InputState;
 class View;
@@ -81,6 +82,9 @@ public:
     DataScene data;
     ListVariable variables;
     std::vector<Text> texts;
+    // The live objects by name, a cache of the object list; the actions that add or remove objects keep it up
+    // to date.
+    mutable ObjectNameIndex objectNames;
 
     void MettreAJourDatas(const InputState& input, const View& view);
     void MettreAJourTemps(float& frameTime, float& correction, const Window& window);

@@ -1,0 +1,322 @@
+// A crowd of static sprites, played by the real frame loop (GameRun on the offscreen window, as
+// `ludovant-tool run` plays it) against plain SFML drawing the same sprites from one vertex array built once:
+//   world  10,000 32x32 sprites spread over a 2560x1920 world, a 640x480 window, the camera at (0,0): about
+//          1/16 of them in view;
+//   view   the same 10,000 sprites all inside the 640x480 window.
+// The two are measured interleaved, block after block, in one run, so that the load of the machine weighs on
+// both alike; the figures printed are medians over the blocks, with the load average read at the start and the
+// end. A counting operator new also gives the allocations per frame of the frame loop at two crowd sizes (the
+// few left are SFML's own: the context lock it takes around a clear, a draw and a display).
+//
+// Usage: bench_crowd [blocks] [frames per block]   (defaults 9 and 30; needs an X display: run under xvfb-run)
+//        bench_crowd profile [frames] [ours|plain] [world|view]   (one side alone, for a profiler)
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "model/Game.h"
+#include "model/OpenSaveGame.h"
+#include "platform/Clock.h"
+#include "platform/OffscreenWindow.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/Log.h"
+
+// Every allocation of the program is counted (the frame loop runs on this thread only).
+namespace {
+std::atomic<long> gAllocations{0};
+}
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kSprites = 10000;
+constexpr int kSide = 32;
+constexpr unsigned kWindowW = 640, kWindowH = 480;
+
+struct Place {
+    float x, y;
+};
+
+// Fixed pseudo-random places with the sprite wholly inside a world of the given size.
+std::vector<Place> Places(int n, int worldW, int worldH) {
+    std::vector<Place> places;
+    unsigned s = 12345;
+    auto next = [&s] {
+        s = s * 1103515245u + 12345u;
+        return (s >> 8) & 0xFFFFFF;
+    };
+    for (int i = 0; i < n; ++i) {
+        const float x = static_cast<float>(next() % static_cast<unsigned>(worldW - kSide + 1));
+        const float y = static_cast<float>(next() % static_cast<unsigned>(worldH - kSide + 1));
+        places.push_back({x, y});
+    }
+    return places;
+}
+
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double one = -1;
+    in >> one;
+    return one;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+using Seconds = std::chrono::duration<double>;
+double Now() {
+    return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A game of one scene holding the sprites, written to a folder with its image, played by GameRun.
+class LudovantCrowd {
+public:
+    LudovantCrowd(const std::string& dir, const std::vector<Place>& places) : window_(true, 1.0 / 60, {}) {
+        sf::Image tile;
+        tile.create(kSide, kSide, sf::Color(200, 80, 40));
+        for (unsigned i = 0; i < kSide; ++i)
+            tile.setPixel(i, i, sf::Color(0, 0, 0, 0));
+        tile.saveToFile(dir + "/tile.png");
+        sf::Image placeholder;
+        placeholder.create(8, 8, sf::Color::Magenta);
+        placeholder.saveToFile(dir + "/Vide.png");
+        placeholder.saveToFile(dir + "/vide.png");
+        Game game;
+        game.windowW = kWindowW;
+        game.windowH = kWindowH;
+        game.nomsImages = {"tile"};
+        game.fichiersImages = {"tile.png"};
+        Scene scene;
+        scene.nom = "crowd";
+        Object o;
+        o.nom = "Tile";
+        Animation anim(0);
+        anim.images = {"tile"};
+        anim.boucle = {true};
+        anim.tempsEntre = {1.f};
+        o.animations.push_back(anim);
+        scene.objets.push_back(o);
+        for (const Place& p : places) {
+            Position pos;
+            pos.nom = "Tile";
+            pos.x = p.x;
+            pos.y = p.y;
+            scene.positions.push_back(pos);
+        }
+        game.scenes.push_back(scene);
+        const std::string file = dir + "/crowd.xml";
+        OpenSaveGame writer(file, game, false);
+        writer.Save();
+        PlayOptions options;
+        options.xmlGameFile = file;
+        run_ = std::make_unique<GameRun>(window_, options);
+        ok_ = run_->Start();
+    }
+    bool Ok() const { return ok_; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            run_->Step();
+    }
+    sf::Image Picture(const std::string& path) const {
+        sf::Image image;
+        if (window_.SaveScreenshot(path))
+            image.loadFromFile(path);
+        return image;
+    }
+
+private:
+    OffscreenWindow window_;
+    std::unique_ptr<GameRun> run_;
+    bool ok_ = false;
+};
+
+// Plain SFML: one texture, one vertex array of all the sprites built once, drawn whole every frame.
+class SfmlCrowd {
+public:
+    explicit SfmlCrowd(const std::vector<Place>& places) : vertices_(sf::Triangles) {
+        target_.create(kWindowW, kWindowH);
+        sf::Image tile;
+        tile.create(kSide, kSide, sf::Color(200, 80, 40));
+        for (unsigned i = 0; i < kSide; ++i)
+            tile.setPixel(i, i, sf::Color(0, 0, 0, 0));
+        texture_.loadFromImage(tile);
+        const float s = kSide;
+        for (const Place& p : places) {
+            const sf::Vertex q[4] = {sf::Vertex({p.x, p.y}, {0, 0}), sf::Vertex({p.x + s, p.y}, {s, 0}),
+                                     sf::Vertex({p.x + s, p.y + s}, {s, s}), sf::Vertex({p.x, p.y + s}, {0, s})};
+            for (int k : {0, 1, 2, 0, 2, 3})
+                vertices_.append(q[k]);
+        }
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    void Frame() {
+        target_.clear(sf::Color(125, 125, 125));
+        target_.draw(vertices_, sf::RenderStates(&texture_));
+        target_.display();
+    }
+    sf::Image Picture() const { return target_.getTexture().copyToImage(); }
+
+private:
+    sf::RenderTexture target_;
+    sf::Texture texture_;
+    sf::VertexArray vertices_;
+};
+
+struct Figures {
+    double ours, plain, ratio;
+};
+
+// Blocks of frames, the two sides alternating (which goes first alternates too); medians per frame.
+Figures Compare(LudovantCrowd& ours, SfmlCrowd& plain, int blocks, int frames) {
+    ours.Frames(frames); // warm up: textures made, buffers grown
+    plain.Frames(frames);
+    std::vector<double> a, b, r;
+    for (int k = 0; k < blocks; ++k) {
+        double ta = 0, tb = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool oursNow = (side == 0) == (k % 2 == 0);
+            const double t0 = Now();
+            if (oursNow)
+                ours.Frames(frames);
+            else
+                plain.Frames(frames);
+            (oursNow ? ta : tb) = (Now() - t0) / frames;
+        }
+        a.push_back(ta);
+        b.push_back(tb);
+        r.push_back(ta / tb);
+    }
+    return {Median(a), Median(b), Median(r)};
+}
+
+// Allocations per frame of the frame loop, after a warm-up, for a crowd of n sprites.
+double AllocationsPerFrame(const std::string& dir, int n) {
+    LudovantCrowd crowd(dir, Places(n, 2560, 1920));
+    if (!crowd.Ok())
+        return -1;
+    crowd.Frames(10);
+    const long before = gAllocations.load();
+    constexpr int kFrames = 50;
+    crowd.Frames(kFrames);
+    return static_cast<double>(gAllocations.load() - before) / kFrames;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "profile") {
+        UseVirtualTime(true);
+        std::ostringstream quiet;
+        SetLogStream(&quiet);
+        char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
+        const char* dir = mkdtemp(dirTemplate);
+        if (!dir || chdir(dir) != 0)
+            return 1;
+        const int n = argc > 2 ? std::atoi(argv[2]) : 20;
+        const bool plainSide = argc > 3 && std::string(argv[3]) == "plain";
+        const bool inView = argc > 4 && std::string(argv[4]) == "view";
+        const std::vector<Place> places = inView ? Places(kSprites, kWindowW, kWindowH) : Places(kSprites, 2560, 1920);
+        if (plainSide) {
+            SfmlCrowd plain(places);
+            plain.Frames(n);
+            return 0;
+        }
+        LudovantCrowd ours(dir, places);
+        ours.Frames(n);
+        SetLogStream(nullptr);
+        return ours.Ok() ? 0 : 1;
+    }
+    const int blocks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+    UseVirtualTime(true);
+    std::ostringstream quiet;
+    SetLogStream(&quiet);
+    char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
+    const char* dir = mkdtemp(dirTemplate);
+    if (!dir || chdir(dir) != 0) {
+        std::fprintf(stderr, "bench_crowd: no temporary folder\n");
+        return 1;
+    }
+    std::printf("load average at start: %.2f; %d blocks of %d frames each side\n", LoadAverage(), blocks, frames);
+
+    const std::pair<const char*, std::vector<Place>> cases[] = {
+        {"10,000 sprites, world 2560x1920, 640x480 view at (0,0)", Places(kSprites, 2560, 1920)},
+        {"10,000 sprites, all inside the 640x480 view", Places(kSprites, kWindowW, kWindowH)},
+    };
+    int status = 0;
+    for (const auto& [what, places] : cases) {
+        LudovantCrowd ours(dir, places);
+        if (!ours.Ok()) {
+            std::fprintf(stderr, "bench_crowd: the crowd game could not be read:\n%s", quiet.str().c_str());
+            status = 1;
+            break;
+        }
+        SfmlCrowd plain(places);
+        // The two must show the same picture for the comparison to mean anything.
+        ours.Frames(1);
+        plain.Frames(1);
+        const sf::Image a = ours.Picture(std::string(dir) + "/shot.png"), b = plain.Picture();
+        long differing = a.getSize() == b.getSize() ? 0 : -1;
+        for (unsigned y = 0; differing >= 0 && y < a.getSize().y; ++y)
+            for (unsigned x = 0; x < a.getSize().x; ++x)
+                differing += a.getPixel(x, y) != b.getPixel(x, y);
+        std::printf("%s: pictures %s\n", what,
+                    differing == 0 ? "identical" : ("DIFFER in " + std::to_string(differing) + " pixels").c_str());
+        const Figures f = Compare(ours, plain, blocks, frames);
+        std::printf("%s: Ludovant %.3f ms/frame, plain SFML one vertex array %.3f ms/frame, ratio %.2f (median)\n",
+                    what, f.ours * 1e3, f.plain * 1e3, f.ratio);
+        std::fflush(stdout);
+    }
+    if (status == 0) {
+        const double small = AllocationsPerFrame(dir, 1000);
+        const double large = AllocationsPerFrame(dir, kSprites);
+        std::printf("frame loop allocations per frame: %.2f with 1,000 sprites, %.2f with 10,000 "
+                    "(per object per frame: %.5f)\n",
+                    small, large, (large - small) / (kSprites - 1000));
+    }
+    std::printf("load average at end: %.2f\n", LoadAverage());
+    SetLogStream(nullptr);
+    for (const char* f : {"tile.png", "crowd.xml", "Vide.png", "vide.png", "shot.png"})
+        std::remove(f);
+    if (chdir("/") == 0)
+        rmdir(dir);
+    return status;
+}
