@@ -1,5 +1,6 @@
 // ludovant-tool check: reads a game as the player would and names, one line each, every mistake the player
 // would trip on or silently turn into something else (the checks are in tool/lint). Also reads a game folder.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "tool/commands.h"
 #include "tool/lint/Lint.h"
 #include <SFML/System/Err.hpp>
+#include <tinyxml.h>
 
 namespace {
 
@@ -31,7 +33,9 @@ const char* kHelp =
     "counts them. LEVEL is 'error' (the game cannot do what it says) or 'warning' (legal, but almost surely not\n"
     "what was meant). Each CODE has its entry in docs/common-mistakes.md.\n"
     "\n"
-    "A folder is checked through its gam.elv when it has one, else through its one .xml game file.\n"
+    "A folder is checked through its gam.elv when it has one, else through its one .xml game file; the file\n"
+    "checked is named on standard error, and an XML file beside gam.elv that is newer than it is a warning\n"
+    "(stale-package): the player would not play its changes.\n"
     "\n"
     "Options:\n"
     "  --dir DIR             where image and sound files are looked for, as the player's working directory\n"
@@ -108,6 +112,29 @@ std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::st
     return "";
 }
 
+std::vector<std::string> NewerXmlBeside(const std::string& packedFile) {
+    std::vector<std::string> newer;
+    struct stat packed;
+    if (stat(packedFile.c_str(), &packed) != 0)
+        return newer;
+    const size_t slash = packedFile.rfind('/');
+    const std::string prefix = slash == std::string::npos ? std::string() : packedFile.substr(0, slash + 1);
+    if (DIR* d = opendir(prefix.empty() ? "." : prefix.c_str())) {
+        while (dirent* entry = readdir(d)) {
+            const std::string name = entry->d_name;
+            struct stat info;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 &&
+                stat((prefix + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                (info.st_mtim.tv_sec > packed.st_mtim.tv_sec ||
+                 (info.st_mtim.tv_sec == packed.st_mtim.tv_sec && info.st_mtim.tv_nsec > packed.st_mtim.tv_nsec)))
+                newer.push_back(prefix + name);
+        }
+        closedir(d);
+    }
+    std::sort(newer.begin(), newer.end());
+    return newer;
+}
+
 bool LoadGameForCheck(const std::string& input, const std::string& passEnv, LoadedGame* out, std::string* error) {
     std::string content;
     if (!ReadFileBytes(input, &content, error)) {
@@ -137,6 +164,7 @@ bool LoadGameForCheck(const std::string& input, const std::string& passEnv, Load
             return false;
         }
         out->xml = packed.text;
+        out->packed = true;
     }
     std::ostringstream log;
     SetLogStream(&log);
@@ -152,6 +180,12 @@ bool LoadGameForCheck(const std::string& input, const std::string& passEnv, Load
         *error = "'" + input + "' holds no game the player can read";
         for (const std::string& line : out->readerLines)
             *error += "\n  reader: " + line;
+        // Where the XML parser stopped, which the reader's log does not say.
+        TiXmlDocument doc;
+        doc.Parse(out->xml.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+        if (doc.Error())
+            *error += "\n  at line " + std::to_string(doc.ErrorRow()) + ", column " + std::to_string(doc.ErrorCol()) +
+                      ": " + doc.ErrorDesc();
         return false;
     }
     return true;
@@ -205,6 +239,8 @@ int ToolCheck(int argc, char** argv) {
         if (!dirGiven)
             dir = input;
         input = file;
+        if (!quiet && !json)
+            std::fprintf(stderr, "ludovant-tool check: checking '%s'\n", input.c_str());
     }
     LoadedGame loaded;
     std::string error;
@@ -218,6 +254,10 @@ int ToolCheck(int argc, char** argv) {
     lint.xml = loaded.xml;
     lint.dir = dir;
     lint.readerLines = loaded.readerLines;
+    if (loaded.packed) {
+        lint.packedFile = input;
+        lint.newerXml = NewerXmlBeside(input);
+    }
     const std::vector<Finding> findings = LintGame(lint);
     int errors = 0;
     for (const Finding& f : findings) {

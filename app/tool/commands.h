@@ -19,11 +19,16 @@ int ToolPlay(int argc, char** argv);
 // reason in `error`, when there is none.
 std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::string* error);
 
+// The XML files in the folder of a packaged game file that were changed after it (the player would not
+// play those changes), as paths beside `packedFile`.
+std::vector<std::string> NewerXmlBeside(const std::string& packedFile);
+
 // A game read for checking: the game as the player reads it, its XML text and the reader's log lines.
 struct LoadedGame {
     Game game;
     std::string xml;
     std::vector<std::string> readerLines;
+    bool packed = false; // read from a packaged gam.elv
 };
 // Reads an XML game file or a packaged gam.elv. False with the reason in `error` (empty when a message was
 // already written) when there is no game to check.

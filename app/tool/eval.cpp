@@ -14,13 +14,14 @@ const char* kHelp =
     "\n"
     "Reads arithmetic texts from standard input, one per line, and prints the value of each on its own line\n"
     "with 17 significant digits (%.17g). A text that does not evaluate prints the error value,\n"
-    "1.7976931348623157e+308. A carriage return ending a line is not part of its text.\n"
+    "1.7976931348623157e+308. A carriage return ending a line is not part of its text. Exponents take a\n"
+    "capital E: 1E5 is 100000, while 1e5 is no number and prints the error value.\n"
     "\n"
     "Options:\n"
     "  -z, --null   texts are separated by NUL bytes instead of newlines (so a text may hold newlines)\n"
     "  -h, --help   show this help\n"
     "\n"
-    "Example: printf '2*3+4\\nsin 2*3\\n1e5\\n' | ludovant-tool eval\n";
+    "Example: printf '2*3+4\\nsin 2*3\\n1E5\\n' | ludovant-tool eval   (prints 10, -0.279..., 100000)\n";
 
 void Print(const std::string& text) {
     std::printf("%.17g\n", EvalArith(text));

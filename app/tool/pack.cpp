@@ -6,6 +6,7 @@
 #include "model/PackagedGame.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
+#include "tool/lint/Lint.h"
 
 namespace {
 
@@ -21,7 +22,12 @@ const char* kHelp =
     "                        setting (LUDOVANT_PASSPHRASE, or the value chosen when the player was built)\n"
     "  --line-length N       base64 line length (default 72; 0 writes one line)\n"
     "\n"
-    "Exit status: 0 when written, 1 when a file could not be read or written, 2 for a usage error.\n";
+    "The file must read as a game, as the player reads it: a file that is no XML game is refused and nothing is\n"
+    "written. A game in which 'ludovant-tool check' finds mistakes is written, and the count of errors and\n"
+    "warnings is printed on standard error.\n"
+    "\n"
+    "Exit status: 0 when written, 1 when the file is no game or a file could not be read or written, 2 for a\n"
+    "usage error.\n";
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "ludovant-tool pack: %s\nRun 'ludovant-tool pack --help' for the options.\n", message.c_str());
@@ -76,9 +82,41 @@ int ToolPack(int argc, char** argv) {
         std::fprintf(stderr, "ludovant-tool pack: cannot read '%s': %s\n", input.c_str(), error.c_str());
         return 1;
     }
-    if (!WriteFileBytes(output, PackGameText(text, passphrase, lineLength), &error)) {
+    // Only a game the player can read is worth packing: what gam.elv holds is read by no one before the player.
+    size_t first = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (first < text.size() &&
+           (text[first] == ' ' || text[first] == '\t' || text[first] == '\r' || text[first] == '\n'))
+        ++first;
+    if (first >= text.size() || text[first] != '<') {
+        std::fprintf(stderr,
+                     "ludovant-tool pack: '%s' is no XML game file (it does not start with '<'); nothing "
+                     "written\n",
+                     input.c_str());
+        return 1;
+    }
+    LoadedGame loaded;
+    if (!LoadGameForCheck(input, passEnv, &loaded, &error)) {
+        std::fprintf(stderr, "ludovant-tool pack: %s\nNothing written.\n", error.c_str());
+        return 1;
+    }
+    const std::string packed = PackGameText(text, passphrase, lineLength);
+    if (!WriteFileBytes(output, packed, &error)) {
         std::fprintf(stderr, "ludovant-tool pack: cannot write '%s': %s\n", output.c_str(), error.c_str());
         return 1;
     }
+    std::printf("wrote %s (%zu bytes)\n", output.c_str(), packed.size());
+
+    LintInput lint;
+    lint.game = &loaded.game;
+    lint.xml = loaded.xml;
+    const size_t slash = input.rfind('/');
+    lint.dir = slash == std::string::npos ? std::string() : input.substr(0, slash == 0 ? 1 : slash);
+    lint.readerLines = loaded.readerLines;
+    int errors = 0, warnings = 0;
+    for (const Finding& f : LintGame(lint))
+        ++(f.kind->error ? errors : warnings);
+    if (errors > 0)
+        std::fprintf(stderr, "ludovant-tool pack: %d error%s, %d warning%s: run ludovant-tool check %s\n", errors,
+                     errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s", input.c_str());
     return 0;
 }

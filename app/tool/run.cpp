@@ -37,7 +37,8 @@ const char* kHelp =
     "  --dt S              seconds per frame (default 1/60)\n"
     "  --seed N            seed of the game's random generator (default 1)\n"
     "  --input FILE        input script, one event a line: '12 key down Left', '40 key up Left',\n"
-    "                      '5 mouse move 320 200', '6 mouse down Left', '7 mouse up Left', '90 close'\n"
+    "                      '5 mouse move 320 200', '6 mouse down Left', '7 mouse up Left', '90 close';\n"
+    "                      lines may come in any order (events of one frame play in their written order)\n"
     "  --xml FILE          read the game from this XML file instead of DIR/gam.elv\n"
     "  --no-render         draw nothing (no display needed)\n"
     "  --screenshot F.png  save the last displayed frame\n"
@@ -45,9 +46,10 @@ const char* kHelp =
     "  --dump-at N,M,...   write the state after these iterations instead of the final one; to a file F,\n"
     "                      each goes to F with the iteration before its extension (state-60.json)\n"
     "  --dump-every N      write the state after every N-th iteration, likewise\n"
-    "  --trace F|-         write one JSON line per iteration to F or standard output: {\"frame\", \"scene\",\n"
-    "                      \"events\" (the events whose conditions held and whose actions ran, counted from 0\n"
-    "                      as the log counts them), \"actions\" ({\"event\", \"action\", \"name\"} in the order\n"
+    "  --trace F|-         write one JSON line per iteration to F or standard output: {\"frame\", \"scene\"\n"
+    "                      (its index, as in the state dump), \"sceneName\", \"events\" (the events whose\n"
+    "                      conditions held and whose actions ran, counted from 0 as the log counts them),\n"
+    "                      \"actions\" ({\"event\", \"action\", \"name\"} in the order\n"
     "                      they ran), \"sounds\" (files started), \"created\", \"deleted\" (object names),\n"
     "                      \"sceneChange\" ({\"to\", \"found\"}, when a Scene action ran), \"quit\"}\n"
     "\n"
@@ -110,6 +112,41 @@ std::string NumberedPath(const std::string& path, long frame) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return path + n;
     return path.substr(0, dot) + n + path.substr(dot);
+}
+
+// Whether the folder a result will be written to exists and takes files, said before the run rather than
+// after it; false with the reason printed.
+bool OutputFolderWritable(const std::string& path, const char* what) {
+    if (path.empty() || path == "-")
+        return true;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info;
+    const char* reason = nullptr;
+    if (stat(folder.c_str(), &info) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISDIR(info.st_mode))
+        reason = "not a directory";
+    else if (access(folder.c_str(), W_OK) != 0)
+        reason = std::strerror(errno);
+    if (!reason)
+        return true;
+    std::fprintf(stderr, "ludovant-tool run: cannot write the %s '%s': folder '%s': %s\n", what, path.c_str(),
+                 folder.c_str(), reason);
+    return false;
+}
+
+// Writes a state dump; false with the reason printed.
+bool WriteDump(const std::string& path, const std::string& state) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f && std::fwrite(state.data(), 1, state.size(), f) == state.size() && std::fclose(f) == 0)
+        return true;
+    const int error = errno;
+    if (f)
+        std::fclose(f);
+    std::fprintf(stderr, "ludovant-tool run: could not write the state dump '%s': %s\n", path.c_str(),
+                 std::strerror(error));
+    return false;
 }
 
 } // namespace
@@ -214,11 +251,21 @@ int ToolRun(int argc, char** argv) {
         dumpPath = Absolute(dumpPath);
     if (tracePath != "-")
         tracePath = Absolute(tracePath);
+    if (!OutputFolderWritable(dumpPath, "state dump") || !OutputFolderWritable(tracePath, "trace") ||
+        !OutputFolderWritable(screenshotPath, "screenshot"))
+        return 1;
     if (chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "ludovant-tool run: cannot enter the game directory '%s': %s\n", dir.c_str(),
                      std::strerror(errno));
         return 1;
     }
+
+    if (xmlPath.empty())
+        for (const std::string& newer : NewerXmlBeside("gam.elv"))
+            std::fprintf(stderr,
+                         "ludovant-tool run: warning stale-package: '%s' is newer than gam.elv, which is what plays; "
+                         "pack it again: ludovant-tool pack %s\n",
+                         newer.c_str(), newer.c_str());
 
     if (render) {
         // Drawing offscreen still needs a display; the graphics library aborts the process when it finds none.
@@ -266,13 +313,8 @@ int ToolRun(int argc, char** argv) {
             std::fflush(stdout);
             return;
         }
-        const std::string path = NumberedPath(dumpPath, snapshot.iterations);
-        std::ofstream out(path, std::ios::binary);
-        out << state;
-        if (!out) {
-            std::fprintf(stderr, "ludovant-tool run: could not write the state dump '%s'\n", path.c_str());
+        if (!WriteDump(NumberedPath(dumpPath, snapshot.iterations), state))
             dumpFailed = true;
-        }
     };
     if (!dumpsDuringRun)
         options.atEnd = [&](const PlaySnapshot& snapshot) { dump = StateDumpJson(snapshot, window.LastFrameTexts()); };
@@ -282,7 +324,8 @@ int ToolRun(int argc, char** argv) {
     SetLogStream(nullptr);
     std::fflush(stdout);
     if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0) {
-        std::fprintf(stderr, "ludovant-tool run: could not write the trace '%s'\n", tracePath.c_str());
+        std::fprintf(stderr, "ludovant-tool run: could not write the trace '%s': %s\n", tracePath.c_str(),
+                     std::strerror(errno));
         status = 1;
     }
     if (dumpFailed)
@@ -300,12 +343,8 @@ int ToolRun(int argc, char** argv) {
             std::fwrite(dump.data(), 1, dump.size(), stdout);
             std::fflush(stdout);
         } else {
-            std::ofstream out(dumpPath, std::ios::binary);
-            out << dump;
-            if (!out) {
-                std::fprintf(stderr, "ludovant-tool run: could not write the state dump '%s'\n", dumpPath.c_str());
+            if (!WriteDump(dumpPath, dump))
                 status = 1;
-            }
         }
     }
     return status;

@@ -48,9 +48,19 @@ def build_player():
         run(["emcmake", "cmake", "-S", os.path.join(ROOT, "web"), "-B", WEB_BUILD,
              "-DTINYXML_DIR=" + os.path.join(ROOT, "build", "web-deps", tinyxml[-1])],
             "configuring the web player", env, quiet=True)
+    def stamp():
+        # The linked player's files change only when the build did something.
+        paths = [os.path.join(WEB_BUILD, "ludovant" + ext) for ext in (".js", ".wasm")]
+        return [os.stat(p).st_mtime_ns if os.path.exists(p) else None for p in paths]
+
+    before = stamp()
     started = time.monotonic()
     run(["cmake", "--build", WEB_BUILD, "-j%d" % (os.cpu_count() or 1)], "building the web player", env, quiet=True)
-    print("export-web: web player up to date (%.1f s)" % (time.monotonic() - started))
+    elapsed = time.monotonic() - started
+    if stamp() != before:
+        print("export-web: web player built (%.1f s)" % elapsed)
+    else:
+        print("export-web: web player up to date")
     return WEB_BUILD
 
 

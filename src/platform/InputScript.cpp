@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Keys.h"
+#include "runtime/ClosestName.h"
 
 namespace {
 bool ParseLong(const std::string& word, long& value) {
@@ -56,8 +57,14 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
             if (w.size() != 4 || (w[2] != "down" && w[2] != "up"))
                 return fail("expected 'key down NAME' or 'key up NAME'");
             e.code = KeyFromName(w[3]);
-            if (e.code < 0)
-                return fail("unknown key name '" + w[3] + "'");
+            if (e.code < 0) {
+                std::vector<std::string> names;
+                for (std::string_view k : KeyNames())
+                    names.emplace_back(k);
+                const std::string closest = ClosestName(w[3], names);
+                return fail("unknown key name '" + w[3] + "'" +
+                            (closest.empty() ? std::string() : ": did you mean '" + closest + "'?"));
+            }
             e.kind = w[2] == "down" ? ScriptEvent::KeyDown : ScriptEvent::KeyUp;
         } else if (verb == "mouse") {
             if (w.size() == 5 && w[2] == "move") {
@@ -81,7 +88,7 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
         }
         events.push_back(e);
     }
-    // Events of one frame keep their written order.
+    // Lines may come in any order: the events are played by frame, those of one frame in their written order.
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return true;

@@ -92,7 +92,8 @@ void TraceRecorder::EndFrame(const PlaySnapshot& snapshot) {
         return i >= 0 && static_cast<size_t>(i) < scenes.size() ? scenes[static_cast<size_t>(i)].nom : std::string();
     };
     std::string line = "{\"frame\": " + std::to_string(snapshot.iterations) +
-                       ", \"scene\": " + Json(sceneName(sceneIndex_)) + ", \"events\": [";
+                       ", \"scene\": " + std::to_string(sceneIndex_) +
+                       ", \"sceneName\": " + Json(sceneName(sceneIndex_)) + ", \"events\": [";
     for (size_t i = 0; i < events_.size(); ++i)
         line += (i ? ", " : "") + std::to_string(events_[i]);
     line += "], \"actions\": [";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "events/EventTables.h"
@@ -17,7 +18,9 @@ std::string Fixture(const std::string& name) {
 
 TEST(GameFileTools, PackAndUnpackAreByteExact) {
     const std::string dir = MakeTempDir();
-    std::string bytes = "<?xml version=\"1.0\"?>\r\n<Game nom=\"\xC9t\xE9\"/>\n";
+    // A game the reader reads (it stops at the first NUL byte), then every byte value, kept by the round trip.
+    std::string bytes = "<?xml version=\"1.0\"?>\r\n<Game><V/><Info><Nom value=\"\"/><Auteur value=\"\"/>"
+                        "<WindowW value=\"1\"/><WindowH value=\"1\"/></Info><Images/><Scenes/></Game>\n";
     for (int c = 0; c < 256; ++c)
         bytes += static_cast<char>(c);
     WriteWholeFile(dir + "/game.xml", bytes);
@@ -25,6 +28,7 @@ TEST(GameFileTools, PackAndUnpackAreByteExact) {
 
     ProcessResult r = RunProcess({LUDOVANT_TOOL, "pack", "game.xml", "--passphrase-env", "MYPASS"}, dir, env);
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote gam.elv (" + std::to_string(ReadWholeFile(dir + "/gam.elv").size()) + " bytes)\n");
     r = RunProcess({LUDOVANT_TOOL, "unpack", "gam.elv", "-o", "back.xml", "--passphrase-env", "MYPASS"}, dir, env);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadWholeFile(dir + "/back.xml"), bytes);
@@ -43,6 +47,35 @@ TEST(GameFileTools, PackAndUnpackAreByteExact) {
     }
     r = RunProcess({LUDOVANT_TOOL, "unpack", "gam.elv", "--passphrase-env", "UNSET_VARIABLE"}, dir);
     EXPECT_EQ(r.status, 2);
+}
+
+// pack writes only a game the player can read, says what it wrote, and counts the mistakes check would name.
+TEST(GameFileTools, PackRefusesWhatIsNoGameAndCountsMistakes) {
+    const std::string dir = MakeTempDir();
+    const std::map<std::string, std::string> env = {{"LUDOVANT_PASSPHRASE", kPass}};
+    const std::pair<std::string, std::string> refused[] = {
+        {"hello\n", "ludovant-tool pack: 'game.xml' is no XML game file (it does not start with '<'); nothing "
+                    "written\n"},
+        {"<Game>\n  <Info>\n</Game>\n", "ludovant-tool pack: 'game.xml' holds no game the player can read\n"
+                                        "  reader: Chargement, erreur : Erreur lors du chargement : Error reading end "
+                                        "tag.\n  at line 3, column 1: Error reading end tag.\nNothing written.\n"},
+        {"<Game/>", "la racine du document ne contient aucun"},
+    };
+    for (const auto& [text, message] : refused) {
+        WriteWholeFile(dir + "/game.xml", text);
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "pack", "game.xml"}, dir, env);
+        EXPECT_EQ(r.status, 1) << text;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir + "/gam.elv")) << text;
+    }
+    WriteWholeFile(dir + "/game.xml", ReadWholeFile(Fixture("check_bad.xml")));
+    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "pack", "game.xml", "-o", "out.elv"}, dir, env);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "wrote out.elv (" + std::to_string(ReadWholeFile(dir + "/out.elv").size()) + " bytes)\n");
+    EXPECT_EQ(r.err, "ludovant-tool pack: 10 errors, 0 warnings: run ludovant-tool check game.xml\n");
+    const ProcessResult check = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
+    EXPECT_NE(check.err.find("10 errors and 0 warnings"), std::string::npos) << "the same count as check";
 }
 
 TEST(GameFileTools, CheckReportsWhatThePlayerWouldTripOn) {

@@ -2,6 +2,7 @@
 // that game, is named in one line (where, level, code, what was found, what to write instead).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -219,6 +220,7 @@ TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
         bool covered = false;
         for (const MistakeCase& c : kCases)
             covered = covered || code == c.code;
+        covered = covered || code == "stale-package"; // a folder's state, not a text: FolderNamesTheFileItChecks
         EXPECT_TRUE(covered) << code << " has no case";
     }
     EXPECT_GT(codes, 20u);
@@ -233,6 +235,43 @@ TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
     const ProcessResult quiet = RunProcess({LUDOVANT_TOOL, "check", "--quiet", dir}, dir);
     EXPECT_EQ(quiet.status, 1);
     EXPECT_EQ(quiet.out + quiet.err, "");
+}
+
+// A folder is checked through its gam.elv, and check says so; an XML game file saved after the package was
+// written means the player would not play its changes: a warning from check and from run.
+TEST(CheckLint, FolderNamesTheFileItChecksAndAStalePackage) {
+    const std::string dir = GameFolder();
+    ASSERT_EQ(RunProcess({LUDOVANT_TOOL, "pack", "pong.xml"}, dir).status, 0);
+    ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.err, "ludovant-tool check: checking '" + dir + "/gam.elv'\n");
+
+    std::filesystem::last_write_time(dir + "/gam.elv",
+                                     std::filesystem::last_write_time(dir + "/pong.xml") - std::chrono::seconds(60));
+    r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "game: warning stale-package: \"pong.xml\" is newer than \"gam.elv\" (the player reads "
+                     "\"gam.elv\": the changes since it was packed do not play); write the package again: "
+                     "ludovant-tool pack " +
+                         dir + "/pong.xml -o " + dir + "/gam.elv\n");
+    r = RunProcess({LUDOVANT_TOOL, "check", dir + "/pong.xml"}, dir); // the XML file itself is current
+    EXPECT_EQ(r.status, 0) << r.out;
+    r = RunProcess({LUDOVANT_TOOL, "run", dir, "--no-render", "--frames", "1"}, dir, {{"ALSOFT_DRIVERS", "null"}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("ludovant-tool run: warning stale-package: 'pong.xml' is newer than gam.elv"),
+              std::string::npos)
+        << r.err;
+}
+
+// A file that is no well-formed XML: the reader's fixed log line, then where the XML parser stopped.
+TEST(CheckLint, MalformedXmlSaysWhereTheParserStopped) {
+    const std::string dir = MakeTempDir();
+    WriteWholeFile(dir + "/game.xml", "<Game>\n  <Info>\n</Game>\n");
+    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ludovant-tool check: 'game.xml' holds no game the player can read\n"
+                     "  reader: Chargement, erreur : Erreur lors du chargement : Error reading end tag.\n"
+                     "  at line 3, column 1: Error reading end tag.\n");
 }
 
 // Outside input: texts of tens of kilobytes, thousands of references, a key name of 100 000 letters. Each finding

@@ -77,18 +77,23 @@ TEST(RunTrace, OneLinePerIterationWithEventsActionsSoundsObjectsAndSceneChanges)
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 4u) << r.out; // three frames of "Un", one of "Deux" that quits
-    EXPECT_EQ(lines[0], "{\"frame\": 1, \"scene\": \"Un\", \"events\": [1, 2], \"actions\": [{\"event\": 1, "
-                        "\"action\": 0, \"name\": \"Create\"}, {\"event\": 1, \"action\": 1, \"name\": "
-                        "\"PlaySound\"}, {\"event\": 2, \"action\": 0, \"name\": \"Delete\"}], \"sounds\": "
-                        "[\"s.wav\"], \"created\": [\"a\"], \"deleted\": [\"a\", \"a\"]}");
-    EXPECT_EQ(lines[1], "{\"frame\": 2, \"scene\": \"Un\", \"events\": [], \"actions\": [], \"sounds\": [], "
-                        "\"created\": [], \"deleted\": []}");
-    EXPECT_EQ(lines[2], "{\"frame\": 3, \"scene\": \"Un\", \"events\": [3], \"actions\": [{\"event\": 3, \"action\": "
-                        "0, \"name\": \"Scene\"}], \"sounds\": [], \"created\": [], \"deleted\": [], "
-                        "\"sceneChange\": {\"to\": \"Deux\", \"found\": true}}");
-    EXPECT_EQ(lines[3], "{\"frame\": 4, \"scene\": \"Deux\", \"events\": [0], \"actions\": [{\"event\": 0, "
-                        "\"action\": 0, \"name\": \"Quit\"}], \"sounds\": [], \"created\": [], \"deleted\": [], "
-                        "\"quit\": true}");
+    EXPECT_EQ(lines[0],
+              "{\"frame\": 1, \"scene\": 0, \"sceneName\": \"Un\", \"events\": [1, 2], \"actions\": [{\"event\": 1, "
+              "\"action\": 0, \"name\": \"Create\"}, {\"event\": 1, \"action\": 1, \"name\": "
+              "\"PlaySound\"}, {\"event\": 2, \"action\": 0, \"name\": \"Delete\"}], \"sounds\": "
+              "[\"s.wav\"], \"created\": [\"a\"], \"deleted\": [\"a\", \"a\"]}");
+    EXPECT_EQ(lines[1],
+              "{\"frame\": 2, \"scene\": 0, \"sceneName\": \"Un\", \"events\": [], \"actions\": [], \"sounds\": [], "
+              "\"created\": [], \"deleted\": []}");
+    EXPECT_EQ(
+        lines[2],
+        "{\"frame\": 3, \"scene\": 0, \"sceneName\": \"Un\", \"events\": [3], \"actions\": [{\"event\": 3, \"action\": "
+        "0, \"name\": \"Scene\"}], \"sounds\": [], \"created\": [], \"deleted\": [], "
+        "\"sceneChange\": {\"to\": \"Deux\", \"found\": true}}");
+    EXPECT_EQ(lines[3],
+              "{\"frame\": 4, \"scene\": 1, \"sceneName\": \"Deux\", \"events\": [0], \"actions\": [{\"event\": 0, "
+              "\"action\": 0, \"name\": \"Quit\"}], \"sounds\": [], \"created\": [], \"deleted\": [], "
+              "\"quit\": true}");
     EXPECT_NE(r.err.find("Ludovant - 1.0.822.4066"), std::string::npos) << "the log goes to standard error";
 
     // To a file, the log stays on standard output.
@@ -128,6 +133,32 @@ TEST(RunTrace, StateDumpsAtChosenIterations) {
         args = base;
         args.insert(args.end(), bad.begin(), bad.end());
         EXPECT_EQ(RunProcess(args, dir, env).status, 2) << bad[0] << " " << bad[1];
+    }
+}
+
+// An output that cannot be written is said before the game plays, with the system's reason; nothing runs.
+TEST(RunTrace, UnwritableOutputFolderStopsBeforeTheRunWithTheReason) {
+    const std::string dir = TraceFolder();
+    WriteWholeFile(dir + "/file", "");
+    const std::vector<std::string> base = {LUDOVANT_TOOL, "run", dir, "--xml", dir + "/game.xml", "--frames", "2"};
+    const std::vector<std::vector<std::string>> cases = {
+        {"--no-render", "--dump-state", "/nonexistent/x.json"},
+        {"--no-render", "--trace", dir + "/file/t.json"},
+        {"--screenshot", dir + "/missing/end.png"},
+    };
+    const char* expected[] = {
+        "ludovant-tool run: cannot write the state dump '/nonexistent/x.json': folder '/nonexistent': No such file "
+        "or directory\n",
+        "': not a directory\n",
+        "/missing': No such file or directory\n",
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), cases[i].begin(), cases[i].end());
+        const ProcessResult r = RunProcess(args, dir, {{"ALSOFT_DRIVERS", "null"}});
+        EXPECT_EQ(r.status, 1) << cases[i][1];
+        EXPECT_NE(r.err.find(expected[i]), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "the game must not have started";
     }
 }
 

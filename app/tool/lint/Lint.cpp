@@ -17,6 +17,7 @@
 #include "expr/expression.h"
 #include "model/Game.h"
 #include "platform/Keys.h"
+#include "runtime/ClosestName.h"
 #include "runtime/algo.h"
 
 namespace {
@@ -34,40 +35,12 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Edits between two names, a swap of two neighbouring letters counting as one.
-size_t Distance(const std::string& a, const std::string& b) {
-    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-    for (size_t i = 0; i <= a.size(); ++i)
-        d[i][0] = i;
-    for (size_t j = 0; j <= b.size(); ++j)
-        d[0][j] = j;
-    for (size_t i = 1; i <= a.size(); ++i)
-        for (size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
+std::string Closest(const std::string& text, const std::vector<std::string>& valid) {
+    return ClosestName(text, valid);
 }
 
-// The closest valid name: the same letters in another case first, then the nearest by edit distance when it
-// is near enough to be the one meant. Empty when none is.
-std::string Closest(const std::string& text, const std::vector<std::string>& valid) {
-    if (text.size() > 64)
-        return ""; // no name is that long: nothing near enough to suggest
-    for (const std::string& v : valid)
-        if (Lower(v) == Lower(text))
-            return v;
-    std::string best;
-    size_t bestDistance = std::max<size_t>(1, text.size() / 3) + 1;
-    for (const std::string& v : valid) {
-        const size_t d = Distance(Lower(text), Lower(v));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = v;
-        }
-    }
-    return best;
+std::string BaseName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
 }
 
 // A text as a finding quotes it; a very long one is cut, so that a finding stays one readable line.
@@ -180,6 +153,12 @@ public:
 
     std::vector<Finding> Run() {
         CheckText();
+        for (const std::string& xml : in_.newerXml)
+            Add(Global("stale-package",
+                       Quote(BaseName(xml)) + " is newer than " + Quote(BaseName(in_.packedFile)) +
+                           " (the player reads " + Quote(BaseName(in_.packedFile)) +
+                           ": the changes since it was packed do not play)",
+                       "the package again: ludovant-tool pack " + xml + " -o " + in_.packedFile));
         for (const std::string& line : in_.readerLines)
             Add(Global("reader", line, ""));
         CheckImages();

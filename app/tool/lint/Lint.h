@@ -42,6 +42,8 @@ struct LintInput {
     std::string xml;
     std::string dir;
     std::vector<std::string> readerLines;
+    std::string packedFile;            // the gam.elv checked, when it is one
+    std::vector<std::string> newerXml; // the XML game files beside it that are newer than it
 };
 
 std::vector<Finding> LintGame(const LintInput& input);

@@ -116,6 +116,10 @@ const std::vector<MistakeKind> kKinds = {
      "The player reads every game file as ISO-8859-1, whatever its declaration says: each accented letter shows "
      "as two signs (`é` as `Ã©`).",
      "Save the file as ISO-8859-1 (Latin-1); in many editors, \"Western (ISO-8859-1)\".", ""},
+    {"stale-package", false, "An XML game file beside `gam.elv` that is newer than it",
+     "The player reads `gam.elv` first: the changes made to the XML file since it was packed are not played "
+     "(nor checked, when `check` is given the folder).",
+     "Pack the XML file again: `ludovant-tool pack game.xml`, or check and run the XML file itself.", ""},
     {"reader", false, "Something the game reader found missing or malformed",
      "The reader logs it and uses the default it names.", "What the reader's message says is missing.", ""},
 };

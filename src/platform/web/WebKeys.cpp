@@ -2,6 +2,7 @@
 // with the DOM `code` of the same key.
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/Keys.h"
@@ -113,6 +114,13 @@ int KeyFromName(std::string_view name) {
         if (kKeys[i].name == name)
             return i;
     return -1;
+}
+
+std::vector<std::string_view> KeyNames() {
+    std::vector<std::string_view> names;
+    for (const auto& k : kKeys)
+        names.push_back(k.name);
+    return names;
 }
 
 int MouseButtonFromName(std::string_view name) {
