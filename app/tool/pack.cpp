@@ -22,12 +22,11 @@ const char* kHelp =
     "                        setting (LUDOVANT_PASSPHRASE, or the value chosen when the player was built)\n"
     "  --line-length N       base64 line length (default 72; 0 writes one line)\n"
     "\n"
-    "The file must read as a game, as the player reads it: a file that is no XML game is refused and nothing is\n"
-    "written. A game in which 'ludovant-tool check' finds mistakes is written, and the count of errors and\n"
-    "warnings is printed on standard error.\n"
+    "The file is packed byte for byte, whatever it holds. When it does not read as a game, as the player reads\n"
+    "it, a warning on standard error says why; when 'ludovant-tool check' finds mistakes in it, the count of\n"
+    "errors and warnings is printed on standard error.\n"
     "\n"
-    "Exit status: 0 when written, 1 when the file is no game or a file could not be read or written, 2 for a\n"
-    "usage error.\n";
+    "Exit status: 0 when written, 1 when a file could not be read or written, 2 for a usage error.\n";
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "ludovant-tool pack: %s\nRun 'ludovant-tool pack --help' for the options.\n", message.c_str());
@@ -82,29 +81,29 @@ int ToolPack(int argc, char** argv) {
         std::fprintf(stderr, "ludovant-tool pack: cannot read '%s': %s\n", input.c_str(), error.c_str());
         return 1;
     }
-    // Only a game the player can read is worth packing: what gam.elv holds is read by no one before the player.
+    // pack encrypts whatever it is given, byte for byte (an editor's file is its own business), but says when
+    // the player could not play the result: nothing reads gam.elv before the player does.
+    std::string notAGame;
     size_t first = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (first < text.size() &&
            (text[first] == ' ' || text[first] == '\t' || text[first] == '\r' || text[first] == '\n'))
         ++first;
-    if (first >= text.size() || text[first] != '<') {
-        std::fprintf(stderr,
-                     "ludovant-tool pack: '%s' is no XML game file (it does not start with '<'); nothing "
-                     "written\n",
-                     input.c_str());
-        return 1;
-    }
     LoadedGame loaded;
-    if (!LoadGameForCheck(input, passEnv, &loaded, &error)) {
-        std::fprintf(stderr, "ludovant-tool pack: %s\nNothing written.\n", error.c_str());
-        return 1;
-    }
+    if (first >= text.size() || text[first] != '<')
+        notAGame = "'" + input + "' is no XML game file (it does not start with '<')";
+    else if (!LoadGameForCheck(input, passEnv, &loaded, &error))
+        notAGame = error;
     const std::string packed = PackGameText(text, passphrase, lineLength);
     if (!WriteFileBytes(output, packed, &error)) {
         std::fprintf(stderr, "ludovant-tool pack: cannot write '%s': %s\n", output.c_str(), error.c_str());
         return 1;
     }
     std::printf("wrote %s (%zu bytes)\n", output.c_str(), packed.size());
+    if (!notAGame.empty()) {
+        std::fprintf(stderr, "ludovant-tool pack: warning: %s\nThe player will not play this gam.elv.\n",
+                     notAGame.c_str());
+        return 0;
+    }
 
     LintInput lint;
     lint.game = &loaded.game;

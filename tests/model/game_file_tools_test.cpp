@@ -49,25 +49,29 @@ TEST(GameFileTools, PackAndUnpackAreByteExact) {
     EXPECT_EQ(r.status, 2);
 }
 
-// pack writes only a game the player can read, says what it wrote, and counts the mistakes check would name.
-TEST(GameFileTools, PackRefusesWhatIsNoGameAndCountsMistakes) {
+// pack writes what it is given, says what it wrote, warns when the player could not play it, and counts the
+// mistakes check would name.
+TEST(GameFileTools, PackWarnsOfWhatIsNoGameAndCountsMistakes) {
     const std::string dir = MakeTempDir();
     const std::map<std::string, std::string> env = {{"LUDOVANT_PASSPHRASE", kPass}};
-    const std::pair<std::string, std::string> refused[] = {
-        {"hello\n", "ludovant-tool pack: 'game.xml' is no XML game file (it does not start with '<'); nothing "
-                    "written\n"},
-        {"<Game>\n  <Info>\n</Game>\n", "ludovant-tool pack: 'game.xml' holds no game the player can read\n"
+    const std::pair<std::string, std::string> noGames[] = {
+        {"hello\n", "ludovant-tool pack: warning: 'game.xml' is no XML game file (it does not start with '<')\n"
+                    "The player will not play this gam.elv.\n"},
+        {"<Game>\n  <Info>\n</Game>\n", "ludovant-tool pack: warning: 'game.xml' holds no game the player can read\n"
                                         "  reader: Chargement, erreur : Erreur lors du chargement : Error reading end "
-                                        "tag.\n  at line 3, column 1: Error reading end tag.\nNothing written.\n"},
+                                        "tag.\n  at line 3, column 1: Error reading end tag.\nThe player will not "
+                                        "play this gam.elv.\n"},
         {"<Game/>", "la racine du document ne contient aucun"},
     };
-    for (const auto& [text, message] : refused) {
+    for (const auto& [text, message] : noGames) {
         WriteWholeFile(dir + "/game.xml", text);
-        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "pack", "game.xml"}, dir, env);
-        EXPECT_EQ(r.status, 1) << text;
+        std::filesystem::remove(dir + "/gam.elv");
+        ProcessResult r = RunProcess({LUDOVANT_TOOL, "pack", "game.xml"}, dir, env);
+        EXPECT_EQ(r.status, 0) << text;
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_FALSE(std::filesystem::exists(dir + "/gam.elv")) << text;
+        EXPECT_EQ(r.out, "wrote gam.elv (" + std::to_string(ReadWholeFile(dir + "/gam.elv").size()) + " bytes)\n");
+        r = RunProcess({LUDOVANT_TOOL, "unpack", "gam.elv"}, dir, env);
+        EXPECT_EQ(r.out, text) << "packed byte for byte all the same";
     }
     WriteWholeFile(dir + "/game.xml", ReadWholeFile(Fixture("check_bad.xml")));
     const ProcessResult r = RunProcess({LUDOVANT_TOOL, "pack", "game.xml", "-o", "out.elv"}, dir, env);
