@@ -86,6 +86,9 @@ struct EvaluationCase {
     std::vector<std::string> unmarked;
 };
 
+// A case shows as its description in test listings, not as the bytes of the structure.
+void PrintTo(const EvaluationCase& c, std::ostream* out) { *out << c.what; }
+
 class EvaluationRules : public ::testing::TestWithParam<EvaluationCase> {};
 
 TEST_P(EvaluationRules, RunsTheRightActions) {
