@@ -137,8 +137,26 @@ sf::Image TestDisplay::Capture(unsigned long window) {
 }
 
 void TestDisplay::MoveResize(unsigned long window, int x, int y, int width, int height) {
-    XMoveResizeWindow(display_, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XSync(display_, False);
+    // The player places a new window itself just after creating it (centred on the screen): a move made in
+    // between would be undone. Move again until the window has stayed where it was put for a few checks.
+    int steady = 0;
+    for (int i = 0; i < 40 && steady < 4; ++i) {
+        XWindowAttributes a;
+        Window child;
+        int rootX = 0, rootY = 0;
+        const bool there = XGetWindowAttributes(display_, window, &a) &&
+                           XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &rootX, &rootY,
+                                                 &child) &&
+                           rootX == x && rootY == y && a.width == width && a.height == height;
+        if (there) {
+            ++steady;
+        } else {
+            steady = 0;
+            XMoveResizeWindow(display_, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        }
+        XSync(display_, False);
+        Sleep(0.05);
+    }
 }
 
 void TestDisplay::Focus(unsigned long window) {
