@@ -5,35 +5,17 @@
 
 #include "model/Game.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/StateDump.h"
 #include "scene/SceneIG.h"
 
 TraceRecorder* g_activeTrace = nullptr;
 
 namespace {
 
-// Game texts are ISO-8859-1 bytes: non-ASCII bytes are written as \u00XX, as the state dump writes them.
-std::string Json(const std::string& s) {
-    std::string out = "\"";
-    for (char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c >= 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04X", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
 std::string JsonList(const std::vector<std::string>& items) {
     std::string out = "[";
     for (size_t i = 0; i < items.size(); ++i)
-        out += (i ? ", " : "") + Json(items[i]);
+        out += (i ? ", " : "") + JsonQuoted(items[i]);
     return out + "]";
 }
 
@@ -93,19 +75,20 @@ void TraceRecorder::EndFrame(const PlaySnapshot& snapshot) {
     };
     std::string line = "{\"frame\": " + std::to_string(snapshot.iterations) +
                        ", \"scene\": " + std::to_string(sceneIndex_) +
-                       ", \"sceneName\": " + Json(sceneName(sceneIndex_)) + ", \"events\": [";
+                       ", \"sceneName\": " + JsonQuoted(sceneName(sceneIndex_)) + ", \"events\": [";
     for (size_t i = 0; i < events_.size(); ++i)
         line += (i ? ", " : "") + std::to_string(events_[i]);
     line += "], \"actions\": [";
     for (size_t i = 0; i < actions_.size(); ++i)
         line += std::string(i ? ", " : "") + "{\"event\": " + std::to_string(actions_[i].event) +
-                ", \"action\": " + std::to_string(actions_[i].action) + ", \"name\": " + Json(actions_[i].name) + "}";
+                ", \"action\": " + std::to_string(actions_[i].action) + ", \"name\": " + JsonQuoted(actions_[i].name) +
+                "}";
     line += "], \"sounds\": " + JsonList(sounds_) + ", \"created\": " + JsonList(created_) +
             ", \"deleted\": " + JsonList(deleted_);
     if (sceneWasAsked_) {
         const bool loaded = snapshot.sceneIndex >= 0 && sceneName(snapshot.sceneIndex) == sceneAsked_;
-        line +=
-            ", \"sceneChange\": {\"to\": " + Json(sceneAsked_) + ", \"found\": " + (loaded ? "true" : "false") + "}";
+        line += ", \"sceneChange\": {\"to\": " + JsonQuoted(sceneAsked_) +
+                ", \"found\": " + (loaded ? "true" : "false") + "}";
     }
     if (quit_)
         line += ", \"quit\": true";
