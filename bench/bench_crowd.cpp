@@ -33,32 +33,9 @@
 #include "platform/OffscreenWindow.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Log.h"
+#include "AllocationCounter.h"
 
-// Every allocation of the program is counted (the frame loop runs on this thread only).
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// Every allocation of the program is counted by AllocationCounter.h (the frame loop runs on this thread only).
 
 namespace {
 

@@ -11,6 +11,8 @@
 // scene's 1,000 objects and with 2,000 (every object twice).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -42,31 +44,7 @@ extern "C" {
 #include "platform/Window.h"
 #include "scene/SceneIG.h"
 
-// Every allocation of the program is counted (the frames run on the main thread only).
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// Every allocation of the program is counted by AllocationCounter.h (the frames run on the main thread only).
 
 namespace {
 
