@@ -3,13 +3,15 @@
 //   world  10,000 32x32 sprites spread over a 2560x1920 world, a 640x480 window, the camera at (0,0): about
 //          1/16 of them in view;
 //   view   the same 10,000 sprites all inside the 640x480 window.
+// A still crowd is drawn once and then shown as it is (a frame like the last one is not drawn again); each case
+// is also measured with every frame drawn, as when anything on screen moves.
 // The two are measured interleaved, block after block, in one run, so that the load of the machine weighs on
 // both alike; the figures printed are medians over the blocks, with the load average read at the start and the
 // end. A counting operator new also gives the allocations per frame of the frame loop at two crowd sizes (the
 // few left are SFML's own: the context lock it takes around a clear, a draw and a display).
 //
 // Usage: bench_crowd [blocks] [frames per block]   (defaults 9 and 30; needs an X display: run under xvfb-run)
-//        bench_crowd profile [frames] [ours|plain] [world|view]   (one side alone, for a profiler)
+//        bench_crowd profile [frames] [ours|plain|plain-floor] [world|view]   (one side alone, for a profiler)
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -31,6 +33,7 @@
 #include "model/OpenSaveGame.h"
 #include "platform/Clock.h"
 #include "platform/OffscreenWindow.h"
+#include "platform/SfmlRender.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Log.h"
 #include "AllocationCounter.h"
@@ -145,7 +148,9 @@ private:
 // Plain SFML: one texture, one vertex array of all the sprites built once, drawn whole every frame.
 class SfmlCrowd {
 public:
-    explicit SfmlCrowd(const std::vector<Place>& places) : vertices_(sf::Triangles) {
+    // `onlyInView`: only the sprites that meet the window are put in the array (the floor: the rasteriser's
+    // work alone).
+    explicit SfmlCrowd(const std::vector<Place>& places, bool onlyInView = false) : vertices_(sf::Triangles) {
         target_.create(kWindowW, kWindowH);
         sf::Image tile;
         tile.create(kSide, kSide, sf::Color(200, 80, 40));
@@ -154,6 +159,8 @@ public:
         texture_.loadFromImage(tile);
         const float s = kSide;
         for (const Place& p : places) {
+            if (onlyInView && (p.x >= kWindowW || p.y >= kWindowH))
+                continue;
             const sf::Vertex q[4] = {sf::Vertex({p.x, p.y}, {0, 0}), sf::Vertex({p.x + s, p.y}, {s, 0}),
                                      sf::Vertex({p.x + s, p.y + s}, {s, s}), sf::Vertex({p.x, p.y + s}, {0, s})};
             for (int k : {0, 1, 2, 0, 2, 3})
@@ -228,11 +235,12 @@ int main(int argc, char** argv) {
         if (!dir || chdir(dir) != 0)
             return 1;
         const int n = argc > 2 ? std::atoi(argv[2]) : 20;
-        const bool plainSide = argc > 3 && std::string(argv[3]) == "plain";
+        const bool plainSide = argc > 3 && std::string(argv[3]).rfind("plain", 0) == 0;
+        const bool floorSide = argc > 3 && std::string(argv[3]) == "plain-floor";
         const bool inView = argc > 4 && std::string(argv[4]) == "view";
         const std::vector<Place> places = inView ? Places(kSprites, kWindowW, kWindowH) : Places(kSprites, 2560, 1920);
         if (plainSide) {
-            SfmlCrowd plain(places);
+            SfmlCrowd plain(places, floorSide);
             plain.Frames(n);
             return 0;
         }
@@ -280,6 +288,12 @@ int main(int argc, char** argv) {
         const Figures f = Compare(ours, plain, blocks, frames);
         std::printf("%s: Ludovant %.3f ms/frame, plain SFML one vertex array %.3f ms/frame, ratio %.2f (median)\n",
                     what, f.ours * 1e3, f.plain * 1e3, f.ratio);
+        // The same with every frame drawn, as when anything on screen moves: the culling and the batching alone.
+        sfml_render::ReuseUnchangedFrames(false);
+        const Figures g = Compare(ours, plain, blocks, frames);
+        sfml_render::ReuseUnchangedFrames(true);
+        std::printf("%s, every frame drawn: Ludovant %.3f ms/frame, plain SFML %.3f ms/frame, ratio %.2f (median)\n",
+                    what, g.ours * 1e3, g.plain * 1e3, g.ratio);
         std::fflush(stdout);
     }
     if (status == 0) {

@@ -11,7 +11,7 @@
 struct OffscreenWindow::Impl {
     // Made only when rendering: even an unused render texture needs an X display.
     std::unique_ptr<sf::RenderTexture> target;
-    sfml_render::SpriteBatch batch;
+    sfml_render::FrameRecord frame;
     bool ready = false;
     bool displayedOnce = false;
 };
@@ -34,6 +34,7 @@ void OffscreenWindow::Create(unsigned width, unsigned height, const std::string&
         if (!impl_->target)
             impl_->target = std::make_unique<sf::RenderTexture>();
         impl_->ready = impl_->target->create(width, height, settings);
+        impl_->frame.Reset(width, height);
     }
 }
 
@@ -43,38 +44,37 @@ bool OffscreenWindow::DrainEvents() {
 }
 
 void OffscreenWindow::SetView(const View& view) {
-    if (impl_->ready) {
-        impl_->batch.Flush(*impl_->target);
-        impl_->target->setView(sfml_render::ToSfmlView(view));
-    }
+    if (impl_->ready)
+        impl_->frame.SetView(view);
 }
 
 void OffscreenWindow::BeginFrame() {
     if (!cleared_ && impl_->ready)
-        impl_->target->clear(sf::Color(background_.r, background_.g, background_.b, background_.a));
+        impl_->frame.Begin(background_);
     cleared_ = true;
 }
 
 void OffscreenWindow::Draw(const Sprite& sprite) {
     BeginFrame();
     if (impl_->ready)
-        impl_->batch.Add(*impl_->target, sprite);
+        impl_->frame.Add(sprite);
 }
 
 void OffscreenWindow::Draw(const Text& text) {
     BeginFrame();
     frameTexts_.push_back(text);
-    if (impl_->ready) {
-        impl_->batch.Flush(*impl_->target);
-        sfml_render::DrawText(*impl_->target, text);
-    }
+    if (impl_->ready)
+        impl_->frame.Add(text);
 }
 
 void OffscreenWindow::Display() {
     BeginFrame();
     if (impl_->ready) {
-        impl_->batch.Flush(*impl_->target);
-        impl_->target->display();
+        // A frame like the last one is not drawn again: the target still shows it.
+        if (impl_->frame.DrawOn(*impl_->target)) {
+            impl_->target->display();
+            ++drawnFrames_;
+        }
         impl_->displayedOnce = true;
     }
     lastTexts_.swap(frameTexts_);

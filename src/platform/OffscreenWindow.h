@@ -36,6 +36,8 @@ public:
     // written.
     bool SaveScreenshot(const std::string& path) const;
     const std::string& GetTitle() const { return title_; }
+    // Frames drawn on the target: a frame drawn exactly like the one before is shown without being drawn.
+    long DrawnFrames() const { return drawnFrames_; }
 
 private:
     void BeginFrame();
@@ -52,6 +54,7 @@ private:
     std::string title_;
     Color background_{0, 0, 0, 255};
     bool cleared_ = false;
+    long drawnFrames_ = 0;
     bool cursorVisible_ = true;
     std::vector<Text> frameTexts_, lastTexts_;
 };

@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ namespace sfml_render {
 namespace {
 
 double g_textureSeconds = 0; // spent making textures since the last TakeTextureSeconds
+bool g_reuseFrames = true;
 
 const sf::Texture* TextureOf(const Image& image) {
     if (!image.gpuTexture) {
@@ -70,14 +72,81 @@ const sf::Font* DefaultFont() {
     return font.get();
 }
 
-void SpriteBatch::Add(sf::RenderTarget& target, const Sprite& sprite) {
+FrameRecord::Op& FrameRecord::Frame::Push(Kind kind) {
+    if (opCount == ops.size())
+        ops.emplace_back();
+    Op& op = ops[opCount++];
+    op.kind = kind;
+    op.first = 0;
+    op.count = 0;
+    op.texture.reset();
+    return op;
+}
+
+bool FrameRecord::Frame::SameAs(const Frame& o) const {
+    if (background != o.background || opCount != o.opCount || vertexCount != o.vertexCount ||
+        textCount != o.textCount || views.size() != o.views.size())
+        return false;
+    for (size_t i = 0; i < opCount; ++i)
+        if (!(ops[i] == o.ops[i]))
+            return false;
+    // Bit for bit: a float that compares equal may still be another number (0 and -0), and a NaN never does.
+    if (vertexCount > 0 && std::memcmp(vertices.data(), o.vertices.data(), vertexCount * sizeof(sf::Vertex)) != 0)
+        return false;
+    if (!views.empty() && std::memcmp(views.data(), o.views.data(), views.size() * sizeof(View)) != 0)
+        return false;
+    for (size_t i = 0; i < textCount; ++i) {
+        const Text &a = texts[i], &b = o.texts[i];
+        if (a.str != b.str || a.color != b.color ||
+            std::memcmp(&a.x, &b.x, sizeof a.x) != 0 || std::memcmp(&a.y, &b.y, sizeof a.y) != 0 ||
+            std::memcmp(&a.size, &b.size, sizeof a.size) != 0)
+            return false;
+    }
+    return true;
+}
+
+void FrameRecord::Begin(Color background) {
+    frame_.background = background;
+    // Textures of a frame no longer shown are let go.
+    for (size_t i = 0; i < frame_.opCount; ++i)
+        frame_.ops[i].texture.reset();
+    frame_.opCount = 0;
+    frame_.vertexCount = 0;
+    frame_.textCount = 0;
+    frame_.views.clear();
+    begun_ = true;
+    SetView(view_);
+}
+
+void FrameRecord::Reset(unsigned width, unsigned height) {
+    shown_ = false;
+    begun_ = false;
+    view_ = View(FloatRect{0.f, 0.f, static_cast<float>(width), static_cast<float>(height)});
+}
+
+void FrameRecord::SetView(const View& view) {
+    view_ = view;
+    if (!begun_)
+        return;
+    // A view set twice in a row: only the last one counts.
+    if (frame_.opCount > 0 && frame_.ops[frame_.opCount - 1].kind == Kind::View) {
+        frame_.views.back() = view;
+        return;
+    }
+    frame_.Push(Kind::View).first = frame_.views.size();
+    frame_.views.push_back(view);
+}
+
+void FrameRecord::Add(const Sprite& sprite) {
     const Image* image = sprite.GetImage();
     if (!image || image->GetWidth() == 0 || image->GetHeight() == 0)
         return;
-    const sf::Texture* texture = TextureOf(*image);
-    if (texture != texture_) {
-        Flush(target);
-        texture_ = texture;
+    TextureOf(*image);
+    Op* run = frame_.opCount > 0 ? &frame_.ops[frame_.opCount - 1] : nullptr;
+    if (!run || run->kind != Kind::Sprites || run->texture != image->gpuTexture) {
+        run = &frame_.Push(Kind::Sprites);
+        run->first = frame_.vertexCount;
+        run->texture = image->gpuTexture;
     }
     // The corners of sf::Sprite's transform (position, rotation, scale about the centre), computed without
     // the trigonometry when the sprite is not turned.
@@ -90,22 +159,55 @@ void SpriteBatch::Add(sf::RenderTarget& target, const Sprite& sprite) {
     const Color c = sprite.GetColor();
     const sf::Color color(c.r, c.g, c.b, c.a);
     // Kept across frames and written in place: after the first frames the buffer no longer grows.
-    if (vertices_.size() < used_ + 6)
-        vertices_.resize(std::max<size_t>(used_ + 6, 2 * vertices_.size()));
-    sf::Vertex* out = vertices_.data() + used_;
+    std::vector<sf::Vertex>& vertices = frame_.vertices;
+    if (vertices.size() < frame_.vertexCount + 6)
+        vertices.resize(std::max<size_t>(frame_.vertexCount + 6, 2 * vertices.size()));
+    sf::Vertex* out = vertices.data() + frame_.vertexCount;
     for (int i : {0, 1, 2, 0, 2, 3}) {
         out->position = sf::Vector2f(xs[i], ys[i]);
         out->color = color;
         out->texCoords = sf::Vector2f(us[i], vs[i]);
         ++out;
     }
-    used_ += 6;
+    frame_.vertexCount += 6;
+    run->count += 6;
 }
 
-void SpriteBatch::Flush(sf::RenderTarget& target) {
-    if (used_ > 0 && texture_)
-        target.draw(vertices_.data(), used_, sf::Triangles, sf::RenderStates(texture_));
-    used_ = 0;
+void FrameRecord::Add(const Text& text) {
+    if (frame_.textCount == frame_.texts.size())
+        frame_.texts.emplace_back();
+    frame_.texts[frame_.textCount] = text; // assigned in place: the string keeps its capacity
+    frame_.Push(Kind::Text).first = frame_.textCount++;
+}
+
+bool FrameRecord::DrawOn(sf::RenderTarget& target) {
+    begun_ = false;
+    if (shown_ && g_reuseFrames && frame_.SameAs(shownFrame_))
+        return false;
+    const Color b = frame_.background;
+    target.clear(sf::Color(b.r, b.g, b.b, b.a));
+    for (size_t i = 0; i < frame_.opCount; ++i) {
+        const Op& op = frame_.ops[i];
+        switch (op.kind) {
+        case Kind::View:
+            target.setView(ToSfmlView(frame_.views[op.first]));
+            break;
+        case Kind::Sprites:
+            target.draw(frame_.vertices.data() + op.first, op.count, sf::Triangles,
+                        sf::RenderStates(static_cast<const sf::Texture*>(op.texture.get())));
+            break;
+        case Kind::Text:
+            DrawText(target, frame_.texts[op.first]);
+            break;
+        }
+    }
+    std::swap(frame_, shownFrame_);
+    shown_ = true;
+    return true;
+}
+
+void ReuseUnchangedFrames(bool on) {
+    g_reuseFrames = on;
 }
 
 void DrawText(sf::RenderTarget& target, const Text& text) {

@@ -10,23 +10,60 @@
 
 #include <SFML/Graphics/Vertex.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace sfml_render {
 
-// Collects consecutive sprites of the same texture into one vertex array, drawn in one call when the texture
-// changes or something else must be drawn: the drawing order is unchanged, the number of draw calls falls to
-// the number of texture changes.
-class SpriteBatch {
+// One frame's drawing, recorded as it is asked for and drawn on the target at the frame's end. Consecutive
+// sprites of one texture make one vertex run, drawn in one call: the drawing order is unchanged, the number of
+// draw calls falls to the number of texture changes. A frame recorded exactly like the last one drawn on the
+// same target (same background, views, vertices, textures and texts, bit for bit) is not drawn again: the
+// target still holds that very picture, so a still scene costs no drawing at all.
+class FrameRecord {
 public:
-    void Add(sf::RenderTarget& target, const Sprite& sprite);
-    void Flush(sf::RenderTarget& target);
+    // Starts recording a frame cleared to `background`, seen through the view last set.
+    void Begin(Color background);
+    bool Begun() const { return begun_; }
+    void SetView(const View& view);
+    void Add(const Sprite& sprite);
+    void Add(const Text& text);
+    // Ends the frame: draws it on `target` unless the target already shows it. True when it was drawn.
+    bool DrawOn(sf::RenderTarget& target);
+    // The target was made anew, `width` x `height`: it shows nothing recorded, and its view is the whole of it.
+    void Reset(unsigned width, unsigned height);
 
 private:
-    std::vector<sf::Vertex> vertices_; // six per sprite (two triangles); only the first used_ are this batch's
-    size_t used_ = 0;
-    const sf::Texture* texture_ = nullptr;
+    enum class Kind { View, Sprites, Text };
+    struct Op {
+        Kind kind;
+        size_t first = 0, count = 0; // a run's vertices, or the index of a view or a text
+        std::shared_ptr<void> texture; // held so that no other texture can take its address meanwhile
+        bool operator==(const Op& o) const {
+            return kind == o.kind && first == o.first && count == o.count && texture == o.texture;
+        }
+    };
+    struct Frame {
+        Color background;
+        std::vector<Op> ops;
+        size_t opCount = 0; // ops used this frame: the vector is kept, not shrunk
+        std::vector<sf::Vertex> vertices;
+        size_t vertexCount = 0;
+        std::vector<View> views;
+        std::vector<Text> texts;
+        size_t textCount = 0;
+        bool SameAs(const Frame& o) const;
+        Op& Push(Kind kind);
+    };
+    Frame frame_, shownFrame_;
+    View view_;
+    bool begun_ = false;
+    bool shown_ = false; // the target shows shownFrame_
 };
+
+// On (the default), a frame recorded like the last one drawn is not drawn again; off, every frame is drawn
+// (to compare the two, in tests and benchmarks).
+void ReuseUnchangedFrames(bool on);
 
 void DrawText(sf::RenderTarget& target, const Text& text);
 sf::View ToSfmlView(const View& view);

@@ -34,7 +34,7 @@ bool NeedsSmoothing(const PictureRect& r, unsigned gameW, unsigned gameH) {
 struct SfmlWindow::Impl {
     sf::RenderWindow window;
     sf::RenderTexture picture; // the game's picture at its own size
-    sfml_render::SpriteBatch batch;
+    sfml_render::FrameRecord frame; // what the game draws, drawn on the picture at each display
 };
 
 SfmlWindow::SfmlWindow(PresentationOptions presentation)
@@ -51,6 +51,7 @@ void SfmlWindow::Create(unsigned width, unsigned height, const std::string& titl
         EcrireLog("Affichage", "impossible de créer l'image du jeu de " + std::to_string(width) + " x " +
                                    std::to_string(height) + " pixels : la fenêtre restera noire");
     impl_->picture.setSmooth(false);
+    impl_->frame.Reset(width, height);
     // The windowed window opens at the asked multiple of the game's size, brought down to whole factors that
     // fit the screen (never below the game's own size).
     unsigned scale = presentation_.scale;
@@ -126,7 +127,7 @@ void SfmlWindow::BeginFrame() {
     // The frame starts cleared to the background colour last set, even when it was set after the last
     // display (a scene load).
     if (!cleared_) {
-        impl_->picture.clear(sf::Color(background_.r, background_.g, background_.b, background_.a));
+        impl_->frame.Begin(background_);
         cleared_ = true;
     }
 }
@@ -211,19 +212,17 @@ bool SfmlWindow::DrainEvents() {
 }
 
 void SfmlWindow::SetView(const View& view) {
-    impl_->batch.Flush(impl_->picture);
-    impl_->picture.setView(sfml_render::ToSfmlView(view));
+    impl_->frame.SetView(view);
 }
 
 void SfmlWindow::Draw(const Sprite& sprite) {
     BeginFrame();
-    impl_->batch.Add(impl_->picture, sprite);
+    impl_->frame.Add(sprite);
 }
 
 void SfmlWindow::Draw(const Text& text) {
     BeginFrame();
-    impl_->batch.Flush(impl_->picture);
-    sfml_render::DrawText(impl_->picture, text);
+    impl_->frame.Add(text);
 }
 
 void SfmlWindow::Present() {
@@ -249,8 +248,9 @@ void SfmlWindow::Present() {
 
 void SfmlWindow::Display() {
     BeginFrame();
-    impl_->batch.Flush(impl_->picture);
-    impl_->picture.display();
+    // A frame like the last one is not drawn again: the picture still holds it.
+    if (impl_->frame.DrawOn(impl_->picture))
+        impl_->picture.display();
     Present();
     // The first drawing of a big image makes its texture; that is loading, not time the frame lived through.
     frameTime_ = std::max(0.f, frameClock_.GetElapsedTime() - static_cast<float>(sfml_render::TakeTextureSeconds()));

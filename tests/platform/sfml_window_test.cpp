@@ -64,14 +64,16 @@ struct Frame {
 };
 
 void DrawDirect(sf::RenderWindow& target, const Frame& f) {
-    target.clear(sf::Color(f.background.r, f.background.g, f.background.b, f.background.a));
-    target.setView(sfml_render::ToSfmlView(f.view));
-    sfml_render::SpriteBatch batch;
+    // A record of its own each time: a window's back buffer keeps nothing from one display to the next.
+    sfml_render::FrameRecord record;
+    record.Reset(kW, kH);
+    record.SetView(f.view);
+    record.Begin(f.background);
     for (const Sprite& s : f.sprites)
-        batch.Add(target, s);
-    batch.Flush(target);
+        record.Add(s);
     for (const Text& t : f.texts)
-        sfml_render::DrawText(target, t);
+        record.Add(t);
+    record.DrawOn(target);
     target.display();
 }
 
