@@ -11,7 +11,7 @@
 // few left are SFML's own: the context lock it takes around a clear, a draw and a display).
 //
 // Usage: bench_crowd [blocks] [frames per block]   (defaults 9 and 30; needs an X display: run under xvfb-run)
-//        bench_crowd profile [frames] [ours|plain|plain-floor] [world|view]   (one side alone, for a profiler)
+//        bench_crowd profile [frames] [ours|ours-every-frame|plain|plain-floor] [world|view]   (one side alone, for a profiler)
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -244,6 +244,8 @@ int main(int argc, char** argv) {
             plain.Frames(n);
             return 0;
         }
+        if (argc > 3 && std::string(argv[3]) == "ours-every-frame")
+            sfml_render::ReuseUnchangedFrames(false);
         LudovantCrowd ours(dir, places);
         ours.Frames(n);
         SetLogStream(nullptr);
