@@ -14,6 +14,7 @@
 
 #include "events/EventTables.h"
 #include "model/Game.h"
+#include "platform/Display.h"
 #include "platform/SfmlWindow.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Random.h"
@@ -236,6 +237,14 @@ int ToolPlay(int argc, char** argv) {
                      "ludovant-tool play: '%s' is no XML game file (a packaged gam.elv? 'ludovant-tool "
                      "unpack' gives its XML)\n",
                      input.c_str());
+        return 1;
+    }
+    // The window library aborts the process when it finds no display: asked first, the answer is one line.
+    const DisplayProbe display = ProbeDisplay();
+    if (!display.opens) {
+        std::fprintf(stderr, "ludovant-tool play: no display could be opened (%s); the game plays in a window\n",
+                     display.variableSet ? ("the display \"" + display.name + "\" does not answer").c_str()
+                                         : "DISPLAY is not set");
         return 1;
     }
     std::map<std::string, Stamp> files;

@@ -10,8 +10,16 @@ DisplayProbe ProbeDisplay() {
     probe.variableSet = name && *name;
     if (probe.variableSet)
         probe.name = name;
+    // The connection stays open for the life of the process, never used again. Closed, it could be the server's
+    // last client: an X server with no client left resets itself (Xvfb, as xvfb-run starts it, does), and the
+    // window library's own connection, made a moment later, would then be refused mid-reset, which that library
+    // answers with an abort.
+    static ::Display* kept = nullptr;
     if (::Display* display = XOpenDisplay(nullptr)) {
-        XCloseDisplay(display);
+        if (kept)
+            XCloseDisplay(display);
+        else
+            kept = display;
         probe.opens = true;
     }
     return probe;

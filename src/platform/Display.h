@@ -10,5 +10,6 @@ struct DisplayProbe {
     std::string name;         // its value
 };
 
-// Opens the display named by DISPLAY and closes it again.
+// Opens the display named by DISPLAY. The first connection that opens is kept open until the process ends, so
+// that the server cannot reset itself between the probe and the window library's own connection.
 DisplayProbe ProbeDisplay();

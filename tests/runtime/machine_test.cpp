@@ -129,6 +129,10 @@ TEST(MachineWithoutDisplay, ProgramsThatDrawSayItInOneLineAndExit1) {
          1,
          "ludovant-tool run: no display could be opened (DISPLAY is not set); --no-render plays without one\n"},
         {{tool, "run", dir, "--xml", dir + "/game.xml", "--frames", "3", "--no-render"}, "", 0, ""},
+        {{tool, "play", dir + "/game.xml", "--frames", "3"},
+         "",
+         1,
+         "ludovant-tool play: no display could be opened (DISPLAY is not set); the game plays in a window\n"},
     };
     for (const Case& c : cases) {
         std::map<std::string, std::string> env = {{"LUDOVANT_DEV_GAME", dir + "/game.xml"}};

@@ -32,7 +32,7 @@ unsigned char Channel(unsigned long pixel, unsigned long mask) {
 }
 } // namespace
 
-TestDisplay::TestDisplay(int width, int height) {
+TestDisplay::TestDisplay(int width, int height, bool connect) {
     int fds[2];
     if (pipe(fds) != 0)
         return;
@@ -60,7 +60,8 @@ TestDisplay::TestDisplay(int width, int height) {
         return;
     name_ = ":" + number;
     XSetErrorHandler(IgnoreXErrors);
-    display_ = XOpenDisplay(name_.c_str());
+    if (connect)
+        display_ = XOpenDisplay(name_.c_str());
 }
 
 TestDisplay::TestDisplay(const std::string& name) : name_(name) {

@@ -9,8 +9,9 @@
 
 class TestDisplay {
 public:
-    // Starts a private Xvfb with one screen of width x height at 24 bits; Ok() is false when it could not.
-    TestDisplay(int width, int height);
+    // Starts a private Xvfb with one screen of width x height at 24 bits; Ok() is false when it could not. With
+    // `connect` false the server is started with no client (Name() tells whether it started).
+    TestDisplay(int width, int height, bool connect = true);
     // Connects to a running X server (the one of $DISPLAY, for tests whose windows are made in-process).
     explicit TestDisplay(const std::string& name);
     ~TestDisplay();
