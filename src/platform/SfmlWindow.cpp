@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/Clock.h"
 #include "platform/ScreenshotPath.h"
 #include "platform/SfmlRender.h"
 #include "runtime/Log.h"
@@ -40,6 +41,8 @@ struct SfmlWindow::Impl {
 SfmlWindow::SfmlWindow(PresentationOptions presentation)
     : impl_(std::make_unique<Impl>()), presentation_(presentation), fullscreen_(presentation.fullscreen) {
     presentation_.scale = std::max(1u, presentation_.scale);
+    // The real window plays on the real clock, whatever window came before it in this process.
+    UseVirtualTime(false);
 }
 SfmlWindow::~SfmlWindow() = default;
 
