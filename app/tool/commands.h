@@ -19,6 +19,11 @@ int ToolPlay(int argc, char** argv);
 // reason in `error`, when there is none.
 std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::string* error);
 
+// Whether a display opens, asked before the window library touches one (it aborts the process when it finds
+// none). When none does, writes one line, "ludovant-tool COMMAND: no display could be opened (why); ADVICE", and
+// returns false.
+bool ToolDisplayReady(const char* command, const char* advice);
+
 // The XML files in the folder of a packaged game file that were changed after it (the player would not
 // play those changes), as paths beside `packedFile`.
 std::vector<std::string> NewerXmlBeside(const std::string& packedFile);

@@ -14,7 +14,6 @@
 
 #include "events/EventTables.h"
 #include "model/Game.h"
-#include "platform/Display.h"
 #include "platform/SfmlWindow.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Random.h"
@@ -239,14 +238,8 @@ int ToolPlay(int argc, char** argv) {
                      input.c_str());
         return 1;
     }
-    // The window library aborts the process when it finds no display: asked first, the answer is one line.
-    const DisplayProbe display = ProbeDisplay();
-    if (!display.opens) {
-        std::fprintf(stderr, "ludovant-tool play: no display could be opened (%s); the game plays in a window\n",
-                     display.variableSet ? ("the display \"" + display.name + "\" does not answer").c_str()
-                                         : "DISPLAY is not set");
+    if (!ToolDisplayReady("play", "the game plays in a window"))
         return 1;
-    }
     std::map<std::string, Stamp> files;
     {
         // Gone before the run starts: the live-object report at the end counts the run's game only.

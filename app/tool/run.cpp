@@ -151,6 +151,16 @@ bool WriteDump(const std::string& path, const std::string& state) {
 
 } // namespace
 
+bool ToolDisplayReady(const char* command, const char* advice) {
+    const DisplayProbe display = ProbeDisplay();
+    if (display.opens)
+        return true;
+    const std::string why =
+        display.variableSet ? "the display \"" + display.name + "\" does not answer" : "DISPLAY is not set";
+    std::fprintf(stderr, "ludovant-tool %s: no display could be opened (%s); %s\n", command, why.c_str(), advice);
+    return false;
+}
+
 int ToolRun(int argc, char** argv) {
     std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath, tracePath;
     std::set<long> dumpAt;
@@ -268,14 +278,9 @@ int ToolRun(int argc, char** argv) {
                          newer.c_str(), newer.c_str());
 
     if (render) {
-        // Drawing offscreen still needs a display; the graphics library aborts the process when it finds none.
-        const DisplayProbe display = ProbeDisplay();
-        if (!display.opens) {
-            std::fprintf(stderr, "ludovant-tool run: no display could be opened (%s); --no-render plays without one\n",
-                         display.variableSet ? ("the display \"" + display.name + "\" does not answer").c_str()
-                                             : "DISPLAY is not set");
+        // Drawing offscreen still needs a display.
+        if (!ToolDisplayReady("run", "--no-render plays without one"))
             return 1;
-        }
     }
 
     // JSON on standard output is meant to be piped: the log moves out of its way.
