@@ -22,16 +22,31 @@ namespace {
 double g_textureSeconds = 0; // spent making textures since the last TakeTextureSeconds
 bool g_reuseFrames = true;
 
-const sf::Texture* TextureOf(const Image& image) {
+// An image's texture, and whether every one of its pixels is opaque: such an image, drawn untinted or with an
+// opaque tint, covers what is under it exactly as blending would, and is drawn without blending, which costs
+// less to fill.
+struct GpuImage {
+    sf::Texture texture;
+    bool opaque = false;
+};
+
+const GpuImage& TextureOf(const Image& image) {
     if (!image.gpuTexture) {
         const Clock making;
-        auto texture = std::make_shared<sf::Texture>();
-        if (image.GetWidth() > 0 && image.GetHeight() > 0 && texture->create(image.GetWidth(), image.GetHeight()))
-            texture->update(image.GetPixelsPtr());
-        image.gpuTexture = texture;
+        auto made = std::make_shared<GpuImage>();
+        const unsigned w = image.GetWidth(), h = image.GetHeight();
+        if (w > 0 && h > 0 && made->texture.create(w, h)) {
+            const uint8_t* pixels = image.GetPixelsPtr();
+            made->texture.update(pixels);
+            made->opaque = true;
+            const size_t bytes = static_cast<size_t>(w) * h * 4;
+            for (size_t i = 3; i < bytes && made->opaque; i += 4)
+                made->opaque = pixels[i] == 255;
+        }
+        image.gpuTexture = made;
         g_textureSeconds += making.GetElapsedTime();
     }
-    return static_cast<const sf::Texture*>(image.gpuTexture.get());
+    return *static_cast<const GpuImage*>(image.gpuTexture.get());
 }
 
 std::string FindDefaultFontFile() {
@@ -80,6 +95,7 @@ FrameRecord::Op& FrameRecord::Frame::Push(Kind kind) {
     op.first = 0;
     op.count = 0;
     op.texture.reset();
+    op.opaque = false;
     return op;
 }
 
@@ -141,12 +157,14 @@ void FrameRecord::Add(const Sprite& sprite) {
     const Image* image = sprite.GetImage();
     if (!image || image->GetWidth() == 0 || image->GetHeight() == 0)
         return;
-    TextureOf(*image);
+    const Color c = sprite.GetColor();
+    const bool opaque = TextureOf(*image).opaque && c.a == 255;
     Op* run = frame_.opCount > 0 ? &frame_.ops[frame_.opCount - 1] : nullptr;
-    if (!run || run->kind != Kind::Sprites || run->texture != image->gpuTexture) {
+    if (!run || run->kind != Kind::Sprites || run->texture != image->gpuTexture || run->opaque != opaque) {
         run = &frame_.Push(Kind::Sprites);
         run->first = frame_.vertexCount;
         run->texture = image->gpuTexture;
+        run->opaque = opaque;
     }
     // The corners of sf::Sprite's transform (position, rotation, scale about the centre), computed without
     // the trigonometry when the sprite is not turned.
@@ -156,7 +174,6 @@ void FrameRecord::Add(const Sprite& sprite) {
     const float left = static_cast<float>(r.left), right = left + static_cast<float>(r.width);
     const float top = static_cast<float>(r.top), bottom = top + static_cast<float>(r.height);
     const float us[4] = {left, right, right, left}, vs[4] = {top, top, bottom, bottom};
-    const Color c = sprite.GetColor();
     const sf::Color color(c.r, c.g, c.b, c.a);
     // Kept across frames and written in place: after the first frames the buffer no longer grows.
     std::vector<sf::Vertex>& vertices = frame_.vertices;
@@ -194,7 +211,8 @@ bool FrameRecord::DrawOn(sf::RenderTarget& target) {
             break;
         case Kind::Sprites:
             target.draw(frame_.vertices.data() + op.first, op.count, sf::Triangles,
-                        sf::RenderStates(static_cast<const sf::Texture*>(op.texture.get())));
+                        sf::RenderStates(op.opaque ? sf::BlendNone : sf::BlendAlpha, sf::Transform::Identity,
+                                         &static_cast<const GpuImage*>(op.texture.get())->texture, nullptr));
             break;
         case Kind::Text:
             DrawText(target, frame_.texts[op.first]);

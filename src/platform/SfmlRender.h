@@ -16,7 +16,8 @@
 namespace sfml_render {
 
 // One frame's drawing, recorded as it is asked for and drawn on the target at the frame's end. Consecutive
-// sprites of one texture make one vertex run, drawn in one call: the drawing order is unchanged, the number of
+// sprites of one texture (and of one blending: an image with no transparent pixel, drawn with an opaque tint,
+// needs none) make one vertex run, drawn in one call: the drawing order is unchanged, the number of
 // draw calls falls to the number of texture changes. A frame recorded exactly like the last one drawn on the
 // same target (same background, views, vertices, textures and texts, bit for bit) is not drawn again: the
 // target still holds that very picture, so a still scene costs no drawing at all.
@@ -39,8 +40,10 @@ private:
         Kind kind;
         size_t first = 0, count = 0; // a run's vertices, or the index of a view or a text
         std::shared_ptr<void> texture; // held so that no other texture can take its address meanwhile
+        bool opaque = false;           // drawn without blending: opaque pixels, untinted or opaquely tinted
         bool operator==(const Op& o) const {
-            return kind == o.kind && first == o.first && count == o.count && texture == o.texture;
+            return kind == o.kind && first == o.first && count == o.count && texture == o.texture &&
+                   opaque == o.opaque;
         }
     };
     struct Frame {
