@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr unsigned kW = 320, kH = 240;
+// A size no other test's window has on the suite's shared X display: windows are found by their size.
+constexpr unsigned kW = 312, kH = 236;
 
 // A frame with what can go wrong in a copy of the picture: rotation, scaling, fractional positions, a tint
 // with transparency, a sub-rectangle, texts with accented letters, and a camera moved off the origin.

@@ -37,10 +37,15 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// A game of 320 x 240 that plays until it is closed.
+// A game that plays until it is closed. Its window's size is its own among the tests that share the suite's X
+// display: the window tests find their window by its size, and must not take another test's for theirs.
+constexpr int kEndlessW = 304, kEndlessH = 228;
 std::string EndlessGameDir() {
     const std::string dir = robust::GameDir();
-    robust::WriteGame(dir, robust::OneSceneGame({robust::Kind("Rien")}, {robust::Placed("Rien", 0, 0)}, {}));
+    Game game = robust::OneSceneGame({robust::Kind("Rien")}, {robust::Placed("Rien", 0, 0)}, {});
+    game.windowW = kEndlessW;
+    game.windowH = kEndlessH;
+    robust::WriteGame(dir, game);
     return dir;
 }
 
@@ -160,8 +165,8 @@ TEST(ConsoleSignals, EndThePlayerWindowLikeACloseRequest) {
     const std::string dir = EndlessGameDir();
     for (const auto& [sig, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 0}}) {
         WindowWatch watch;
-        watch.wantWidth = 320;
-        watch.wantHeight = 240;
+        watch.wantWidth = kEndlessW;
+        watch.wantHeight = kEndlessH;
         watch.signal = sig;
         const ProcessResult r =
             RunProcess({LUDOVANT_PLAYER}, dir, {{"LUDOVANT_DEV_GAME", dir + "/game.xml"}}, 60, WatchAndClose, &watch);

@@ -15,12 +15,13 @@ TEST(Player, OpensTheGameWindowAndEndsOnACloseRequest) {
     const std::string dir = MakeTempDir();
     WriteWholeFile(dir + "/game.xml",
                    "<Game><LVVersion Major=\"1\" Minor=\"0\" Build=\"822\" Revision=\"4066\"/>"
-                   "<Info><Nom value=\"Fenêtre\"/><Auteur value=\"tests\"/><WindowW value=\"320\"/>"
-                   "<WindowH value=\"240\"/></Info><Images/><Scenes><Scene nom=\"Un\" r=\"10\" v=\"20\" b=\"30\" "
+                   "<Info><Nom value=\"Fenêtre\"/><Auteur value=\"tests\"/><WindowW value=\"296\"/>"
+                   "<WindowH value=\"220\"/></Info><Images/><Scenes><Scene nom=\"Un\" r=\"10\" v=\"20\" b=\"30\" "
                    "titre=\"\"><Objets/><Positions/><Events/></Scene></Scenes></Game>");
     WindowWatch watch;
-    watch.wantWidth = 320;
-    watch.wantHeight = 240;
+    // A size of its own on the suite's shared X display, where windows are found by their size.
+    watch.wantWidth = 296;
+    watch.wantHeight = 220;
     const ProcessResult r = RunProcess({LUDOVANT_PLAYER}, dir, {{"LUDOVANT_DEV_GAME", dir + "/game.xml"}}, 60,
                                        WatchAndClose, &watch);
     ASSERT_FALSE(r.timedOut) << r.out;
