@@ -37,6 +37,7 @@
 #include "runtime/FrameLoop.h"
 #include "runtime/Log.h"
 #include "AllocationCounter.h"
+#include "Interleaved.h"
 
 // Every allocation of the program is counted by AllocationCounter.h (the frame loop runs on this thread only).
 
@@ -64,18 +65,6 @@ std::vector<Place> Places(int n, int worldW, int worldH) {
         places.push_back({x, y});
     }
     return places;
-}
-
-double LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    double one = -1;
-    in >> one;
-    return one;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 using Seconds = std::chrono::duration<double>;

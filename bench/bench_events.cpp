@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "Interleaved.h"
 
 #include <algorithm>
 #include <array>
@@ -692,18 +693,6 @@ double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    double one = -1;
-    in >> one;
-    return one;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Blocks of frames of the engine, plain C++ and Lua in turn (the order rotating from block to block); the
