@@ -7,6 +7,7 @@
 
 #include "model/Object.h"
 #include "motion/Collisions.h"
+#include "support/Objects.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ protected:
 
     // An object showing one image, prepared for drawing as the frame loop does before events see it.
     static Object At(const Image& image, float x, float y, int opacity = 255) {
-        Object o;
-        o.animations.push_back(Animation(0));
-        o.animations[0].boucle = {true};
-        o.animations[0].tempsEntre = {1000};
-        o.AddSprite(Sprite(&image), 0, 0);
-        o.x = x;
-        o.y = y;
+        Object o = ShowingImage(image, x, y);
         o.opacity = opacity;
         o.PreAffichage();
         return o;

@@ -10,6 +10,7 @@
 
 #include "platform/OffscreenWindow.h"
 #include "scene/SceneIG.h"
+#include "support/Objects.h"
 #include "support/Process.h"
 
 namespace {
@@ -42,17 +43,6 @@ private:
     OffscreenWindow& inner_;
 };
 
-Object Showing(const Image& image, float x, float y) {
-    Object o;
-    o.animations.push_back(Animation(0));
-    o.animations[0].boucle = {true};
-    o.animations[0].tempsEntre = {1000};
-    o.AddSprite(Sprite(&image), 0, 0);
-    o.x = x;
-    o.y = y;
-    return o;
-}
-
 // Objects on a grid that runs well past every view below: plain squares, bars turned by several angles
 // (rotating animations), and squares scaled up, down and mirrored.
 SceneIG CrowdAroundTheViews(const Image& square, const Image& bar) {
@@ -63,15 +53,15 @@ SceneIG CrowdAroundTheViews(const Image& square, const Image& bar) {
         for (float x = -53.25f; x < 120; x += 7.75f, ++k) {
             switch (k % 3) {
             case 0:
-                scene.objects.push_back(Showing(square, x, y));
+                scene.objects.push_back(ShowingImage(square, x, y));
                 break;
             case 1:
-                scene.objects.push_back(Showing(bar, x, y));
+                scene.objects.push_back(ShowingImage(bar, x, y));
                 scene.objects.back().animations[0].typeNormal = false;
                 scene.objects.back().direc = static_cast<unsigned>(k % 7); // 0 to 6 radians
                 break;
             default:
-                scene.objects.push_back(Showing(square, x, y));
+                scene.objects.push_back(ShowingImage(square, x, y));
                 scene.objects.back().animations[0].sprites[0][0].SetScale(scales[k % 4][0], scales[k % 4][1]);
                 break;
             }

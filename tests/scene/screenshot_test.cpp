@@ -9,18 +9,13 @@
 
 #include "platform/OffscreenWindow.h"
 #include "scene/SceneIG.h"
+#include "support/Objects.h"
 #include "support/Process.h"
 
 namespace {
 
 Object Showing(const Image& image, float x, float y, int plan) {
-    Object o;
-    o.animations.push_back(Animation(0));
-    o.animations[0].boucle = {true};
-    o.animations[0].tempsEntre = {1000};
-    o.AddSprite(Sprite(&image), 0, 0);
-    o.x = x;
-    o.y = y;
+    Object o = ShowingImage(image, x, y);
     o.plan = plan;
     return o;
 }
