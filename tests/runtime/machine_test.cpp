@@ -210,30 +210,35 @@ TEST(ConsoleSignals, InterruptAHeadlessRunAndStillGetItsState) {
     EXPECT_NE(dump.find("\"quit\": true"), std::string::npos) << dump.substr(0, 200);
 }
 
-// Code built with the sanitizers runs several times slower: a frame there really lasts longer than 1/12 s.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSlowBuild = true;
-#else
-constexpr bool kSlowBuild = false;
-#endif
-
-// The real window, with the moments of its creation and of each display seen from outside.
+// The real window, with the moments of its creation and of each display, and the time each frame spent in its
+// draw calls (where an image's texture is made the first time it is drawn), all seen from outside.
 class TimedWindow : public SfmlWindow {
 public:
     void Create(unsigned width, unsigned height, const std::string& title) override {
         SfmlWindow::Create(width, height, title);
         displays.assign(1, Now());
+        drawing.clear();
+        drawingNow_ = 0;
+    }
+    void Draw(const Sprite& sprite) override {
+        const double start = Now();
+        SfmlWindow::Draw(sprite);
+        drawingNow_ += Now() - start;
     }
     void Display() override {
         SfmlWindow::Display();
         displays.push_back(Now());
+        drawing.push_back(drawingNow_);
+        drawingNow_ = 0;
     }
     std::vector<double> displays; // the last creation, then every display since
+    std::vector<double> drawing;  // per frame since the creation, seconds spent in sprite draw calls
 
 private:
     static double Now() {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
+    double drawingNow_ = 0;
 };
 
 // An object pushed at 60 px/s every frame beside a big image to load: in a real window and on the real clock,
@@ -255,7 +260,7 @@ TEST(RealWindow, FirstFramesMoveByFrameTimeOnly) {
     const std::string xml = robust::WriteGame(dir, game);
     ASSERT_FALSE(xml.empty());
 
-    std::vector<double> xs, displays;
+    std::vector<double> xs, displays, drawing;
     char previous[4096];
     ASSERT_TRUE(getcwd(previous, sizeof previous));
     ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -273,6 +278,7 @@ TEST(RealWindow, FirstFramesMoveByFrameTimeOnly) {
         };
         EXPECT_EQ(PlayGame(window, options), 0);
         displays = window.displays;
+        drawing = window.drawing;
     }
     SetLogStream(nullptr);
     ASSERT_EQ(chdir(previous), 0);
@@ -283,16 +289,19 @@ TEST(RealWindow, FirstFramesMoveByFrameTimeOnly) {
     for (size_t i = 0; i < xs.size(); ++i)
         moves += " " + std::to_string(xs[i] - (i ? xs[i - 1] : 10.0));
     EXPECT_EQ(xs[0], 10.0) << "frame 1 moved:" << moves;
+    ASSERT_EQ(drawing.size(), 8u);
     for (size_t i = 1; i < xs.size(); ++i) {
-        // Frame i+1 moves by the time frame i lasted, from the display before it (the creation, for frame 1).
+        // Frame i+1 moves by the time frame i lasted, from the display before it (the creation, for frame 1),
+        // less the time its draw calls spent: that is where the big image's texture is made, in frame 1, and
+        // making it takes far longer than the half pixel allowed (some 160 ms, 10 px, on an idle machine). The
+        // bound holds on a busy machine too, where every frame lasts longer.
         const double lasted = displays[i] - displays[i - 1];
-        EXPECT_LE(xs[i] - xs[i - 1], 60 * lasted + 0.5)
-            << "frame " << i + 1 << " moved by more than frame " << i << " lasted (" << lasted << " s):" << moves;
-        if (!kSlowBuild)
-            EXPECT_LE(xs[i] - xs[i - 1], 5.0) << "frame " << i + 1 << " moved by more than 1/12 s:" << moves;
+        EXPECT_LE(xs[i] - xs[i - 1], 60 * (lasted - drawing[i - 1]) + 0.5)
+            << "frame " << i + 1 << " moved by more than frame " << i << " lasted (" << lasted << " s) outside its "
+            << "draw calls (" << drawing[i - 1] << " s):" << moves;
     }
     EXPECT_GT(xs.back(), 10.0) << "nothing moved:" << moves;
-    std::printf("first frames moved by (px):%s\n", moves.c_str());
+    std::printf("first frames moved by (px):%s; frame 1 spent %.3f s in draw calls\n", moves.c_str(), drawing[0]);
 }
 
 } // namespace
