@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/InputScript.h"
+#include "platform/ScriptedFrames.h"
 #include "platform/Window.h"
 
 class WebWindow : public Window {
@@ -37,7 +37,7 @@ public:
     void SetCursorPosition(int x, int y) override { input_.SetMousePosition(x, y); }
 
     // The texts of the last displayed frame.
-    const std::vector<Text>& LastFrameTexts() const { return lastTexts_; }
+    const std::vector<Text>& LastFrameTexts() const { return texts_.LastFrame(); }
     // False when drawing was asked for and the browser gave no WebGL context.
     bool CanDraw() const { return !options_.render || rendering_; }
 
@@ -58,11 +58,10 @@ private:
     std::unique_ptr<Impl> impl_;
     Options options_;
     bool rendering_ = false;
-    size_t nextEvent_ = 0;
-    long iteration_ = 0;
+    std::unique_ptr<ScriptedFrames> scripted_; // scripted runs only
+    TextRecorder texts_;
     InputState input_;
     unsigned width_ = 0, height_ = 0;
     Color background_{0, 0, 0, 255};
     bool cleared_ = false;
-    std::vector<Text> frameTexts_, lastTexts_;
 };
