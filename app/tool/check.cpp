@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/Files.h"
 #include "model/OpenSaveGame.h"
 
 #include "model/PackagedGame.h"
@@ -113,23 +115,19 @@ std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::st
 }
 
 std::vector<std::string> NewerXmlBeside(const std::string& packedFile) {
+    namespace fs = std::filesystem;
     std::vector<std::string> newer;
-    struct stat packed;
-    if (stat(packedFile.c_str(), &packed) != 0)
+    std::error_code ec;
+    const fs::file_time_type packed = fs::last_write_time(packedFile, ec);
+    if (ec)
         return newer;
-    const size_t slash = packedFile.rfind('/');
+    const size_t slash = packedFile.find_last_of(kPathSeparators);
     const std::string prefix = slash == std::string::npos ? std::string() : packedFile.substr(0, slash + 1);
-    if (DIR* d = opendir(prefix.empty() ? "." : prefix.c_str())) {
-        while (dirent* entry = readdir(d)) {
-            const std::string name = entry->d_name;
-            struct stat info;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 &&
-                stat((prefix + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                (info.st_mtim.tv_sec > packed.st_mtim.tv_sec ||
-                 (info.st_mtim.tv_sec == packed.st_mtim.tv_sec && info.st_mtim.tv_nsec > packed.st_mtim.tv_nsec)))
-                newer.push_back(prefix + name);
-        }
-        closedir(d);
+    for (fs::directory_iterator it(prefix.empty() ? "." : prefix, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 && it->is_regular_file(ec) &&
+            fs::last_write_time(prefix + name, ec) > packed && !ec)
+            newer.push_back(prefix + name);
     }
     std::sort(newer.begin(), newer.end());
     return newer;
@@ -223,7 +221,7 @@ int ToolCheck(int argc, char** argv) {
     if (input.empty())
         return Usage("which game? (check GAME.xml or check gam.elv)");
     if (!dirGiven) {
-        const size_t slash = input.rfind('/');
+        const size_t slash = input.find_last_of(kPathSeparators);
         dir = slash == std::string::npos ? std::string() : input.substr(0, slash);
         if (slash == 0)
             dir = "/";

@@ -4,36 +4,17 @@ import argparse
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import game_files  # noqa: E402  (scripts/game_files.py)
+from game_files import DEFAULT_IMAGES, ROOT, checked_files, decrypt, fail, find_font, run  # noqa: E402
+
+game_files.PROG = "export-web"
 WEB_BUILD = os.path.join(ROOT, "build", "web")
-# Actions whose first parameter is a sound or music file.
-SOUND_ACTIONS = {"PlaySound", "PlayMusic", "PlaySoundCanal", "PlayMusicCanal"}
-# The default images of a game directory, shipped when present.
-DEFAULT_IMAGES = ["Vide.png", "vide.png"]
-FONT_PATHS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
-
-
-def fail(message, status=1):
-    print("export-web: " + message, file=sys.stderr)
-    sys.exit(status)
-
-
-def run(command, what, env=None, quiet=False):
-    try:
-        result = subprocess.run(command, env=env, stdout=subprocess.PIPE if quiet else None,
-                                stderr=subprocess.STDOUT if quiet else None, text=True)
-    except OSError as e:
-        fail("%s: %s" % (what, e))
-    if result.returncode != 0:
-        if quiet and result.stdout:
-            sys.stderr.write(result.stdout[-4000:])
-        fail("%s failed (exit status %d)" % (what, result.returncode))
 
 
 def build_player():
@@ -62,58 +43,6 @@ def build_player():
     else:
         print("export-web: web player up to date")
     return WEB_BUILD
-
-
-def decrypt(packed, out_xml):
-    """Decrypts gam.elv with the player's pass-phrase setting through ludovant-tool unpack."""
-    tool = os.environ.get("LUDOVANT_TOOL")
-    if not tool:
-        run([os.path.join(ROOT, "scripts", "install-deps")], "installing the desktop build's packages")
-        release = os.path.join(ROOT, "build", "release")
-        if not os.path.isfile(os.path.join(release, "CMakeCache.txt")):
-            run(["cmake", "--preset", "release"], "configuring ludovant-tool", quiet=True)
-        run(["cmake", "--build", "--preset", "release", "--target", "ludovant-tool", "-j%d" % (os.cpu_count() or 1)],
-            "building ludovant-tool", quiet=True)
-        tool = os.path.join(release, "ludovant-tool")
-    run([tool, "unpack", packed, "-o", out_xml], "decrypting %s (ludovant-tool unpack)" % packed)
-
-
-def named_files(xml_path):
-    """The files a game names: its images, and the sounds and musics of its actions."""
-    try:
-        tree = ET.parse(xml_path)
-    except (ET.ParseError, OSError) as e:
-        fail("%s is not a readable game file: %s" % (xml_path, e))
-    files = []
-    for image in tree.getroot().iter("Image"):
-        name = image.get("fichier")
-        if name:
-            files.append(("image " + (image.get("nom") or "?"), name))
-    for action in tree.getroot().iter("Action"):
-        kind = action.find("Type")
-        params = action.findall("Parametre")
-        if kind is not None and kind.get("value") in SOUND_ACTIONS and params and params[0].get("value"):
-            files.append(("action " + kind.get("value"), params[0].get("value")))
-    return files
-
-
-def inside(path):
-    """True when a path named by the game stays inside the game folder."""
-    normal = os.path.normpath(path)
-    return not os.path.isabs(path) and normal != ".." and not normal.startswith(".." + os.sep)
-
-
-def find_font():
-    for path in FONT_PATHS:
-        if os.path.isfile(path):
-            return path
-    try:
-        found = subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Sans"], stdout=subprocess.PIPE, text=True)
-        if found.returncode == 0 and os.path.isfile(found.stdout.strip()):
-            return found.stdout.strip()
-    except OSError:
-        pass
-    fail("the default font DejaVu Sans is not installed (package fonts-dejavu-core)")
 
 
 def main():
@@ -147,20 +76,7 @@ def main():
         else:
             decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
 
-        problems, copied = [], []
-        for what, name in named_files(game_xml):
-            if not inside(name):
-                problems.append("%s names '%s', outside the game folder: the page cannot serve it" % (what, name))
-                continue
-            if not os.path.isfile(os.path.join(game_dir, name)):
-                problems.append("%s names '%s', which is missing from %s" % (what, name, game_dir))
-                continue
-            if name not in copied:
-                copied.append(name)
-        if problems:
-            for p in problems:
-                print("export-web: " + p, file=sys.stderr)
-            fail("%d file(s) named by the game cannot be exported; nothing was written" % len(problems))
+        copied = checked_files(game_xml, game_dir, "the page cannot serve it")
         build = build_player()
         out = os.path.abspath(args.out_dir)
         site_game = os.path.join(out, "game")

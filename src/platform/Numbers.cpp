@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <clocale>
+#include <locale.h>
+
 char* FormatGeneral6(char* first, char* last, double value) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     return std::to_chars(first, last, value, std::chars_format::general, 6).ptr;
@@ -30,5 +33,15 @@ bool ParseFixedReal(const char* first, const char* last, double& value) {
         return false;
     value = parsed;
     return true;
+#endif
+}
+
+double ParseCDouble(const char* text, char** end) {
+#ifdef _WIN32
+    static const _locale_t cLocale = _create_locale(LC_ALL, "C");
+    return _strtod_l(text, end, cLocale);
+#else
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtod_l(text, end, cLocale);
 #endif
 }

@@ -1,6 +1,7 @@
 // The game checker's walk: the file's text (encoding, attributes the reader reads leniently, event types),
 // then each scene's objects, placements, conditions and actions, every parameter checked against the kind the
 // name tables give it, every name against what the game defines, every expression parsed.
+#include "platform/Files.h"
 #include "tool/lint/Lint.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ std::string Closest(const std::string& text, const std::vector<std::string>& val
 }
 
 std::string BaseName(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
+    return path.substr(path.find_last_of(kPathSeparators) + 1);
 }
 
 // A text as a finding quotes it; a very long one is cut, so that a finding stays one readable line.
