@@ -78,11 +78,14 @@ def main():
         else:
             decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
         copied = checked_files(game_xml, game_dir, "the player cannot read it once the folder is moved")
-        # The player decrypts with the pass phrase built into it: the game is packed again with that one (the
-        # build's setting), whatever LUDOVANT_PASSPHRASE said when it was read.
-        packed = os.path.join(staging, "gam.elv")
-        env = {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"}
-        run([native_tool(), "pack", game_xml, "-o", packed], "packing the game (ludovant-tool pack)", env=env)
+        # The player decrypts with the pass phrase built into it: a game read with another one (set in
+        # LUDOVANT_PASSPHRASE), or an XML file, is packed with the built-in one.
+        packed = os.path.join(game_dir, "gam.elv")
+        if args.xml or "LUDOVANT_PASSPHRASE" in os.environ:
+            packed = os.path.join(staging, "gam.elv")
+            env = {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"}
+            run([native_tool(), "pack", game_xml, "-o", packed], "packing the game (ludovant-tool pack)", env=env,
+                quiet=True)
         player = build_player()
         title = ET.parse(game_xml).getroot().find("Info/Nom")
         title = title.get("value") if title is not None else ""

@@ -318,6 +318,34 @@ def read_png(path_or_bytes):
     return width, height, rows
 
 
+def differing_blocks(native_rows, other_rows, width, height, texts, skip=()):
+    """The shares of 8 x 8 blocks whose mean colour differs by more than BLOCK_TOLERANCE, outside the bands of
+    `texts` (key False) and in them (key True); blocks meeting a rectangle (x0, y0, x1, y1) of `skip` are not
+    compared. A missing, misplaced or wrongly turned sprite, a wrong colour or background changes whole blocks;
+    two text rasterisers only edge pixels."""
+    bands = [(t["y"], t["y"] + 1.4 * t["size"]) for t in texts]
+    block = 8
+    counts = {True: [0, 0], False: [0, 0]}  # in a text band: [blocks, differing blocks]
+    for by in range(0, height, block):
+        in_text = any(top - block < by < bottom for top, bottom in bands)
+        for bx in range(0, width, block):
+            if any(x0 - block < bx < x1 and y0 - block < by < y1 for x0, y0, x1, y1 in skip):
+                continue
+            sums = [0] * 6
+            count = 0
+            for y in range(by, min(by + block, height)):
+                n, w = native_rows[y], other_rows[y]
+                for x in range(bx, min(bx + block, width)):
+                    for k in range(3):
+                        sums[k] += n[4 * x + k]
+                        sums[3 + k] += w[4 * x + k]
+                    count += 1
+            counts[in_text][0] += 1
+            if max(abs(sums[k] - sums[3 + k]) / count for k in range(3)) > BLOCK_TOLERANCE:
+                counts[in_text][1] += 1
+    return {key: float(d) / max(b, 1) for key, (b, d) in counts.items()}
+
+
 def screenshot(site, work):
     native_png = os.path.join(work, "native-title.png")
     native_dump = os.path.join(work, "native-title.json")
@@ -341,30 +369,10 @@ def screenshot(site, work):
     if (nw, nh) != (ww, wh):
         sys.exit("sizes differ: native %dx%d, web %dx%d" % (nw, nh, ww, wh))
     # Texts are rasterised by two font engines (FreeType on the desktop, stb_truetype in the page): their glyphs
-    # may sit a pixel or two apart, so the bands of the frame's texts are compared loosely. Everywhere else the
-    # picture must agree block by block: the mean colour of every 8 x 8 block (a missing, misplaced or wrongly
-    # turned sprite, a wrong colour or background changes whole blocks; the two rasterisers only edge pixels).
+    # may sit a pixel or two apart, so the bands of the frame's texts are compared loosely.
     with open(native_dump) as f:
         texts = json.load(f)["texts"]
-    bands = [(t["y"], t["y"] + 1.4 * t["size"]) for t in texts]
-    block = 8
-    counts = {True: [0, 0], False: [0, 0]}  # in a text band: [blocks, differing blocks]
-    for by in range(0, nh, block):
-        in_text = any(top - block < by < bottom for top, bottom in bands)
-        for bx in range(0, nw, block):
-            sums = [0] * 6
-            count = 0
-            for y in range(by, min(by + block, nh)):
-                n, w = native_rows[y], web_rows[y]
-                for x in range(bx, min(bx + block, nw)):
-                    for k in range(3):
-                        sums[k] += n[4 * x + k]
-                        sums[3 + k] += w[4 * x + k]
-                    count += 1
-            counts[in_text][0] += 1
-            if max(abs(sums[k] - sums[3 + k]) / count for k in range(3)) > BLOCK_TOLERANCE:
-                counts[in_text][1] += 1
-    share = {key: float(d) / max(b, 1) for key, (b, d) in counts.items()}
+    share = differing_blocks(native_rows, web_rows, nw, nh, texts)
     print("title screen: %.2f %% of the blocks differ outside texts, %.2f %% in the texts' bands (native %s, web %s)"
           % (100 * share[False], 100 * share[True], native_png, web_png))
     if share[False] > MAX_DIFFERING_BLOCKS or share[True] > MAX_DIFFERING_TEXT_BLOCKS:
