@@ -20,9 +20,9 @@ def fail(message, status=1):
     sys.exit(status)
 
 
-def run(command, what, env=None, quiet=False):
+def run(command, what, env=None, quiet=False, cwd=None):
     try:
-        result = subprocess.run(command, env=env, stdout=subprocess.PIPE if quiet else None,
+        result = subprocess.run(command, env=env, cwd=cwd, stdout=subprocess.PIPE if quiet else None,
                                 stderr=subprocess.STDOUT if quiet else None, text=True)
     except OSError as e:
         fail("%s: %s" % (what, e))
@@ -40,8 +40,8 @@ def native_tool():
     run([os.path.join(ROOT, "scripts", "install-deps")], "installing the desktop build's packages")
     release = os.path.join(ROOT, "build", "release")
     if not os.path.isfile(os.path.join(release, "CMakeCache.txt")):
-        run(["cmake", "--preset", "release"], "configuring ludovant-tool", quiet=True)
-    run(["cmake", "--build", "--preset", "release", "--target", "ludovant-tool", "-j%d" % (os.cpu_count() or 1)],
+        run(["cmake", "--preset", "release"], "configuring ludovant-tool", quiet=True, cwd=ROOT)
+    run(["cmake", "--build", release, "--target", "ludovant-tool", "-j%d" % (os.cpu_count() or 1)],
         "building ludovant-tool", quiet=True)
     return os.path.join(release, "ludovant-tool")
 

@@ -24,11 +24,11 @@ RESERVED = {"CON", "PRN", "AUX", "NUL"} | {"COM%d" % i for i in range(1, 10)} | 
 def build_player():
     """Builds (or brings up to date) ludovant.exe; returns its path."""
     if not os.path.isfile(os.path.join(WINDOWS_BUILD, "CMakeCache.txt")):
-        run(["cmake", "--preset", "windows"], "configuring the Windows player", quiet=True)
+        run(["cmake", "--preset", "windows"], "configuring the Windows player", quiet=True, cwd=ROOT)
     player = os.path.join(WINDOWS_BUILD, "ludovant.exe")
     before = os.stat(player).st_mtime_ns if os.path.exists(player) else None
     started = time.monotonic()
-    run(["cmake", "--build", "--preset", "windows", "--target", "ludovant", "-j%d" % min(os.cpu_count() or 1, 2)],
+    run(["cmake", "--build", WINDOWS_BUILD, "--target", "ludovant", "-j%d" % min(os.cpu_count() or 1, 2)],
         "building the Windows player", quiet=True)
     if os.stat(player).st_mtime_ns != before:
         print("export-windows: Windows player built (%.1f s)" % (time.monotonic() - started))
