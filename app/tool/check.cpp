@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "platform/Files.h"
 #include "model/OpenSaveGame.h"
 
 #include "model/PackagedGame.h"
+#include "platform/Files.h"
 #include "runtime/Log.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
@@ -93,7 +93,7 @@ std::vector<std::string> ReaderFindings(const std::string& log) {
 
 std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::string* error) {
     if (!preferXml) {
-        const std::string packed = folder + "/gam.elv";
+        const std::string packed = (std::filesystem::path(folder) / "gam.elv").string();
         struct stat info;
         if (stat(packed.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             return packed;
@@ -108,7 +108,7 @@ std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::st
         closedir(d);
     }
     if (xmls.size() == 1)
-        return folder + "/" + xmls[0];
+        return (std::filesystem::path(folder) / xmls[0]).string();
     *error = xmls.empty() ? "'" + folder + "' holds no gam.elv and no .xml game file"
                           : "'" + folder + "' holds several .xml files: name the game file";
     return "";

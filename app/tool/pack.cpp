@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Files.h"
 #include "model/PackagedGame.h"
+#include "platform/Files.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
 #include "tool/lint/Lint.h"

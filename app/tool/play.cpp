@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Files.h"
 #include "events/EventTables.h"
 #include "model/Game.h"
+#include "platform/Files.h"
 #include "platform/sfml/SfmlWindow.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Random.h"

@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Files.h"
 #include "platform/Display.h"
+#include "platform/Files.h"
 #include "platform/sfml/ErrorSink.h"
 #include "platform/InputScript.h"
 #include "platform/sfml/OffscreenWindow.h"

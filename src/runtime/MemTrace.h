@@ -24,4 +24,6 @@ public:
 extern MemTrace MemTracer;
 
 // The address of an object as the tracer keeps it.
-template <class T> long long TraceAddress(const T* object) { return reinterpret_cast<std::intptr_t>(object); }
+template <class T> long long TraceAddress(const T* object) {
+    return reinterpret_cast<std::intptr_t>(object);
+}

@@ -1,7 +1,6 @@
 // The game checker's walk: the file's text (encoding, attributes the reader reads leniently, event types),
 // then each scene's objects, placements, conditions and actions, every parameter checked against the kind the
 // name tables give it, every name against what the game defines, every expression parsed.
-#include "platform/Files.h"
 #include "tool/lint/Lint.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -17,6 +17,7 @@
 #include "events/EventTables.h"
 #include "expr/expression.h"
 #include "model/Game.h"
+#include "platform/Files.h"
 #include "platform/Keys.h"
 #include "runtime/ClosestName.h"
 #include "runtime/algo.h"
@@ -381,7 +382,9 @@ private:
 
     // --- Images ------------------------------------------------------------------------------------------------
 
-    std::string Path(const std::string& file) const { return in_.dir.empty() ? file : in_.dir + "/" + file; }
+    std::string Path(const std::string& file) const {
+        return in_.dir.empty() ? file : (std::filesystem::path(in_.dir) / file).string();
+    }
 
     std::string FileFix(const std::string& file) const {
         const std::string other = SameNameOtherCase(in_.dir, file);

@@ -20,8 +20,9 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr Uint16 kBlockFrames = 1024;
 // SDL converts up to 8 channels (7.1) to the mix.
-const SoundLimits kLimits{8, "at most 8 can be played", "FLAC is not played by the Windows player; convert it to "
-                                                        "Ogg Vorbis or WAV"};
+const SoundLimits kLimits{8, "at most 8 can be played",
+                          "FLAC is not played by the Windows player; convert it to "
+                          "Ogg Vorbis or WAV"};
 
 SDL_AudioDeviceID g_device = 0;
 
@@ -70,8 +71,8 @@ std::vector<int16_t> ToMixFormat(const DecodedSound& decoded) {
                            static_cast<int>(decoded.samples.size() * sizeof(int16_t))) == 0 &&
         SDL_AudioStreamFlush(stream) == 0) {
         converted.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(int16_t));
-        const int got = SDL_AudioStreamGet(stream, converted.data(),
-                                           static_cast<int>(converted.size() * sizeof(int16_t)));
+        const int got =
+            SDL_AudioStreamGet(stream, converted.data(), static_cast<int>(converted.size() * sizeof(int16_t)));
         converted.resize(got > 0 ? static_cast<size_t>(got) / sizeof(int16_t) : 0);
     }
     SDL_FreeAudioStream(stream);

@@ -28,7 +28,6 @@ void Refuse(const Context& c, const std::string& why) {
     c.errors << "Failed to load sound file \"" << c.path << "\" (" << why << ")" << std::endl;
 }
 
-
 bool ReadWholeFile(const Context& c, std::vector<unsigned char>& bytes) {
     const std::string& path = c.path;
     struct stat info;
@@ -88,8 +87,7 @@ bool DecodeWav(const Context& c, const std::vector<unsigned char>& b, DecodedSou
     if (channels == 0)
         return Refuse(c, "its header declares no audio channel"), false;
     if (channels > c.limits.maxChannels)
-        return Refuse(c, "its header declares " + std::to_string(channels) +
-                                       " channels; " + c.limits.channelsWhy),
+        return Refuse(c, "its header declares " + std::to_string(channels) + " channels; " + c.limits.channelsWhy),
                false;
     if (rate == 0 || rate > kMaxSampleRate)
         return Refuse(c, "its header declares a sample rate of " + std::to_string(rate) + " Hz"), false;
@@ -138,8 +136,7 @@ bool DecodeOgg(const Context& c, const std::vector<unsigned char>& b, DecodedSou
     const stb_vorbis_info info = stb_vorbis_get_info(v);
     bool ok = true;
     if (info.channels <= 0 || static_cast<unsigned>(info.channels) > c.limits.maxChannels) {
-        Refuse(c, "its header declares " + std::to_string(info.channels) +
-                                " channels; " + c.limits.channelsWhy);
+        Refuse(c, "its header declares " + std::to_string(info.channels) + " channels; " + c.limits.channelsWhy);
         ok = false;
     } else if (info.sample_rate == 0 || info.sample_rate > kMaxSampleRate) {
         Refuse(c, "its header declares a sample rate of " + std::to_string(info.sample_rate) + " Hz");
