@@ -6,8 +6,10 @@ headless run, and the exported player played by a person's mouse and keys on an 
     windows_player_test.py state WORK           ludovant-tool.exe run's state dump against the native run's
     windows_player_test.py frame WORK           ludovant-tool.exe run's picture of the title against the native one
     windows_player_test.py player OUT WORK      the exported player from another folder: title, click, Escape
+    windows_player_test.py sound OUT WORK       the exported player with an audio device: its music plays
 
 The native tool is $LUDOVANT_TOOL. Wine runs in a prefix of its own, build/wine, with crash dialogs off."""
+import array
 import json
 import os
 import shutil
@@ -37,6 +39,8 @@ SHOW_SECONDS = 20
 # The title's turning star: its image's size, and how far a turned corner reaches beyond it.
 STAR_SIZE = 48
 STAR_MARGIN = 12
+# Samples above silence that prove the title's music played (a quarter of a second of stereo at 44.1 kHz).
+HEARD_SAMPLES = 22050
 # The log line of a machine without an audio device.
 NO_AUDIO = "Son : aucun périphérique audio ne s'ouvre ; le jeu se joue sans le son."
 
@@ -317,6 +321,45 @@ def player(out, work):
           "game, quit with Escape (status 0), no audio device said once")
 
 
+def sound(out, work):
+    """The exported player with an audio device (SDL's disk output, which writes what the device plays to a file):
+    the title's music really plays, and the log says nothing of a missing device."""
+    raw = os.path.join(work, "sdlaudio.raw")
+    if os.path.exists(raw):
+        os.remove(raw)
+    log_path = os.path.join(work, "player.log")
+    heard = 0
+    with Display(work) as display, open(log_path, "wb") as log:
+        env = wine_env(DISPLAY=display.name, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=raw)
+        game = subprocess.Popen(["wine", os.path.join(out, DEMO_PROGRAM)], cwd=work, env=env,
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + WINDOW_SECONDS
+            while heard < HEARD_SAMPLES and time.monotonic() < deadline and game.poll() is None:
+                time.sleep(0.5)
+                if os.path.exists(raw):
+                    samples = array.array("h", open(raw, "rb").read())
+                    heard = sum(1 for v in samples if abs(v) > 64)
+            window = game_window(display.name)
+            if window:
+                xdotool(display.name, "windowfocus", window)
+                xdotool(display.name, "key", "Escape")
+                game.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            pass
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+    log = open(log_path, "rb").read().decode("utf-8", "replace")
+    if heard < HEARD_SAMPLES:
+        sys.exit("the title's music was not heard on the audio device (%d samples above silence; log: %s)"
+                 % (heard, log_path))
+    if NO_AUDIO in log:
+        sys.exit("the player says no audio device opened, though SDL's disk output did (log: %s)" % log_path)
+    print("exported player under Wine with an audio device: the title's music played (%d samples)" % heard)
+
+
 def colour_at(picture, x, y):
     return tuple(picture[2][y][4 * x:4 * x + 3])
 
@@ -354,7 +397,7 @@ def take_screenshot(display, log_path, work, name):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "state", "frame", "player"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "state", "frame", "player", "sound"):
         sys.exit(__doc__)
     first = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
@@ -368,7 +411,7 @@ def main():
     else:
         work = os.path.abspath(sys.argv[3])
         os.makedirs(work, exist_ok=True)
-        player(first, work)
+        {"player": player, "sound": sound}[sys.argv[1]](first, work)
 
 
 if __name__ == "__main__":
