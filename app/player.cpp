@@ -1,4 +1,5 @@
-// ludovant: the player. Plays the game packaged in gam.elv in the working directory, in a window.
+// ludovant: the player. Plays the game packaged in gam.elv in the working directory (or beside the program when
+// the working directory has none), in a window.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
