@@ -1,6 +1,7 @@
 """What the exports share (scripts/web/export.py, scripts/windows/export.py): the files a game names and whether
 they stay in its folder, the game decrypted through ludovant-tool, the default font, and commands run with their
 failure said in one line. Messages start with the exporting command's name, PROG."""
+import argparse
 import os
 import subprocess
 import sys
@@ -13,6 +14,28 @@ SOUND_ACTIONS = {"PlaySound", "PlayMusic", "PlaySoundCanal", "PlayMusicCanal"}
 # The default images of a game directory, shipped when present.
 DEFAULT_IMAGES = ["Vide.png", "vide.png"]
 FONT_PATHS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
+
+
+def export_arguments(description, epilog, out_help, zip_help=None):
+    """The command line of an export: GAME_DIR OUT_DIR or --xml FILE OUT_DIR (and --zip when `zip_help` is
+    given). Returns the arguments and the game's folder, after checking that the game file is there."""
+    parser = argparse.ArgumentParser(prog="scripts/" + PROG, description=description, epilog=epilog)
+    parser.add_argument("game_dir", nargs="?", help="the game directory (with gam.elv)")
+    parser.add_argument("out_dir", help=out_help)
+    parser.add_argument("--xml", metavar="FILE", help="read the game from this XML file instead of GAME_DIR/gam.elv")
+    if zip_help:
+        parser.add_argument("--zip", action="store_true", help=zip_help)
+    args = parser.parse_args()
+    if not args.xml and not args.game_dir:
+        parser.error("give a game directory or --xml FILE")
+    if args.xml and args.game_dir:
+        parser.error("give either a game directory or --xml FILE, not both")
+    game_dir = os.path.dirname(os.path.abspath(args.xml)) if args.xml else os.path.abspath(args.game_dir)
+    if args.xml and not os.path.isfile(args.xml):
+        fail("cannot read the game file '%s'" % args.xml)
+    if not args.xml and not os.path.isfile(os.path.join(game_dir, "gam.elv")):
+        fail("'%s' has no gam.elv (give the game directory, or --xml FILE for an XML game file)" % args.game_dir)
+    return args, game_dir
 
 
 def fail(message, status=1):

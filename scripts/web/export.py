@@ -1,6 +1,5 @@
 """Writes the static web site of a game: the page, the web player (.js/.wasm), the game's description (gam.elv
 decrypted at export, so the browser needs no cipher) and every file it names, and the default font."""
-import argparse
 import json
 import os
 import shutil
@@ -11,7 +10,8 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import DEFAULT_IMAGES, ROOT, checked_files, decrypt, fail, find_font, run  # noqa: E402
+from game_files import (DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, fail, find_font,  # noqa: E402
+                        run)
 
 game_files.PROG = "export-web"
 WEB_BUILD = os.path.join(ROOT, "build", "web")
@@ -46,26 +46,12 @@ def build_player():
 
 
 def main():
-    parser = argparse.ArgumentParser(
-        prog="scripts/export-web",
-        description="Exports a game to a static web site playable in a browser.",
-        epilog="GAME_DIR holds gam.elv (decrypted with the pass phrase setting, LUDOVANT_PASSPHRASE) and the files "
-               "the game names; with --xml, the game is read from FILE and its files are looked for beside it.")
-    parser.add_argument("game_dir", nargs="?", help="the game directory (with gam.elv)")
-    parser.add_argument("out_dir", help="where to write the site (created; files of an earlier export replaced)")
-    parser.add_argument("--xml", metavar="FILE", help="read the game from this XML file instead of GAME_DIR/gam.elv")
-    args = parser.parse_args()
-    if not args.xml and not args.game_dir:
-        parser.error("give a game directory or --xml FILE")
-    if args.xml and args.game_dir:
-        parser.error("give either a game directory or --xml FILE, not both")
-
+    args, game_dir = export_arguments(
+        "Exports a game to a static web site playable in a browser.",
+        "GAME_DIR holds gam.elv (decrypted with the pass phrase setting, LUDOVANT_PASSPHRASE) and the files the "
+        "game names; with --xml, the game is read from FILE and its files are looked for beside it.",
+        "where to write the site (created; files of an earlier export replaced)")
     started = time.monotonic()
-    game_dir = os.path.dirname(os.path.abspath(args.xml)) if args.xml else os.path.abspath(args.game_dir)
-    if args.xml and not os.path.isfile(args.xml):
-        fail("cannot read the game file '%s'" % args.xml)
-    if not args.xml and not os.path.isfile(os.path.join(game_dir, "gam.elv")):
-        fail("'%s' has no gam.elv (give the game directory, or --xml FILE for an XML game file)" % args.game_dir)
 
     run([os.path.join(ROOT, "scripts", "install-web-deps")], "installing the web build's packages")
     staging = tempfile.mkdtemp(prefix="export-web-")

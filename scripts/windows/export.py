@@ -1,6 +1,5 @@
 """Writes a game as a folder that plays on Windows: the player named after the game (one .exe, no DLL beside
 it), the game's gam.elv and every file it names, and the default font; with --zip, also that folder zipped."""
-import argparse
 import os
 import re
 import shutil
@@ -12,7 +11,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import DEFAULT_IMAGES, ROOT, checked_files, decrypt, fail, find_font, native_tool, run  # noqa: E402
+from game_files import DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, find_font, native_tool, run  # noqa: E402
 
 game_files.PROG = "export-windows"
 WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
@@ -46,27 +45,13 @@ def program_name(title):
 
 
 def main():
-    parser = argparse.ArgumentParser(
-        prog="scripts/export-windows",
-        description="Exports a game to a folder that plays on Windows (double-click the .exe named after the game).",
-        epilog="GAME_DIR holds gam.elv (read with the pass phrase setting, LUDOVANT_PASSPHRASE) and the files the "
-               "game names; with --xml, the game is read from FILE and its files are looked for beside it.")
-    parser.add_argument("game_dir", nargs="?", help="the game directory (with gam.elv)")
-    parser.add_argument("out_dir", help="where to write the folder (created; files of an earlier export replaced)")
-    parser.add_argument("--xml", metavar="FILE", help="read the game from this XML file instead of GAME_DIR/gam.elv")
-    parser.add_argument("--zip", action="store_true", help="also write OUT_DIR.zip, the folder ready to publish")
-    args = parser.parse_args()
-    if not args.xml and not args.game_dir:
-        parser.error("give a game directory or --xml FILE")
-    if args.xml and args.game_dir:
-        parser.error("give either a game directory or --xml FILE, not both")
-
+    args, game_dir = export_arguments(
+        "Exports a game to a folder that plays on Windows (double-click the .exe named after the game).",
+        "GAME_DIR holds gam.elv (read with the pass phrase setting, LUDOVANT_PASSPHRASE) and the files the game "
+        "names; with --xml, the game is read from FILE and its files are looked for beside it.",
+        "where to write the folder (created; files of an earlier export replaced)",
+        "also write OUT_DIR.zip, the folder ready to publish")
     started = time.monotonic()
-    game_dir = os.path.dirname(os.path.abspath(args.xml)) if args.xml else os.path.abspath(args.game_dir)
-    if args.xml and not os.path.isfile(args.xml):
-        fail("cannot read the game file '%s'" % args.xml)
-    if not args.xml and not os.path.isfile(os.path.join(game_dir, "gam.elv")):
-        fail("'%s' has no gam.elv (give the game directory, or --xml FILE for an XML game file)" % args.game_dir)
 
     run([os.path.join(ROOT, "scripts", "install-windows-deps")], "installing the Windows build's packages")
     out = os.path.abspath(args.out_dir)

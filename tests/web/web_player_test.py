@@ -433,9 +433,9 @@ def live(site, work):
     print("live page: scaled to %dx%d, clicked into the game, quit with Escape" % LIVE_VIEWPORT)
 
 
-def export_missing(work):
-    """A game naming files that are missing, or outside its folder, is refused at export, each file reported, and
-    nothing is written."""
+def export_missing(work, script="export-web", options=()):
+    """A game naming files that are missing, or outside its folder, is refused at export (by `script`, given
+    `options`), each file reported, and nothing is written: no folder, no zip."""
     game = os.path.join(work, "game")
     os.makedirs(os.path.join(game, "images"), exist_ok=True)
     open(os.path.join(game, "images", "present.png"), "wb").write(open(os.path.join(DEMO, "Vide.png"), "rb").read())
@@ -451,8 +451,8 @@ def export_missing(work):
 ''')
     out = os.path.join(work, "site")
     shutil.rmtree(out, ignore_errors=True)
-    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", os.path.join(game, "game.xml"), out],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    result = subprocess.run([os.path.join(ROOT, "scripts", script), "--xml", os.path.join(game, "game.xml"), out] +
+                            list(options), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     problems = []
     if result.returncode != 1:
         problems.append("exit status %d, not 1" % result.returncode)
@@ -463,8 +463,8 @@ def export_missing(work):
             problems.append("not reported: " + expected)
     if "present.png" in result.stderr:
         problems.append("a present file was reported")
-    if os.path.exists(out):
-        problems.append("the site folder was written")
+    if os.path.exists(out) or os.path.exists(out + ".zip"):
+        problems.append("the output folder was written")
     if problems:
         sys.exit("export of a game with missing files:\n  " + "\n  ".join(problems) + "\n" + result.stderr)
     print("missing files reported at export:\n" + result.stderr)

@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "web"))
 from web_player_test import (DEMO, FRAMES, GROUND, MAX_DIFFERING_BLOCKS, MAX_DIFFERING_TEXT_BLOCKS,  # noqa: E402
                              ROOT, SCRIPT, SEED, TITLE_BACKGROUND, TITLE_FRAMES, compare_states, differing_blocks,
-                             read_png, tool)
+                             export_missing, read_png, tool)
 
 WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
 # The demo's player in the exported folder, named after the game.
@@ -93,42 +93,6 @@ def export(out):
     size = sum(os.path.getsize(os.path.join(d, n)) for d, _, names in os.walk(out) for n in names)
     print("exported examples/demo in %.1f s: %.1f MB, the player imports %s" %
           (time.monotonic() - started, size / 1e6, ", ".join(sorted(imported))))
-
-
-def export_missing(work):
-    """A game naming missing files or files outside its folder is refused, each file reported, nothing written."""
-    game = os.path.join(work, "game")
-    os.makedirs(os.path.join(game, "images"), exist_ok=True)
-    shutil.copyfile(os.path.join(DEMO, "Vide.png"), os.path.join(game, "images", "present.png"))
-    with open(os.path.join(game, "game.xml"), "w", encoding="iso-8859-1") as f:
-        f.write('''<?xml version="1.0" encoding="ISO-8859-1" ?>
-<Game><Info><Nom value="Manque"/><WindowW value="320"/><WindowH value="240"/></Info>
-<Images><Image nom="ici" fichier="images/present.png"/><Image nom="absente" fichier="images/absente.png"/></Images>
-<Scenes><Scene nom="S" r="0" v="0" b="0" titre="S"><Objets/><Positions/><Events>
-<Event><Type value="AND"/><Conditions/><Actions>
-<Action><Type value="PlaySound" loc="false"/><Parametre value="sons/absent.wav"/></Action>
-<Action><Type value="PlayMusicCanal" loc="false"/><Parametre value="../dehors.ogg"/><Parametre value="0"/></Action>
-</Actions></Event></Events></Scene></Scenes></Game>
-''')
-    out = os.path.join(work, "folder")
-    shutil.rmtree(out, ignore_errors=True)
-    result = subprocess.run([os.path.join(ROOT, "scripts", "export-windows"), "--xml", os.path.join(game, "game.xml"),
-                             out, "--zip"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    problems = []
-    if result.returncode != 1:
-        problems.append("exit status %d, not 1" % result.returncode)
-    for expected in ("image absente names 'images/absente.png', which is missing",
-                     "action PlaySound names 'sons/absent.wav', which is missing",
-                     "action PlayMusicCanal names '../dehors.ogg', outside the game folder"):
-        if expected not in result.stderr:
-            problems.append("not reported: " + expected)
-    if "present.png" in result.stderr:
-        problems.append("a present file was reported")
-    if os.path.exists(out) or os.path.exists(out + ".zip"):
-        problems.append("the folder or its zip was written")
-    if problems:
-        sys.exit("export of a game with missing files:\n  " + "\n  ".join(problems) + "\n" + result.stderr)
-    print("missing files reported at export:\n" + result.stderr)
 
 
 def state(work):
@@ -404,7 +368,7 @@ def main():
         export(first)
     elif sys.argv[1] == "export-missing":
         os.makedirs(first, exist_ok=True)
-        export_missing(first)
+        export_missing(first, "export-windows", ["--zip"])
     elif sys.argv[1] in ("state", "frame"):
         os.makedirs(first, exist_ok=True)
         {"state": state, "frame": frame}[sys.argv[1]](first)
