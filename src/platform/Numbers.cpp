@@ -1,17 +1,17 @@
 // Real-to-text conversions: the standard library's where it has them for floating point, the C library's
-// otherwise (the "C" locale's '.' is the only decimal point these texts use).
+// otherwise (the "C" locale's '.' is the only decimal point these texts use); strtod in the "C" locale, by each
+// system's own call for it.
 #include "platform/Numbers.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-
-#include <clocale>
 #include <locale.h>
+#include <string>
 
 char* FormatGeneral6(char* first, char* last, double value) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
