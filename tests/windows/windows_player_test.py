@@ -5,6 +5,7 @@ headless run, and the exported player played by a person's mouse and keys on an 
     windows_player_test.py export-missing WORK  export a game naming missing files: refused, each file reported
     windows_player_test.py state WORK           ludovant-tool.exe run's state dump against the native run's
     windows_player_test.py frame WORK           ludovant-tool.exe run's picture of the title against the native one
+    windows_player_test.py flac WORK            FLAC sounds decoded as on Linux
     windows_player_test.py player OUT WORK      the exported player from another folder: title, click, Escape
     windows_player_test.py sound OUT WORK       the exported player with an audio device: its music plays
 
@@ -26,6 +27,8 @@ from web_player_test import (DEMO, FRAMES, GROUND, MAX_DIFFERING_BLOCKS, MAX_DIF
                              export_missing, read_png, tool)
 
 WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
+# A quarter of a second of a 440 Hz tone, in FLAC.
+FLAC_FIXTURE = os.path.join(ROOT, "tests", "fixtures", "sounds", "bip.flac")
 # The demo's player in the exported folder, named after the game.
 DEMO_PROGRAM = "Démo Ludovant.exe"
 # System DLLs every Windows has: the only ones the player may import.
@@ -158,6 +161,40 @@ def frame(work):
           "Windows %s)" % (TITLE_FRAMES, 100 * share[False], 100 * share[True], native_png, windows_png))
     if share[False] > MAX_DIFFERING_BLOCKS or share[True] > MAX_DIFFERING_TEXT_BLOCKS:
         sys.exit("the Windows run's title frame differs from the native one")
+
+
+def flac(work):
+    """The Windows player decodes FLAC as the Linux one does: the demo with its click sound a FLAC file plays it
+    without complaint, and a cut one is refused in the same words on both."""
+    problems = []
+    for case, cut in (("whole", False), ("cut", True)):
+        game = os.path.join(work, case)
+        shutil.rmtree(game, ignore_errors=True)
+        shutil.copytree(DEMO, game, ignore=shutil.ignore_patterns("gam.elv"))
+        data = open(FLAC_FIXTURE, "rb").read()
+        with open(os.path.join(game, "sons", "clic.wav"), "wb") as f:
+            f.write(data[:200] if cut else data)
+        script_path = os.path.join(work, "input.txt")
+        with open(script_path, "w") as f:
+            f.write(SCRIPT)
+        common = ["--no-render", "--frames", "40", "--input", script_path]
+        native = subprocess.run([tool(), "run", game] + common, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                env=dict(os.environ, ALSOFT_DRIVERS="null")).stdout
+        with Display(work) as display:
+            windows = subprocess.run(["wine", windows_tool(), "run", game] + common, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                     env=wine_env(DISPLAY=display.name), timeout=600).stdout
+
+        def refusals(log):
+            return [line.strip() for line in log.decode("utf-8", "replace").splitlines() if "Failed to" in line]
+
+        if refusals(windows) != refusals(native):
+            problems.append("%s FLAC: native says %r, Windows %r" % (case, refusals(native), refusals(windows)))
+        if cut != bool(refusals(windows)):
+            problems.append("%s FLAC: Windows says %r" % (case, refusals(windows)))
+    if problems:
+        sys.exit("FLAC sounds under Wine:\n  " + "\n  ".join(problems))
+    print("FLAC sounds: a whole one played, a cut one refused as on Linux")
 
 
 class Display:
@@ -361,7 +398,8 @@ def take_screenshot(display, log_path, work, name):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "state", "frame", "player", "sound"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "state", "frame", "flac", "player",
+                                                        "sound"):
         sys.exit(__doc__)
     first = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
@@ -369,9 +407,9 @@ def main():
     elif sys.argv[1] == "export-missing":
         os.makedirs(first, exist_ok=True)
         export_missing(first, "export-windows", ["--zip"])
-    elif sys.argv[1] in ("state", "frame"):
+    elif sys.argv[1] in ("state", "frame", "flac"):
         os.makedirs(first, exist_ok=True)
-        {"state": state, "frame": frame}[sys.argv[1]](first)
+        {"state": state, "frame": frame, "flac": flac}[sys.argv[1]](first)
     else:
         work = os.path.abspath(sys.argv[3])
         os.makedirs(work, exist_ok=True)

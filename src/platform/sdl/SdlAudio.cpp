@@ -1,5 +1,5 @@
 // The audio device on SDL2's audio output (Windows, where the desktop's audio library has no OpenAL to play
-// on): files decoded whole by platform/SoundDecode.h, converted once to the device's format, and mixed in SDL's
+// on): files decoded whole by platform/SoundDecode.h (WAV, Ogg Vorbis, FLAC), converted once to the device's format, and mixed in SDL's
 // audio callback. Sounds and musics are alike here; a music is decoded when it starts.
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
@@ -19,10 +19,9 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr Uint16 kBlockFrames = 1024;
-// SDL converts up to 8 channels (7.1) to the mix.
-const SoundLimits kLimits{8, "at most 8 can be played",
-                          "FLAC is not played by the Windows player; convert it to "
-                          "Ogg Vorbis or WAV"};
+
+// SDL converts up to 8 channels (7.1) to the mix; FLAC is decoded by libFLAC.
+const SoundLimits kLimits{8, "at most 8 can be played", DecodeFlac, ""};
 
 SDL_AudioDeviceID g_device = 0;
 

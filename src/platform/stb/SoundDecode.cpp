@@ -48,6 +48,18 @@ bool ReadWholeFile(const Context& c, std::vector<unsigned char>& bytes) {
     return static_cast<bool>(in) || in.eof();
 }
 
+// Refuses a format the device cannot play, as its header declares it; true when it can.
+bool Playable(const Context& c, long long channels, unsigned rate) {
+    if (channels == 0)
+        return Refuse(c, "its header declares no audio channel"), false;
+    if (channels < 0 || channels > c.limits.maxChannels)
+        return Refuse(c, "its header declares " + std::to_string(channels) + " channels; " + c.limits.channelsWhy),
+               false;
+    if (rate == 0 || rate > kMaxSampleRate)
+        return Refuse(c, "its header declares a sample rate of " + std::to_string(rate) + " Hz"), false;
+    return true;
+}
+
 uint32_t Le(const unsigned char* p, int n) {
     uint32_t v = 0;
     for (int i = n - 1; i >= 0; --i)
@@ -84,13 +96,8 @@ bool DecodeWav(const Context& c, const std::vector<unsigned char>& b, DecodedSou
         }
         pos = body + size + (size & 1);
     }
-    if (channels == 0)
-        return Refuse(c, "its header declares no audio channel"), false;
-    if (channels > c.limits.maxChannels)
-        return Refuse(c, "its header declares " + std::to_string(channels) + " channels; " + c.limits.channelsWhy),
-               false;
-    if (rate == 0 || rate > kMaxSampleRate)
-        return Refuse(c, "its header declares a sample rate of " + std::to_string(rate) + " Hz"), false;
+    if (!Playable(c, channels, rate))
+        return false;
     const bool integer = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool floating = format == 3 && bits == 32;
     if (!integer && !floating)
@@ -134,14 +141,7 @@ bool DecodeOgg(const Context& c, const std::vector<unsigned char>& b, DecodedSou
     if (!v)
         return Refuse(c, "it is not a readable Ogg Vorbis file"), false;
     const stb_vorbis_info info = stb_vorbis_get_info(v);
-    bool ok = true;
-    if (info.channels <= 0 || static_cast<unsigned>(info.channels) > c.limits.maxChannels) {
-        Refuse(c, "its header declares " + std::to_string(info.channels) + " channels; " + c.limits.channelsWhy);
-        ok = false;
-    } else if (info.sample_rate == 0 || info.sample_rate > kMaxSampleRate) {
-        Refuse(c, "its header declares a sample rate of " + std::to_string(info.sample_rate) + " Hz");
-        ok = false;
-    }
+    const bool ok = Playable(c, info.channels, info.sample_rate);
     if (ok) {
         out.channels = static_cast<unsigned>(info.channels);
         out.rate = info.sample_rate;
@@ -170,8 +170,12 @@ bool DecodeSoundFile(const std::string& path, const SoundLimits& limits, std::os
     if (IsOgg(bytes))
         return DecodeOgg(c, bytes, out, frames, headerOnly);
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "fLaC", 4) == 0) {
-        Refuse(c, limits.flacWhy);
-        return false;
+        std::string why = limits.flacWhy;
+        if (!limits.flac || !limits.flac(bytes, out, frames, headerOnly, why)) {
+            Refuse(c, why);
+            return false;
+        }
+        return Playable(c, out.channels, out.rate);
     }
     return DecodeWav(c, bytes, out, frames, headerOnly);
 }

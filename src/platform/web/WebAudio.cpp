@@ -13,7 +13,7 @@
 
 namespace {
 // OpenAL in the browser plays mono and stereo.
-const SoundLimits kLimits{2, "the browser plays mono and stereo sounds",
+const SoundLimits kLimits{2, "the browser plays mono and stereo sounds", nullptr,
                           "FLAC is not played in the browser; convert it to Ogg Vorbis or WAV"};
 
 bool Decode(const std::string& path, DecodedSound& out, uint64_t& frames, bool headerOnly) {
