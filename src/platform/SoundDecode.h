@@ -22,9 +22,9 @@ using FlacDecoder = bool (*)(const std::vector<unsigned char>& bytes, DecodedSou
 // What the device plays, and the words that say so when a file goes beyond it.
 struct SoundLimits {
     unsigned maxChannels = 2;
-    std::string channelsWhy;     // after "its header declares N channels; "
-    FlacDecoder flac = nullptr;  // none: FLAC files are refused
-    std::string flacWhy;         // why they are
+    std::string channelsWhy;    // after "its header declares N channels; "
+    FlacDecoder flac = nullptr; // none: FLAC files are refused
+    std::string flacWhy;        // why they are
 };
 
 // Decodes the file at `path`; with `headerOnly`, stops after the header checks (`out.samples` empty). `frames`

@@ -1,6 +1,6 @@
 // The audio device on SDL2's audio output (Windows, where the desktop's audio library has no OpenAL to play
-// on): files decoded whole by platform/SoundDecode.h (WAV, Ogg Vorbis, FLAC), converted once to the device's format, and mixed in SDL's
-// audio callback. Sounds and musics are alike here; a music is decoded when it starts.
+// on): files decoded whole by platform/SoundDecode.h (WAV, Ogg Vorbis, FLAC), converted once to the mix's
+// format, and mixed in SDL's audio callback. Sounds and musics are alike here; a music is decoded when it starts.
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 
@@ -36,7 +36,8 @@ std::vector<Track*> g_tracks; // the tracks of living voices, under the device l
 void Mix(void*, Uint8* stream, int bytes) {
     auto* out = reinterpret_cast<int16_t*>(stream);
     const size_t count = static_cast<size_t>(bytes) / sizeof(int16_t);
-    std::vector<int32_t> sum(count, 0);
+    static std::vector<int32_t> sum; // the callback's own, kept between calls: no allocation once it has grown
+    sum.assign(count, 0);
     for (Track* track : g_tracks) {
         if (track->state != Track::Playing)
             continue;
@@ -107,6 +108,9 @@ public:
         if (track_.samples.empty())
             return;
         DeviceLock lock;
+        // As every backend: a voice playing or stopped starts again from the beginning, a paused one resumes.
+        if (track_.state != Track::Paused)
+            track_.position = 0;
         track_.state = Track::Playing;
     }
     void Pause() override {
