@@ -13,3 +13,7 @@ std::string ProgramDirectory();
 
 // The characters that separate the folders of a path: "/" on POSIX systems, "\\/" on Windows (either one).
 extern const char kPathSeparators[];
+
+// A file name as the system gives it, in UTF-8 for the log: unchanged on POSIX systems, from the system's code
+// page on Windows.
+std::string FileNameForLog(const std::string& name);

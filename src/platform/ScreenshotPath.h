@@ -9,6 +9,8 @@
 // The first writable folder of the system's list (Linux: the working directory, $HOME/Pictures, $HOME; Windows:
 // Pictures, the working directory). Empty when none is writable.
 std::string ScreenshotDirectory();
+// Those folders as the log names them when none is writable.
+extern const char kScreenshotFoldersTried[];
 
 // A path in `directory` for a screenshot taken at `when` (local time), "ludovant-YYYY-MM-DD_HH-MM-SS.png",
 // with "-2", "-3"... before the extension when a file of that name is already there.

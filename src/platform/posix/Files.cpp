@@ -55,3 +55,7 @@ std::string ProgramDirectory() {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
+
+std::string FileNameForLog(const std::string& name) {
+    return name;
+}

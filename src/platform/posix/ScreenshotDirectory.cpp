@@ -16,6 +16,8 @@ bool IsWritableDirectory(const std::string& path) {
 }
 } // namespace
 
+const char kScreenshotFoldersTried[] = "ni le dossier courant, ni ~/Pictures, ni ~";
+
 std::string ScreenshotDirectory() {
     std::vector<std::string> candidates;
     char cwd[4096];

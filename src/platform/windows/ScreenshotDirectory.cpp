@@ -16,6 +16,8 @@ bool IsWritableDirectory(const std::string& path) {
 }
 } // namespace
 
+const char kScreenshotFoldersTried[] = "ni le dossier Images, ni le dossier courant";
+
 std::string ScreenshotDirectory() {
     std::vector<std::string> candidates;
     char folder[MAX_PATH];
