@@ -25,8 +25,9 @@ def fail(message, status=1):
 
 
 def run(command, what, env=None, quiet=False):
+    # From the repository, wherever the export was started: CMake looks for its presets in the working folder.
     try:
-        result = subprocess.run(command, env=env, stdout=subprocess.PIPE if quiet else None,
+        result = subprocess.run(command, env=env, cwd=ROOT, stdout=subprocess.PIPE if quiet else None,
                                 stderr=subprocess.STDOUT if quiet else None, text=True)
     except OSError as e:
         fail("%s: %s" % (what, e))
@@ -125,6 +126,9 @@ def main():
     parser.add_argument("game_dir", nargs="?", help="the game directory (with gam.elv)")
     parser.add_argument("out_dir", help="where to write the site (created; files of an earlier export replaced)")
     parser.add_argument("--xml", metavar="FILE", help="read the game from this XML file instead of GAME_DIR/gam.elv")
+    parser.add_argument("--allow-missing", action="store_true",
+                        help="export even when files the game names are missing: the page then does what the player "
+                             "does without them (a log line, and the game goes on)")
     args = parser.parse_args()
     if not args.xml and not args.game_dir:
         parser.error("give a game directory or --xml FILE")
@@ -134,7 +138,7 @@ def main():
     started = time.monotonic()
     game_dir = os.path.dirname(os.path.abspath(args.xml)) if args.xml else os.path.abspath(args.game_dir)
     if args.xml and not os.path.isfile(args.xml):
-        fail("cannot read the game file '%s'" % args.xml)
+        fail("cannot read the game file '%s' (give the path of the game's XML file)" % args.xml)
     if not args.xml and not os.path.isfile(os.path.join(game_dir, "gam.elv")):
         fail("'%s' has no gam.elv (give the game directory, or --xml FILE for an XML game file)" % args.game_dir)
 
@@ -147,20 +151,26 @@ def main():
         else:
             decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
 
-        problems, copied = [], []
+        problems, missing, copied = [], [], []
         for what, name in named_files(game_xml):
-            if not inside(name):
-                problems.append("%s names '%s', outside the game folder: the page cannot serve it" % (what, name))
-                continue
-            if not os.path.isfile(os.path.join(game_dir, name)):
-                problems.append("%s names '%s', which is missing from %s" % (what, name, game_dir))
-                continue
-            if name not in copied:
+            present = os.path.isfile(os.path.join(game_dir, name))
+            if not inside(name) and (present or not args.allow_missing):
+                problems.append("%s names '%s', outside the game folder: the page cannot serve it (move the file "
+                                "into the game folder and name it from there)" % (what, name))
+            elif not present:
+                (missing if args.allow_missing else problems).append(
+                    "%s names '%s', which is missing from %s" % (what, name, game_dir))
+            elif name not in copied:
                 copied.append(name)
+        for m in missing:
+            print("export-web: warning: %s; exported without it (--allow-missing): the page logs it and plays on, "
+                  "as the player does" % m, file=sys.stderr)
         if problems:
             for p in problems:
                 print("export-web: " + p, file=sys.stderr)
-            fail("%d file(s) named by the game cannot be exported; nothing was written" % len(problems))
+            fail("%d file(s) named by the game cannot be exported; nothing was written. Put the missing files in the "
+                 "game folder, or export anyway with --allow-missing (the page then plays without them, as the player "
+                 "does)" % len(problems))
         build = build_player()
         out = os.path.abspath(args.out_dir)
         site_game = os.path.join(out, "game")
@@ -186,8 +196,13 @@ def main():
         page = f.read().replace("__LUDOVANT_TITLE__", title.replace("&", "&amp;").replace("<", "&lt;"))
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
         f.write(page)
+    # "bytes": everything the page fetches before the game starts (the game's files, the font, the player's
+    # WebAssembly), for its loading bar.
+    files = ["game.xml"] + copied
+    fetched = [os.path.join("game", name) for name in files] + ["DejaVuSans.ttf", "ludovant.wasm"]
     with open(os.path.join(out, "ludovant-files.json"), "w", encoding="utf-8") as f:
-        json.dump({"files": ["game.xml"] + copied, "font": "DejaVuSans.ttf"}, f, indent=1)
+        json.dump({"files": files, "font": "DejaVuSans.ttf",
+                   "bytes": sum(os.path.getsize(os.path.join(out, name)) for name in fetched)}, f, indent=1)
 
     size = sum(os.path.getsize(os.path.join(d, n)) for d, _, names in os.walk(out) for n in names)
     print("export-web: wrote %s (%d game files, %.1f MB) in %.1f s" %
