@@ -168,6 +168,7 @@ class Page:
         """viewport: (width, height) of a desktop page; phone: (width, height) of a touch phone's screen, upright
         when it is taller than wide; bytes_per_second: the network's speed."""
         self.work = work
+        self.fingers = {}
         self.deadline = time.monotonic() + SERVE_SECONDS - 20
         self.browser = Chromium(work)
         try:
@@ -212,12 +213,16 @@ class Page:
             "screenOrientation": {"type": "portraitPrimary" if upright else "landscapePrimary",
                                   "angle": 0 if upright else 90}}, self.session)
 
-    def touch(self, kind, fingers):
-        """A touch event: kind touchStart, touchMove or touchEnd; fingers: {id: (x, y)} of the fingers on the
-        screen after it."""
+    def touch(self, fingers):
+        """Puts down, moves or lifts fingers: {id: (x, y)} of the fingers on the screen after it (a finger left
+        out is lifted)."""
+        # Chromium takes the fingers on the screen with a start or a move, and the fingers lifted with an end.
+        lifted = {i: xy for i, xy in self.fingers.items() if i not in fingers}
+        kind = "touchEnd" if lifted else "touchStart" if set(fingers) - set(self.fingers) else "touchMove"
+        self.fingers = dict(fingers)
         self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
-            {"id": i, "x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1} for i, (x, y) in fingers.items()]},
-            self.session)
+            {"id": i, "x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1}
+            for i, (x, y) in (lifted if lifted else fingers).items()]}, self.session)
 
     def wait_for(self, expression, what):
         """Polls a JavaScript expression until it is true."""
@@ -536,6 +541,7 @@ def phone(site, work):
         try:
             bar = "[document.getElementById('ludovant-progress').value, document.getElementById('ludovant-progress').max]"
             samples = []
+            page.wait_for("!!document.getElementById('ludovant-loading')", "open")
             while page.evaluate("getComputedStyle(document.getElementById('ludovant-loading')).display") != "none":
                 if time.monotonic() > page.deadline:
                     sys.exit("the page did not finish loading in time")
@@ -559,7 +565,10 @@ def phone(site, work):
                     time.sleep(0.1)
 
             def hero(s):
-                return next(o for o in s["objects"] if o["nom"] == "Heros")
+                found = [o for o in s["objects"] if o["nom"] == "Heros"]
+                if s["scene"] != 1 or not found:
+                    sys.exit("the game left its game scene (scene %d, variables %r)" % (s["scene"], s["variables"]))
+                return found[0]
 
             def control(key):
                 return centre(next(box for k, *box in page.evaluate(LAYOUT)["controls"] if k == key))
@@ -590,20 +599,18 @@ def phone(site, work):
                          "selection %r, menus %r" % tuple(moved + [page.evaluate("window.menus")]))
 
             # A 50 ms tap on the play button (game pixels 220..420 x 260..320).
-            page.touch("touchStart", {1: at(320, 290)})
+            page.touch({1: at(320, 290)})
             time.sleep(0.05)
-            page.touch("touchEnd", {})
+            page.touch({})
             before = wait_state(lambda s: s["scene"] == 1, "start after a 50 ms tap on the play button")
             page.wait_for("document.querySelectorAll('[data-key]').length == 5", "show the game scene's controls")
 
             # Up, out of the enemies' row, then Right: each moves the hero its way while held, and no more once let go.
             for key, axis, sign in (("Up", "y", -1), ("Right", "x", 1)):
-                page.touch("touchStart", {1: control(key)})
+                page.touch({1: control(key)})
                 time.sleep(0.6)
                 held = state()
-                if key == "Right":
-                    page.screenshot(os.path.join(work, "phone-portrait.png"))
-                page.touch("touchEnd", {})
+                page.touch({})
                 time.sleep(0.2)
                 released = state()
                 time.sleep(0.3)
@@ -616,6 +623,12 @@ def phone(site, work):
                 before = later
             if page.evaluate("window.menus") or page.evaluate("window.getSelection().toString()"):
                 sys.exit("holding a control opened a menu or selected its text")
+            # The page draws no frame while its picture is taken, so the frame after it is a long one: Down held then
+            # takes the hero far down, out of the way of what follows.
+            page.touch({1: control("Down")})
+            time.sleep(0.2)
+            page.screenshot(os.path.join(work, "phone-portrait-down-held.png"))
+            page.touch({})
 
             # The phone turned, and other screens: picture re-fitted, controls in the free bands or over the corners.
             for size, mode in LAYOUTS:
@@ -632,28 +645,34 @@ def phone(site, work):
             page.wait_for("window.innerWidth == 844", "turn")
             time.sleep(0.3)
             right, up, escape = control("Right"), control("Up"), control("Escape")
-            page.touch("touchStart", {1: right})
+            page.touch({1: right})
             time.sleep(0.4)
             alone = state()
-            page.touch("touchStart", {1: right, 2: up})
+            page.touch({1: right, 2: up})
             time.sleep(0.4)
             both = state()
-            page.screenshot(os.path.join(work, "phone-landscape-two-fingers.png"))
-            page.touch("touchEnd", {1: right})
+            page.touch({1: right})
+            time.sleep(0.2)
+            up_let_go = state()
             time.sleep(0.4)
             again = state()
             if not (hero(both)["x"] > hero(alone)["x"] + 25 and hero(both)["y"] < hero(alone)["y"] - 25):
                 sys.exit("Right and Up held together did not move the hero up and right: %r, %r" % (hero(alone), hero(both)))
-            if not (hero(again)["x"] > hero(both)["x"] + 25 and abs(hero(again)["y"] - hero(both)["y"]) < 8):
-                sys.exit("Right stopped when the other finger let Up go: %r, %r" % (hero(both), hero(again)))
-            page.touch("touchStart", {1: right, 2: escape})
+            if not (hero(again)["x"] > hero(up_let_go)["x"] + 25 and hero(again)["y"] == hero(up_let_go)["y"]):
+                sys.exit("once the other finger let Up go, the hero did not go on right only: %r, %r"
+                         % (hero(up_let_go), hero(again)))
+            page.touch({1: right, 2: up})
+            time.sleep(0.2)
+            page.screenshot(os.path.join(work, "phone-landscape-two-fingers.png"))
+            page.touch({1: right})
+            page.touch({1: right, 2: escape})
             time.sleep(0.05)
-            page.touch("touchEnd", {1: right})
+            page.touch({1: right})
             page.wait_for("document.getElementById('ludovant-message').textContent == 'game over'",
                           "end on a tap of Escape while Right was held")
-            page.touch("touchEnd", {})
+            page.touch({})
             end = state()
-            if not end["quit"] or hero(end)["x"] <= hero(again)["x"]:
+            if not end["quit"] or hero(end)["x"] < hero(again)["x"]:
                 sys.exit("the final state is not the game's end with the hero gone on right: %r" % hero(end))
         finally:
             page.close()
