@@ -16,9 +16,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/Audio.h"
 #include "events/Conditions.h"
 #include "model/Game.h"
+#include "platform/Audio.h"
 #include "platform/InputScript.h"
 #include "platform/Keys.h"
 #include "platform/web/WebAudio.h"

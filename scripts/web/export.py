@@ -76,7 +76,9 @@ def decrypt(packed, out_xml):
         run(["cmake", "--build", "--preset", "release", "--target", "ludovant-tool", "-j%d" % (os.cpu_count() or 1)],
             "building ludovant-tool", quiet=True)
         tool = os.path.join(release, "ludovant-tool")
-    run([tool, "unpack", packed, "-o", out_xml], "decrypting %s (ludovant-tool unpack)" % packed)
+    run([tool, "unpack", packed, "-o", out_xml],
+        "decrypting %s (ludovant-tool unpack; set LUDOVANT_PASSPHRASE to the pass phrase the game was packed with)"
+        % packed)
 
 
 def named_files(xml_path):

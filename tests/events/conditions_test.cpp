@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "events/EventTables.h"
 #include "events/Conditions.h"
+#include "events/EventTables.h"
 #include "events/EventTestSupport.h"
 #include "model/Scene.h"
 #include "platform/Clock.h"
@@ -198,8 +198,9 @@ TEST(ConditionTable, EveryNameIsReachableExactly) {
 TEST(KeysTested, EveryKeyNameOfTheScenesKeyConditionsOnce) {
     Scene scene;
     scene.events = {evtest::MakeEvent("AND", {C{"KeyPressed", {"Right"}}, C{"SourisBouton", {"Left"}}}, {}),
-                    evtest::MakeEvent("OR", {C{"KeyPressed", {"Space"}, false, true}, C{"KeyPressed", {"A"}},
-                                             C{"KeyPressed", {"Count"}}, C{"KeyPressed", {}}},
+                    evtest::MakeEvent("OR",
+                                      {C{"KeyPressed", {"Space"}, false, true}, C{"KeyPressed", {"A"}},
+                                       C{"KeyPressed", {"Count"}}, C{"KeyPressed", {}}},
                                       {}),
                     evtest::MakeEvent("AND", {C{"Egal", {"Left", "1"}}, C{"KeyPressed", {"Right"}}},
                                       {evtest::A{"Quit", {"Escape"}}}),

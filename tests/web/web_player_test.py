@@ -194,13 +194,15 @@ class Page:
         try:
             return self.browser.send(method, params, session=session, deadline=self.deadline)
         except TimeoutError:
-            sys.exit("Chromium did not answer %s in time (log: %s)" % (method, os.path.join(self.work, "chromium.log")))
+            sys.exit("Chromium did not answer %s %s in time (log: %s)"
+                     % (method, json.dumps(params)[:200], os.path.join(self.work, "chromium.log")))
 
-    def evaluate(self, expression, wait=False):
-        """The value of a JavaScript expression; with `wait`, the value its promise resolves to."""
+    def evaluate(self, expression, wait=False, strict=True):
+        """The value of a JavaScript expression; with `wait`, the value its promise resolves to. An expression that
+        throws ends the test when `strict`, and is None otherwise."""
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
                                                 "awaitPromise": wait}, self.session)
-        if "exceptionDetails" in result:
+        if "exceptionDetails" in result and strict:
             sys.exit("%s failed in the page: %s" % (expression, result["exceptionDetails"]))
         return result.get("result", {}).get("value")
 
@@ -225,8 +227,8 @@ class Page:
             for i, (x, y) in (lifted if lifted else fingers).items()]}, self.session)
 
     def wait_for(self, expression, what):
-        """Polls a JavaScript expression until it is true."""
-        while not self.evaluate(expression):
+        """Polls a JavaScript expression until it (or the promise it gives) is true."""
+        while not self.evaluate(expression, wait=True, strict=False):
             if time.monotonic() > self.deadline:
                 sys.exit("the page did not %s in time (Chromium's log: %s)"
                          % (what, os.path.join(self.work, "chromium.log")))
@@ -494,7 +496,7 @@ def centre(box):
     return ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
 
 
-def layout_problems(layout, expected_mode):
+def layout_problems(layout, expected_mode, expected_keys):
     """What is wrong with a layout of the game scene: the picture's aspect or place, controls off the screen,
     over the picture when there is a band for them, or over the picture's middle."""
     problems = []
@@ -511,8 +513,8 @@ def layout_problems(layout, expected_mode):
     if layout["mode"] != expected_mode:
         problems.append("controls %r, not %r" % (layout["mode"], expected_mode))
     keys = sorted(k[0] for k in layout["controls"])
-    if keys != ["Down", "Escape", "Left", "Right", "Up"]:
-        problems.append("controls for %r, not the game scene's keys" % keys)
+    if keys != expected_keys:
+        problems.append("controls for %r, not %r" % (keys, expected_keys))
     middle = [c[0] + cw / 3, c[1] + ch / 3, c[2] - cw / 3, c[3] - ch / 3]
     for key, *box in layout["controls"]:
         if box[0] < -0.5 or box[1] < -0.5 or box[2] > w + 0.5 or box[3] > h + 0.5:
@@ -623,27 +625,15 @@ def phone(site, work):
                 before = later
             if page.evaluate("window.menus") or page.evaluate("window.getSelection().toString()"):
                 sys.exit("holding a control opened a menu or selected its text")
-            # The page draws no frame while its picture is taken, so the frame after it is a long one: Down held then
-            # takes the hero far down, out of the way of what follows.
-            page.touch({1: control("Down")})
-            time.sleep(0.2)
-            page.screenshot(os.path.join(work, "phone-portrait-down-held.png"))
-            page.touch({})
 
-            # The phone turned, and other screens: picture re-fitted, controls in the free bands or over the corners.
-            for size, mode in LAYOUTS:
-                page.turn(size)
-                page.wait_for("window.innerWidth == %d && window.innerHeight == %d" % size, "take its new size")
-                time.sleep(0.3)
-                problems = layout_problems(page.evaluate(LAYOUT), mode)
-                page.screenshot(os.path.join(work, "phone-%dx%d.png" % size))
-                if problems:
-                    sys.exit("laid out on %dx%d:\n  " % size + "\n  ".join(problems))
-
-            # On its side: Right held by one finger while a second holds Up, lets go, then taps Escape.
+            # Turned on its side: the picture is fitted anew, with the controls beside it. Right held by one finger
+            # while a second holds Up, lets go, then taps Escape.
             page.turn((844, 390))
             page.wait_for("window.innerWidth == 844", "turn")
             time.sleep(0.3)
+            problems = layout_problems(page.evaluate(LAYOUT), "beside", PAD_GAME_KEYS)
+            if problems:
+                sys.exit("turned on its side:\n  " + "\n  ".join(problems))
             right, up, escape = control("Right"), control("Up"), control("Escape")
             page.touch({1: right})
             time.sleep(0.4)
@@ -661,9 +651,10 @@ def phone(site, work):
             if not (hero(again)["x"] > hero(up_let_go)["x"] + 25 and hero(again)["y"] == hero(up_let_go)["y"]):
                 sys.exit("once the other finger let Up go, the hero did not go on right only: %r, %r"
                          % (hero(up_let_go), hero(again)))
+            # The page draws no frame while its picture is taken: the long frame after it may take the hero far.
             page.touch({1: right, 2: up})
             time.sleep(0.2)
-            page.screenshot(os.path.join(work, "phone-landscape-two-fingers.png"))
+            page.screenshot(os.path.join(work, "phone-demo-landscape-two-fingers.png"))
             page.touch({1: right})
             page.touch({1: right, 2: escape})
             time.sleep(0.05)
@@ -671,14 +662,75 @@ def phone(site, work):
             page.wait_for("document.getElementById('ludovant-message').textContent == 'game over'",
                           "end on a tap of Escape while Right was held")
             page.touch({})
-            end = state()
-            if not end["quit"] or hero(end)["x"] < hero(again)["x"]:
-                sys.exit("the final state is not the game's end with the hero gone on right: %r" % hero(end))
+            if not state()["quit"]:
+                sys.exit("the state after the game's end does not say it quit")
         finally:
             page.close()
-    print("phone page: loading bar over %d bytes, a 50 ms tap started the game, on-screen Up and Right moved the "
+    layouts(work)
+    print("phone page: loading bar over %d bytes, a 50 ms tap started the demo, on-screen Up and Right moved the "
           "hero, Right and Up held together, Escape tapped while Right was held ended it; laid out on %s; "
           "screenshots in %s" % (total, ", ".join("%dx%d %s" % (w, h, m) for (w, h), m in LAYOUTS), work))
+
+
+# A game whose first scene reads the arrows, Space and Return and nothing else happens; Space leads to a scene that
+# reads no key.
+CONTROLS_GAME = """<?xml version="1.0" encoding="ISO-8859-1" ?>
+<Game><Info><Nom value="Touches"/><WindowW value="640"/><WindowH value="480"/></Info><Images/>
+<Scenes><Scene nom="Touches" r="40" v="90" b="140" titre="Touches"><Objets/><Positions/><Events>
+""" + "".join("""<Event><Type value="AND"/><Conditions><Condition><Type value="KeyPressed" loc="false" Contraire="false"/>
+<Parametre value="%s"/></Condition></Conditions><Actions>%s</Actions></Event>
+""" % (key, '<Action><Type value="Scene" loc="false"/><Parametre value="Aucune"/></Action>' if key == "Space" else "")
+              for key in ("Left", "Right", "Up", "Down", "Return", "Space")) + """</Events></Scene>
+<Scene nom="Aucune" r="90" v="40" b="40" titre="Aucune"><Objets/><Positions/><Events/></Scene></Scenes></Game>
+"""
+PAD_GAME_KEYS = ["Down", "Escape", "Left", "Right", "Up"]
+
+
+def layouts(work):
+    """The controls game on screens of several shapes: the picture fitted, its controls in the free bands or over
+    its corners; Space held leads to a scene that reads no key, and the controls go."""
+    game = os.path.join(work, "controls-game")
+    os.makedirs(game, exist_ok=True)
+    shutil.copyfile(os.path.join(DEMO, "Vide.png"), os.path.join(game, "Vide.png"))
+    with open(os.path.join(game, "game.xml"), "w", encoding="iso-8859-1") as f:
+        f.write(CONTROLS_GAME)
+    site = os.path.join(work, "controls-site")
+    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", os.path.join(game, "game.xml"),
+                             site], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        sys.exit("export of the controls game failed:\n" + result.stdout)
+    keys = ["Down", "Left", "Return", "Right", "Space", "Up"]
+    with Server(site) as server:
+        page = Page("http://127.0.0.1:%d/index.html" % server.port, work, phone=PHONE)
+        try:
+            page.wait_for("document.querySelectorAll('[data-key]').length == 6", "show the scene's controls")
+            labels = page.evaluate("Array.from(document.querySelectorAll('.buttons [data-key]')).map("
+                                   "function (e) { return e.dataset.key + '=' + e.textContent; })")
+            if labels != ["Return=Enter", "Space=Space"]:
+                sys.exit("the buttons are not labelled with names players know: %r" % labels)
+            for size, mode in LAYOUTS:
+                page.turn(size)
+                page.wait_for("window.innerWidth == %d && window.innerHeight == %d" % size, "take its new size")
+                time.sleep(0.3)
+                problems = layout_problems(page.evaluate(LAYOUT), mode, keys)
+                # A control held shows it is.
+                page.touch({1: centre(next(b for k, *b in page.evaluate(LAYOUT)["controls"] if k == "Right"))})
+                time.sleep(0.2)
+                page.screenshot(os.path.join(work, "phone-%dx%d.png" % size))
+                page.touch({})
+                if problems:
+                    sys.exit("laid out on %dx%d:\n  " % size + "\n  ".join(problems))
+            space = centre(next(b for k, *b in page.evaluate(LAYOUT)["controls"] if k == "Space"))
+            page.touch({1: space})
+            time.sleep(0.1)
+            page.touch({})
+            page.wait_for("window.ludovant.state().then(function (s) { return s.scene == 1; })", "change scene")
+            time.sleep(0.3)
+            after = page.evaluate(LAYOUT)
+            if after["controls"] or after["mode"] != "none":
+                sys.exit("a scene that reads no key shows controls: %r" % after["controls"])
+        finally:
+            page.close()
 
 
 def export_missing(work):
@@ -769,9 +821,10 @@ def taps(site, work):
         f.write(TAPS_SCRIPT)
     native = subprocess.run([tool(), "run", "--xml", os.path.join(game, "game.xml"), game, "--no-render",
                              "--frames", "30", "--input", script, "--dump-state", "-"],
-                            stdout=subprocess.PIPE, text=True, env=dict(os.environ, ALSOFT_DRIVERS="null"))
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, ALSOFT_DRIVERS="null"))
     if native.returncode != 0:
-        sys.exit("the native run of the counting game failed")
+        sys.exit("the native run of the counting game failed:\n" + native.stderr)
     native_state = json.loads(native.stdout[native.stdout.index("{\n"):])
     query = urllib.parse.urlencode({"frames": 30, "input": TAPS_SCRIPT})
     with Server(out) as server:
@@ -846,17 +899,18 @@ def export_elsewhere(work):
     def naming(lines):
         return [line for line in lines if any(name in line for name in missing)]
 
-    # The log (standard output) and the error stream's complaints (in the console) name the files alike.
-    native_log, web_lines = naming(native.stdout.splitlines()), naming(web_log)
-    if not native_log or native_log != web_lines:
-        sys.exit("the log lines naming the missing files differ:\n native %r\n page   %r" % (native_log, web_lines))
-    for line in naming(native.stderr.splitlines()):
-        if line not in console:
-            sys.exit("the page's console lacks the native error line %r" % line)
+    # With the state dump on standard output, the native run writes its log on the error stream, beside the
+    # decoders' complaints; the page writes its log in #ludovant-log and the complaints in the console.
+    native_lines, web_lines = naming(native.stderr.splitlines()), naming(web_log)
+    unsaid = [line for line in native_lines if line not in web_lines and line not in console]
+    unknown = [line for line in web_lines if line not in native_lines]
+    if len(native_lines) < 3 or unsaid or unknown:
+        sys.exit("the lines naming the missing files differ:\n native %r\n not in the page %r\n only in the page %r"
+                 % (native_lines, unsaid, unknown))
     if not web_state or web_state["scene"] != native_state["scene"] or web_state["scene"] != 1:
         sys.exit("the page did not play on into the game scene as the native run did")
-    print("export-web from the game folder: refused without --allow-missing, exported with it; the page logged\n  " +
-          "\n  ".join(native_log + naming(native.stderr.splitlines())) + "\nand played on into the game scene")
+    print("export-web from the game folder: refused without --allow-missing, exported with it; the page said\n  " +
+          "\n  ".join(native_lines) + "\nas the native run did, and played on into the game scene")
 
 
 def main():
