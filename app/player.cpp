@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ErrorSink.h"
-#include "platform/SfmlWindow.h"
+#include "platform/sfml/ErrorSink.h"
+#include "platform/sfml/SfmlWindow.h"
 #include "runtime/Desktop.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/PlayerOptions.h"

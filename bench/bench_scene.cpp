@@ -23,7 +23,7 @@
 
 #include "model/Game.h"
 #include "platform/Clock.h"
-#include "platform/OffscreenWindow.h"
+#include "platform/sfml/OffscreenWindow.h"
 #include "runtime/Log.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"

@@ -24,7 +24,7 @@
 #include "motion/Son.h"
 #include "platform/InputScript.h"
 #include "platform/Keys.h"
-#include "platform/OffscreenWindow.h"
+#include "platform/sfml/OffscreenWindow.h"
 #include "platform/View.h"
 #include "runtime/Random.h"
 #include "scene/Loading.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/ErrorSink.h"
+#include "platform/sfml/ErrorSink.h"
 #include "tool/commands.h"
 
 namespace {

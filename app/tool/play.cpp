@@ -14,7 +14,7 @@
 
 #include "events/EventTables.h"
 #include "model/Game.h"
-#include "platform/SfmlWindow.h"
+#include "platform/sfml/SfmlWindow.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Random.h"
 #include "tool/FileIo.h"

@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "platform/Display.h"
-#include "platform/ErrorSink.h"
+#include "platform/sfml/ErrorSink.h"
 #include "platform/InputScript.h"
-#include "platform/OffscreenWindow.h"
+#include "platform/sfml/OffscreenWindow.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Log.h"
 #include "runtime/Random.h"

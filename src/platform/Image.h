@@ -9,6 +9,12 @@
 
 #include "platform/Color.h"
 
+// A renderer's texture made from an image's pixels; each backend keeps its own kind.
+class GpuTexture {
+public:
+    virtual ~GpuTexture() = default;
+};
+
 class Image {
 public:
     Image() = default;
@@ -35,7 +41,7 @@ public:
     static constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
 
     // The renderer's texture made from these pixels; owned here so it lives as long as the image.
-    mutable std::shared_ptr<void> gpuTexture;
+    mutable std::shared_ptr<GpuTexture> gpuTexture;
 
 private:
     unsigned width_ = 0, height_ = 0;

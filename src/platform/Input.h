@@ -1,37 +1,72 @@
 // InputState: the keyboard and mouse as game logic sees them, a plain snapshot filled by the backend from
-// window events (SFML) or from an input script (headless runs). Game logic only reads it.
+// window events (SFML), the page's events (web) or an input script (headless runs). Game logic only reads it.
+//
+// No press is lost: a key or button that went down while a frame's events were drained is down in that frame,
+// even when it also went up before the frame was evaluated; the release then counts from the next frame. A tap
+// shorter than a frame is seen exactly once, and whatever is held across frames reads as held.
 #pragma once
 
 #include <array>
 
+#include "platform/Keys.h"
+
 class InputState {
 public:
-    static constexpr int kKeyCount = 256;
-    static constexpr int kButtonCount = 8;
+    static constexpr int kKeyCount = kKeyCodeCount;
+    static constexpr int kButtonCount = kMouseButtonCount;
 
-    bool IsKeyDown(int key) const { return key >= 0 && key < kKeyCount && keys_[static_cast<size_t>(key)]; }
+    // Down in this frame: held now, or pressed during this frame's events.
+    bool IsKeyDown(int key) const { return InRange(key, kKeyCount) && (keys_[Index(key)] & (kHeld | kPressed)); }
     bool IsMouseButtonDown(int button) const {
-        return button >= 0 && button < kButtonCount && buttons_[static_cast<size_t>(button)];
+        return InRange(button, kButtonCount) && (buttons_[Index(button)] & (kHeld | kPressed));
+    }
+    // Held now, as the last event said (a press already released this frame is not held).
+    bool IsKeyHeld(int key) const { return InRange(key, kKeyCount) && (keys_[Index(key)] & kHeld); }
+    bool IsMouseButtonHeld(int button) const {
+        return InRange(button, kButtonCount) && (buttons_[Index(button)] & kHeld);
     }
     int GetMouseX() const { return mouseX_; }
     int GetMouseY() const { return mouseY_; }
 
+    // Starts draining a frame's events: presses of the frame before are forgotten, what is held stays held.
+    void BeginFrame() {
+        for (auto& k : keys_)
+            k &= kHeld;
+        for (auto& b : buttons_)
+            b &= kHeld;
+    }
     void SetKey(int key, bool down) {
-        if (key >= 0 && key < kKeyCount)
-            keys_[static_cast<size_t>(key)] = down;
+        if (InRange(key, kKeyCount))
+            Set(keys_[Index(key)], down);
     }
     void SetMouseButton(int button, bool down) {
-        if (button >= 0 && button < kButtonCount)
-            buttons_[static_cast<size_t>(button)] = down;
+        if (InRange(button, kButtonCount))
+            Set(buttons_[Index(button)], down);
     }
     void SetMousePosition(int x, int y) {
         mouseX_ = x;
         mouseY_ = y;
     }
+    // Releases every key and button (the window lost the focus: releases will not reach it); presses of this
+    // frame still count in it. The mouse stays where it was.
+    void ReleaseAll() {
+        for (auto& k : keys_)
+            k &= ~kHeld;
+        for (auto& b : buttons_)
+            b &= ~kHeld;
+    }
     void Clear() { *this = InputState(); }
 
 private:
-    std::array<bool, kKeyCount> keys_{};
-    std::array<bool, kButtonCount> buttons_{};
+    enum : unsigned char { kHeld = 1, kPressed = 2 };
+    static bool InRange(int code, int count) { return code >= 0 && code < count; }
+    static size_t Index(int code) { return static_cast<size_t>(code); }
+    static void Set(unsigned char& state, bool down) {
+        state =
+            down ? static_cast<unsigned char>(state | kHeld | kPressed) : static_cast<unsigned char>(state & ~kHeld);
+    }
+
+    std::array<unsigned char, kKeyCount> keys_{};
+    std::array<unsigned char, kButtonCount> buttons_{};
     int mouseX_ = 0, mouseY_ = 0;
 };

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/ErrorSink.h"
+#include "platform/sfml/ErrorSink.h"
 #include "support/Process.h"
 
 namespace {

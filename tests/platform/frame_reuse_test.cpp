@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Image.h"
-#include "platform/OffscreenWindow.h"
+#include "platform/sfml/OffscreenWindow.h"
 #include "support/Process.h"
 
 namespace {

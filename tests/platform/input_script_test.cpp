@@ -1,8 +1,14 @@
-// Input scripts of headless runs: the accepted forms and the errors that name their line.
+// Input scripts of headless runs: the accepted forms, the errors that name their line, and how a script's
+// presses reach the game frame by frame. The key table and the desktop's key codes.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/Keys.h"
+#include "platform/ScriptedFrames.h"
+#include "platform/sfml/SfmlKeys.h"
 
 namespace {
 
@@ -68,6 +74,80 @@ TEST(Keys, GameNamesMapToKeysExactly) {
     EXPECT_EQ(KeyFromName("Enter"), -1); // the game's name is "Return"
     EXPECT_NE(KeyFromName("Num0"), KeyFromName("Numpad0"));
     EXPECT_EQ(MouseButtonFromName("left"), -1);
+}
+
+// Frame by frame, whether Space and the left button are down for the game ('K' key, 'B' button, '-' neither).
+std::string DownFrames(const std::string& script, int frames) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_TRUE(ParseInputScript(script, events, error)) << error;
+    ScriptedFrames scripted(events, 1.0 / 60);
+    InputState input;
+    std::string seen;
+    for (int frame = 1; frame <= frames; ++frame) {
+        scripted.Drain(input);
+        const bool key = input.IsKeyDown(KeyFromName("Space"));
+        const bool button = input.IsMouseButtonDown(MouseButtonFromName("Left"));
+        seen += key && button ? '*' : key ? 'K' : button ? 'B' : '-';
+        scripted.Displayed();
+    }
+    return seen;
+}
+
+TEST(InputScript, APressShorterThanAFrameIsSeenInThatFrameOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        // held across frames: down from its press to the frame before its release
+        {"2 key down Space\n5 key up Space\n", "-KKK----"},
+        // down and up in one frame: seen in that frame, released in the next
+        {"2 key down Space\n2 key up Space\n", "-K------"},
+        {"2 mouse down Left\n2 mouse up Left\n", "-B------"},
+        // up and down again in one frame: it stays down
+        {"2 key down Space\n4 key up Space\n4 key down Space\n6 key up Space\n", "-KKKK---"},
+        // released, pressed and released in one frame: one more frame down, then up
+        {"2 key down Space\n4 key up Space\n4 key down Space\n4 key up Space\n", "-KKK----"},
+        // two taps in two frames are two presses; a key and a button tapped together
+        {"2 key down Space\n2 key up Space\n3 key down Space\n3 key up Space\n", "-KK-----"},
+        {"6 key down Space\n6 mouse down Left\n6 key up Space\n6 mouse up Left\n", "-----*--"},
+    };
+    for (const auto& [script, expected] : cases)
+        EXPECT_EQ(DownFrames(script, 8), expected) << script;
+}
+
+TEST(InputState, LosingTheFocusReleasesWhatIsHeldButKeepsThisFramesPresses) {
+    InputState input;
+    const int a = KeyFromName("a"), b = KeyFromName("b");
+    input.SetKey(a, true);
+    input.BeginFrame();
+    input.SetKey(b, true);
+    input.ReleaseAll();
+    EXPECT_FALSE(input.IsKeyDown(a)) << "held from an earlier frame: released";
+    EXPECT_TRUE(input.IsKeyDown(b)) << "pressed in this frame: still seen once";
+    EXPECT_FALSE(input.IsKeyHeld(b));
+    input.BeginFrame();
+    EXPECT_FALSE(input.IsKeyDown(b));
+}
+
+TEST(Keys, EveryKeyHasOneNameAndOneDesktopCode) {
+    std::set<std::string_view> names;
+    std::set<int> native;
+    for (int key = 0; key < InputState::kKeyCount; ++key) {
+        const std::string_view name = KeyName(key);
+        EXPECT_EQ(KeyFromName(name), key) << name;
+        names.insert(name);
+        const sf::Keyboard::Key sfml = SfmlKey(key);
+        EXPECT_NE(sfml, sf::Keyboard::Unknown) << name;
+        EXPECT_EQ(KeyFromSfml(sfml), key) << name;
+        native.insert(sfml);
+    }
+    EXPECT_EQ(names.size(), 87u);
+    EXPECT_EQ(native.size(), 87u);
+    EXPECT_EQ(KeyName(87), "");
+    EXPECT_EQ(KeyFromSfml(sf::Keyboard::Unknown), -1);
+    EXPECT_EQ(KeyFromSfml(sf::Keyboard::Menu), -1) << "a key games cannot name";
+    EXPECT_EQ(SfmlKey(KeyFromName("Return")), sf::Keyboard::Enter);
+    EXPECT_EQ(SfmlKey(KeyFromName("Back")), sf::Keyboard::BackSpace);
+    for (const char* button : {"Left", "Right", "Middle", "XButton1", "XButton2"})
+        EXPECT_EQ(ButtonFromSfml(SfmlButton(MouseButtonFromName(button))), MouseButtonFromName(button)) << button;
 }
 
 } // namespace

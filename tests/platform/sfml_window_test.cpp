@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "platform/Image.h"
-#include "platform/SfmlRender.h"
-#include "platform/SfmlWindow.h"
+#include "platform/sfml/SfmlRender.h"
+#include "platform/sfml/SfmlWindow.h"
 #include "platform/View.h"
 #include "support/Process.h"
 #include "support/TestDisplay.h"
@@ -67,14 +67,14 @@ struct Frame {
 void DrawDirect(sf::RenderWindow& target, const Frame& f) {
     // A record of its own each time: a window's back buffer keeps nothing from one display to the next.
     sfml_render::FrameRecord record;
-    record.Reset(kW, kH);
+    record.Reset(target, kW, kH);
     record.SetView(f.view);
     record.Begin(f.background);
     for (const Sprite& s : f.sprites)
-        record.Add(s);
+        record.Draw(s);
     for (const Text& t : f.texts)
-        record.Add(t);
-    record.DrawOn(target);
+        record.Draw(t);
+    record.End();
     target.display();
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/Image.h"
-#include "platform/OffscreenWindow.h"
+#include "platform/sfml/OffscreenWindow.h"
 #include "support/Process.h"
 
 namespace {

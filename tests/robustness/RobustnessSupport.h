@@ -15,7 +15,7 @@
 #include "model/Game.h"
 #include "model/OpenSaveGame.h"
 #include "motion/Son.h"
-#include "platform/OffscreenWindow.h"
+#include "platform/sfml/OffscreenWindow.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Log.h"
 #include "runtime/MemTrace.h"

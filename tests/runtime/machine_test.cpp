@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/SfmlWindow.h"
+#include "platform/sfml/SfmlWindow.h"
 #include "robustness/RobustnessSupport.h"
 #include "support/Process.h"
 #include "support/XWindows.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/OffscreenWindow.h"
+#include "platform/sfml/OffscreenWindow.h"
 #include "scene/SceneIG.h"
 #include "support/Objects.h"
 #include "support/Process.h"

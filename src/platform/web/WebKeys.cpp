@@ -1,174 +1,142 @@
-// Game key names in the browser. A key's code is its place in the table; the table pairs every game name
-// with the DOM `code` of the same key.
-#include <cstring>
-#include <string_view>
-#include <vector>
-
-#include "platform/Input.h"
-#include "platform/Keys.h"
+// The browser's keys and mouse buttons as Ludovant's codes: every key of the key table paired with the DOM
+// `code` of the same physical key.
 #include "platform/web/WebKeys.h"
 
+#include <string_view>
+
+#include "platform/Keys.h"
+
 namespace {
-struct NamedKey {
-    std::string_view name;
+struct DomKey {
+    Key key;
     std::string_view domCode;
 };
 
-// In the order names are tried.
-const NamedKey kKeys[] = {
-    {"a", "KeyA"},
-    {"b", "KeyB"},
-    {"c", "KeyC"},
-    {"d", "KeyD"},
-    {"e", "KeyE"},
-    {"f", "KeyF"},
-    {"g", "KeyG"},
-    {"h", "KeyH"},
-    {"i", "KeyI"},
-    {"j", "KeyJ"},
-    {"k", "KeyK"},
-    {"l", "KeyL"},
-    {"m", "KeyM"},
-    {"n", "KeyN"},
-    {"o", "KeyO"},
-    {"p", "KeyP"},
-    {"q", "KeyQ"},
-    {"r", "KeyR"},
-    {"s", "KeyS"},
-    {"t", "KeyT"},
-    {"u", "KeyU"},
-    {"v", "KeyV"},
-    {"w", "KeyW"},
-    {"x", "KeyX"},
-    {"y", "KeyY"},
-    {"z", "KeyZ"},
-    {"Num9", "Digit9"},
-    {"Num8", "Digit8"},
-    {"Num7", "Digit7"},
-    {"Num6", "Digit6"},
-    {"Num5", "Digit5"},
-    {"Num4", "Digit4"},
-    {"Num3", "Digit3"},
-    {"Num2", "Digit2"},
-    {"Num1", "Digit1"},
-    {"Num0", "Digit0"},
-    {"Escape", "Escape"},
-    {"RControl", "ControlRight"},
-    {"RShift", "ShiftRight"},
-    {"RAlt", "AltRight"},
-    {"LControl", "ControlLeft"},
-    {"LShift", "ShiftLeft"},
-    {"LAlt", "AltLeft"},
-    {"Space", "Space"},
-    {"Return", "Enter"},
-    {"Back", "Backspace"},
-    {"Tab", "Tab"},
-    {"PageUp", "PageUp"},
-    {"PageDown", "PageDown"},
-    {"End", "End"},
-    {"Home", "Home"},
-    {"Insert", "Insert"},
-    {"Delete", "Delete"},
-    {"Add", "NumpadAdd"},
-    {"Subtract", "NumpadSubtract"},
-    {"Multiply", "NumpadMultiply"},
-    {"Divide", "NumpadDivide"},
-    {"Left", "ArrowLeft"},
-    {"Right", "ArrowRight"},
-    {"Up", "ArrowUp"},
-    {"Down", "ArrowDown"},
-    {"Numpad0", "Numpad0"},
-    {"Numpad1", "Numpad1"},
-    {"Numpad2", "Numpad2"},
-    {"Numpad3", "Numpad3"},
-    {"Numpad4", "Numpad4"},
-    {"Numpad5", "Numpad5"},
-    {"Numpad6", "Numpad6"},
-    {"Numpad7", "Numpad7"},
-    {"Numpad8", "Numpad8"},
-    {"Numpad9", "Numpad9"},
-    {"F1", "F1"},
-    {"F2", "F2"},
-    {"F3", "F3"},
-    {"F4", "F4"},
-    {"F5", "F5"},
-    {"F6", "F6"},
-    {"F7", "F7"},
-    {"F8", "F8"},
-    {"F9", "F9"},
-    {"F10", "F10"},
-    {"F11", "F11"},
-    {"F12", "F12"},
-    {"F13", "F13"},
-    {"F14", "F14"},
-    {"F15", "F15"},
-    {"Pause", "Pause"},
+const DomKey kDomKeys[] = {
+    {Key::A, "KeyA"},
+    {Key::B, "KeyB"},
+    {Key::C, "KeyC"},
+    {Key::D, "KeyD"},
+    {Key::E, "KeyE"},
+    {Key::F, "KeyF"},
+    {Key::G, "KeyG"},
+    {Key::H, "KeyH"},
+    {Key::I, "KeyI"},
+    {Key::J, "KeyJ"},
+    {Key::K, "KeyK"},
+    {Key::L, "KeyL"},
+    {Key::M, "KeyM"},
+    {Key::N, "KeyN"},
+    {Key::O, "KeyO"},
+    {Key::P, "KeyP"},
+    {Key::Q, "KeyQ"},
+    {Key::R, "KeyR"},
+    {Key::S, "KeyS"},
+    {Key::T, "KeyT"},
+    {Key::U, "KeyU"},
+    {Key::V, "KeyV"},
+    {Key::W, "KeyW"},
+    {Key::X, "KeyX"},
+    {Key::Y, "KeyY"},
+    {Key::Z, "KeyZ"},
+    {Key::Num9, "Digit9"},
+    {Key::Num8, "Digit8"},
+    {Key::Num7, "Digit7"},
+    {Key::Num6, "Digit6"},
+    {Key::Num5, "Digit5"},
+    {Key::Num4, "Digit4"},
+    {Key::Num3, "Digit3"},
+    {Key::Num2, "Digit2"},
+    {Key::Num1, "Digit1"},
+    {Key::Num0, "Digit0"},
+    {Key::Escape, "Escape"},
+    {Key::RControl, "ControlRight"},
+    {Key::RShift, "ShiftRight"},
+    {Key::RAlt, "AltRight"},
+    {Key::LControl, "ControlLeft"},
+    {Key::LShift, "ShiftLeft"},
+    {Key::LAlt, "AltLeft"},
+    {Key::Space, "Space"},
+    {Key::Return, "Enter"},
+    {Key::Back, "Backspace"},
+    {Key::Tab, "Tab"},
+    {Key::PageUp, "PageUp"},
+    {Key::PageDown, "PageDown"},
+    {Key::End, "End"},
+    {Key::Home, "Home"},
+    {Key::Insert, "Insert"},
+    {Key::Delete, "Delete"},
+    {Key::Add, "NumpadAdd"},
+    {Key::Subtract, "NumpadSubtract"},
+    {Key::Multiply, "NumpadMultiply"},
+    {Key::Divide, "NumpadDivide"},
+    {Key::Left, "ArrowLeft"},
+    {Key::Right, "ArrowRight"},
+    {Key::Up, "ArrowUp"},
+    {Key::Down, "ArrowDown"},
+    {Key::Numpad0, "Numpad0"},
+    {Key::Numpad1, "Numpad1"},
+    {Key::Numpad2, "Numpad2"},
+    {Key::Numpad3, "Numpad3"},
+    {Key::Numpad4, "Numpad4"},
+    {Key::Numpad5, "Numpad5"},
+    {Key::Numpad6, "Numpad6"},
+    {Key::Numpad7, "Numpad7"},
+    {Key::Numpad8, "Numpad8"},
+    {Key::Numpad9, "Numpad9"},
+    {Key::F1, "F1"},
+    {Key::F2, "F2"},
+    {Key::F3, "F3"},
+    {Key::F4, "F4"},
+    {Key::F5, "F5"},
+    {Key::F6, "F6"},
+    {Key::F7, "F7"},
+    {Key::F8, "F8"},
+    {Key::F9, "F9"},
+    {Key::F10, "F10"},
+    {Key::F11, "F11"},
+    {Key::F12, "F12"},
+    {Key::F13, "F13"},
+    {Key::F14, "F14"},
+    {Key::F15, "F15"},
+    {Key::Pause, "Pause"},
 };
-constexpr int kKeyCount = static_cast<int>(sizeof(kKeys) / sizeof(kKeys[0]));
-static_assert(kKeyCount == 87, "87 keys; the 88th game name, \"Count\", is no key");
-static_assert(kKeyCount <= InputState::kKeyCount, "InputState must hold every key code");
+static_assert(sizeof(kDomKeys) / sizeof(kDomKeys[0]) == kKeyCodeCount, "every key has its DOM code");
+static_assert(Code(Key::Z) - Code(Key::A) == 25, "the letters follow one another");
 } // namespace
-
-int KeyFromName(std::string_view name) {
-    for (int i = 0; i < kKeyCount; ++i)
-        if (kKeys[i].name == name)
-            return i;
-    return -1;
-}
-
-std::vector<std::string_view> KeyNames() {
-    std::vector<std::string_view> names;
-    for (const auto& k : kKeys)
-        names.push_back(k.name);
-    return names;
-}
-
-int MouseButtonFromName(std::string_view name) {
-    if (name == "Left")
-        return 0;
-    if (name == "Right")
-        return 1;
-    if (name == "Middle")
-        return 2;
-    if (name == "XButton1")
-        return 3;
-    if (name == "XButton2")
-        return 4;
-    return -1;
-}
 
 int KeyFromDomEvent(const char* key, const char* code) {
     // A letter is the letter typed, wherever the layout puts it.
     if (key && key[0] != '\0' && key[1] == '\0') {
         const char c = key[0];
         if (c >= 'a' && c <= 'z')
-            return c - 'a';
+            return Code(Key::A) + (c - 'a');
         if (c >= 'A' && c <= 'Z')
-            return c - 'A';
+            return Code(Key::A) + (c - 'A');
     }
     if (!code)
         return -1;
     const std::string_view physical(code);
     if (physical == "NumpadEnter")
-        return KeyFromName("Return");
-    for (int i = 0; i < kKeyCount; ++i)
-        if (kKeys[i].domCode == physical)
-            return i;
+        return Code(Key::Return);
+    for (const DomKey& k : kDomKeys)
+        if (k.domCode == physical)
+            return Code(k.key);
     return -1;
 }
 
 int MouseButtonFromDom(int domButton) {
     switch (domButton) {
     case 0:
-        return MouseButtonFromName("Left");
+        return Code(MouseButton::Left);
     case 1:
-        return MouseButtonFromName("Middle");
+        return Code(MouseButton::Middle);
     case 2:
-        return MouseButtonFromName("Right");
+        return Code(MouseButton::Right);
     case 3:
-        return MouseButtonFromName("XButton1");
+        return Code(MouseButton::XButton1);
     case 4:
-        return MouseButtonFromName("XButton2");
+        return Code(MouseButton::XButton2);
     default:
         return -1;
     }

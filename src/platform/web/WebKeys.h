@@ -1,4 +1,4 @@
-// The browser's keys and mouse buttons as the codes InputState keeps (the game key names of Keys.h).
+// The browser's keys and mouse buttons as Ludovant's own codes (platform/Keys.h).
 #pragma once
 
 // The key code of a keyboard event, from its DOM `key` (the character, for letters: follows the keyboard

@@ -25,10 +25,10 @@ struct Vertex {
     uint8_t r, g, b, a;
 };
 
-struct GlTexture {
+struct GlTexture : GpuTexture {
     GLuint id = 0;
     unsigned width = 0, height = 0;
-    ~GlTexture() {
+    ~GlTexture() override {
         if (id)
             glDeleteTextures(1, &id);
     }
@@ -278,7 +278,7 @@ void GlRenderer::Resize(unsigned width, unsigned height) {
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
 }
 
-void GlRenderer::Clear(Color c) {
+void GlRenderer::Begin(Color c) {
     impl_->vertices.clear();
     glClearColor(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -374,6 +374,7 @@ void GlRenderer::Draw(const Text& text) {
     }
 }
 
-void GlRenderer::Flush() {
+bool GlRenderer::End() {
     impl_->Flush();
+    return true;
 }

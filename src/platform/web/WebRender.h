@@ -5,12 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
-#include "platform/View.h"
+#include "platform/Renderer.h"
 
-class GlRenderer {
+class GlRenderer : public Renderer {
 public:
     GlRenderer();
     ~GlRenderer();
@@ -19,12 +16,12 @@ public:
     bool Init(const std::string& canvasSelector, const std::string& fontFile);
     // The drawing buffer's size in pixels.
     void Resize(unsigned width, unsigned height);
-    void Clear(Color c);
-    void SetView(const View& view);
-    void Draw(const Sprite& sprite);
-    void Draw(const Text& text);
+    void Begin(Color background) override;
+    void SetView(const View& view) override;
+    void Draw(const Sprite& sprite) override;
+    void Draw(const Text& text) override;
     // Draws what is batched.
-    void Flush();
+    bool End() override;
 
 private:
     struct Impl;

@@ -125,7 +125,10 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* data) {
 } // namespace
 
 WebWindow::WebWindow(Options options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
-    UseVirtualTime(options_.scripted);
+    if (options_.scripted)
+        scripted_ = std::make_unique<ScriptedFrames>(std::move(options_.script), options_.frameStep);
+    else
+        UseVirtualTime(false);
     if (options_.render)
         rendering_ = impl_->renderer.Init(kCanvas, options_.fontFile);
     if (!options_.scripted) {
@@ -159,10 +162,9 @@ void WebWindow::Create(unsigned width, unsigned height, const std::string&) {
 }
 
 bool WebWindow::DrainEvents() {
-    ++iteration_;
-    bool closed = false;
-    if (options_.scripted)
-        return ApplyScriptEvents(options_.script, nextEvent_, iteration_, input_);
+    if (scripted_)
+        return scripted_->Drain(input_);
+    input_.BeginFrame();
     for (const PageEvent& e : impl_->pending) {
         switch (e.kind) {
         case PageEvent::Key:
@@ -176,16 +178,14 @@ bool WebWindow::DrainEvents() {
             input_.SetMousePosition(e.x, e.y);
             break;
         case PageEvent::Blur: {
-            // Keys released while the page had no focus never reach it: forget what was held.
-            const int x = input_.GetMouseX(), y = input_.GetMouseY();
-            input_.Clear();
-            input_.SetMousePosition(x, y);
+            // Keys released while the page had no focus never reach it: nothing stays held.
+            input_.ReleaseAll();
             break;
         }
         }
     }
     impl_->pending.clear();
-    return closed;
+    return false;
 }
 
 void WebWindow::HoldKey(int key, bool down) {
@@ -195,7 +195,7 @@ void WebWindow::HoldKey(int key, bool down) {
 
 void WebWindow::BeginFrame() {
     if (!cleared_ && rendering_)
-        impl_->renderer.Clear(background_);
+        impl_->renderer.Begin(background_);
     cleared_ = true;
 }
 
@@ -212,7 +212,7 @@ void WebWindow::Draw(const Sprite& sprite) {
 
 void WebWindow::Draw(const Text& text) {
     BeginFrame();
-    frameTexts_.push_back(text);
+    texts_.Add(text);
     if (rendering_)
         impl_->renderer.Draw(text);
 }
@@ -220,12 +220,11 @@ void WebWindow::Draw(const Text& text) {
 void WebWindow::Display() {
     BeginFrame();
     if (rendering_)
-        impl_->renderer.Flush();
-    lastTexts_.swap(frameTexts_);
-    frameTexts_.clear();
+        impl_->renderer.End();
+    texts_.Displayed();
     cleared_ = false;
-    if (options_.scripted) {
-        AdvanceVirtualTime(options_.frameStep);
+    if (scripted_) {
+        scripted_->Displayed();
     } else {
         impl_->frameTime = impl_->frameClock.GetElapsedTime();
         impl_->frameClock.Reset();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/InputScript.h"
+#include "platform/ScriptedFrames.h"
 #include "platform/Window.h"
 
 class WebWindow : public Window {
@@ -41,7 +41,7 @@ public:
     void HoldKey(int key, bool down);
 
     // The texts of the last displayed frame.
-    const std::vector<Text>& LastFrameTexts() const { return lastTexts_; }
+    const std::vector<Text>& LastFrameTexts() const { return texts_.LastFrame(); }
     // False when drawing was asked for and the browser gave no WebGL context.
     bool CanDraw() const { return !options_.render || rendering_; }
 
@@ -62,11 +62,10 @@ private:
     std::unique_ptr<Impl> impl_;
     Options options_;
     bool rendering_ = false;
-    size_t nextEvent_ = 0;
-    long iteration_ = 0;
+    std::unique_ptr<ScriptedFrames> scripted_; // scripted runs only
+    TextRecorder texts_;
     InputState input_;
     unsigned width_ = 0, height_ = 0;
     Color background_{0, 0, 0, 255};
     bool cleared_ = false;
-    std::vector<Text> frameTexts_, lastTexts_;
 };

@@ -1,12 +1,11 @@
 // The headless window: offscreen render texture (needs an X display, e.g. Xvfb) or no drawing at all,
 // virtual time, scripted input.
-#include "platform/OffscreenWindow.h"
+#include "platform/sfml/OffscreenWindow.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "platform/Clock.h"
-#include "platform/SfmlRender.h"
+#include "platform/sfml/SfmlRender.h"
 
 struct OffscreenWindow::Impl {
     // Made only when rendering: even an unused render texture needs an X display.
@@ -17,9 +16,7 @@ struct OffscreenWindow::Impl {
 };
 
 OffscreenWindow::OffscreenWindow(bool render, double frameStep, std::vector<ScriptEvent> script)
-    : impl_(std::make_unique<Impl>()), render_(render), frameStep_(frameStep), script_(std::move(script)) {
-    UseVirtualTime(true);
-}
+    : impl_(std::make_unique<Impl>()), render_(render), scripted_(std::move(script), frameStep) {}
 
 OffscreenWindow::~OffscreenWindow() = default;
 
@@ -34,13 +31,12 @@ void OffscreenWindow::Create(unsigned width, unsigned height, const std::string&
         if (!impl_->target)
             impl_->target = std::make_unique<sf::RenderTexture>();
         impl_->ready = impl_->target->create(width, height, settings);
-        impl_->frame.Reset(width, height);
+        impl_->frame.Reset(*impl_->target, width, height);
     }
 }
 
 bool OffscreenWindow::DrainEvents() {
-    ++iteration_;
-    return ApplyScriptEvents(script_, nextEvent_, iteration_, input_);
+    return scripted_.Drain(input_);
 }
 
 void OffscreenWindow::SetView(const View& view) {
@@ -57,30 +53,29 @@ void OffscreenWindow::BeginFrame() {
 void OffscreenWindow::Draw(const Sprite& sprite) {
     BeginFrame();
     if (impl_->ready)
-        impl_->frame.Add(sprite);
+        impl_->frame.Draw(sprite);
 }
 
 void OffscreenWindow::Draw(const Text& text) {
     BeginFrame();
-    frameTexts_.push_back(text);
+    texts_.Add(text);
     if (impl_->ready)
-        impl_->frame.Add(text);
+        impl_->frame.Draw(text);
 }
 
 void OffscreenWindow::Display() {
     BeginFrame();
     if (impl_->ready) {
         // A frame like the last one is not drawn again: the target still shows it.
-        if (impl_->frame.DrawOn(*impl_->target)) {
+        if (impl_->frame.End()) {
             impl_->target->display();
             ++drawnFrames_;
         }
         impl_->displayedOnce = true;
     }
-    lastTexts_.swap(frameTexts_);
-    frameTexts_.clear();
+    texts_.Displayed();
     cleared_ = false;
-    AdvanceVirtualTime(frameStep_);
+    scripted_.Displayed();
 }
 
 bool OffscreenWindow::SaveScreenshot(const std::string& path) const {

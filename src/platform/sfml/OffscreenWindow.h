@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/InputScript.h"
+#include "platform/ScriptedFrames.h"
 #include "platform/Window.h"
 
 class OffscreenWindow : public Window {
@@ -25,13 +25,13 @@ public:
     void Draw(const Sprite& sprite) override;
     void Draw(const Text& text) override;
     void Display() override;
-    float GetFrameTime() const override { return static_cast<float>(frameStep_); }
+    float GetFrameTime() const override { return static_cast<float>(scripted_.FrameStep()); }
     void ShowMouseCursor(bool show) override { cursorVisible_ = show; }
     void SetCursorPosition(int x, int y) override { input_.SetMousePosition(x, y); }
 
     bool IsCursorVisible() const { return cursorVisible_; }
     // The texts of the last displayed frame.
-    const std::vector<Text>& LastFrameTexts() const { return lastTexts_; }
+    const std::vector<Text>& LastFrameTexts() const { return texts_.LastFrame(); }
     // Saves the last displayed frame as an image file; false when nothing was rendered or it could not be
     // written.
     bool SaveScreenshot(const std::string& path) const;
@@ -45,10 +45,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool render_;
-    double frameStep_;
-    std::vector<ScriptEvent> script_;
-    size_t nextEvent_ = 0;
-    long iteration_ = 0;
+    ScriptedFrames scripted_;
+    TextRecorder texts_;
     InputState input_;
     unsigned width_ = 0, height_ = 0;
     std::string title_;
@@ -56,5 +54,4 @@ private:
     bool cleared_ = false;
     long drawnFrames_ = 0;
     bool cursorVisible_ = true;
-    std::vector<Text> frameTexts_, lastTexts_;
 };

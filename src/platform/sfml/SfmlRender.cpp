@@ -1,6 +1,6 @@
 // Drawing our sprites and texts with SFML. Textures are made from an image's pixels once, on first use, and
 // kept with the image.
-#include "platform/SfmlRender.h"
+#include "platform/sfml/SfmlRender.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -25,7 +25,7 @@ bool g_reuseFrames = true;
 // An image's texture, and whether every one of its pixels is opaque: such an image, drawn untinted or with an
 // opaque tint, covers what is under it exactly as blending would, and is drawn without blending, which costs
 // less to fill.
-struct GpuImage {
+struct GpuImage : GpuTexture {
     sf::Texture texture;
     bool opaque = false;
 };
@@ -134,7 +134,8 @@ void FrameRecord::Begin(Color background) {
     SetView(view_);
 }
 
-void FrameRecord::Reset(unsigned width, unsigned height) {
+void FrameRecord::Reset(sf::RenderTarget& target, unsigned width, unsigned height) {
+    target_ = &target;
     shown_ = false;
     begun_ = false;
     view_ = View(FloatRect{0.f, 0.f, static_cast<float>(width), static_cast<float>(height)});
@@ -153,7 +154,7 @@ void FrameRecord::SetView(const View& view) {
     frame_.views.push_back(view);
 }
 
-void FrameRecord::Add(const Sprite& sprite) {
+void FrameRecord::Draw(const Sprite& sprite) {
     const Image* image = sprite.GetImage();
     if (!image || image->GetWidth() == 0 || image->GetHeight() == 0)
         return;
@@ -190,17 +191,18 @@ void FrameRecord::Add(const Sprite& sprite) {
     run->count += 6;
 }
 
-void FrameRecord::Add(const Text& text) {
+void FrameRecord::Draw(const Text& text) {
     if (frame_.textCount == frame_.texts.size())
         frame_.texts.emplace_back();
     frame_.texts[frame_.textCount] = text; // assigned in place: the string keeps its capacity
     frame_.Push(Kind::Text).first = frame_.textCount++;
 }
 
-bool FrameRecord::DrawOn(sf::RenderTarget& target) {
+bool FrameRecord::End() {
     begun_ = false;
-    if (shown_ && g_reuseFrames && frame_.SameAs(shownFrame_))
+    if (!target_ || (shown_ && g_reuseFrames && frame_.SameAs(shownFrame_)))
         return false;
+    sf::RenderTarget& target = *target_;
     const Color b = frame_.background;
     target.clear(sf::Color(b.r, b.g, b.b, b.a));
     for (size_t i = 0; i < frame_.opCount; ++i) {

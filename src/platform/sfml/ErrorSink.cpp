@@ -1,5 +1,5 @@
 // The synchronised line sink of the library's error stream.
-#include "platform/ErrorSink.h"
+#include "platform/sfml/ErrorSink.h"
 
 #include <SFML/System/Err.hpp>
 

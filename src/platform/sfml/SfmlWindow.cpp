@@ -2,7 +2,7 @@
 // the SFML render window (letterboxed); event-fed input state in game pixels; frame time measured between
 // displays. Going full screen re-creates only the system window: the picture, the textures, the input state
 // and the clocks go on.
-#include "platform/SfmlWindow.h"
+#include "platform/sfml/SfmlWindow.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -16,7 +16,9 @@
 
 #include "platform/Clock.h"
 #include "platform/ScreenshotPath.h"
-#include "platform/SfmlRender.h"
+#include "platform/sfml/SfmlKeys.h"
+#include "platform/sfml/SfmlRender.h"
+#include "platform/sfml/SystemFocus.h"
 #include "runtime/Log.h"
 
 namespace {
@@ -54,7 +56,7 @@ void SfmlWindow::Create(unsigned width, unsigned height, const std::string& titl
         EcrireLog("Affichage", "impossible de créer l'image du jeu de " + std::to_string(width) + " x " +
                                    std::to_string(height) + " pixels : la fenêtre restera noire");
     impl_->picture.setSmooth(false);
-    impl_->frame.Reset(width, height);
+    impl_->frame.Reset(impl_->picture, width, height);
     // The windowed window opens at the asked multiple of the game's size, brought down to whole factors that
     // fit the screen (never below the game's own size).
     unsigned scale = presentation_.scale;
@@ -113,6 +115,8 @@ void SfmlWindow::SetFullscreen(bool fullscreen) {
     }
     fullscreen_ = fullscreen;
     OpenSystemWindow();
+    // The keyboard follows the new window: with no window manager to give it the focus, keys would go nowhere.
+    FocusSystemWindow(impl_->window);
     recreated_ = true;
     const sf::Vector2u size = impl_->window.getSize();
     EcrireLog("Affichage", std::string(fullscreen ? "plein écran " : "fenêtre ") + std::to_string(size.x) + " x " +
@@ -143,15 +147,16 @@ void SfmlWindow::SetFramerateLimit(unsigned fps) {
 void SfmlWindow::ReleaseKeysNotHeld() {
     // Releases that happened while the window was being re-created went to the old window: forget every key
     // and button that is no longer held.
-    for (int key = 0; key < sf::Keyboard::KeyCount; ++key)
-        if (input_.IsKeyDown(key) && !sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key)))
+    for (int key = 0; key < InputState::kKeyCount; ++key)
+        if (input_.IsKeyHeld(key) && !sf::Keyboard::isKeyPressed(SfmlKey(key)))
             input_.SetKey(key, false);
-    for (int b = 0; b < sf::Mouse::ButtonCount; ++b)
-        if (input_.IsMouseButtonDown(b) && !sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(b)))
+    for (int b = 0; b < InputState::kButtonCount; ++b)
+        if (input_.IsMouseButtonHeld(b) && !sf::Mouse::isButtonPressed(SfmlButton(b)))
             input_.SetMouseButton(b, false);
 }
 
 bool SfmlWindow::DrainEvents() {
+    input_.BeginFrame();
     if (recreated_) {
         ReleaseKeysNotHeld();
         recreated_ = false;
@@ -167,10 +172,11 @@ bool SfmlWindow::DrainEvents() {
         case sf::Event::KeyPressed:
         case sf::Event::KeyReleased: {
             const bool pressed = event.type == sf::Event::KeyPressed;
-            // A key already down is the keyboard's auto-repeat, not a new press.
-            const bool newPress = pressed && !input_.IsKeyDown(event.key.code);
+            const int key = KeyFromSfml(event.key.code);
+            // A key already held is the keyboard's auto-repeat, not a new press.
+            const bool newPress = pressed && !input_.IsKeyHeld(key);
             // The game sees every key, the player's own included.
-            input_.SetKey(event.key.code, pressed);
+            input_.SetKey(key, pressed);
             if (newPress && presentation_.playerKeys) {
                 if (event.key.code == sf::Keyboard::F11 || (event.key.code == sf::Keyboard::Enter && event.key.alt))
                     toggleFullscreen = !toggleFullscreen;
@@ -184,10 +190,11 @@ bool SfmlWindow::DrainEvents() {
             const GamePoint p = WindowToGame(picture, gameW_, gameH_, event.mouseButton.x, event.mouseButton.y);
             input_.SetMousePosition(p.x, p.y);
             // A press in the bars is outside the game; a release always counts, so no button stays down.
+            const int button = ButtonFromSfml(event.mouseButton.button);
             if (event.type == sf::Event::MouseButtonReleased)
-                input_.SetMouseButton(event.mouseButton.button, false);
+                input_.SetMouseButton(button, false);
             else if (p.inside)
-                input_.SetMouseButton(event.mouseButton.button, true);
+                input_.SetMouseButton(button, true);
             break;
         }
         case sf::Event::MouseMoved: {
@@ -196,10 +203,8 @@ bool SfmlWindow::DrainEvents() {
             break;
         }
         case sf::Event::LostFocus: {
-            // Keys released while another window has the focus never reach us: forget what was held.
-            const int x = input_.GetMouseX(), y = input_.GetMouseY();
-            input_.Clear();
-            input_.SetMousePosition(x, y);
+            // Keys released while another window has the focus never reach us: nothing stays held.
+            input_.ReleaseAll();
             break;
         }
         default:
@@ -220,12 +225,12 @@ void SfmlWindow::SetView(const View& view) {
 
 void SfmlWindow::Draw(const Sprite& sprite) {
     BeginFrame();
-    impl_->frame.Add(sprite);
+    impl_->frame.Draw(sprite);
 }
 
 void SfmlWindow::Draw(const Text& text) {
     BeginFrame();
-    impl_->frame.Add(text);
+    impl_->frame.Draw(text);
 }
 
 void SfmlWindow::Present() {
@@ -252,7 +257,7 @@ void SfmlWindow::Present() {
 void SfmlWindow::Display() {
     BeginFrame();
     // A frame like the last one is not drawn again: the picture still holds it.
-    if (impl_->frame.DrawOn(impl_->picture))
+    if (impl_->frame.End())
         impl_->picture.display();
     Present();
     // The first drawing of a big image makes its texture; that is loading, not time the frame lived through.

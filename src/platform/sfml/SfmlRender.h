@@ -4,9 +4,7 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
-#include "platform/Sprite.h"
-#include "platform/Text.h"
-#include "platform/View.h"
+#include "platform/Renderer.h"
 
 #include <SFML/Graphics/Vertex.hpp>
 
@@ -21,25 +19,24 @@ namespace sfml_render {
 // draw calls falls to the number of texture changes. A frame recorded exactly like the last one drawn on the
 // same target (same background, views, vertices, textures and texts, bit for bit) is not drawn again: the
 // target still holds that very picture, so a still scene costs no drawing at all.
-class FrameRecord {
+class FrameRecord : public Renderer {
 public:
     // Starts recording a frame cleared to `background`, seen through the view last set.
-    void Begin(Color background);
-    bool Begun() const { return begun_; }
-    void SetView(const View& view);
-    void Add(const Sprite& sprite);
-    void Add(const Text& text);
-    // Ends the frame: draws it on `target` unless the target already shows it. True when it was drawn.
-    bool DrawOn(sf::RenderTarget& target);
-    // The target was made anew, `width` x `height`: it shows nothing recorded, and its view is the whole of it.
-    void Reset(unsigned width, unsigned height);
+    void Begin(Color background) override;
+    void SetView(const View& view) override;
+    void Draw(const Sprite& sprite) override;
+    void Draw(const Text& text) override;
+    // Ends the frame: draws it on the target unless the target already shows it. True when it was drawn.
+    bool End() override;
+    // Draws on `target`, made anew `width` x `height`: it shows nothing recorded, and its view is the whole of it.
+    void Reset(sf::RenderTarget& target, unsigned width, unsigned height);
 
 private:
     enum class Kind { View, Sprites, Text };
     struct Op {
         Kind kind;
         size_t first = 0, count = 0; // a run's vertices, or the index of a view or a text
-        std::shared_ptr<void> texture; // held so that no other texture can take its address meanwhile
+        std::shared_ptr<GpuTexture> texture; // held so that no other texture can take its address meanwhile
         bool opaque = false;           // drawn without blending: opaque pixels, untinted or opaquely tinted
         bool operator==(const Op& o) const {
             return kind == o.kind && first == o.first && count == o.count && texture == o.texture &&
@@ -58,6 +55,7 @@ private:
         bool SameAs(const Frame& o) const;
         Op& Push(Kind kind);
     };
+    sf::RenderTarget* target_ = nullptr;
     Frame frame_, shownFrame_;
     View view_;
     bool begun_ = false;

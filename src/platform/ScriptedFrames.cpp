@@ -1,0 +1,20 @@
+// Scripted input on virtual time.
+#include "platform/ScriptedFrames.h"
+
+#include "platform/Clock.h"
+#include "platform/Input.h"
+
+ScriptedFrames::ScriptedFrames(std::vector<ScriptEvent> script, double frameStep)
+    : script_(std::move(script)), frameStep_(frameStep) {
+    UseVirtualTime(true);
+}
+
+bool ScriptedFrames::Drain(InputState& input) {
+    ++iteration_;
+    input.BeginFrame();
+    return ApplyScriptEvents(script_, next_, iteration_, input);
+}
+
+void ScriptedFrames::Displayed() {
+    AdvanceVirtualTime(frameStep_);
+}

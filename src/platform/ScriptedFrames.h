@@ -1,0 +1,45 @@
+// What every scripted window shares beside its drawing (the headless window of ludovant-tool run, the page
+// playing an input script): input played from a script frame by frame, virtual time moved one frame step at
+// each display, and the texts of the frame last displayed.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/InputScript.h"
+#include "platform/Text.h"
+
+class InputState;
+
+class ScriptedFrames {
+public:
+    // Puts virtual time in force, from 0.
+    ScriptedFrames(std::vector<ScriptEvent> script, double frameStep);
+
+    // One iteration's input: the presses of the last frame are forgotten, then the script's events up to this
+    // iteration are applied. True when a close request was among them.
+    bool Drain(InputState& input);
+    // A frame was displayed: virtual time moves by one frame step.
+    void Displayed();
+    double FrameStep() const { return frameStep_; }
+
+private:
+    std::vector<ScriptEvent> script_;
+    double frameStep_;
+    size_t next_ = 0;
+    long iteration_ = 0;
+};
+
+// The texts drawn in a frame, kept when the frame is displayed: state dumps list those of the last one.
+class TextRecorder {
+public:
+    void Add(const Text& text) { frame_.push_back(text); }
+    void Displayed() {
+        last_.swap(frame_);
+        frame_.clear();
+    }
+    const std::vector<Text>& LastFrame() const { return last_; }
+
+private:
+    std::vector<Text> frame_, last_;
+};
