@@ -770,56 +770,40 @@ def export_missing(work):
     print("missing files reported at export:\n" + result.stderr)
 
 
-# A game that counts the presses of Space: a press is counted when Space is down and was not in the frame before.
-COUNTING_GAME = """<?xml version="1.0" encoding="ISO-8859-1" ?>
-<Game><Info><Nom value="Compte"/><WindowW value="160"/><WindowH value="120"/></Info><Images/>
-<Scenes><Scene nom="S" r="0" v="0" b="0" titre="S"><Objets/><Positions/><Events>
-<Event><Type value="AND"/><Conditions>
-<Condition><Type value="KeyPressed" loc="false" Contraire="false"/><Parametre value="Space"/></Condition>
-<Condition><Type value="VarScene" loc="false" Contraire="false"/><Parametre value="tenu"/><Parametre value="0"/>
-<Parametre value="="/></Condition></Conditions><Actions>
-<Action><Type value="ModVarScene" loc="false"/><Parametre value="presses"/><Parametre value="1"/><Parametre value="+"/></Action>
-</Actions></Event>
-<Event><Type value="AND"/><Conditions>
-<Condition><Type value="KeyPressed" loc="false" Contraire="false"/><Parametre value="Space"/></Condition></Conditions><Actions>
-<Action><Type value="ModVarScene" loc="false"/><Parametre value="tenu"/><Parametre value="1"/><Parametre value="="/></Action>
-</Actions></Event>
-<Event><Type value="AND"/><Conditions>
-<Condition><Type value="KeyPressed" loc="false" Contraire="true"/><Parametre value="Space"/></Condition></Conditions><Actions>
-<Action><Type value="ModVarScene" loc="false"/><Parametre value="tenu"/><Parametre value="0"/><Parametre value="="/></Action>
-</Actions></Event>
-</Events></Scene></Scenes></Game>
-"""
-# Two taps within one frame each, one press held over frames, and a tap right after it is released.
+# The game of the player's input tests: it counts the presses of Space and the clicks of the left button (a
+# press counts when the key or button is down and was not in the frame before).
+TAPS_GAME = os.path.join(ROOT, "tests", "fixtures", "taps", "game.xml")
+# Space tapped within one frame twice, held over frames, and tapped right after its release; two clicks within one
+# frame each.
 TAPS_SCRIPT = """5 key down Space
 5 key up Space
+7 mouse move 10 60
+7 mouse down Left
+7 mouse up Left
 9 key down Space
 9 key up Space
 12 key down Space
+14 mouse down Left
+14 mouse up Left
 20 key up Space
 21 key down Space
 21 key up Space
 """
-TAPS = 4
+TAPS = {"touches": 4, "clics": 2}
 
 
 def taps(site, work):
     """Presses and releases within one frame of an input script are seen once each, by the page as by
-    ludovant-tool run: the counting game counts every press."""
-    game = os.path.join(work, "game")
-    os.makedirs(game, exist_ok=True)
-    shutil.copyfile(os.path.join(DEMO, "Vide.png"), os.path.join(game, "Vide.png"))
-    with open(os.path.join(game, "game.xml"), "w", encoding="iso-8859-1") as f:
-        f.write(COUNTING_GAME)
+    ludovant-tool run: the counting game counts every press and every click."""
     out = os.path.join(work, "site")
-    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", os.path.join(game, "game.xml"),
-                             out], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", TAPS_GAME, out],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if result.returncode != 0:
         sys.exit("export of the counting game failed:\n" + result.stdout)
     script = os.path.join(work, "taps.txt")
     with open(script, "w") as f:
         f.write(TAPS_SCRIPT)
-    native = subprocess.run([tool(), "run", "--xml", os.path.join(game, "game.xml"), game, "--no-render",
+    native = subprocess.run([tool(), "run", "--xml", TAPS_GAME, os.path.dirname(TAPS_GAME), "--no-render",
                              "--frames", "30", "--input", script, "--dump-state", "-"],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                             env=dict(os.environ, ALSOFT_DRIVERS="null"))
@@ -829,12 +813,13 @@ def taps(site, work):
     query = urllib.parse.urlencode({"frames": 30, "input": TAPS_SCRIPT})
     with Server(out) as server:
         text, = run_page("http://127.0.0.1:%d/index.html?%s" % (server.port, query), work, ["ludovant-state"])
-    counts = {name: dict(s["variables"]).get("presses") for name, s in (("native", native_state),
-                                                                        ("page", json.loads(text)))}
+    counts = {}
+    for name, s in (("native", native_state), ("page", json.loads(text))):
+        variables = dict(s["variables"])
+        counts[name] = {key: variables.get(key) for key in TAPS}
     if counts != {"native": TAPS, "page": TAPS}:
-        sys.exit("presses counted: %r, not %d each" % (counts, TAPS))
-    print("%d presses counted by the native run and by the page, two of them pressed and released in one frame"
-          % TAPS)
+        sys.exit("counted: %r, not %r each" % (counts, TAPS))
+    print("%r counted by the native run and by the page, most of them pressed and released in one frame" % TAPS)
 
 
 def export_elsewhere(work):
