@@ -606,6 +606,8 @@ def phone(site, work):
             page.touch({})
             before = wait_state(lambda s: s["scene"] == 1, "start after a 50 ms tap on the play button")
             page.wait_for("document.querySelectorAll('[data-key]').length == 5", "show the game scene's controls")
+            page.screenshot(os.path.join(work, "phone-demo-portrait.png"))
+            before = state()
 
             # Up, out of the enemies' row, then Right: each moves the hero its way while held, and no more once let go.
             for key, axis, sign in (("Up", "y", -1), ("Right", "x", 1)):
