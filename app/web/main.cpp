@@ -2,7 +2,9 @@
 // game.xml, every file it names beside it) and the default font into /ludovant. Without arguments the game plays
 // in real time on the canvas, one iteration of the frame loop per animation frame of the browser. With
 // --frames N (and --dt, --seed, --input, --render) it plays headless on virtual time exactly as
-// `ludovant-tool run --no-render` does, then hands the state dump to the page.
+// `ludovant-tool run --no-render` does, then hands the state dump to the page. While the game plays live, the
+// page is told the keys each scene reads (for its on-screen controls), holds keys for those controls and can ask
+// for the state dump at any time.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -14,8 +16,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "events/Conditions.h"
+#include "model/Game.h"
 #include "platform/Audio.h"
 #include "platform/InputScript.h"
+#include "platform/Keys.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebWindow.h"
 #include "runtime/FrameLoop.h"
@@ -43,16 +48,41 @@ EM_JS(void, ludovant_failed, (const char* message), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, ludovant_scene_keys, (const char* names), {
+    if (window.ludovantSceneKeys)
+        window.ludovantSceneKeys(JSON.parse(UTF8ToString(names)));
+});
+// clang-format on
+
 struct Run {
     std::unique_ptr<WebWindow> window;
     std::unique_ptr<GameRun> run;
     std::string dump;
     bool headless = false;
+    bool finished = false;
+    int keysScene = -1; // the scene whose keys the page was last told
 };
 Run* g_run = nullptr;
 
+// Tells the page the keys the scene's conditions read, when the scene is not the one it was last told of.
+void TellSceneKeys(const PlaySnapshot& snapshot) {
+    if (snapshot.sceneIndex == g_run->keysScene)
+        return;
+    g_run->keysScene = snapshot.sceneIndex;
+    std::string json = "[";
+    const auto& scenes = snapshot.game.scenes;
+    if (snapshot.sceneIndex >= 0 && static_cast<size_t>(snapshot.sceneIndex) < scenes.size()) {
+        // Key names are ASCII words of the key table: nothing to escape.
+        for (const std::string& name : KeysTested(scenes[static_cast<size_t>(snapshot.sceneIndex)]))
+            json += (json.size() > 1 ? ",\"" : "\"") + name + "\"";
+    }
+    ludovant_scene_keys((json + "]").c_str());
+}
+
 void Finish() {
     emscripten_cancel_main_loop();
+    g_run->finished = true;
     const int status = g_run->run->Finish();
     std::cout.flush();
     ludovant_finished(g_run->headless ? g_run->dump.c_str() : nullptr, status);
@@ -88,6 +118,26 @@ bool ReadFile(const std::string& path, std::string& content) {
     return true;
 }
 } // namespace
+
+// Called by the page (window.ludovant).
+extern "C" {
+// The state dump of the game being played (the final one once it has ended); null before it has started.
+EMSCRIPTEN_KEEPALIVE const char* ludovant_state() {
+    if (!g_run || !g_run->run)
+        return nullptr;
+    if (!g_run->finished)
+        g_run->dump = StateDumpJson(g_run->run->Snapshot(), g_run->window->LastFrameTexts());
+    return g_run->dump.c_str();
+}
+
+// An on-screen control pressed (down) or let go: holds the game key of that name.
+EMSCRIPTEN_KEEPALIVE void ludovant_hold_key(const char* name, int down) {
+    if (!g_run || !g_run->window || !name)
+        return;
+    ResumeWebAudio();
+    g_run->window->HoldKey(KeyFromName(name), down != 0);
+}
+}
 
 int main(int argc, char** argv) {
     long frames = 0;
@@ -155,12 +205,16 @@ int main(int argc, char** argv) {
     play.maxIterations = frames;
     play.xmlGameFile = kGameFile;
     WebWindow* window = g_run->window.get();
+    if (!headless)
+        play.afterIteration = TellSceneKeys;
     play.atEnd = [window](const PlaySnapshot& snapshot) {
         g_run->dump = StateDumpJson(snapshot, window->LastFrameTexts());
     };
     g_run->run = std::make_unique<GameRun>(*g_run->window, play);
     if (!g_run->run->Start())
         return Fail("No game could be read from the exported game.xml (the log above says why).");
+    if (!headless)
+        TellSceneKeys(g_run->run->Snapshot());
     emscripten_set_main_loop(headless ? HeadlessFrames : LiveFrame, 0, false);
     return 0;
 }

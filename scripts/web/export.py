@@ -50,7 +50,9 @@ def main():
         "Exports a game to a static web site playable in a browser.",
         "GAME_DIR holds gam.elv (decrypted with the pass phrase setting, LUDOVANT_PASSPHRASE) and the files the "
         "game names; with --xml, the game is read from FILE and its files are looked for beside it.",
-        "where to write the site (created; files of an earlier export replaced)")
+        "where to write the site (created; files of an earlier export replaced)",
+        "export even when files the game names are missing: the page then does what the player does without them "
+        "(a log line, and the game goes on)")
     started = time.monotonic()
 
     run([os.path.join(ROOT, "scripts", "install-web-deps")], "installing the web build's packages")
@@ -62,7 +64,9 @@ def main():
         else:
             decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
 
-        copied = checked_files(game_xml, game_dir, "the page cannot serve it")
+        copied = checked_files(game_xml, game_dir, args.allow_missing, "the page cannot serve it",
+                               "the page logs it and plays on, as the player does",
+                               "the page then plays without them, as the player does")
         build = build_player()
         out = os.path.abspath(args.out_dir)
         site_game = os.path.join(out, "game")
@@ -88,8 +92,13 @@ def main():
         page = f.read().replace("__LUDOVANT_TITLE__", title.replace("&", "&amp;").replace("<", "&lt;"))
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
         f.write(page)
+    # "bytes": everything the page fetches before the game starts (the game's files, the font, the player's
+    # WebAssembly), for its loading bar.
+    files = ["game.xml"] + copied
+    fetched = [os.path.join("game", name) for name in files] + ["DejaVuSans.ttf", "ludovant.wasm"]
     with open(os.path.join(out, "ludovant-files.json"), "w", encoding="utf-8") as f:
-        json.dump({"files": ["game.xml"] + copied, "font": "DejaVuSans.ttf"}, f, indent=1)
+        json.dump({"files": files, "font": "DejaVuSans.ttf",
+                   "bytes": sum(os.path.getsize(os.path.join(out, name)) for name in fetched)}, f, indent=1)
 
     size = sum(os.path.getsize(os.path.join(d, n)) for d, _, names in os.walk(out) for n in names)
     print("export-web: wrote %s (%d game files, %.1f MB) in %.1f s" %

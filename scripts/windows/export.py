@@ -23,7 +23,7 @@ RESERVED = {"CON", "PRN", "AUX", "NUL"} | {"COM%d" % i for i in range(1, 10)} | 
 def build_player():
     """Builds (or brings up to date) ludovant.exe; returns its path."""
     if not os.path.isfile(os.path.join(WINDOWS_BUILD, "CMakeCache.txt")):
-        run(["cmake", "--preset", "windows"], "configuring the Windows player", quiet=True, cwd=ROOT)
+        run(["cmake", "--preset", "windows"], "configuring the Windows player", quiet=True)
     player = os.path.join(WINDOWS_BUILD, "ludovant.exe")
     before = os.stat(player).st_mtime_ns if os.path.exists(player) else None
     started = time.monotonic()
@@ -50,6 +50,8 @@ def main():
         "GAME_DIR holds gam.elv (read with the pass phrase setting, LUDOVANT_PASSPHRASE) and the files the game "
         "names; with --xml, the game is read from FILE and its files are looked for beside it.",
         "where to write the folder (created; files of an earlier export replaced)",
+        "export even when files the game names are missing: the player then does without them what it always does "
+        "(a log line, and the game goes on)",
         "also write OUT_DIR.zip, the folder ready to publish")
     started = time.monotonic()
 
@@ -62,7 +64,9 @@ def main():
             shutil.copyfile(args.xml, game_xml)
         else:
             decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
-        copied = checked_files(game_xml, game_dir, "the player cannot read it once the folder is moved")
+        copied = checked_files(game_xml, game_dir, args.allow_missing,
+                               "the player cannot read it once the folder is moved", "the player logs it and plays on",
+                               "the player then plays without them")
         # The player decrypts with the pass phrase built into it: a game read with another one (set in
         # LUDOVANT_PASSPHRASE), or an XML file, is packed with the built-in one.
         packed = os.path.join(game_dir, "gam.elv")

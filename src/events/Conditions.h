@@ -3,9 +3,11 @@
 // the key, mouse-button and camera conditions also take the input state or the view.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class InputState;
+class Scene;
 class SceneIG;
 class View;
 
@@ -31,6 +33,9 @@ bool CondCameraY(SceneIG* scene, std::vector<int>* selection, int eventIndex, in
 // Input state.
 bool CondKeyPressed(const InputState* input, SceneIG* scene, std::vector<int>* selection, int eventIndex,
                     int conditionIndex);
+// The key names the scene's KeyPressed conditions test, each once, in the order they first appear; names that
+// are no key are left out. A page played by touch offers one on-screen control for each.
+std::vector<std::string> KeysTested(const Scene& scene);
 bool CondSourisBouton(const InputState* input, SceneIG* scene, std::vector<int>* selection, int eventIndex,
                       int conditionIndex);
 bool CondSourisSurObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex);

@@ -1,7 +1,10 @@
 // Keyboard condition: a key, by its game name, held down. Names that are no key (upper-case letters, "Count",
 // anything unknown) are keys that are always up.
+#include <algorithm>
+
 #include "events/ConditionSupport.h"
 #include "events/Conditions.h"
+#include "model/Scene.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
 
@@ -10,6 +13,21 @@ bool CondKeyPressed(const InputState* input, SceneIG* scene, std::vector<int>*, 
     const int key = name ? KeyFromName(*name) : -1;
     const bool down = input && input->IsKeyDown(key);
     return down != ConditionContraire(scene, eventIndex, conditionIndex);
+}
+
+std::vector<std::string> KeysTested(const Scene& scene) {
+    std::vector<std::string> names;
+    for (const Event& event : scene.events) {
+        for (size_t i = 0; i < event.conditions.size(); ++i) {
+            if (event.conditions[i] != "KeyPressed" || i >= event.conditionsParametres.size() ||
+                event.conditionsParametres[i].empty())
+                continue;
+            const std::string& name = event.conditionsParametres[i][0];
+            if (KeyFromName(name) >= 0 && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
+    }
+    return names;
 }
 
 namespace {

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "events/Conditions.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
+#include "model/Scene.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
@@ -189,6 +191,22 @@ TEST(ConditionTable, EveryNameIsReachableExactly) {
     }
     for (const char* other : {"posx", "PosX ", "Pos", "", "Quit"})
         EXPECT_EQ(FindCondition(other), nullptr) << other;
+}
+
+// The keys a page played by touch offers controls for: every key a KeyPressed condition names, negated ones
+// included, once each, in their first order; no control for names that are no key or for other conditions.
+TEST(KeysTested, EveryKeyNameOfTheScenesKeyConditionsOnce) {
+    Scene scene;
+    scene.events = {evtest::MakeEvent("AND", {C{"KeyPressed", {"Right"}}, C{"SourisBouton", {"Left"}}}, {}),
+                    evtest::MakeEvent("OR",
+                                      {C{"KeyPressed", {"Space"}, false, true}, C{"KeyPressed", {"A"}},
+                                       C{"KeyPressed", {"Count"}}, C{"KeyPressed", {}}},
+                                      {}),
+                    evtest::MakeEvent("AND", {C{"Egal", {"Left", "1"}}, C{"KeyPressed", {"Right"}}},
+                                      {evtest::A{"Quit", {"Escape"}}}),
+                    evtest::MakeEvent("AND", {C{"KeyPressed", {"z"}}}, {})};
+    EXPECT_EQ(KeysTested(scene), (std::vector<std::string>{"Right", "Space", "z"}));
+    EXPECT_TRUE(KeysTested(Scene()).empty());
 }
 
 class TimerCondition : public ::testing::Test {

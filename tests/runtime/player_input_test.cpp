@@ -1,6 +1,6 @@
 // Presses shorter than a frame reach the game, in the real player and in headless runs, and keys still reach
 // the window after it was re-created for full screen. The game counts rising edges of Space and of the left
-// button and moves a square 10 pixels for each (tests/fixtures/taps).
+// button and moves a square 10 pixels right for each, and 10 pixels down while it sees the press (tests/fixtures/taps).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -71,10 +71,11 @@ TEST(PlayerInput, TapsAndClicksWithNoHoldAllReachTheGame) {
         x.MoveResize(id, 0, 0, 240, 100);
         x.Focus(id);
         // Pressed and released at once, as `xdotool key` and `xdotool click` do: shorter than any frame. Each tap
-        // waits until the game has drawn the count of the one before: two taps in one frame would be one press.
+        // waits until the game has drawn the count of the one before and its release (its square back up): a
+        // counter of rising edges needs a frame without the press between two presses.
         auto counted = [&](unsigned row, sf::Color color, int count) {
             const sf::Image shot =
-                x.CaptureUntil([&](const sf::Image& s) { return LeftEdge(s, row, color) == 10 * count; }, 2, id);
+                x.CaptureUntil([&](const sf::Image& s) { return LeftEdge(s, row, color) == 10 * count; }, 10, id);
             return LeftEdge(shot, row, color) / 10;
         };
         for (int i = 0; i < kTaps; ++i) {

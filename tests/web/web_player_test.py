@@ -6,6 +6,13 @@
     web_player_test.py state SITE WORK        compare the page's state dump with the native run's
     web_player_test.py screenshot SITE WORK   compare the page's title screen with the native screenshot
     web_player_test.py live SITE WORK         play the page in real time: scaling, mouse, keyboard, quitting
+    web_player_test.py phone SITE WORK        play the page on an emulated touch phone: loading bar, taps, on-screen
+                                              controls held with several fingers, layouts when turned, no scroll
+                                              or zoom, window.ludovant.state(), screenshots in WORK
+    web_player_test.py taps SITE WORK         a key pressed and released within one frame of an input script counts
+                                              once, in the page as in ludovant-tool run
+    web_player_test.py export-elsewhere WORK  export-web run from a game folder, with and without --allow-missing;
+                                              the page logs the missing files as the native run does and plays on
 
 The tool is $LUDOVANT_TOOL. The site is served from 127.0.0.1 by a server that stops after a bounded time."""
 import base64
@@ -157,8 +164,11 @@ class Chromium:
 class Page:
     """One page of a fresh headless Chromium, optionally with a viewport of the given size."""
 
-    def __init__(self, url, work, viewport=None):
+    def __init__(self, url, work, viewport=None, phone=None, bytes_per_second=None):
+        """viewport: (width, height) of a desktop page; phone: (width, height) of a touch phone's screen, upright
+        when it is taller than wide; bytes_per_second: the network's speed."""
         self.work = work
+        self.fingers = {}
         self.deadline = time.monotonic() + SERVE_SECONDS - 20
         self.browser = Chromium(work)
         try:
@@ -168,6 +178,13 @@ class Page:
                 self.send("Emulation.setDeviceMetricsOverride", {"width": viewport[0], "height": viewport[1],
                                                                  "deviceScaleFactor": 1, "mobile": False},
                           self.session)
+            if phone:
+                self.turn(phone)
+                self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5}, self.session)
+            if bytes_per_second:
+                self.send("Network.enable", {}, self.session)
+                self.send("Network.emulateNetworkConditions", {"offline": False, "latency": 20, "uploadThroughput": -1,
+                                                               "downloadThroughput": bytes_per_second}, self.session)
             self.send("Page.navigate", {"url": url}, self.session)
         except BaseException:
             self.browser.close()
@@ -177,15 +194,41 @@ class Page:
         try:
             return self.browser.send(method, params, session=session, deadline=self.deadline)
         except TimeoutError:
-            sys.exit("Chromium did not answer %s in time (log: %s)" % (method, os.path.join(self.work, "chromium.log")))
+            sys.exit("Chromium did not answer %s %s in time (log: %s)"
+                     % (method, json.dumps(params)[:200], os.path.join(self.work, "chromium.log")))
 
-    def evaluate(self, expression):
-        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True}, self.session)
+    def evaluate(self, expression, wait=False, strict=True):
+        """The value of a JavaScript expression; with `wait`, the value its promise resolves to. An expression that
+        throws ends the test when `strict`, and is None otherwise."""
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": wait}, self.session)
+        if "exceptionDetails" in result and strict:
+            sys.exit("%s failed in the page: %s" % (expression, result["exceptionDetails"]))
         return result.get("result", {}).get("value")
 
+    def turn(self, size):
+        """The phone's screen, held upright or turned on its side as its size says (2 device pixels a CSS pixel)."""
+        upright = size[1] >= size[0]
+        self.send("Emulation.setDeviceMetricsOverride", {
+            "width": size[0], "height": size[1], "deviceScaleFactor": 2, "mobile": True,
+            "screenWidth": size[0], "screenHeight": size[1],
+            "screenOrientation": {"type": "portraitPrimary" if upright else "landscapePrimary",
+                                  "angle": 0 if upright else 90}}, self.session)
+
+    def touch(self, fingers):
+        """Puts down, moves or lifts fingers: {id: (x, y)} of the fingers on the screen after it (a finger left
+        out is lifted)."""
+        # Chromium takes the fingers on the screen with a start or a move, and the fingers lifted with an end.
+        lifted = {i: xy for i, xy in self.fingers.items() if i not in fingers}
+        kind = "touchEnd" if lifted else "touchStart" if set(fingers) - set(self.fingers) else "touchMove"
+        self.fingers = dict(fingers)
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+            {"id": i, "x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1}
+            for i, (x, y) in (lifted if lifted else fingers).items()]}, self.session)
+
     def wait_for(self, expression, what):
-        """Polls a JavaScript expression until it is true."""
-        while not self.evaluate(expression):
+        """Polls a JavaScript expression until it (or the promise it gives) is true."""
+        while not self.evaluate(expression, wait=True, strict=False):
             if time.monotonic() > self.deadline:
                 sys.exit("the page did not %s in time (Chromium's log: %s)"
                          % (what, os.path.join(self.work, "chromium.log")))
@@ -407,6 +450,8 @@ def live(site, work):
 
             if not near(colour_at(rows, 20, 200), TITLE_BACKGROUND):
                 sys.exit("the title screen is not drawn (colour %r)" % (colour_at(rows, 20, 200),))
+            if page.evaluate("document.querySelectorAll('[data-key], #ludovant-fullscreen:not([style*=none])').length"):
+                sys.exit("a page without a touch screen shows on-screen controls or the full-screen button")
             # The button spans 220..420 x 260..320 in game pixels.
             x, y = box[0] + 320 * box[2] / 640, box[1] + 290 * box[3] / 480
             for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
@@ -431,6 +476,271 @@ def live(site, work):
     if complaints:
         sys.exit("the page complained while playing:\n" + "".join(complaints))
     print("live page: scaled to %dx%d, clicked into the game, quit with Escape" % LIVE_VIEWPORT)
+
+
+# The phone: a 390 x 844 touch screen (CSS pixels). The demo's game scene laid out on screens of several shapes,
+# with where its controls must go: the band below the picture, the bands beside it, or over it (no room).
+PHONE = (390, 844)
+LAYOUTS = [((390, 844), "below"), ((844, 390), "beside"), ((667, 375), "over"), ((768, 1024), "below")]
+# The page's layout: controls' mode, viewport, boxes [left, top, right, bottom] of the picture and of every control,
+# and how far the page is scrolled and zoomed.
+LAYOUT = """(function () {
+  function box(el) { var r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; }
+  return { mode: document.getElementById('ludovant-controls').className,
+    size: [window.innerWidth, window.innerHeight],
+    canvas: box(document.getElementById('canvas')),
+    controls: Array.from(document.querySelectorAll('[data-key]')).map(function (el) {
+      return [el.dataset.key].concat(box(el)); }),
+    page: [window.scrollX, window.scrollY, window.visualViewport.scale, document.scrollingElement.scrollTop,
+           window.getSelection().toString()] };
+})()"""
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def centre(box):
+    return ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+
+
+def layout_problems(layout, expected_mode, expected_keys):
+    """What is wrong with a layout of the game scene: the picture's aspect or place, controls off the screen,
+    over the picture when there is a band for them, or over the picture's middle."""
+    problems = []
+    w, h = layout["size"]
+    c = layout["canvas"]
+    cw, ch = c[2] - c[0], c[3] - c[1]
+    if abs(cw * 480 - ch * 640) > 640 * 2:
+        problems.append("the picture lost its aspect: %r" % (c,))
+    if c[0] < -0.5 or c[1] < -0.5 or c[2] > w + 0.5 or c[3] > h + 0.5:
+        problems.append("the picture leaves the screen: %r" % (c,))
+    full = min(w / 640.0, h / 480.0)
+    if cw < 0.75 * 640 * full - 1:
+        problems.append("the picture is shrunk below three quarters of the screen's fit: %.0f px wide" % cw)
+    if layout["mode"] != expected_mode:
+        problems.append("controls %r, not %r" % (layout["mode"], expected_mode))
+    keys = sorted(k[0] for k in layout["controls"])
+    if keys != expected_keys:
+        problems.append("controls for %r, not %r" % (keys, expected_keys))
+    middle = [c[0] + cw / 3, c[1] + ch / 3, c[2] - cw / 3, c[3] - ch / 3]
+    for key, *box in layout["controls"]:
+        if box[0] < -0.5 or box[1] < -0.5 or box[2] > w + 0.5 or box[3] > h + 0.5:
+            problems.append("%s leaves the screen: %r" % (key, box))
+        if expected_mode != "over" and overlap(box, c):
+            problems.append("%s covers the picture though there is room beside it: %r" % (key, box))
+        if overlap(box, middle):
+            problems.append("%s covers the middle of the picture: %r" % (key, box))
+        if box[2] - box[0] < 24 or box[3] - box[1] < 24:
+            problems.append("%s is too small to touch: %r" % (key, box))
+    if layout["mode"] == "below" and any(box[1] < c[3] for _, *box in layout["controls"]):
+        problems.append("a control is not below the picture")
+    return problems
+
+
+def phone(site, work):
+    """The live page on a touch phone: the loading bar counts the bytes, a 50 ms tap on the play button starts the
+    game, the on-screen controls are the keys each scene reads and hold them (several at once), the page neither
+    scrolls nor zooms, and it lays the picture and controls out anew when the phone is turned."""
+    with open(os.path.join(site, "ludovant-files.json")) as f:
+        total = json.load(f)["bytes"]
+    with Server(site) as server:
+        # A network slow enough for the bar to be seen filling (about three seconds).
+        page = Page("http://127.0.0.1:%d/index.html" % server.port, work, phone=PHONE,
+                    bytes_per_second=max(total // 3, 1))
+        try:
+            bar = "[document.getElementById('ludovant-progress').value, document.getElementById('ludovant-progress').max]"
+            samples = []
+            page.wait_for("!!document.getElementById('ludovant-loading')", "open")
+            while page.evaluate("getComputedStyle(document.getElementById('ludovant-loading')).display") != "none":
+                if time.monotonic() > page.deadline:
+                    sys.exit("the page did not finish loading in time")
+                samples.append(page.evaluate(bar))
+                time.sleep(0.1)
+            final = page.evaluate(bar)
+            if final != [total, total] or not any(0 < value < total for value, _ in samples):
+                sys.exit("the loading bar did not count the %d bytes as they came: %r, then %r" % (total, samples, final))
+
+            def state():
+                return page.evaluate("window.ludovant.state()", wait=True)
+
+            def wait_state(test, what, seconds=10):
+                end = time.monotonic() + seconds
+                while True:
+                    s = state()
+                    if test(s):
+                        return s
+                    if time.monotonic() > end:
+                        sys.exit("the game did not %s (scene %r, frame %r)" % (what, s["scene"], s["frame"]))
+                    time.sleep(0.1)
+
+            def hero(s):
+                found = [o for o in s["objects"] if o["nom"] == "Heros"]
+                if s["scene"] != 1 or not found:
+                    sys.exit("the game left its game scene (scene %d, variables %r)" % (s["scene"], s["variables"]))
+                return found[0]
+
+            def control(key):
+                return centre(next(box for k, *box in page.evaluate(LAYOUT)["controls"] if k == key))
+
+            page.wait_for("document.querySelectorAll('[data-key]').length > 0", "show its on-screen controls")
+            layout = page.evaluate(LAYOUT)
+            if [k[0] for k in layout["controls"]] != ["Escape"] or state()["scene"] != 0:
+                sys.exit("the title scene, which reads Escape only, shows controls for %r" % layout["controls"])
+            c = layout["canvas"]
+
+            def at(game_x, game_y):
+                return (c[0] + game_x * (c[2] - c[0]) / 640, c[1] + game_y * (c[3] - c[1]) / 480)
+
+            # Swipes and pinches, on the picture and on the empty band below it, move nothing; a long press
+            # selects nothing and opens no menu.
+            page.evaluate("window.menus = 0; document.addEventListener('contextmenu', function (e) {"
+                          " if (!e.defaultPrevented) window.menus++; }); 0")
+            for x, y in (at(100, 100), (layout["size"][0] / 2, layout["size"][1] - 40)):
+                page.send("Input.synthesizeScrollGesture", {"x": x, "y": y, "xDistance": 0, "yDistance": -300,
+                                                            "gestureSourceType": "touch", "speed": 3000}, page.session)
+                page.send("Input.synthesizePinchGesture", {"x": x, "y": y, "scaleFactor": 2.5,
+                                                           "gestureSourceType": "touch"}, page.session)
+                page.send("Input.synthesizeTapGesture", {"x": x, "y": y, "duration": 900, "tapCount": 1,
+                                                         "gestureSourceType": "touch"}, page.session)
+            moved = page.evaluate(LAYOUT)["page"]
+            if moved != [0, 0, 1, 0, ""] or page.evaluate("window.menus"):
+                sys.exit("touches scrolled, zoomed, selected or opened a menu: scroll %r, %r, zoom %r, scroll top %r, "
+                         "selection %r, menus %r" % tuple(moved + [page.evaluate("window.menus")]))
+
+            # A 50 ms tap on the play button (game pixels 220..420 x 260..320).
+            page.touch({1: at(320, 290)})
+            time.sleep(0.05)
+            page.touch({})
+            before = wait_state(lambda s: s["scene"] == 1, "start after a 50 ms tap on the play button")
+            page.wait_for("document.querySelectorAll('[data-key]').length == 5", "show the game scene's controls")
+            page.screenshot(os.path.join(work, "phone-demo-portrait.png"))
+            before = state()
+
+            # Up, out of the enemies' row, then Right: each moves the hero its way while held, and no more once let go.
+            for key, axis, sign in (("Up", "y", -1), ("Right", "x", 1)):
+                page.touch({1: control(key)})
+                time.sleep(0.6)
+                held = state()
+                page.touch({})
+                time.sleep(0.2)
+                released = state()
+                time.sleep(0.3)
+                later = state()
+                other = "x" if axis == "y" else "y"
+                if sign * (hero(held)[axis] - hero(before)[axis]) < 40 or abs(hero(held)[other] - hero(before)[other]) > 1:
+                    sys.exit("holding %s did not move the hero that way: %r to %r" % (key, hero(before), hero(held)))
+                if hero(later)[axis] != hero(released)[axis]:
+                    sys.exit("the hero went on after %s was let go" % key)
+                before = later
+            if page.evaluate("window.menus") or page.evaluate("window.getSelection().toString()"):
+                sys.exit("holding a control opened a menu or selected its text")
+
+            # Turned on its side: the picture is fitted anew, with the controls beside it. Right held by one finger
+            # while a second holds Up, lets go, then taps Escape.
+            page.turn((844, 390))
+            page.wait_for("window.innerWidth == 844", "turn")
+            time.sleep(0.3)
+            problems = layout_problems(page.evaluate(LAYOUT), "beside", PAD_GAME_KEYS)
+            if problems:
+                sys.exit("turned on its side:\n  " + "\n  ".join(problems))
+            right, up, escape = control("Right"), control("Up"), control("Escape")
+            page.touch({1: right})
+            time.sleep(0.4)
+            alone = state()
+            page.touch({1: right, 2: up})
+            time.sleep(0.4)
+            both = state()
+            page.touch({1: right})
+            time.sleep(0.2)
+            up_let_go = state()
+            time.sleep(0.4)
+            again = state()
+            if not (hero(both)["x"] > hero(alone)["x"] + 25 and hero(both)["y"] < hero(alone)["y"] - 25):
+                sys.exit("Right and Up held together did not move the hero up and right: %r, %r" % (hero(alone), hero(both)))
+            if not (hero(again)["x"] > hero(up_let_go)["x"] + 25 and hero(again)["y"] == hero(up_let_go)["y"]):
+                sys.exit("once the other finger let Up go, the hero did not go on right only: %r, %r"
+                         % (hero(up_let_go), hero(again)))
+            # The page draws no frame while its picture is taken: the long frame after it may take the hero far.
+            page.touch({1: right, 2: up})
+            time.sleep(0.2)
+            page.screenshot(os.path.join(work, "phone-demo-landscape-two-fingers.png"))
+            page.touch({1: right})
+            page.touch({1: right, 2: escape})
+            time.sleep(0.05)
+            page.touch({1: right})
+            page.wait_for("document.getElementById('ludovant-message').textContent == 'game over'",
+                          "end on a tap of Escape while Right was held")
+            page.touch({})
+            if not state()["quit"]:
+                sys.exit("the state after the game's end does not say it quit")
+        finally:
+            page.close()
+    layouts(work)
+    print("phone page: loading bar over %d bytes, a 50 ms tap started the demo, on-screen Up and Right moved the "
+          "hero, Right and Up held together, Escape tapped while Right was held ended it; laid out on %s; "
+          "screenshots in %s" % (total, ", ".join("%dx%d %s" % (w, h, m) for (w, h), m in LAYOUTS), work))
+
+
+# A game whose first scene reads the arrows, Space and Return and nothing else happens; Space leads to a scene that
+# reads no key.
+CONTROLS_GAME = """<?xml version="1.0" encoding="ISO-8859-1" ?>
+<Game><Info><Nom value="Touches"/><WindowW value="640"/><WindowH value="480"/></Info><Images/>
+<Scenes><Scene nom="Touches" r="40" v="90" b="140" titre="Touches"><Objets/><Positions/><Events>
+""" + "".join("""<Event><Type value="AND"/><Conditions><Condition><Type value="KeyPressed" loc="false" Contraire="false"/>
+<Parametre value="%s"/></Condition></Conditions><Actions>%s</Actions></Event>
+""" % (key, '<Action><Type value="Scene" loc="false"/><Parametre value="Aucune"/></Action>' if key == "Space" else "")
+              for key in ("Left", "Right", "Up", "Down", "Return", "Space")) + """</Events></Scene>
+<Scene nom="Aucune" r="90" v="40" b="40" titre="Aucune"><Objets/><Positions/><Events/></Scene></Scenes></Game>
+"""
+PAD_GAME_KEYS = ["Down", "Escape", "Left", "Right", "Up"]
+
+
+def layouts(work):
+    """The controls game on screens of several shapes: the picture fitted, its controls in the free bands or over
+    its corners; Space held leads to a scene that reads no key, and the controls go."""
+    game = os.path.join(work, "controls-game")
+    os.makedirs(game, exist_ok=True)
+    shutil.copyfile(os.path.join(DEMO, "Vide.png"), os.path.join(game, "Vide.png"))
+    with open(os.path.join(game, "game.xml"), "w", encoding="iso-8859-1") as f:
+        f.write(CONTROLS_GAME)
+    site = os.path.join(work, "controls-site")
+    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", os.path.join(game, "game.xml"),
+                             site], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        sys.exit("export of the controls game failed:\n" + result.stdout)
+    keys = ["Down", "Left", "Return", "Right", "Space", "Up"]
+    with Server(site) as server:
+        page = Page("http://127.0.0.1:%d/index.html" % server.port, work, phone=PHONE)
+        try:
+            page.wait_for("document.querySelectorAll('[data-key]').length == 6", "show the scene's controls")
+            labels = page.evaluate("Array.from(document.querySelectorAll('.buttons [data-key]')).map("
+                                   "function (e) { return e.dataset.key + '=' + e.textContent; })")
+            if labels != ["Return=Enter", "Space=Space"]:
+                sys.exit("the buttons are not labelled with names players know: %r" % labels)
+            for size, mode in LAYOUTS:
+                page.turn(size)
+                page.wait_for("window.innerWidth == %d && window.innerHeight == %d" % size, "take its new size")
+                time.sleep(0.3)
+                problems = layout_problems(page.evaluate(LAYOUT), mode, keys)
+                # A control held shows it is.
+                page.touch({1: centre(next(b for k, *b in page.evaluate(LAYOUT)["controls"] if k == "Right"))})
+                time.sleep(0.2)
+                page.screenshot(os.path.join(work, "phone-%dx%d.png" % size))
+                page.touch({})
+                if problems:
+                    sys.exit("laid out on %dx%d:\n  " % size + "\n  ".join(problems))
+            space = centre(next(b for k, *b in page.evaluate(LAYOUT)["controls"] if k == "Space"))
+            page.touch({1: space})
+            time.sleep(0.1)
+            page.touch({})
+            page.wait_for("window.ludovant.state().then(function (s) { return s.scene == 1; })", "change scene")
+            time.sleep(0.3)
+            after = page.evaluate(LAYOUT)
+            if after["controls"] or after["mode"] != "none":
+                sys.exit("a scene that reads no key shows controls: %r" % after["controls"])
+        finally:
+            page.close()
 
 
 def export_missing(work, script="export-web", options=()):
@@ -470,20 +780,149 @@ def export_missing(work, script="export-web", options=()):
     print("missing files reported at export:\n" + result.stderr)
 
 
+# The game of the player's input tests: it counts the presses of Space and the clicks of the left button (a
+# press counts when the key or button is down and was not in the frame before).
+TAPS_GAME = os.path.join(ROOT, "tests", "fixtures", "taps", "game.xml")
+# Space tapped within one frame twice, held over frames, and tapped right after its release; two clicks within one
+# frame each.
+TAPS_SCRIPT = """5 key down Space
+5 key up Space
+7 mouse move 10 60
+7 mouse down Left
+7 mouse up Left
+9 key down Space
+9 key up Space
+12 key down Space
+14 mouse down Left
+14 mouse up Left
+20 key up Space
+21 key down Space
+21 key up Space
+"""
+TAPS = {"touches": 4, "clics": 2}
+
+
+def taps(site, work):
+    """Presses and releases within one frame of an input script are seen once each, by the page as by
+    ludovant-tool run: the counting game counts every press and every click."""
+    out = os.path.join(work, "site")
+    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", TAPS_GAME, out],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        sys.exit("export of the counting game failed:\n" + result.stdout)
+    script = os.path.join(work, "taps.txt")
+    with open(script, "w") as f:
+        f.write(TAPS_SCRIPT)
+    native = subprocess.run([tool(), "run", "--xml", TAPS_GAME, os.path.dirname(TAPS_GAME), "--no-render",
+                             "--frames", "30", "--input", script, "--dump-state", "-"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, ALSOFT_DRIVERS="null"))
+    if native.returncode != 0:
+        sys.exit("the native run of the counting game failed:\n" + native.stderr)
+    native_state = json.loads(native.stdout[native.stdout.index("{\n"):])
+    query = urllib.parse.urlencode({"frames": 30, "input": TAPS_SCRIPT})
+    with Server(out) as server:
+        text, = run_page("http://127.0.0.1:%d/index.html?%s" % (server.port, query), work, ["ludovant-state"])
+    counts = {}
+    for name, s in (("native", native_state), ("page", json.loads(text))):
+        variables = dict(s["variables"])
+        counts[name] = {key: variables.get(key) for key in TAPS}
+    if counts != {"native": TAPS, "page": TAPS}:
+        sys.exit("counted: %r, not %r each" % (counts, TAPS))
+    print("%r counted by the native run and by the page, most of them pressed and released in one frame" % TAPS)
+
+
+def export_elsewhere(work):
+    """export-web started from a game folder: the repository is found from the script's place. A game naming
+    missing files is refused, and the message says what to do; with --allow-missing it is exported as it is, and
+    the page logs each missing file with the native run's lines and plays on."""
+    game = os.path.join(work, "game")
+    shutil.rmtree(game, ignore_errors=True)
+    shutil.copytree(DEMO, game, ignore=shutil.ignore_patterns("gam.elv", "make-demo.py"))
+    missing = ["images/etoile.png", "sons/clic.wav"]
+    for name in missing:
+        os.remove(os.path.join(game, name))
+    packed = subprocess.run([tool(), "pack", "game.xml", "-o", "gam.elv"], cwd=game, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+    if packed.returncode != 0:
+        sys.exit("packing the game failed:\n" + packed.stdout)
+    os.remove(os.path.join(game, "game.xml"))
+    site = os.path.join(work, "site")
+    shutil.rmtree(site, ignore_errors=True)
+    command = [os.path.join(ROOT, "scripts", "export-web"), ".", "../site"]
+    refused = subprocess.run(command, cwd=game, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    problems = []
+    if refused.returncode != 1 or os.path.exists(site):
+        problems.append("without --allow-missing: exit status %d, site written: %s"
+                        % (refused.returncode, os.path.exists(site)))
+    for expected in ["'%s', which is missing" % name for name in missing] + ["--allow-missing"]:
+        if expected not in refused.stderr:
+            problems.append("without --allow-missing, not said: " + expected)
+    allowed = subprocess.run(command + ["--allow-missing"], cwd=game, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True)
+    if allowed.returncode != 0 or not os.path.isfile(os.path.join(site, "index.html")):
+        problems.append("with --allow-missing: exit status %d, no page" % allowed.returncode)
+    for name in missing:
+        if "warning: " not in allowed.stderr or name not in allowed.stderr:
+            problems.append("with --allow-missing, no warning for " + name)
+    if problems:
+        sys.exit("export-web from the game folder:\n  " + "\n  ".join(problems) + "\n" + refused.stderr +
+                 allowed.stdout + allowed.stderr)
+
+    # The title's button clicked (its sound is missing), then the game scene (the star's image is missing).
+    script = os.path.join(work, "input.txt")
+    with open(script, "w") as f:
+        f.write(SCRIPT)
+    native = subprocess.run([tool(), "run", game, "--no-render", "--frames", "60", "--input", script,
+                             "--dump-state", "-"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, ALSOFT_DRIVERS="null"))
+    if native.returncode != 0:
+        sys.exit("the native run of the game with missing files failed")
+    native_state = json.loads(native.stdout[native.stdout.index("{\n"):])
+    query = urllib.parse.urlencode({"frames": 60, "input": SCRIPT})
+    with Server(site) as server:
+        page = Page("http://127.0.0.1:%d/index.html?%s" % (server.port, query), work)
+        try:
+            page.wait_for("document.title == 'ludovant-done' || document.title == 'ludovant-failed'", "finish its run")
+            web_state = json.loads(page.evaluate("document.getElementById('ludovant-state').textContent") or "null")
+            web_log = page.evaluate("document.getElementById('ludovant-log').textContent").split("\n")
+        finally:
+            page.close()
+    with open(os.path.join(work, "chromium.log"), errors="replace") as f:
+        console = f.read()
+
+    def naming(lines):
+        return [line for line in lines if any(name in line for name in missing)]
+
+    # With the state dump on standard output, the native run writes its log on the error stream, beside the
+    # decoders' complaints; the page writes its log in #ludovant-log and the complaints in the console.
+    native_lines, web_lines = naming(native.stderr.splitlines()), naming(web_log)
+    unsaid = [line for line in native_lines if line not in web_lines and line not in console]
+    unknown = [line for line in web_lines if line not in native_lines]
+    if len(native_lines) < 3 or unsaid or unknown:
+        sys.exit("the lines naming the missing files differ:\n native %r\n not in the page %r\n only in the page %r"
+                 % (native_lines, unsaid, unknown))
+    if not web_state or web_state["scene"] != native_state["scene"] or web_state["scene"] != 1:
+        sys.exit("the page did not play on into the game scene as the native run did")
+    print("export-web from the game folder: refused without --allow-missing, exported with it; the page said\n  " +
+          "\n  ".join(native_lines) + "\nas the native run did, and played on into the game scene")
+
+
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "state", "screenshot", "live"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "export-elsewhere", "state", "screenshot",
+                                                 "live", "phone", "taps"):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
         export(site)
         return
-    if sys.argv[1] == "export-missing":
+    if sys.argv[1] in ("export-missing", "export-elsewhere"):
         os.makedirs(site, exist_ok=True)
-        export_missing(site)
+        {"export-missing": export_missing, "export-elsewhere": export_elsewhere}[sys.argv[1]](site)
         return
     work = os.path.abspath(sys.argv[3])
     os.makedirs(work, exist_ok=True)
-    {"state": state, "screenshot": screenshot, "live": live}[sys.argv[1]](site, work)
+    {"state": state, "screenshot": screenshot, "live": live, "phone": phone, "taps": taps}[sys.argv[1]](site, work)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
+// The reasons in words, as the desktop's decoder gives them ("Unable to open file", not "can't fopen").
+#define STBI_FAILURE_USERMSG
 #include <stb_image.h>
 
 bool DecodeImageFile(const std::string& path, unsigned& width, unsigned& height, std::vector<uint8_t>& rgba) {

@@ -1,4 +1,5 @@
-// The canvas as the game window: page events or an input script, the real clock or virtual time, WebGL.
+// The canvas as the game window: page events or an input script, the real clock or virtual time, WebGL. The
+// first finger on the canvas is the mouse: its place through the same scaling, held as the left button.
 #include "platform/web/WebWindow.h"
 
 #include <emscripten.h>
@@ -51,6 +52,7 @@ struct WebWindow::Impl {
     Clock frameClock;
     float frameTime = 0;
     int width = 0, height = 0;
+    long finger = -1; // the touch that is the mouse, while one is down
 
     void MousePosition(double clientX, double clientY, int& x, int& y) const {
         double box[4] = {0, 0, 1, 1};
@@ -89,6 +91,33 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     return EM_FALSE;
 }
 
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
+    auto* impl = static_cast<WebWindow::Impl*>(data);
+    // Browsers let sound out at the end of a touch, not at its start: both ask.
+    ResumeWebAudio();
+    const int left = MouseButtonFromDom(0);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged)
+            continue;
+        const bool first = type == EMSCRIPTEN_EVENT_TOUCHSTART && impl->finger < 0 && t.onTarget;
+        if (!first && t.identifier != impl->finger)
+            continue; // other fingers are for the page's controls, or for nothing
+        int x = 0, y = 0;
+        impl->MousePosition(t.clientX, t.clientY, x, y);
+        if (first) {
+            impl->finger = t.identifier;
+            impl->pending.push_back({WebWindow::PageEvent::Button, left, true, x, y});
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            impl->pending.push_back({WebWindow::PageEvent::Move, 0, false, x, y});
+        } else if (type != EMSCRIPTEN_EVENT_TOUCHSTART) {
+            impl->finger = -1;
+            impl->pending.push_back({WebWindow::PageEvent::Button, left, false, x, y});
+        }
+    }
+    return EM_TRUE; // no scrolling or zooming, and no mouse events made up from the touch afterwards
+}
+
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* data) {
     static_cast<WebWindow::Impl*>(data)->pending.push_back({WebWindow::PageEvent::Blur, 0, false, 0, 0});
     return EM_FALSE;
@@ -110,6 +139,10 @@ WebWindow::WebWindow(Options options) : impl_(std::make_unique<Impl>()), options
         emscripten_set_mousemove_callback(kCanvas, impl, EM_FALSE, OnMouse);
         // A release outside the canvas still ends the press.
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl, EM_FALSE, OnMouse);
+        emscripten_set_touchstart_callback(kCanvas, impl, EM_FALSE, OnTouch);
+        emscripten_set_touchmove_callback(kCanvas, impl, EM_FALSE, OnTouch);
+        emscripten_set_touchend_callback(kCanvas, impl, EM_FALSE, OnTouch);
+        emscripten_set_touchcancel_callback(kCanvas, impl, EM_FALSE, OnTouch);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl, EM_FALSE, OnBlur);
     }
 }
@@ -153,6 +186,11 @@ bool WebWindow::DrainEvents() {
     }
     impl_->pending.clear();
     return false;
+}
+
+void WebWindow::HoldKey(int key, bool down) {
+    if (!options_.scripted && key >= 0)
+        impl_->pending.push_back({PageEvent::Key, key, down, 0, 0});
 }
 
 void WebWindow::BeginFrame() {

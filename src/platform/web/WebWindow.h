@@ -1,5 +1,5 @@
-// The game window in a browser page: the canvas. Two ways to run: live (the page's keyboard and mouse, the
-// real clock, drawn with WebGL) and scripted (an input script on virtual time that advances one frame step at
+// The game window in a browser page: the canvas. Two ways to run: live (the page's keyboard, mouse and touches,
+// the real clock, drawn with WebGL) and scripted (an input script on virtual time that advances one frame step at
 // each display, as in headless runs of ludovant-tool, drawn or not).
 #pragma once
 
@@ -35,6 +35,10 @@ public:
     float GetFrameTime() const override;
     void ShowMouseCursor(bool show) override;
     void SetCursorPosition(int x, int y) override { input_.SetMousePosition(x, y); }
+
+    // Holds (down) or lets go a key for the page's on-screen controls, from the next DrainEvents on, as the
+    // keyboard would. Live runs only.
+    void HoldKey(int key, bool down);
 
     // The texts of the last displayed frame.
     const std::vector<Text>& LastFrameTexts() const { return texts_.LastFrame(); }
