@@ -98,6 +98,27 @@ def export(out):
           (time.monotonic() - started, size / 1e6, ", ".join(sorted(imported))))
 
 
+def allowed_missing(work):
+    """With --allow-missing, the game of export_missing is exported all the same: every missing file said as a
+    warning, the present one copied, the player beside it."""
+    out = os.path.join(work, "allowed")
+    shutil.rmtree(out, ignore_errors=True)
+    result = subprocess.run([os.path.join(ROOT, "scripts", "export-windows"), "--xml",
+                             os.path.join(work, "game", "game.xml"), out, "--allow-missing"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    problems = []
+    if result.returncode != 0:
+        problems.append("exit status %d, not 0" % result.returncode)
+    warnings = [line for line in result.stderr.splitlines() if "warning:" in line and "--allow-missing" in line]
+    if len(warnings) != 3:
+        problems.append("%d warnings for the 3 missing files" % len(warnings))
+    problems += ["%s is missing from the folder" % name for name in ("Manque.exe", "gam.elv", "images/present.png")
+                 if not os.path.isfile(os.path.join(out, name))]
+    if problems:
+        sys.exit("export with --allow-missing:\n  " + "\n  ".join(problems) + "\n" + result.stderr)
+    print("exported with --allow-missing: 3 warnings, the present file and the player written")
+
+
 def state(work):
     script_path = os.path.join(work, "input.txt")
     with open(script_path, "w") as f:
@@ -407,6 +428,7 @@ def main():
     elif sys.argv[1] == "export-missing":
         os.makedirs(first, exist_ok=True)
         export_missing(first, "export-windows", ["--zip"])
+        allowed_missing(first)
     elif sys.argv[1] in ("state", "frame", "flac"):
         os.makedirs(first, exist_ok=True)
         {"state": state, "frame": frame, "flac": flac}[sys.argv[1]](first)
