@@ -389,7 +389,8 @@ def differing_blocks(native_rows, other_rows, width, height, texts, skip=()):
     return {key: float(d) / max(b, 1) for key, (b, d) in counts.items()}
 
 
-def screenshot(site, work):
+def native_title(work):
+    """The native run's picture of the title's TITLE_FRAMES-th frame (its PNG's path) and its state dump."""
     native_png = os.path.join(work, "native-title.png")
     native_dump = os.path.join(work, "native-title.json")
     native = subprocess.run([tool(), "run", DEMO, "--frames", str(TITLE_FRAMES), "--screenshot", native_png,
@@ -397,28 +398,37 @@ def screenshot(site, work):
                             stdout=subprocess.DEVNULL, env=dict(os.environ, ALSOFT_DRIVERS="null"))
     if native.returncode != 0:
         sys.exit("the native run could not take its screenshot (is there a display? ctest runs under xvfb-run)")
+    with open(native_dump) as f:
+        return native_png, json.load(f)
+
+
+def title_differs(native_png, state, other_png, who, skip=()):
+    """Compares another build's picture of the title with the native one, block by block; texts are rasterised by
+    other font engines (FreeType on the desktop, stb_truetype in the page), so the bands of the frame's texts are
+    compared loosely. Says how much differs; true when too much does."""
+    nw, nh, native_rows = read_png(native_png)
+    ow, oh, other_rows = read_png(other_png)
+    if (nw, nh) != (ow, oh):
+        print("sizes differ: native %dx%d, %s %dx%d" % (nw, nh, who, ow, oh))
+        return True
+    share = differing_blocks(native_rows, other_rows, nw, nh, state["texts"], skip)
+    print("title screen: %.2f %% of the blocks differ outside texts, %.2f %% in the texts' bands (native %s, %s %s)"
+          % (100 * share[False], 100 * share[True], native_png, who, other_png))
+    return share[False] > MAX_DIFFERING_BLOCKS or share[True] > MAX_DIFFERING_TEXT_BLOCKS
+
+
+def screenshot(site, work):
+    native_png, state = native_title(work)
     query = urllib.parse.urlencode({"frames": TITLE_FRAMES, "render": 1})
     with Server(site) as server:
         url, = run_page("http://127.0.0.1:%d/index.html?%s" % (server.port, query), work, ["ludovant-frame"])
     prefix = "data:image/png;base64,"
     if not url.startswith(prefix):
         sys.exit("the page gave no picture of its canvas")
-    web_bytes = base64.b64decode(url[len(prefix):])
     web_png = os.path.join(work, "web-title.png")
     with open(web_png, "wb") as f:
-        f.write(web_bytes)
-    nw, nh, native_rows = read_png(native_png)
-    ww, wh, web_rows = read_png(web_bytes)
-    if (nw, nh) != (ww, wh):
-        sys.exit("sizes differ: native %dx%d, web %dx%d" % (nw, nh, ww, wh))
-    # Texts are rasterised by two font engines (FreeType on the desktop, stb_truetype in the page): their glyphs
-    # may sit a pixel or two apart, so the bands of the frame's texts are compared loosely.
-    with open(native_dump) as f:
-        texts = json.load(f)["texts"]
-    share = differing_blocks(native_rows, web_rows, nw, nh, texts)
-    print("title screen: %.2f %% of the blocks differ outside texts, %.2f %% in the texts' bands (native %s, web %s)"
-          % (100 * share[False], 100 * share[True], native_png, web_png))
-    if share[False] > MAX_DIFFERING_BLOCKS or share[True] > MAX_DIFFERING_TEXT_BLOCKS:
+        f.write(base64.b64decode(url[len(prefix):]))
+    if title_differs(native_png, state, web_png, "web"):
         sys.exit("the page's title screen differs from the native screenshot")
 
 

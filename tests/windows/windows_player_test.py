@@ -22,9 +22,8 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "web"))
-from web_player_test import (DEMO, FRAMES, GROUND, MAX_DIFFERING_BLOCKS, MAX_DIFFERING_TEXT_BLOCKS,  # noqa: E402
-                             ROOT, SCRIPT, SEED, TITLE_BACKGROUND, TITLE_FRAMES, compare_states, differing_blocks,
-                             export_missing, read_png, tool)
+from web_player_test import (DEMO, FRAMES, GROUND, ROOT, SCRIPT, SEED, TITLE_BACKGROUND, TITLE_FRAMES,  # noqa: E402
+                             compare_states, export_missing, native_title, read_png, title_differs, tool)
 
 WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
 # A quarter of a second of a 440 Hz tone, in FLAC.
@@ -157,30 +156,15 @@ def state(work):
 def frame(work):
     """The headless run's picture of the title under Wine (the player's drawing code, offscreen) against the
     native one, frame for frame: only text edges may differ."""
-    native_png = os.path.join(work, "native-title.png")
-    native_dump = os.path.join(work, "native-title.json")
+    native_png, state = native_title(work)
     windows_png = os.path.join(work, "windows-title.png")
-    common = ["--frames", str(TITLE_FRAMES), "--screenshot"]
-    native = subprocess.run([tool(), "run", DEMO] + common + [native_png, "--dump-state", native_dump],
-                            stdout=subprocess.DEVNULL, env=dict(os.environ, ALSOFT_DRIVERS="null"))
-    if native.returncode != 0:
-        sys.exit("the native run could not take its screenshot (is there a display? ctest runs under xvfb-run)")
     with Display(work) as display:
-        run = subprocess.run(["wine", windows_tool(), "run", DEMO] + common + [windows_png], stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, env=wine_env(DISPLAY=display.name),
-                             timeout=600)
+        run = subprocess.run(["wine", windows_tool(), "run", DEMO, "--frames", str(TITLE_FRAMES), "--screenshot",
+                              windows_png], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                             stdin=subprocess.DEVNULL, env=wine_env(DISPLAY=display.name), timeout=600)
     if run.returncode != 0 or not os.path.isfile(windows_png):
         sys.exit("ludovant-tool.exe run took no screenshot (exit status %d):\n%s" % (run.returncode, run.stderr[-4000:]))
-    nw, nh, native_rows = read_png(native_png)
-    ww, wh, windows_rows = read_png(windows_png)
-    if (nw, nh) != (ww, wh):
-        sys.exit("sizes differ: native %dx%d, Windows %dx%d" % (nw, nh, ww, wh))
-    with open(native_dump) as f:
-        texts = json.load(f)["texts"]
-    share = differing_blocks(native_rows, windows_rows, nw, nh, texts)
-    print("title frame %d: %.2f %% of the blocks differ outside texts, %.2f %% in the texts' bands (native %s, "
-          "Windows %s)" % (TITLE_FRAMES, 100 * share[False], 100 * share[True], native_png, windows_png))
-    if share[False] > MAX_DIFFERING_BLOCKS or share[True] > MAX_DIFFERING_TEXT_BLOCKS:
+    if title_differs(native_png, state, windows_png, "Windows"):
         sys.exit("the Windows run's title frame differs from the native one")
 
 
@@ -264,13 +248,7 @@ def player(out, work):
     """The exported player started from another folder: its F12 screenshot of the title equals the native one, a
     held click on the button starts the game, Escape quits with status 0, and the missing audio device is said
     once."""
-    native_png = os.path.join(work, "native-title.png")
-    native_dump = os.path.join(work, "native-title.json")
-    native = subprocess.run([tool(), "run", DEMO, "--frames", str(TITLE_FRAMES), "--screenshot", native_png,
-                             "--dump-state", native_dump],
-                            stdout=subprocess.DEVNULL, env=dict(os.environ, ALSOFT_DRIVERS="null"))
-    if native.returncode != 0:
-        sys.exit("the native run could not take its screenshot (is there a display? ctest runs under xvfb-run)")
+    native_png, state = native_title(work)
     elsewhere = tempfile.mkdtemp(prefix="elsewhere-", dir=work)
     log_path = os.path.join(work, "player.log")
     with Display(work) as display, open(log_path, "wb") as log:
@@ -313,25 +291,12 @@ def player(out, work):
         problems.append("exit status %d after Escape, not 0" % status)
     if log.count(NO_AUDIO) != 1:
         problems.append("the log says %d times that no audio device opens, not once" % log.count(NO_AUDIO))
-    nw, nh, native_rows = read_png(native_png)
-    tw, th, title_rows, _ = title
-    with open(native_dump) as f:
-        texts = json.load(f)["texts"]
-    if (nw, nh) != (tw, th):
-        problems.append("screenshot sizes differ: native %dx%d, Windows %dx%d" % (nw, nh, tw, th))
-    else:
-        # The title's star turns: in real time it is caught at another angle than in the native run's frame (the
-        # headless frames are compared with it, in `frame`).
-        with open(native_dump) as f:
-            stars = [o for o in json.load(f)["objects"] if o["nom"] == "Etoile"]
-        skip = [(o["x"] - STAR_MARGIN, o["y"] - STAR_MARGIN, o["x"] + STAR_SIZE + STAR_MARGIN,
-                 o["y"] + STAR_SIZE + STAR_MARGIN) for o in stars]
-        share = differing_blocks(native_rows, title_rows, nw, nh, texts, skip)
-        print("title screen: %.2f %% of the blocks differ outside texts, %.2f %% in the texts' bands (native %s, "
-              "Windows %s)" % (100 * share[False], 100 * share[True], native_png,
-                               os.path.join(work, "windows-title.png")))
-        if share[False] > MAX_DIFFERING_BLOCKS or share[True] > MAX_DIFFERING_TEXT_BLOCKS:
-            problems.append("the Windows player's title screen differs from the native screenshot")
+    # The title's star turns: in real time it is caught at another angle than in the native run's frame (the
+    # headless frames are compared with it, in `frame`).
+    skip = [(o["x"] - STAR_MARGIN, o["y"] - STAR_MARGIN, o["x"] + STAR_SIZE + STAR_MARGIN,
+             o["y"] + STAR_SIZE + STAR_MARGIN) for o in state["objects"] if o["nom"] == "Etoile"]
+    if title_differs(native_png, state, os.path.join(work, "windows-title.png"), "Windows", skip):
+        problems.append("the Windows player's title screen differs from the native screenshot")
     if not title[3]:
         problems.append("the title screen was not drawn (colour %r at 20, 200)" % (colour_at(title, 20, 200),))
     if not game_shot[3]:
