@@ -38,8 +38,10 @@ bool ParseFixedReal(const char* first, const char* last, double& value) {
 
 double ParseCDouble(const char* text, char** end) {
 #ifdef _WIN32
-    static const _locale_t cLocale = _create_locale(LC_ALL, "C");
-    return _strtod_l(text, end, cLocale);
+    // mingw-w64's own strtod, which reads what glibc's does (hexadecimal, "inf", "nan"); the C runtime's
+    // _strtod_l reads none of them. It follows the process's locale, which stays "C" on Windows: a program
+    // starts in it whatever the user's regional settings, and nothing here calls setlocale.
+    return std::strtod(text, end);
 #else
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return strtod_l(text, end, cLocale);
