@@ -12,16 +12,6 @@ namespace {
 // The default character size of a text, before its own size is set.
 constexpr float kDefaultTextSize = 30;
 
-// A colour component: the value truncated toward zero to a 16-bit integer, whose low 8 bits are the
-// component (so 256 gives 0, -1 gives 255, 300 gives 44). A value that does not fit in 16 bits, the error
-// value and NaN included, gives 0.
-uint8_t ColorComponent(double v) {
-    const double t = std::trunc(v);
-    if (!(t >= INT16_MIN && t <= INT16_MAX))
-        return 0;
-    return static_cast<uint8_t>(static_cast<uint16_t>(static_cast<int16_t>(t)) & 0xFF);
-}
-
 const ActionEntry kTexteActions[] = {
     {"EcrireTexte",
      CallUsual<ActEcrireTexte>,

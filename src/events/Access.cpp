@@ -386,3 +386,11 @@ std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<i
     out.append(text, from, std::string::npos);
     return out;
 }
+
+std::vector<std::string_view> ObjectPropertyNames() {
+    return {"x", "y", "direc", "sprite", "anim", "forceX", "forceY", "angle", "longueur"};
+}
+
+std::vector<std::string_view> SceneValueKeywords() {
+    return {"random", "SourisX", "SourisY", "VueX", "VueY", "TempsFrame"};
+}

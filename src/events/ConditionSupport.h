@@ -10,30 +10,16 @@
 #include "events/Chercher.h"
 #include "events/EventTables.h"
 #include "events/Params.h"
+#include "events/Vocabulary.h"
 #include "scene/SceneIG.h"
 
 namespace cond {
 
-enum class Operator { None, Equal, Less, Greater, LessEqual, GreaterEqual, Different };
+using Operator = Comparison;
 
 // The operator written in a parameter; None for a missing or unknown text (every test then fails).
 inline Operator ParseOperator(const std::string* text) {
-    if (!text)
-        return Operator::None;
-    const std::string& t = *text;
-    if (t == "=")
-        return Operator::Equal;
-    if (t == "<")
-        return Operator::Less;
-    if (t == ">")
-        return Operator::Greater;
-    if (t == "<=")
-        return Operator::LessEqual;
-    if (t == ">=")
-        return Operator::GreaterEqual;
-    if (t == "!=")
-        return Operator::Different;
-    return Operator::None;
+    return text ? ParseComparison(*text) : Operator::None;
 }
 
 // The value stands on the left. A NaN on either side fails every test except "!=", as IEEE comparisons do.
