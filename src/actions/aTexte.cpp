@@ -5,6 +5,7 @@
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
 #include "platform/Text.h"
+#include "runtime/Fallbacks.h"
 #include "runtime/algo.h"
 #include "scene/SceneIG.h"
 
@@ -35,10 +36,15 @@ void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     std::vector<std::string> parts;
     SpliterV(&parts, *call.Param(3), ';');
     if (parts.size() >= 3) {
-        const uint8_t b = ColorComponent(call.Eval(parts[2]));
-        const uint8_t g = ColorComponent(call.Eval(parts[1]));
-        const uint8_t r = ColorComponent(call.Eval(parts[0]));
-        text.color = Color(r, g, b, 255);
+        const double bv = call.Eval(parts[2]), gv = call.Eval(parts[1]), rv = call.Eval(parts[0]);
+        for (double v : {rv, gv, bv})
+            if (!(v > -1 && v < 256))
+                ReportFallback("colour-range", [&] { return "colour component " + std::to_string(v) + " wraps"; });
+        if (parts.size() > 3)
+            ReportFallback("colour-extra-parts", [&] { return "colour \"" + *call.Param(3) + "\": parts after 3"; });
+        text.color = Color(ColorComponent(rv), ColorComponent(gv), ColorComponent(bv), 255);
+    } else {
+        ReportFallback("bad-colour", [&] { return "colour \"" + *call.Param(3) + "\" is drawn white"; });
     }
     text.size = ToFloatField(call.Eval(*call.Param(4)));
     scene->texts.push_back(text);

@@ -3,6 +3,7 @@
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
 #include "events/Vocabulary.h"
+#include "runtime/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -54,6 +55,8 @@ void ActModVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex,
         return;
     const size_t i = FindOrCreate(scene->variables, *call.Param(0));
     const Assignment op = ParseAssignment(*call.Param(2));
+    if (op == Assignment::None)
+        ReportFallback("bad-operator", [&] { return "\"" + *call.Param(2) + "\" is no operator: unchanged"; });
     if (op != Assignment::None)
         ApplyOperator(scene->variables.valeurs[i], op, call.Eval(*call.Param(1)));
 }
@@ -63,6 +66,8 @@ void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     if (!call.Has(4))
         return;
     const Assignment op = ParseAssignment(*call.Param(3));
+    if (op == Assignment::None)
+        ReportFallback("bad-operator", [&] { return "\"" + *call.Param(3) + "\" is no operator: unchanged"; });
     const std::string& name = *call.Param(1);
     const std::string& value = *call.Param(2);
     // A text without references has the same value for every object: it is read once.

@@ -5,6 +5,7 @@
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
 #include "events/Vocabulary.h"
+#include "runtime/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -61,11 +62,16 @@ void ActModOpacityObjet(SceneIG* scene, std::vector<int>* selection, int eventIn
     const std::string& value = *call.Param(1);
     // Other texts than the five operators change nothing (the opacity is still kept within 0 to 255).
     const Assignment op = ParseAssignment(*call.Param(2));
+    if (op == Assignment::None)
+        ReportFallback("bad-operator", [&] { return "\"" + *call.Param(2) + "\" is no operator: unchanged"; });
     for (int index : call.Designated()) {
         Object& object = scene->objects[static_cast<size_t>(index)];
         long long opacity = object.opacity;
         if (op != Assignment::None)
             opacity = ApplyOpacityOperator(op, object.opacity, ToIntField(call.Eval(value)));
+        if (opacity < 0 || opacity > 255)
+            ReportFallback("opacity-range",
+                           [&] { return "opacity " + std::to_string(opacity) + " is kept within 0 to 255"; });
         object.opacity = static_cast<int>(std::clamp(opacity, 0LL, 255LL));
     }
 }

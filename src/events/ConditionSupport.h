@@ -11,6 +11,8 @@
 #include "events/EventTables.h"
 #include "events/Params.h"
 #include "events/Vocabulary.h"
+#include "expr/expression.h"
+#include "runtime/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace cond {
@@ -19,7 +21,10 @@ using Operator = Comparison;
 
 // The operator written in a parameter; None for a missing or unknown text (every test then fails).
 inline Operator ParseOperator(const std::string* text) {
-    return text ? ParseComparison(*text) : Operator::None;
+    const Operator op = text ? ParseComparison(*text) : Operator::None;
+    if (op == Operator::None && text)
+        ReportFallback("bad-comparison", [&] { return "\"" + *text + "\" is no comparison: every test fails"; });
+    return op;
 }
 
 // The value stands on the left. A NaN on either side fails every test except "!=", as IEEE comparisons do.
@@ -53,15 +58,21 @@ public:
 
     double Get() {
         if (fresh_)
-            return EvalExp(*text_, scene_, objList_);
+            return Checked(EvalExp(*text_, scene_, objList_));
         if (!known_) {
-            value_ = text_ ? EvalExp(*text_, scene_, objList_) : 0.0;
+            value_ = text_ ? Checked(EvalExp(*text_, scene_, objList_)) : 0.0;
             known_ = true;
         }
         return value_;
     }
 
 private:
+    double Checked(double value) const {
+        if (value == kErrorValue)
+            ReportFallback("bad-expression", [&] { return "\"" + *text_ + "\" gives the error value"; });
+        return value;
+    }
+
     const std::string* text_;
     SceneIG* scene_;
     const std::vector<int>* objList_;

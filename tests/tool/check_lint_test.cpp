@@ -218,6 +218,7 @@ struct FallbackCase {
     std::string find, replace;      // a change elsewhere in the game, when not empty
     std::vector<std::string> lines; // what check prints
     std::string proof;              // what a headless run shows (state dump on standard output, log on error)
+    std::string strict;             // what run --strict names, empty when nothing falls back at run time
     int frames = 3;
 };
 
@@ -254,14 +255,16 @@ const std::vector<FallbackCase> kFallbackCases = {
      "",
      {kPlace + "\"ChangeAnimation\", parameter 1: error unknown-animation: animation \"2\": \"Hero\" has 2 animations "
                "(the action is refused: the animation stays); write an animation from 0 to 1"},
-     "L'animation n°2 pour l'objet nommé Hero n'a pas pu être trouvée ou est vide"},
+     "L'animation n°2 pour l'objet nommé Hero n'a pas pu être trouvée ou est vide",
+     "frame 1, scene \"Un\", event 0, action 0: unknown-animation: object Hero refuses animation 2"},
     {"unknown-animation",
      "",
      "direction=\"0\" animation=\"0\" plan=\"1\"",
      "direction=\"0\" animation=\"4\" plan=\"1\"",
      {"scene \"Un\", placement 0 \"Hero\": error unknown-animation: animation 4: \"Hero\" has 2 animations (the "
       "object keeps animation 0); write an animation from 0 to 1"},
-     "{\"nom\": \"Hero\", \"x\": 10, \"y\": 20, \"plan\": 1, \"anim\": 0, \"direc\": 0"},
+     "{\"nom\": \"Hero\", \"x\": 10, \"y\": 20, \"plan\": 1, \"anim\": 0, \"direc\": 0",
+     "scene \"Un\" (loading): unknown-animation: placement of Hero: animation 4, direction 0 refused"},
     {"unknown-direction",
      "",
      "direction=\"0\" animation=\"0\" plan=\"1\"",
@@ -269,28 +272,32 @@ const std::vector<FallbackCase> kFallbackCases = {
      {"scene \"Un\", placement 0 \"Hero\": error unknown-direction: direction 5: animation 0 of \"Hero\" has "
       "directions "
       "0, 1 (the object is drawn with no image); write one of its directions 0, 1"},
-     "\"anim\": 0, \"direc\": 5"},
+     "\"anim\": 0, \"direc\": 5",
+     "scene \"Un\" (loading): unknown-direction: placement of Hero: animation 0, direction 5 refused"},
     {"unknown-direction",
      Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "3"})),
      "",
      "",
      {kPlace + "\"ChangeDirection\", parameter 1: error unknown-direction: direction \"3\": no animation of \"Hero\" "
                "has it (the action is refused: the direction stays); write one of animation 0's directions 0, 1"},
-     "\"nom\": \"Hero\", \"x\": 10, \"y\": 20, \"plan\": 1, \"anim\": 0, \"direc\": 0"},
+     "\"nom\": \"Hero\", \"x\": 10, \"y\": 20, \"plan\": 1, \"anim\": 0, \"direc\": 0",
+     "event 0, action 0: unknown-direction: object Hero refuses direction 3"},
     {"unknown-sprite",
      Event(Cond("DepartScene"), Act("ChangeSprite", {"Hero", "4"})),
      "",
      "",
      {kPlace + "\"ChangeSprite\", parameter 1: error unknown-sprite: image \"4\": no direction of \"Hero\" has 5 "
                "images (the action is refused: the image stays); write an image index from 0 to 1"},
-     "L'image à changer dépasse le nombre d'image de l'animation."},
+     "L'image à changer dépasse le nombre d'image de l'animation.",
+     "event 0, action 0: unknown-sprite: object Hero refuses image 4"},
     {"opacity-range",
      Event(Cond("DepartScene"), Act("Opacity", {"Hero", "300", "="})),
      "",
      "",
      {kPlace + "\"Opacity\", parameter 1: warning opacity-range: opacity \"300\" is outside 0 to 255 (it is kept at "
                "255); write \"255\""},
-     "\"sprite\": 0, \"opacity\": 255"},
+     "\"sprite\": 0, \"opacity\": 255",
+     "event 0, action 0: opacity-range: opacity 300 is kept within 0 to 255"},
     {"persistence-range",
      Event(Cond("DepartScene"), Act("AddForceXY", {"Hero", "60", "0", "1.5"})),
      "",
@@ -298,6 +305,7 @@ const std::vector<FallbackCase> kFallbackCases = {
      {kPlace + "\"AddForceXY\", parameter 3: warning persistence-range: persistence \"1.5\" is outside 0 to 1 (the "
                "force grows in every frame); write 0 (one frame), 1 (forever) or a number between them"},
      "\"x\": 87.43708",
+     "frame 1, scene \"Un\", event 0, action 0: persistence-range",
      60}, // with persistence 1 it would be 70
     {"colour-range",
      Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "300;-5;128", "10"})),
@@ -305,14 +313,16 @@ const std::vector<FallbackCase> kFallbackCases = {
      "",
      {kPlace + "\"EcrireTexte\", parameter 3: warning colour-range: colour \"300;-5;128\" has a component outside 0 "
                "to 255 (\"300\" is drawn as 44, \"-5\" is drawn as 251); write \"255;0;128\""},
-     "\"color\": [44, 251, 128]"},
+     "\"color\": [44, 251, 128]",
+     "event 0, action 0: colour-range"},
     {"colour-extra-parts",
      Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "255;200;0;128", "10"})),
      "",
      "",
      {kPlace + "\"EcrireTexte\", parameter 3: warning colour-extra-parts: colour \"255;200;0;128\" has 4 parts "
                "separated by ';': only the first three are read (no transparency); write \"255;200;0\""},
-     "\"color\": [255, 200, 0]"},
+     "\"color\": [255, 200, 0]",
+     "event 0, action 0: colour-extra-parts"},
     {"unclosed-cal",
      Event(Cond("Toujours"), Act("EcrireTexte", {"Vies : CAL&quot;2+1 restantes", "1", "1", "255;255;255", "10"})),
      "",
@@ -320,7 +330,8 @@ const std::vector<FallbackCase> kFallbackCases = {
      {kPlace + "\"EcrireTexte\", parameter 0: error unclosed-cal: \"CAL\"2+1 restantes\" has no closing quote: the "
                "whole rest of the text is read as the expression; write a closing \" after the expression (&quot; "
                "inside the XML attribute)"},
-     "\"text\": \"Vies : 1.79769e+308\""},
+     "\"text\": \"Vies : 1.79769e+308\"",
+     "event 0, action 0: unclosed-cal"},
     {"cal-quote",
      Event(Cond("Toujours"), Act("EcrireTexte", {"Vies : CAL'2+1'", "1", "1", "255;255;255", "10"})),
      "",
@@ -336,7 +347,8 @@ const std::vector<FallbackCase> kFallbackCases = {
      {kPlace + "\"MettreX\", parameter 1: error cal-outside-text: \"CAL\"2*PI\"\": CAL\"...\" is replaced by its value "
                "only in a text (EcrireTexte's first parameter); here it is no number (it gives the error value); "
                "write the expression itself, without CAL and its quotes"},
-     "\"nom\": \"Hero\", \"x\": \"inf\""},
+     "\"nom\": \"Hero\", \"x\": \"inf\"",
+     "event 0, action 0: bad-expression: \"CAL\"2*PI\"\" gives the error value"},
     {"windows-character",
      Event(Cond("Toujours"), Act("EcrireTexte", {"Perdu\x85", "1", "1", "255;255;255", "10"})),
      "",
@@ -396,14 +408,16 @@ const std::vector<FallbackCase> kFallbackCases = {
      "\"images/page.png\"",
      {"game: error undecodable-image: image \"b\": file \"images/page.png\" is no image the player can decode (the "
       "default image is drawn instead); write a PNG, JPEG, BMP, TGA or GIF file"},
-     "N'a pas pu charger le fichier images/page.png pour l'image nommé b"},
+     "N'a pas pu charger le fichier images/page.png pour l'image nommé b",
+     "scene \"Un\" (loading): undecodable-image: image b: \"images/page.png\" did not load"},
     {"undecodable-sound",
      Event(Cond("DepartScene"), Act("PlaySound", {"sons/note.wav"})),
      "",
      "",
      {kPlace + "\"PlaySound\", parameter 0: error undecodable-sound: file \"sons/note.wav\" is no sound the player "
                "can decode (the sound is silent); write a WAV or Ogg Vorbis file"},
-     "Failed to open sound file \"sons/note.wav\""},
+     "Failed to open sound file \"sons/note.wav\"",
+     "event 0, action 0: undecodable-sound: \"sons/note.wav\" does not decode"},
     {"non-portable-path",
      Event(Cond("DepartScene"), Act("PlaySound", {"sons\\clic.wav"})),
      "",
@@ -411,7 +425,8 @@ const std::vector<FallbackCase> kFallbackCases = {
      {kPlace + "\"PlaySound\", parameter 0: warning non-portable-path: file \"sons\\clic.wav\" uses '\\' as a "
                "separator, which names no folder outside Windows (here it opens nothing: the sound is silent); write "
                "a path relative to the game's folder with '/' separators, as \"sons/clic.wav\""},
-     "Failed to open sound file \"sons\\clic.wav\""},
+     "Failed to open sound file \"sons\\clic.wav\"",
+     "event 0, action 0: missing-sound: \"sons\\clic.wav\" opens nothing"},
     {"non-portable-path",
      "",
      "\"images/a.png\"",
@@ -419,7 +434,8 @@ const std::vector<FallbackCase> kFallbackCases = {
      {"game: warning non-portable-path: image \"a\": file \"C:\\jeu\\images\\a.png\" starts with a drive letter (here "
       "it opens nothing: the default image is drawn); write a path relative to the game's folder with '/' "
       "separators, as \"jeu/images/a.png\""},
-     "N'a pas pu charger le fichier C:\\jeu\\images\\a.png"},
+     "N'a pas pu charger le fichier C:\\jeu\\images\\a.png",
+     "scene \"Un\" (loading): missing-image: image a: \"C:\\jeu\\images\\a.png\" did not load"},
 };
 
 // Each fallback, made once in a small game: check names it (where, what, the fix) and exits with 1, and the same
@@ -433,11 +449,17 @@ TEST(CheckLint, EachFallbackIsNamedAndPlaysAsTheFindingSays) {
         for (const std::string& line : c.lines)
             lines += line + "\n";
         EXPECT_EQ(r.out, lines) << c.code;
-        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--frames",
-                                              std::to_string(c.frames), "--dump-state", "-"},
+        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict",
+                                              "--frames", std::to_string(c.frames), "--dump-state", "-"},
                                              dir, {{"ALSOFT_DRIVERS", "null"}});
-        EXPECT_EQ(run.status, 0) << c.code;
         EXPECT_NE((run.out + run.err).find(c.proof), std::string::npos) << c.code << "\n" << run.out << run.err;
+        // run --strict names what falls back at run time, with where it happened, and exits with 1.
+        EXPECT_EQ(run.status, c.strict.empty() ? 0 : 1) << c.code;
+        const size_t line = run.err.find("ludovant-tool run: strict: ");
+        if (c.strict.empty())
+            EXPECT_EQ(line, std::string::npos) << c.code << "\n" << run.err;
+        else
+            EXPECT_NE(run.err.find(c.strict, line), std::string::npos) << c.code << "\n" << run.err;
     }
 }
 
