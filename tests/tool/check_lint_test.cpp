@@ -480,6 +480,38 @@ TEST(CheckLint, TwoPiReadsAndAnAbsolutePathIsNotMissing) {
                   dir.substr(1) + "/images/a.png\"\n");
 }
 
+// A new maker's Breakout in four scenes (title, game, lost, won), written clean: check names nothing (2*PI, a
+// deleted brick selected by its collision, the speed re-added after the contacts), and played headless through
+// title, game and lost it meets no fallback.
+TEST(CheckLint, CleanBreakoutInFourScenesChecksAndPlaysStrictlyClean) {
+    const std::string dir = MakeTempDir();
+    WriteWholeFile(dir + "/breakout.xml", ReadWholeFile(Fixture("breakout.xml")));
+    std::filesystem::create_directories(dir + "/images");
+    std::filesystem::create_directories(dir + "/sons");
+    const std::string demo = std::string(LUDOVANT_SOURCE_DIR) + "/examples/demo/";
+    for (const auto& [to, from] :
+         std::vector<std::pair<std::string, std::string>>{{"Vide.png", "Vide.png"},
+                                                          {"vide.png", "vide.png"},
+                                                          {"images/balle.png", "images/ennemi0.png"},
+                                                          {"images/raquette.png", "images/bouton.png"},
+                                                          {"images/brique.png", "images/heros_b0.png"},
+                                                          {"sons/boing.wav", "sons/clic.wav"},
+                                                          {"sons/perdu.wav", "sons/pop.wav"},
+                                                          {"sons/musique.wav", "sons/theme.wav"}})
+        WriteWholeFile(dir + "/" + to, ReadWholeFile(demo + from));
+    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "breakout.xml"}, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    WriteWholeFile(dir + "/input.txt", "5 key down Space\n8 key up Space\n");
+    const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "breakout.xml", "--no-render", "--strict",
+                                          "--frames", "600", "--input", "input.txt", "--trace", "trace.jsonl"},
+                                         dir, {{"ALSOFT_DRIVERS", "null"}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string trace = ReadWholeFile(dir + "/trace.jsonl");
+    EXPECT_NE(trace.find("\"deleted\": [\"Brique\"]"), std::string::npos);
+    EXPECT_NE(trace.find("\"sceneName\": \"Perdu\""), std::string::npos);
+}
+
 TEST(CheckLint, CleanMakersGameAndDemoCheckClean) {
     const std::string dir = GameFolder();
     for (const std::string& target : {dir, dir + "/pong.xml"}) {
@@ -492,6 +524,15 @@ TEST(CheckLint, CleanMakersGameAndDemoCheckClean) {
         const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", target}, demo);
         EXPECT_EQ(r.status, 0) << target << "\n" << r.out << r.err;
         EXPECT_EQ(r.out, "");
+    }
+    // Played headless, neither meets a fallback.
+    for (const std::vector<std::string>& game :
+         {std::vector<std::string>{dir, "--xml", "pong.xml"}, std::vector<std::string>{demo}}) {
+        std::vector<std::string> argv = {LUDOVANT_TOOL, "run"};
+        argv.insert(argv.end(), game.begin(), game.end());
+        argv.insert(argv.end(), {"--no-render", "--strict", "--frames", "300"});
+        const ProcessResult run = RunProcess(argv, game[0], {{"ALSOFT_DRIVERS", "null"}});
+        EXPECT_EQ(run.status, 0) << game[0] << "\n" << run.err;
     }
 }
 
