@@ -249,6 +249,13 @@ std::string CaseFolder(const FallbackCase& c) {
 const std::string kPlace = "scene \"Un\", event 0, action 0 ";
 
 const std::vector<FallbackCase> kFallbackCases = {
+    {"ignored-loc",
+     Event(Cond("DepartScene"), Act("ResetTimer", {"pause"}, "true")),
+     "",
+     "",
+     {kPlace + "\"ResetTimer\": warning ignored-loc: loc=\"true\": \"ResetTimer\" names no object and computes "
+               "nothing, so the flag changes nothing (no selection is read); write loc=\"false\""},
+     "\"timers\": [\"pause\"]"},
     {"unknown-animation",
      Event(Cond("DepartScene"), Act("ChangeAnimation", {"Hero", "2"})),
      "",

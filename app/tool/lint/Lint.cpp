@@ -639,6 +639,24 @@ private:
 
     static std::string Fix(const std::string& name) { return name.empty() ? "" : Quote(name); }
 
+    // Whether a call's loc flag can change anything: it chooses the objects an object name means and the list
+    // references are read in, so a call with neither reads it for nothing.
+    static bool ReadsLoc(const ParamKinds& kinds) {
+        for (int k = 0; k < kinds.size(); ++k)
+            switch (kinds[k]) {
+            case ParamKind::Object:
+            case ParamKind::Expression:
+            case ParamKind::Colour:
+            case ParamKind::Text:
+            case ParamKind::Persistence:
+            case ParamKind::Channel:
+                return true;
+            default:
+                break;
+            }
+        return false;
+    }
+
     static const Object* Definition(const Scene& scene, const std::string& name) {
         for (const Object& o : scene.objets)
             if (o.nom == name)
@@ -762,6 +780,11 @@ private:
         }
         here_.parameter = -1;
         CheckSelection(slot, name, params, *kinds, loc);
+        if (loc && !ReadsLoc(*kinds))
+            Add(At("ignored-loc",
+                   "loc=\"true\": " + Quote(name) +
+                       " names no object and computes nothing, so the flag changes nothing (no selection is read)",
+                   "loc=\"false\""));
     }
 
     // A local condition or action looks only at the objects earlier conditions of its event selected (and, for

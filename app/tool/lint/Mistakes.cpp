@@ -139,6 +139,11 @@ const std::vector<MistakeKind> kKinds = {
      "`Egal`, `Toujours` and `DepartScene` answer the same whatever `Contraire` says: the condition is not negated.",
      "`Contraire=\"false\"`; for the opposite, another condition (`VarScene ... !=` for `Egal`).",
      "Contraire=\"true\" on Egal"},
+    {"ignored-loc", false, "`loc=\"true\"` on a condition or an action that names no object and computes nothing",
+     "`loc` chooses which objects a name means and where references are read; `KeyPressed`, `Toujours`, `Scene`, "
+     "`PlaySound` and the like have neither, so the flag changes nothing (often a sign that it was meant for "
+     "another line).",
+     "`loc=\"false\"`.", "KeyPressed, loc=\"true\""},
     {"reference-power", false, "A reference raised to a power: `VAL(vx[])^2`",
      "A reference is replaced by its number as text before the arithmetic reads it, and `-a^b` reads as `-(a^b)`: "
      "with vx = -150, `VAL(vx[])^2` is `-150^2` = -22500.",
