@@ -34,8 +34,8 @@ public:
     // An expression text evaluated for this action.
     double Eval(const std::string& text) const {
         const double value = EvalExp(text, scene, List());
-        if (value == kErrorValue)
-            ReportFallback("bad-expression", [&] { return "\"" + text + "\" gives the error value"; });
+        if (value == kErrorValue && ActiveFallbackWatcher())
+            ReportErrorValue(text);
         return value;
     }
     // The objects parameter 0 designates, determined at the call (the list does not follow later changes of the

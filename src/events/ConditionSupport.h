@@ -56,20 +56,26 @@ public:
     LazyExpression(const std::string* text, SceneIG* scene, const std::vector<int>* objList)
         : text_(text), scene_(scene), objList_(objList), fresh_(text && text->find("random") != std::string::npos) {}
 
+    // Called for every candidate object: the kept value is the fast path (a text drawing random numbers is
+    // never kept).
     double Get() {
-        if (fresh_)
-            return Checked(EvalExp(*text_, scene_, objList_));
-        if (!known_) {
-            value_ = text_ ? Checked(EvalExp(*text_, scene_, objList_)) : 0.0;
-            known_ = true;
-        }
-        return value_;
+        if (known_)
+            return value_;
+        return Compute();
     }
 
 private:
+    double Compute() {
+        if (fresh_)
+            return Checked(EvalExp(*text_, scene_, objList_));
+        value_ = text_ ? Checked(EvalExp(*text_, scene_, objList_)) : 0.0;
+        known_ = true;
+        return value_;
+    }
+
     double Checked(double value) const {
-        if (value == kErrorValue)
-            ReportFallback("bad-expression", [&] { return "\"" + *text_ + "\" gives the error value"; });
+        if (value == kErrorValue && ActiveFallbackWatcher())
+            ReportErrorValue(*text_);
         return value;
     }
 

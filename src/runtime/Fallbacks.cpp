@@ -14,6 +14,10 @@ void FallbackWatcher::Report(const char* code, const std::string& what) {
     first_.index = index_;
 }
 
+void ReportErrorValue(const std::string& text) {
+    ReportFallback("bad-expression", [&] { return "\"" + text + "\" gives the error value"; });
+}
+
 void FallbackWatcher::EndFrame(int sceneIndex) {
     if (count_ > 0 && first_.frame == frame_ && first_.scene < 0)
         first_.scene = sceneIndex;

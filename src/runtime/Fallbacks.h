@@ -47,6 +47,9 @@ inline FallbackWatcher* ActiveFallbackWatcher() {
     return g_fallbackWatcher;
 }
 
+// Reports that an expression text gave the error value (kept out of line: callers are hot loops).
+void ReportErrorValue(const std::string& text);
+
 // Reports a fallback; `what` is only made when something watches.
 template <typename What> inline void ReportFallback(const char* code, What what) {
     if (FallbackWatcher* w = g_fallbackWatcher)

@@ -124,6 +124,10 @@ const std::vector<MistakeCase> kCases = {
      "<Parametre value=\"Balle\"/><Parametre value=\"rebond\"/><Parametre value=\"10\"/>",
      "scene \"Jeu\", event 7, condition 1 \"VarObjet\", parameter 1: warning unset-variable: object variable "
      "\"rebond\" is read but no ModVarObjet of the scene sets it (it reads 0); write \"rebonds\""},
+    {"unset-variable", "\"Pong : Espace pour jouer\"", "\"Dernier score : CAL&quot;VAL(score[])&quot;\"",
+     "scene \"Titre\", event 1, action 0 \"EcrireTexte\", parameter 0: warning unset-variable: \"VAL(score[])\": "
+     "scene variable \"score\" is read but no ModVarScene of the scene sets it (it reads 0: scene \"Jeu\" sets it, "
+     "but scene variables do not survive a scene change)"},
     {"unset-timer", "\"5\"/><Parametre value=\"acceleration\"", "\"5\"/><Parametre value=\"accel\"",
      "scene \"Jeu\", event 5, condition 0 \"Timer\", parameter 1: warning unset-timer: no ResetTimer of the scene "
      "starts timer \"accel\" (the condition holds in every frame)"},

@@ -639,6 +639,23 @@ private:
 
     static std::string Fix(const std::string& name) { return name.empty() ? "" : Quote(name); }
 
+    // For a scene variable read where nothing sets it: the other scenes that set it, which do not hand it over.
+    std::string ElsewhereSet(const std::string& name) const {
+        std::string scenes;
+        for (size_t i = 0; i < game_.scenes.size(); ++i) {
+            if (static_cast<int>(i) == here_.sceneIndex)
+                continue;
+            for (const Event& e : game_.scenes[i].events)
+                for (size_t a = 0; a < e.actions.size() && a < e.actionsParametres.size(); ++a)
+                    if (e.actions[a] == "ModVarScene" && !e.actionsParametres[a].empty() &&
+                        e.actionsParametres[a][0] == name &&
+                        scenes.find(Quote(game_.scenes[i].nom)) == std::string::npos)
+                        scenes += (scenes.empty() ? "" : ", ") + Quote(game_.scenes[i].nom);
+        }
+        return scenes.empty() ? ""
+                              : ": scene " + scenes + " sets it, but scene variables do not survive a scene change";
+    }
+
     // Whether a call's loc flag can change anything: it chooses the objects an object name means and the list
     // references are read in, so a call with neither reads it for nothing.
     static bool ReadsLoc(const ParamKinds& kinds) {
@@ -936,7 +953,7 @@ private:
             if (here_.slot == 'c' && !facts_.sceneVariables.count(text))
                 Add(At("unset-variable",
                        "scene variable " + Quote(text) +
-                           " is read but no ModVarScene of the scene sets it (it reads 0)",
+                           " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(text) + ")",
                        Fix(Closest(text, List(facts_.sceneVariables)))));
             break;
         case ParamKind::ObjectVariable:
@@ -1094,7 +1111,8 @@ private:
                         valid.emplace_back(k);
                     Add(At("unset-variable",
                            Quote(reference) + ": scene variable " + Quote(name) +
-                               " is read but no ModVarScene of the scene sets it (it reads 0)",
+                               " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(name) +
+                               ")",
                            Fix(Closest(name, valid))));
                 }
             }
