@@ -128,6 +128,23 @@ const std::vector<MistakeCase> kCases = {
      "scene \"Titre\", event 1, action 0 \"EcrireTexte\", parameter 0: warning unset-variable: \"VAL(score[])\": "
      "scene variable \"score\" is read but no ModVarScene of the scene sets it (it reads 0: scene \"Jeu\" sets it, "
      "but scene variables do not survive a scene change)"},
+    // An element without Type is skipped by the reader: the conditions after it are counted as the player counts
+    // them.
+    {"loose-boolean",
+     "<Condition><Type value=\"KeyPressed\" loc=\"false\" Contraire=\"false\"/><Parametre "
+     "value=\"Right\"/></Condition>\n<Condition><Type value=\"PosX\" loc=\"false\" Contraire=\"false\"/>",
+     "<Condition><Parametre value=\"Right\"/></Condition>\n<Condition><Type value=\"KeyPressed\" loc=\"false\" "
+     "Contraire=\"false\"/><Parametre value=\"Right\"/></Condition>\n<Condition><Type value=\"PosX\" "
+     "loc=\"false\" Contraire=\"False\"/>",
+     "game: warning reader: Chargement : Aucune informations sur les param\xC3\xA8tres d'une condition d'un "
+     "\xC3\xA9v\xC3\xA8nement\nscene \"Jeu\", event 1, condition 1 \"PosX\": warning loose-boolean: "
+     "Contraire=\"False\" reads as false; write \"false\""},
+    {"colour-range", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"40\"", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"300\"",
+     "scene \"Titre\", background colour: warning colour-range: the background colour has a component outside 0 to "
+     "255 (b=\"300\" is drawn as 44); write numbers from 0 to 255"},
+    {"window-size", "<WindowW value=\"640\"/>", "<WindowW value=\"20000\"/>",
+     "Info/WindowW: warning window-size: WindowW 20000 is outside 1 to 8192 (the window is 8192 pixels, the game's "
+     "view stays 20000); write a size from 1 to 8192"},
     {"unset-timer", "\"5\"/><Parametre value=\"acceleration\"", "\"5\"/><Parametre value=\"accel\"",
      "scene \"Jeu\", event 5, condition 0 \"Timer\", parameter 1: warning unset-timer: no ResetTimer of the scene "
      "starts timer \"accel\" (the condition holds in every frame)"},

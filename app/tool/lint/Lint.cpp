@@ -23,6 +23,7 @@
 #include "platform/Image.h"
 #include "platform/Keys.h"
 #include "runtime/ClosestName.h"
+#include "runtime/FrameLoop.h"
 #include "runtime/algo.h"
 
 namespace {
@@ -187,6 +188,19 @@ public:
         for (const std::string& line : in_.readerLines)
             Add(Global("reader", line, ""));
         CheckImages();
+        // The window's sides are brought within what a window can be.
+        for (const auto& [side, value] : {std::make_pair("WindowW", game_.windowW), {"WindowH", game_.windowH}})
+            if (value < kMinWindowSide || value > kMaxWindowSide) {
+                Finding f =
+                    Global("window-size",
+                           std::string(side) + " " + std::to_string(value) + " is outside " +
+                               std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                               " (the window is " + std::to_string(std::clamp(value, kMinWindowSide, kMaxWindowSide)) +
+                               " pixels, the game's view stays " + std::to_string(value) + ")",
+                           "a size from " + std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide));
+                f.place = std::string("Info/") + side;
+                Add(f);
+            }
         for (size_t s = 0; s < game_.scenes.size(); ++s)
             CheckScene(static_cast<int>(s));
         for (const auto& [key, place] : variablesSet_) {
@@ -529,6 +543,18 @@ private:
         const Scene& scene = game_.scenes[static_cast<size_t>(s)];
         here_ = Place();
         here_.sceneIndex = s;
+        // The background colour: each component taken modulo 256, as the window is given it.
+        std::string drawn;
+        for (const auto& [name, value] : {std::make_pair("r", scene.r), {"v", scene.v}, {"b", scene.b}})
+            if (value < 0 || value > 255)
+                drawn += (drawn.empty() ? "" : ", ") + std::string(name) + "=\"" + std::to_string(value) +
+                         "\" is drawn as " + std::to_string(static_cast<uint8_t>(value));
+        if (!drawn.empty()) {
+            Finding f = At("colour-range", "the background colour has a component outside 0 to 255 (" + drawn + ")",
+                           "numbers from 0 to 255");
+            f.place = "background colour";
+            Add(f);
+        }
         facts_ = SceneFacts();
         for (const Object& o : scene.objets)
             facts_.objects.insert(o.nom);

@@ -87,8 +87,12 @@ const std::vector<MistakeKind> kKinds = {
      "Three numbers from 0 to 255 separated by `;`: `10;200;30`; `#ff8000` is `255;128;0`.", "10,200,30"},
     {"colour-range", false, "A colour component outside 0 to 255",
      "Each component is truncated to a whole number and only its low 8 bits count: 256 is drawn as 0, 300 as 44, "
-     "-5 as 251; beyond -32768 to 32767 it is 0.",
+     "-5 as 251; beyond -32768 to 32767 it is 0. A scene's background colour `r`, `v`, `b` likewise.",
      "A number from 0 to 255.", "300;-5;128"},
+    {"window-size", false, "A window side outside 1 to 8192 pixels",
+     "The window is made within 1 to 8192 pixels, while the game's view keeps the size written: the picture is "
+     "scaled to fit.",
+     "`WindowW` and `WindowH` from 1 to 8192.", "20000"},
     {"colour-extra-parts", false, "A colour of more than three `;`-separated parts",
      "Only red, green and blue are read; a fourth part (meant as transparency) is ignored: texts are opaque.",
      "Three parts: `255;200;0`.", "255;200;0;128"},
