@@ -1,6 +1,6 @@
 // Sound actions: free sounds and musics ("PlaySound", "PlayMusic") and the 16 sound and 16 music channels
 // (play, stop, pause, play again by channel number).
-#include <cstdio>
+#include <filesystem>
 
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
@@ -33,11 +33,12 @@ template <class T> void CheckStarted(const T& playing) {
         return;
     if (!g_fallbackWatcher)
         return;
-    std::FILE* f = std::fopen(playing.fichier.c_str(), "rb");
-    if (f)
-        std::fclose(f);
-    ReportFallback(f ? "undecodable-sound" : "missing-sound", [&] {
-        return "\"" + playing.fichier + (f ? "\" does not decode: it is silent" : "\" opens nothing: it is silent");
+    // Looked up, not opened: opening a named pipe would wait for a writer.
+    std::error_code error;
+    const bool exists = std::filesystem::exists(playing.fichier, error);
+    ReportFallback(exists ? "undecodable-sound" : "missing-sound", [&] {
+        return "\"" + playing.fichier +
+               (exists ? "\" does not decode: it is silent" : "\" opens nothing: it is silent");
     });
 }
 

@@ -3,7 +3,7 @@
 // written to the log.
 #include "scene/Loading.h"
 
-#include <fstream>
+#include <filesystem>
 
 #include "events/Chercher.h"
 #include "events/EventTables.h"
@@ -64,9 +64,14 @@ bool LoadImages(const Game& game, GameIG& resources) {
         const std::string file = i < game.fichiersImages.size() ? game.fichiersImages[i] : std::string();
         if (file.empty() || !resources.images.back().LoadFromFile(file)) {
             EcrireLog("Chargement images", "N'a pas pu charger le fichier " + file + " pour l'image nommé " + name);
-            ReportFallback(file.empty() || !std::ifstream(file) ? "missing-image" : "undecodable-image", [&] {
-                return "image " + name + ": \"" + file + "\" did not load: the default image is drawn";
-            });
+            if (ActiveFallbackWatcher()) {
+                // Looked up, not opened: opening a named pipe would wait for a writer.
+                std::error_code error;
+                const bool exists = !file.empty() && std::filesystem::exists(file, error);
+                ReportFallback(exists ? "undecodable-image" : "missing-image", [&] {
+                    return "image " + name + ": \"" + file + "\" did not load: the default image is drawn";
+                });
+            }
         }
     }
     return true;

@@ -270,6 +270,18 @@ std::string CaseFolder(const FallbackCase& c) {
 const std::string kPlace = "scene \"Un\", event 0, action 0 ";
 
 const std::vector<FallbackCase> kFallbackCases = {
+    {"random-bound",
+     Event(Cond("DepartScene"),
+           Act("ModVarScene", {"n", "6", "="}) + Act("ModVarScene", {"de", "VAL(random[n])", "="})) +
+         Event(Cond("VarScene", {"de", "VAL(n[])", "&lt;"}), ""),
+     "",
+     "",
+     {kPlace.substr(0, kPlace.size() - 9) + "action 1 \"ModVarScene\", parameter 1: error random-bound: "
+                                            "\"VAL(random[n])\": the bound of random is read as a whole number "
+                                            "written out, not computed (it reads as 0); write a whole number, as "
+                                            "VAL(random[10]); for a computed bound, scale a fixed one: "
+                                            "VAL(random[1000])*VAL(n[])/1000"},
+     "[\"de\", 0]"},
     {"ignored-loc",
      Event(Cond("DepartScene"), Act("ResetTimer", {"pause"}, "true")),
      "",

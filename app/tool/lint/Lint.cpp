@@ -117,6 +117,17 @@ std::vector<std::string> Strings(const std::vector<std::string_view>& words) {
     return std::vector<std::string>(words.begin(), words.end());
 }
 
+// Digits, with a sign in front at most.
+bool WholeNumber(const std::string& text) {
+    size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
 std::string Join(const std::vector<std::string>& words) {
     std::string out;
     for (const std::string& w : words)
@@ -1131,6 +1142,17 @@ private:
                                    " is read but no ModVarObjet of the scene sets it (it reads 0)",
                                Fix(Closest(property, valid))));
                     }
+                } else if (name == "random" && !WholeNumber(property)) {
+                    // The bound is read as written, the way atoi reads a number: not computed.
+                    char* stop = nullptr;
+                    const long bound = std::strtol(property.c_str(), &stop, 10);
+                    Add(At("random-bound",
+                           Quote(reference) +
+                               ": the bound of random is read as a whole number written out, not "
+                               "computed (it reads as " +
+                               std::to_string(stop == property.c_str() ? 0 : bound) + ")",
+                           "a whole number, as VAL(random[10]); for a computed bound, scale a fixed one: "
+                           "VAL(random[1000])*VAL(n[])/1000"));
                 } else if (!In(name, SceneValueKeywords()) && !facts_.sceneVariables.count(name)) {
                     std::vector<std::string> valid = List(facts_.sceneVariables);
                     for (std::string_view k : SceneValueKeywords())

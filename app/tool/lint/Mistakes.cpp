@@ -148,6 +148,12 @@ const std::vector<MistakeKind> kKinds = {
      "`PlaySound` and the like have neither, so the flag changes nothing (often a sign that it was meant for "
      "another line).",
      "`loc=\"false\"`.", "KeyPressed, loc=\"true\""},
+    {"random-bound", true, "A bound of `VAL(random[...])` that is not a whole number written out",
+     "The bound is read as text the way `atoi` reads it, never computed: `VAL(random[10.5])` draws up to 10, "
+     "`VAL(random[VAL(n[])])` up to 0, so it always gives 0.",
+     "A whole number: `VAL(random[10])`; for a computed bound, scale a fixed one: "
+     "`VAL(random[1000])*VAL(n[])/1000`.",
+     "VAL(random[VAL(n[])])"},
     {"reference-power", false, "A reference raised to a power: `VAL(vx[])^2`",
      "A reference is replaced by its number as text before the arithmetic reads it, and `-a^b` reads as `-(a^b)`: "
      "with vx = -150, `VAL(vx[])^2` is `-150^2` = -22500.",
