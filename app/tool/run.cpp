@@ -20,6 +20,7 @@
 #include "platform/sfml/OffscreenWindow.h"
 #include "runtime/Fallbacks.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/Latin1.h"
 #include "runtime/Log.h"
 #include "runtime/Random.h"
 #include "runtime/StateDump.h"
@@ -65,21 +66,6 @@ const char* kHelp =
     "could be read, no display could be opened (without --no-render) or an output could not be written, or\n"
     "with --strict a fallback was met, 2 for a usage error, 130 when SIGINT ended the run.\n";
 
-// A game's text (ISO-8859-1 bytes) as UTF-8.
-std::string Utf8(const std::string& s) {
-    std::string out;
-    for (char ch : s) {
-        const unsigned char b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xc0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3f));
-        }
-    }
-    return out;
-}
-
 // The line --strict writes for the first fallback met.
 std::string StrictLine(const FallbackWatcher::Met& met, long count, const std::vector<std::string>& sceneNames) {
     std::string where = "frame " + std::to_string(met.frame);
@@ -92,7 +78,7 @@ std::string StrictLine(const FallbackWatcher::Met& met, long count, const std::v
         where += " (loading)";
     if (met.slot)
         where += std::string(met.slot == 'c' ? ", condition " : ", action ") + std::to_string(met.index);
-    return "ludovant-tool run: strict: " + where + ": " + met.code + ": " + Utf8(met.what) +
+    return "ludovant-tool run: strict: " + where + ": " + met.code + ": " + Latin1ToUtf8(met.what) +
            (count > 1 ? " (and " + std::to_string(count - 1) + " more fallback" + (count > 2 ? "s" : "") + " met)"
                       : "") +
            "; see ludovant-tool check";

@@ -2,6 +2,7 @@
 // the "Common mistakes" page, and the ways a finding is written (a line of text, a JSON object).
 #include <cstdio>
 
+#include "runtime/Latin1.h"
 #include "tool/lint/Lint.h"
 
 namespace {
@@ -231,19 +232,8 @@ std::string Readable(const std::string& s) {
         bool ok = n > 0 && i + n <= s.size();
         for (size_t k = 1; ok && k < n; ++k)
             ok = (static_cast<unsigned char>(s[i + k]) >> 6) == 2;
-        if (!ok) {
-            std::string out;
-            for (char ch : s) {
-                const unsigned char b = static_cast<unsigned char>(ch);
-                if (b < 0x80) {
-                    out += ch;
-                } else {
-                    out += static_cast<char>(0xc0 | (b >> 6));
-                    out += static_cast<char>(0x80 | (b & 0x3f));
-                }
-            }
-            return out;
-        }
+        if (!ok)
+            return Latin1ToUtf8(s);
         i += n;
     }
     return s;
