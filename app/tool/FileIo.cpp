@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,13 +46,20 @@ bool WriteFileBytes(const std::string& path, const std::string& content, std::st
     ok = std::fflush(file) == 0 && ok;
     const int savedErrno = errno;
     ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0)
-        ok = false;
     if (!ok) {
         *error = std::strerror(errno ? errno : savedErrno);
         std::remove(temporary.c_str());
+        return false;
     }
-    return ok;
+    // Replaces an existing file on every system (C's rename refuses to on Windows).
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    if (renamed) {
+        *error = renamed.message();
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool ToolPassPhrase(const std::string& envName, const char* command, std::string* passphrase) {

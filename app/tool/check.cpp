@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "model/OpenSaveGame.h"
 
 #include "model/PackagedGame.h"
+#include "platform/Files.h"
 #include "runtime/Log.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
@@ -91,7 +93,7 @@ std::vector<std::string> ReaderFindings(const std::string& log) {
 
 std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::string* error) {
     if (!preferXml) {
-        const std::string packed = folder + "/gam.elv";
+        const std::string packed = (std::filesystem::path(folder) / "gam.elv").string();
         struct stat info;
         if (stat(packed.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             return packed;
@@ -106,30 +108,26 @@ std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::st
         closedir(d);
     }
     if (xmls.size() == 1)
-        return folder + "/" + xmls[0];
+        return (std::filesystem::path(folder) / xmls[0]).string();
     *error = xmls.empty() ? "'" + folder + "' holds no gam.elv and no .xml game file"
                           : "'" + folder + "' holds several .xml files: name the game file";
     return "";
 }
 
 std::vector<std::string> NewerXmlBeside(const std::string& packedFile) {
+    namespace fs = std::filesystem;
     std::vector<std::string> newer;
-    struct stat packed;
-    if (stat(packedFile.c_str(), &packed) != 0)
+    std::error_code ec;
+    const fs::file_time_type packed = fs::last_write_time(packedFile, ec);
+    if (ec)
         return newer;
-    const size_t slash = packedFile.rfind('/');
+    const size_t slash = packedFile.find_last_of(kPathSeparators);
     const std::string prefix = slash == std::string::npos ? std::string() : packedFile.substr(0, slash + 1);
-    if (DIR* d = opendir(prefix.empty() ? "." : prefix.c_str())) {
-        while (dirent* entry = readdir(d)) {
-            const std::string name = entry->d_name;
-            struct stat info;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 &&
-                stat((prefix + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                (info.st_mtim.tv_sec > packed.st_mtim.tv_sec ||
-                 (info.st_mtim.tv_sec == packed.st_mtim.tv_sec && info.st_mtim.tv_nsec > packed.st_mtim.tv_nsec)))
-                newer.push_back(prefix + name);
-        }
-        closedir(d);
+    for (fs::directory_iterator it(prefix.empty() ? "." : prefix, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 && it->is_regular_file(ec) &&
+            fs::last_write_time(prefix + name, ec) > packed && !ec)
+            newer.push_back(prefix + name);
     }
     std::sort(newer.begin(), newer.end());
     return newer;
@@ -223,7 +221,7 @@ int ToolCheck(int argc, char** argv) {
     if (input.empty())
         return Usage("which game? (check GAME.xml or check gam.elv)");
     if (!dirGiven) {
-        const size_t slash = input.rfind('/');
+        const size_t slash = input.find_last_of(kPathSeparators);
         dir = slash == std::string::npos ? std::string() : input.substr(0, slash);
         if (slash == 0)
             dir = "/";

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Console.h"
 #include "platform/sfml/ErrorSink.h"
 #include "tool/commands.h"
 
@@ -31,6 +32,7 @@ void Usage(FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    PrepareConsole();
     InstallErrorSink();
     if (argc < 2) {
         Usage(stderr);

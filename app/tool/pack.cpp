@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/PackagedGame.h"
+#include "platform/Files.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
 #include "tool/lint/Lint.h"
@@ -69,7 +70,7 @@ int ToolPack(int argc, char** argv) {
     if (input.empty())
         return Usage("which game file? (pack GAME.xml)");
     if (output.empty()) {
-        const size_t slash = input.rfind('/');
+        const size_t slash = input.find_last_of(kPathSeparators);
         output = (slash == std::string::npos ? std::string() : input.substr(0, slash + 1)) + "gam.elv";
     }
     std::string passphrase;
@@ -108,7 +109,7 @@ int ToolPack(int argc, char** argv) {
     LintInput lint;
     lint.game = &loaded.game;
     lint.xml = loaded.xml;
-    const size_t slash = input.rfind('/');
+    const size_t slash = input.find_last_of(kPathSeparators);
     lint.dir = slash == std::string::npos ? std::string() : input.substr(0, slash == 0 ? 1 : slash);
     lint.readerLines = loaded.readerLines;
     int errors = 0, warnings = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 
 #include "events/EventTables.h"
 #include "model/Game.h"
+#include "platform/Files.h"
 #include "platform/sfml/SfmlWindow.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Random.h"
@@ -55,13 +57,16 @@ struct Stamp {
 };
 
 Stamp StampOf(const std::string& path) {
-    struct stat info;
+    namespace fs = std::filesystem;
     Stamp s;
-    if (stat(path.c_str(), &info) != 0)
+    std::error_code ec;
+    const fs::file_time_type written = fs::last_write_time(path, ec);
+    if (ec)
         return s;
+    const uintmax_t size = fs::file_size(path, ec);
     s.exists = true;
-    s.mtime = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-    s.size = static_cast<long long>(info.st_size);
+    s.mtime = static_cast<long long>(written.time_since_epoch().count());
+    s.size = ec ? 0 : static_cast<long long>(size);
     return s;
 }
 
@@ -217,7 +222,7 @@ int ToolPlay(int argc, char** argv) {
         input = file;
     }
     // The game's files are named relative to its directory: play from there, as the player would.
-    const size_t slash = input.rfind('/');
+    const size_t slash = input.find_last_of(kPathSeparators);
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : input.substr(0, slash);
     const std::string xml = slash == std::string::npos ? input : input.substr(slash + 1);
     if (chdir(dir.c_str()) != 0) {

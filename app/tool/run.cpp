@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -15,6 +16,7 @@
 
 #include "model/Game.h"
 #include "platform/Display.h"
+#include "platform/Files.h"
 #include "platform/InputScript.h"
 #include "platform/sfml/ErrorSink.h"
 #include "platform/sfml/OffscreenWindow.h"
@@ -91,12 +93,11 @@ int Usage(const std::string& message) {
 
 // An absolute form of a path given on the command line, so it survives the change of directory.
 std::string Absolute(const std::string& path) {
-    if (path.empty() || path[0] == '/')
+    if (path.empty() || std::filesystem::path(path).is_absolute())
         return path;
-    char buf[PATH_MAX];
-    if (!getcwd(buf, sizeof buf))
-        return path;
-    return std::string(buf) + "/" + path;
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    return ec ? path : (cwd / path).string();
 }
 
 bool ReadFile(const std::string& path, std::string& content) {
@@ -131,7 +132,7 @@ bool ParseFrames(const std::string& text, std::set<long>* frames) {
 
 // F with the iteration before its extension: state.json at 60 is state-60.json.
 std::string NumberedPath(const std::string& path, long frame) {
-    const size_t slash = path.rfind('/');
+    const size_t slash = path.find_last_of(kPathSeparators);
     const size_t dot = path.rfind('.');
     const std::string n = "-" + std::to_string(frame);
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
@@ -144,7 +145,7 @@ std::string NumberedPath(const std::string& path, long frame) {
 bool OutputFolderWritable(const std::string& path, const char* what) {
     if (path.empty() || path == "-")
         return true;
-    const size_t slash = path.rfind('/');
+    const size_t slash = path.find_last_of(kPathSeparators);
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat info;
     const char* reason = nullptr;

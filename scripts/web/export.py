@@ -1,40 +1,20 @@
 """Writes the static web site of a game: the page, the web player (.js/.wasm), the game's description (gam.elv
 decrypted at export, so the browser needs no cipher) and every file it names, and the default font."""
-import argparse
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import game_files  # noqa: E402  (scripts/game_files.py)
+from game_files import (DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, fail, find_font,  # noqa: E402
+                        run)
+
+game_files.PROG = "export-web"
 WEB_BUILD = os.path.join(ROOT, "build", "web")
-# Actions whose first parameter is a sound or music file.
-SOUND_ACTIONS = {"PlaySound", "PlayMusic", "PlaySoundCanal", "PlayMusicCanal"}
-# The default images of a game directory, shipped when present.
-DEFAULT_IMAGES = ["Vide.png", "vide.png"]
-FONT_PATHS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
-
-
-def fail(message, status=1):
-    print("export-web: " + message, file=sys.stderr)
-    sys.exit(status)
-
-
-def run(command, what, env=None, quiet=False):
-    # From the repository, wherever the export was started: CMake looks for its presets in the working folder.
-    try:
-        result = subprocess.run(command, env=env, cwd=ROOT, stdout=subprocess.PIPE if quiet else None,
-                                stderr=subprocess.STDOUT if quiet else None, text=True)
-    except OSError as e:
-        fail("%s: %s" % (what, e))
-    if result.returncode != 0:
-        if quiet and result.stdout:
-            sys.stderr.write(result.stdout[-4000:])
-        fail("%s failed (exit status %d)" % (what, result.returncode))
 
 
 def build_player():
@@ -65,84 +45,15 @@ def build_player():
     return WEB_BUILD
 
 
-def decrypt(packed, out_xml):
-    """Decrypts gam.elv with the player's pass-phrase setting through ludovant-tool unpack."""
-    tool = os.environ.get("LUDOVANT_TOOL")
-    if not tool:
-        run([os.path.join(ROOT, "scripts", "install-deps")], "installing the desktop build's packages")
-        release = os.path.join(ROOT, "build", "release")
-        if not os.path.isfile(os.path.join(release, "CMakeCache.txt")):
-            run(["cmake", "--preset", "release"], "configuring ludovant-tool", quiet=True)
-        run(["cmake", "--build", "--preset", "release", "--target", "ludovant-tool", "-j%d" % (os.cpu_count() or 1)],
-            "building ludovant-tool", quiet=True)
-        tool = os.path.join(release, "ludovant-tool")
-    run([tool, "unpack", packed, "-o", out_xml],
-        "decrypting %s (ludovant-tool unpack; set LUDOVANT_PASSPHRASE to the pass phrase the game was packed with)"
-        % packed)
-
-
-def named_files(xml_path):
-    """The files a game names: its images, and the sounds and musics of its actions."""
-    try:
-        tree = ET.parse(xml_path)
-    except (ET.ParseError, OSError) as e:
-        fail("%s is not a readable game file: %s" % (xml_path, e))
-    files = []
-    for image in tree.getroot().iter("Image"):
-        name = image.get("fichier")
-        if name:
-            files.append(("image " + (image.get("nom") or "?"), name))
-    for action in tree.getroot().iter("Action"):
-        kind = action.find("Type")
-        params = action.findall("Parametre")
-        if kind is not None and kind.get("value") in SOUND_ACTIONS and params and params[0].get("value"):
-            files.append(("action " + kind.get("value"), params[0].get("value")))
-    return files
-
-
-def inside(path):
-    """True when a path named by the game stays inside the game folder."""
-    normal = os.path.normpath(path)
-    return not os.path.isabs(path) and normal != ".." and not normal.startswith(".." + os.sep)
-
-
-def find_font():
-    for path in FONT_PATHS:
-        if os.path.isfile(path):
-            return path
-    try:
-        found = subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Sans"], stdout=subprocess.PIPE, text=True)
-        if found.returncode == 0 and os.path.isfile(found.stdout.strip()):
-            return found.stdout.strip()
-    except OSError:
-        pass
-    fail("the default font DejaVu Sans is not installed (package fonts-dejavu-core)")
-
-
 def main():
-    parser = argparse.ArgumentParser(
-        prog="scripts/export-web",
-        description="Exports a game to a static web site playable in a browser.",
-        epilog="GAME_DIR holds gam.elv (decrypted with the pass phrase setting, LUDOVANT_PASSPHRASE) and the files "
-               "the game names; with --xml, the game is read from FILE and its files are looked for beside it.")
-    parser.add_argument("game_dir", nargs="?", help="the game directory (with gam.elv)")
-    parser.add_argument("out_dir", help="where to write the site (created; files of an earlier export replaced)")
-    parser.add_argument("--xml", metavar="FILE", help="read the game from this XML file instead of GAME_DIR/gam.elv")
-    parser.add_argument("--allow-missing", action="store_true",
-                        help="export even when files the game names are missing: the page then does what the player "
-                             "does without them (a log line, and the game goes on)")
-    args = parser.parse_args()
-    if not args.xml and not args.game_dir:
-        parser.error("give a game directory or --xml FILE")
-    if args.xml and args.game_dir:
-        parser.error("give either a game directory or --xml FILE, not both")
-
+    args, game_dir = export_arguments(
+        "Exports a game to a static web site playable in a browser.",
+        "GAME_DIR holds gam.elv (decrypted with the pass phrase setting, LUDOVANT_PASSPHRASE) and the files the "
+        "game names; with --xml, the game is read from FILE and its files are looked for beside it.",
+        "where to write the site (created; files of an earlier export replaced)",
+        "export even when files the game names are missing: the page then does what the player does without them "
+        "(a log line, and the game goes on)")
     started = time.monotonic()
-    game_dir = os.path.dirname(os.path.abspath(args.xml)) if args.xml else os.path.abspath(args.game_dir)
-    if args.xml and not os.path.isfile(args.xml):
-        fail("cannot read the game file '%s' (give the path of the game's XML file)" % args.xml)
-    if not args.xml and not os.path.isfile(os.path.join(game_dir, "gam.elv")):
-        fail("'%s' has no gam.elv (give the game directory, or --xml FILE for an XML game file)" % args.game_dir)
 
     run([os.path.join(ROOT, "scripts", "install-web-deps")], "installing the web build's packages")
     staging = tempfile.mkdtemp(prefix="export-web-")
@@ -153,26 +64,9 @@ def main():
         else:
             decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
 
-        problems, missing, copied = [], [], []
-        for what, name in named_files(game_xml):
-            present = os.path.isfile(os.path.join(game_dir, name))
-            if not inside(name) and (present or not args.allow_missing):
-                problems.append("%s names '%s', outside the game folder: the page cannot serve it (move the file "
-                                "into the game folder and name it from there)" % (what, name))
-            elif not present:
-                (missing if args.allow_missing else problems).append(
-                    "%s names '%s', which is missing from %s" % (what, name, game_dir))
-            elif name not in copied:
-                copied.append(name)
-        for m in missing:
-            print("export-web: warning: %s; exported without it (--allow-missing): the page logs it and plays on, "
-                  "as the player does" % m, file=sys.stderr)
-        if problems:
-            for p in problems:
-                print("export-web: " + p, file=sys.stderr)
-            fail("%d file(s) named by the game cannot be exported; nothing was written. Put the missing files in the "
-                 "game folder, or export anyway with --allow-missing (the page then plays without them, as the player "
-                 "does)" % len(problems))
+        copied = checked_files(game_xml, game_dir, args.allow_missing, "the page cannot serve it",
+                               "the page logs it and plays on, as the player does",
+                               "the page then plays without them, as the player does")
         build = build_player()
         out = os.path.abspath(args.out_dir)
         site_game = os.path.join(out, "game")

@@ -5,17 +5,16 @@
 #include "model/OpenSaveGame.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <string>
 #include <sys/stat.h>
 
 #include <tinyxml.h>
 
 #include "model/XmlNesting.h"
+#include "platform/Numbers.h"
 #include "runtime/Log.h"
 
 namespace {
@@ -45,9 +44,8 @@ bool ReadInt(const char* text, int* value) {
 float ReadNumber(const char* text) {
     if (!text)
         return 0;
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     char* end = nullptr;
-    const double v = strtod_l(text, &end, cLocale);
+    const double v = ParseCDouble(text, &end);
     if (end == text)
         return 0;
     return static_cast<float>(v);

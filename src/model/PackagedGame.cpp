@@ -6,56 +6,17 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <crypto++/base64.h>
 #include <crypto++/default.h>
 #include <crypto++/filters.h>
 
+#include "platform/Files.h"
+
 namespace {
 
 // Salt (8 bytes) and the encrypted key check (8 bytes) come before any data.
 constexpr size_t kHeaderSize = 16;
-
-// Reads a whole regular file. On failure `error` holds errno (ENOENT for a missing file).
-bool ReadWholeFile(const std::string& path, std::string* content, int* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = errno;
-        return false;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        *error = errno;
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        *error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        return false;
-    }
-    content->clear();
-    content->reserve(static_cast<size_t>(info.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *error = errno;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        content->append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
 
 } // namespace
 
@@ -63,7 +24,7 @@ PackagedGame ReadPackagedGame(const std::string& path, const std::string& passph
     PackagedGame result;
     std::string base64;
     int error = 0;
-    if (!ReadWholeFile(path, &base64, &error)) {
+    if (!ReadRegularFile(path, &base64, &error)) {
         if (error == ENOENT) {
             result.status = PackagedGame::Missing;
             result.reason = "le fichier n'existe pas";

@@ -1,13 +1,16 @@
 // Real-to-text conversions: the standard library's where it has them for floating point, the C library's
-// otherwise (the "C" locale's '.' is the only decimal point these texts use).
+// otherwise (the "C" locale's '.' is the only decimal point these texts use); strtod in the "C" locale, by each
+// system's own call for it.
 #include "platform/Numbers.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
 #include <string>
 
 char* FormatGeneral6(char* first, char* last, double value) {
@@ -30,5 +33,15 @@ bool ParseFixedReal(const char* first, const char* last, double& value) {
         return false;
     value = parsed;
     return true;
+#endif
+}
+
+double ParseCDouble(const char* text, char** end) {
+#ifdef _WIN32
+    static const _locale_t cLocale = _create_locale(LC_ALL, "C");
+    return _strtod_l(text, end, cLocale);
+#else
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtod_l(text, end, cLocale);
 #endif
 }

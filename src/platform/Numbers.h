@@ -10,3 +10,7 @@ char* FormatGeneral6(char* first, char* last, double value);
 // Reads a real in the fixed format (digits with at most one '.', nothing else) from [first, last). False when
 // the value is out of range for a double (`value` is then left unchanged).
 bool ParseFixedReal(const char* first, const char* last, double& value);
+
+// strtod in the "C" locale whatever the process's locale is (game files always write '.'): reads from `text`,
+// sets `*end` past what was read.
+double ParseCDouble(const char* text, char** end);

@@ -9,12 +9,12 @@
 // Constructed before any traced object that lives at namespace scope may register.
 MemTrace MemTracer __attribute__((init_priority(101)));
 
-void MemTrace::AddObj(const std::string& label, long address) {
+void MemTrace::AddObj(const std::string& label, long long address) {
     names.push_back(label);
     addresses.push_back(address);
 }
 
-void MemTrace::DelObj(long address) {
+void MemTrace::DelObj(long long address) {
     // The most recent registration first: objects usually die in the reverse order of their birth.
     for (size_t i = addresses.size(); i-- > 0;) {
         if (addresses[i] == address) {

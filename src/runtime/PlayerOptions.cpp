@@ -15,7 +15,8 @@ constexpr unsigned kMaxScale = 16;
 
 const char kUsage[] =
     "Usage: ludovant [OPTIONS]\n"
-    "Plays the game packaged in gam.elv in the working directory, in a window of the game's size.\n"
+    "Plays the game packaged in gam.elv in the working directory (or beside the program when the working\n"
+    "directory has none), in a window of the game's size.\n"
     "\n"
     "Options:\n"
     "  --fullscreen       start in full screen, at the desktop's resolution\n"

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -40,11 +41,12 @@ size_t Count(const std::string& text, const std::string& what) {
 // A game that plays until it is closed. Its window's size is its own among the tests that share the suite's X
 // display: the window tests find their window by its size, and must not take another test's for theirs.
 constexpr int kEndlessW = 304, kEndlessH = 228;
-std::string EndlessGameDir() {
+constexpr int kBesideW = 288, kBesideH = 216;
+std::string EndlessGameDir(int width = kEndlessW, int height = kEndlessH) {
     const std::string dir = robust::GameDir();
     Game game = robust::OneSceneGame({robust::Kind("Rien")}, {robust::Placed("Rien", 0, 0)}, {});
-    game.windowW = kEndlessW;
-    game.windowH = kEndlessH;
+    game.windowW = width;
+    game.windowH = height;
     robust::WriteGame(dir, game);
     return dir;
 }
@@ -176,6 +178,25 @@ TEST(ConsoleSignals, EndThePlayerWindowLikeACloseRequest) {
         EXPECT_EQ(r.status, status) << "signal " << sig << "\n" << r.err;
         ExpectCompleteReport(r.out);
     }
+}
+
+// A player started from another folder (a double click on an exported game, a shortcut) plays the game packed
+// beside its program when the working directory holds none.
+TEST(PlayerStartedElsewhere, PlaysTheGameBesideItsProgram) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (the test command runs the suite under xvfb-run)";
+    const std::string dir = EndlessGameDir(kBesideW, kBesideH);
+    ASSERT_EQ(RunProcess({LUDOVANT_TOOL, "pack", dir + "/game.xml", "-o", dir + "/gam.elv"}, dir).status, 0);
+    std::filesystem::remove(dir + "/game.xml");
+    std::filesystem::copy_file(LUDOVANT_PLAYER, dir + "/ludovant");
+    WindowWatch watch;
+    watch.wantWidth = kBesideW;
+    watch.wantHeight = kBesideH;
+    watch.signal = SIGTERM;
+    const ProcessResult r = RunProcess({dir + "/ludovant"}, MakeTempDir(), {}, 60, WatchAndClose, &watch);
+    ASSERT_TRUE(watch.closeSent) << "the game window was never seen\n" << r.out;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("introuvable"), std::string::npos) << r.out;
 }
 
 // Sends SIGINT once the child has its handler in place (as shown in /proc: before that, during start-up, the

@@ -361,45 +361,24 @@ def read_png(path_or_bytes):
     return width, height, rows
 
 
-def screenshot(site, work):
-    native_png = os.path.join(work, "native-title.png")
-    native_dump = os.path.join(work, "native-title.json")
-    native = subprocess.run([tool(), "run", DEMO, "--frames", str(TITLE_FRAMES), "--screenshot", native_png,
-                             "--dump-state", native_dump],
-                            stdout=subprocess.DEVNULL, env=dict(os.environ, ALSOFT_DRIVERS="null"))
-    if native.returncode != 0:
-        sys.exit("the native run could not take its screenshot (is there a display? ctest runs under xvfb-run)")
-    query = urllib.parse.urlencode({"frames": TITLE_FRAMES, "render": 1})
-    with Server(site) as server:
-        url, = run_page("http://127.0.0.1:%d/index.html?%s" % (server.port, query), work, ["ludovant-frame"])
-    prefix = "data:image/png;base64,"
-    if not url.startswith(prefix):
-        sys.exit("the page gave no picture of its canvas")
-    web_bytes = base64.b64decode(url[len(prefix):])
-    web_png = os.path.join(work, "web-title.png")
-    with open(web_png, "wb") as f:
-        f.write(web_bytes)
-    nw, nh, native_rows = read_png(native_png)
-    ww, wh, web_rows = read_png(web_bytes)
-    if (nw, nh) != (ww, wh):
-        sys.exit("sizes differ: native %dx%d, web %dx%d" % (nw, nh, ww, wh))
-    # Texts are rasterised by two font engines (FreeType on the desktop, stb_truetype in the page): their glyphs
-    # may sit a pixel or two apart, so the bands of the frame's texts are compared loosely. Everywhere else the
-    # picture must agree block by block: the mean colour of every 8 x 8 block (a missing, misplaced or wrongly
-    # turned sprite, a wrong colour or background changes whole blocks; the two rasterisers only edge pixels).
-    with open(native_dump) as f:
-        texts = json.load(f)["texts"]
+def differing_blocks(native_rows, other_rows, width, height, texts, skip=()):
+    """The shares of 8 x 8 blocks whose mean colour differs by more than BLOCK_TOLERANCE, outside the bands of
+    `texts` (key False) and in them (key True); blocks meeting a rectangle (x0, y0, x1, y1) of `skip` are not
+    compared. A missing, misplaced or wrongly turned sprite, a wrong colour or background changes whole blocks;
+    two text rasterisers only edge pixels."""
     bands = [(t["y"], t["y"] + 1.4 * t["size"]) for t in texts]
     block = 8
     counts = {True: [0, 0], False: [0, 0]}  # in a text band: [blocks, differing blocks]
-    for by in range(0, nh, block):
+    for by in range(0, height, block):
         in_text = any(top - block < by < bottom for top, bottom in bands)
-        for bx in range(0, nw, block):
+        for bx in range(0, width, block):
+            if any(x0 - block < bx < x1 and y0 - block < by < y1 for x0, y0, x1, y1 in skip):
+                continue
             sums = [0] * 6
             count = 0
-            for y in range(by, min(by + block, nh)):
-                n, w = native_rows[y], web_rows[y]
-                for x in range(bx, min(bx + block, nw)):
+            for y in range(by, min(by + block, height)):
+                n, w = native_rows[y], other_rows[y]
+                for x in range(bx, min(bx + block, width)):
                     for k in range(3):
                         sums[k] += n[4 * x + k]
                         sums[3 + k] += w[4 * x + k]
@@ -407,10 +386,49 @@ def screenshot(site, work):
             counts[in_text][0] += 1
             if max(abs(sums[k] - sums[3 + k]) / count for k in range(3)) > BLOCK_TOLERANCE:
                 counts[in_text][1] += 1
-    share = {key: float(d) / max(b, 1) for key, (b, d) in counts.items()}
-    print("title screen: %.2f %% of the blocks differ outside texts, %.2f %% in the texts' bands (native %s, web %s)"
-          % (100 * share[False], 100 * share[True], native_png, web_png))
-    if share[False] > MAX_DIFFERING_BLOCKS or share[True] > MAX_DIFFERING_TEXT_BLOCKS:
+    return {key: float(d) / max(b, 1) for key, (b, d) in counts.items()}
+
+
+def native_title(work):
+    """The native run's picture of the title's TITLE_FRAMES-th frame (its PNG's path) and its state dump."""
+    native_png = os.path.join(work, "native-title.png")
+    native_dump = os.path.join(work, "native-title.json")
+    native = subprocess.run([tool(), "run", DEMO, "--frames", str(TITLE_FRAMES), "--screenshot", native_png,
+                             "--dump-state", native_dump],
+                            stdout=subprocess.DEVNULL, env=dict(os.environ, ALSOFT_DRIVERS="null"))
+    if native.returncode != 0:
+        sys.exit("the native run could not take its screenshot (is there a display? ctest runs under xvfb-run)")
+    with open(native_dump) as f:
+        return native_png, json.load(f)
+
+
+def title_differs(native_png, state, other_png, who, skip=()):
+    """Compares another build's picture of the title with the native one, block by block; texts are rasterised by
+    other font engines (FreeType on the desktop, stb_truetype in the page), so the bands of the frame's texts are
+    compared loosely. Says how much differs; true when too much does."""
+    nw, nh, native_rows = read_png(native_png)
+    ow, oh, other_rows = read_png(other_png)
+    if (nw, nh) != (ow, oh):
+        print("sizes differ: native %dx%d, %s %dx%d" % (nw, nh, who, ow, oh))
+        return True
+    share = differing_blocks(native_rows, other_rows, nw, nh, state["texts"], skip)
+    print("title screen: %.2f %% of the blocks differ outside texts, %.2f %% in the texts' bands (native %s, %s %s)"
+          % (100 * share[False], 100 * share[True], native_png, who, other_png))
+    return share[False] > MAX_DIFFERING_BLOCKS or share[True] > MAX_DIFFERING_TEXT_BLOCKS
+
+
+def screenshot(site, work):
+    native_png, state = native_title(work)
+    query = urllib.parse.urlencode({"frames": TITLE_FRAMES, "render": 1})
+    with Server(site) as server:
+        url, = run_page("http://127.0.0.1:%d/index.html?%s" % (server.port, query), work, ["ludovant-frame"])
+    prefix = "data:image/png;base64,"
+    if not url.startswith(prefix):
+        sys.exit("the page gave no picture of its canvas")
+    web_png = os.path.join(work, "web-title.png")
+    with open(web_png, "wb") as f:
+        f.write(base64.b64decode(url[len(prefix):]))
+    if title_differs(native_png, state, web_png, "web"):
         sys.exit("the page's title screen differs from the native screenshot")
 
 
@@ -735,9 +753,9 @@ def layouts(work):
             page.close()
 
 
-def export_missing(work):
-    """A game naming files that are missing, or outside its folder, is refused at export, each file reported, and
-    nothing is written."""
+def export_missing(work, script="export-web", options=()):
+    """A game naming files that are missing, or outside its folder, is refused at export (by `script`, given
+    `options`), each file reported, and nothing is written: no folder, no zip."""
     game = os.path.join(work, "game")
     os.makedirs(os.path.join(game, "images"), exist_ok=True)
     open(os.path.join(game, "images", "present.png"), "wb").write(open(os.path.join(DEMO, "Vide.png"), "rb").read())
@@ -753,8 +771,8 @@ def export_missing(work):
 ''')
     out = os.path.join(work, "site")
     shutil.rmtree(out, ignore_errors=True)
-    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", os.path.join(game, "game.xml"), out],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    result = subprocess.run([os.path.join(ROOT, "scripts", script), "--xml", os.path.join(game, "game.xml"), out] +
+                            list(options), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     problems = []
     if result.returncode != 1:
         problems.append("exit status %d, not 1" % result.returncode)
@@ -765,8 +783,8 @@ def export_missing(work):
             problems.append("not reported: " + expected)
     if "present.png" in result.stderr:
         problems.append("a present file was reported")
-    if os.path.exists(out):
-        problems.append("the site folder was written")
+    if os.path.exists(out) or os.path.exists(out + ".zip"):
+        problems.append("the output folder was written")
     if problems:
         sys.exit("export of a game with missing files:\n  " + "\n  ".join(problems) + "\n" + result.stderr)
     print("missing files reported at export:\n" + result.stderr)

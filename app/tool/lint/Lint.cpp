@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include "expr/expression.h"
 #include "model/Game.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Keys.h"
 #include "runtime/ClosestName.h"
@@ -46,7 +48,7 @@ std::string Closest(const std::string& text, const std::vector<std::string>& val
 }
 
 std::string BaseName(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
+    return path.substr(path.find_last_of(kPathSeparators) + 1);
 }
 
 // A text as a finding quotes it; a very long one is cut, so that a finding stays one readable line.
@@ -476,7 +478,6 @@ private:
 
     // --- Images ------------------------------------------------------------------------------------------------
 
-    // Where the player, working in the game's folder, opens a file: an absolute path as it is.
     // Remembers where a variable is first set, and names a name with spaces at its ends.
     void NoteSet(const std::string& action, const std::vector<std::string>& params) {
         const bool object = action == "ModVarObjet";
@@ -502,8 +503,9 @@ private:
     // Whether the scene may hold several objects of a name: placed more than once, or created or duplicated.
     bool Several(const std::string& name) const { return several_.count(name) > 0; }
 
+    // Where the player, working in the game's folder, opens a file: an absolute path as it is.
     std::string Path(const std::string& file) const {
-        return in_.dir.empty() || (!file.empty() && file[0] == '/') ? file : in_.dir + "/" + file;
+        return in_.dir.empty() ? file : (std::filesystem::path(in_.dir) / file).string();
     }
 
     std::string FileFix(const std::string& file) const {

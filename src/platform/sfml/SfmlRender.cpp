@@ -6,15 +6,16 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/FontFiles.h"
 
 namespace sfml_render {
 namespace {
@@ -49,24 +50,6 @@ const GpuImage& TextureOf(const Image& image) {
     return *static_cast<const GpuImage*>(image.gpuTexture.get());
 }
 
-std::string FindDefaultFontFile() {
-    std::string path;
-    if (FcInit()) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcChar8* file = nullptr;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            path = reinterpret_cast<const char*>(file);
-        if (match)
-            FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
-    }
-    return path;
-}
-
 } // namespace
 
 double TakeTextureSeconds() {
@@ -78,10 +61,11 @@ double TakeTextureSeconds() {
 const sf::Font* DefaultFont() {
     static const std::unique_ptr<sf::Font> font = [] {
         auto f = std::make_unique<sf::Font>();
-        const std::string found = FindDefaultFontFile();
-        if ((!found.empty() && f->loadFromFile(found)) ||
-            f->loadFromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
-            return f;
+        // Only files that exist are handed to the font loader, which complains of each one it cannot open.
+        std::error_code ec;
+        for (const std::string& file : DefaultFontFiles())
+            if (std::filesystem::is_regular_file(file, ec) && f->loadFromFile(file))
+                return f;
         return std::unique_ptr<sf::Font>();
     }();
     return font.get();

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/ScreenshotPath.h"
 #include "platform/sfml/SfmlKeys.h"
 #include "platform/sfml/SfmlRender.h"
@@ -281,14 +282,14 @@ std::string SfmlWindow::SaveScreenshot() {
     const std::string directory = ScreenshotDirectory();
     if (directory.empty()) {
         EcrireLog("Capture d'écran",
-                  "aucun dossier où écrire (ni le dossier courant, ni ~/Pictures, ni ~) : capture non enregistrée");
+                  std::string("aucun dossier où écrire (") + kScreenshotFoldersTried + ") : capture non enregistrée");
         return std::string();
     }
     const std::string path = NewScreenshotPath(directory, std::time(nullptr));
     if (gameW_ == 0 || gameH_ == 0 || !impl_->picture.getTexture().copyToImage().saveToFile(path)) {
-        EcrireLog("Capture d'écran", "impossible d'écrire " + path);
+        EcrireLog("Capture d'écran", "impossible d'écrire " + FileNameForLog(path));
         return std::string();
     }
-    EcrireLog("Capture d'écran", "enregistrée dans " + path);
+    EcrireLog("Capture d'écran", "enregistrée dans " + FileNameForLog(path));
     return path;
 }

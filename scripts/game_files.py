@@ -1,0 +1,143 @@
+"""What the exports share (scripts/web/export.py, scripts/windows/export.py): the files a game names and whether
+they stay in its folder, the game decrypted through ludovant-tool, the default font, and commands run with their
+failure said in one line. Messages start with the exporting command's name, PROG."""
+import argparse
+import os
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PROG = "export"
+# Actions whose first parameter is a sound or music file.
+SOUND_ACTIONS = {"PlaySound", "PlayMusic", "PlaySoundCanal", "PlayMusicCanal"}
+# The default images of a game directory, shipped when present.
+DEFAULT_IMAGES = ["Vide.png", "vide.png"]
+FONT_PATHS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
+
+
+def export_arguments(description, epilog, out_help, missing_help, zip_help=None):
+    """The command line of an export: GAME_DIR OUT_DIR or --xml FILE OUT_DIR, --allow-missing (and --zip when
+    `zip_help` is given). Returns the arguments and the game's folder, after checking that the game file is
+    there."""
+    parser = argparse.ArgumentParser(prog="scripts/" + PROG, description=description, epilog=epilog)
+    parser.add_argument("game_dir", nargs="?", help="the game directory (with gam.elv)")
+    parser.add_argument("out_dir", help=out_help)
+    parser.add_argument("--xml", metavar="FILE", help="read the game from this XML file instead of GAME_DIR/gam.elv")
+    parser.add_argument("--allow-missing", action="store_true", help=missing_help)
+    if zip_help:
+        parser.add_argument("--zip", action="store_true", help=zip_help)
+    args = parser.parse_args()
+    if not args.xml and not args.game_dir:
+        parser.error("give a game directory or --xml FILE")
+    if args.xml and args.game_dir:
+        parser.error("give either a game directory or --xml FILE, not both")
+    game_dir = os.path.dirname(os.path.abspath(args.xml)) if args.xml else os.path.abspath(args.game_dir)
+    if args.xml and not os.path.isfile(args.xml):
+        fail("cannot read the game file '%s' (give the path of the game's XML file)" % args.xml)
+    if not args.xml and not os.path.isfile(os.path.join(game_dir, "gam.elv")):
+        fail("'%s' has no gam.elv (give the game directory, or --xml FILE for an XML game file)" % args.game_dir)
+    return args, game_dir
+
+
+def fail(message, status=1):
+    print("%s: %s" % (PROG, message), file=sys.stderr)
+    sys.exit(status)
+
+
+def run(command, what, env=None, quiet=False):
+    # From the repository, wherever the export was started: CMake looks for its presets in the working folder.
+    try:
+        result = subprocess.run(command, env=env, cwd=ROOT, stdout=subprocess.PIPE if quiet else None,
+                                stderr=subprocess.STDOUT if quiet else None, text=True)
+    except OSError as e:
+        fail("%s: %s" % (what, e))
+    if result.returncode != 0:
+        if quiet and result.stdout:
+            sys.stderr.write(result.stdout[-4000:])
+        fail("%s failed (exit status %d)" % (what, result.returncode))
+
+
+def native_tool():
+    """The desktop's ludovant-tool: $LUDOVANT_TOOL, else built (release preset) when needed."""
+    tool = os.environ.get("LUDOVANT_TOOL")
+    if tool:
+        return tool
+    run([os.path.join(ROOT, "scripts", "install-deps")], "installing the desktop build's packages")
+    release = os.path.join(ROOT, "build", "release")
+    if not os.path.isfile(os.path.join(release, "CMakeCache.txt")):
+        run(["cmake", "--preset", "release"], "configuring ludovant-tool", quiet=True)
+    run(["cmake", "--build", release, "--target", "ludovant-tool", "-j%d" % (os.cpu_count() or 1)],
+        "building ludovant-tool", quiet=True)
+    return os.path.join(release, "ludovant-tool")
+
+
+def decrypt(packed, out_xml):
+    """Decrypts gam.elv with the player's pass-phrase setting through ludovant-tool unpack."""
+    run([native_tool(), "unpack", packed, "-o", out_xml],
+        "decrypting %s (ludovant-tool unpack; set LUDOVANT_PASSPHRASE to the pass phrase the game was packed with)"
+        % packed)
+
+
+def named_files(xml_path):
+    """The files a game names: its images, and the sounds and musics of its actions."""
+    try:
+        tree = ET.parse(xml_path)
+    except (ET.ParseError, OSError) as e:
+        fail("%s is not a readable game file: %s" % (xml_path, e))
+    files = []
+    for image in tree.getroot().iter("Image"):
+        name = image.get("fichier")
+        if name:
+            files.append(("image " + (image.get("nom") or "?"), name))
+    for action in tree.getroot().iter("Action"):
+        kind = action.find("Type")
+        params = action.findall("Parametre")
+        if kind is not None and kind.get("value") in SOUND_ACTIONS and params and params[0].get("value"):
+            files.append(("action " + kind.get("value"), params[0].get("value")))
+    return files
+
+
+def inside(path):
+    """True when a path named by the game stays inside the game folder."""
+    normal = os.path.normpath(path)
+    return not os.path.isabs(path) and normal != ".." and not normal.startswith(".." + os.sep)
+
+
+def find_font():
+    for path in FONT_PATHS:
+        if os.path.isfile(path):
+            return path
+    try:
+        found = subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Sans"], stdout=subprocess.PIPE, text=True)
+        if found.returncode == 0 and os.path.isfile(found.stdout.strip()):
+            return found.stdout.strip()
+    except OSError:
+        pass
+    fail("the default font DejaVu Sans is not installed (package fonts-dejavu-core)")
+
+
+def checked_files(game_xml, game_dir, allow_missing, outside_why, plays_on, plays_without):
+    """The game's named files that are present and inside its folder, each once. When any is missing or outside
+    the folder, every such file is reported and the export fails before anything is written; with
+    `allow_missing`, a missing one is a warning instead. The words say what goes wrong with an outside file
+    (`outside_why`), and what the exported game does without a missing one (`plays_on`, `plays_without`)."""
+    problems, missing, copied = [], [], []
+    for what, name in named_files(game_xml):
+        present = os.path.isfile(os.path.join(game_dir, name))
+        if not inside(name) and (present or not allow_missing):
+            problems.append("%s names '%s', outside the game folder: %s (move the file into the game folder and "
+                            "name it from there)" % (what, name, outside_why))
+        elif not present:
+            (missing if allow_missing else problems).append(
+                "%s names '%s', which is missing from %s" % (what, name, game_dir))
+        elif name not in copied:
+            copied.append(name)
+    for m in missing:
+        print("%s: warning: %s; exported without it (--allow-missing): %s" % (PROG, m, plays_on), file=sys.stderr)
+    if problems:
+        for p in problems:
+            print("%s: %s" % (PROG, p), file=sys.stderr)
+        fail("%d file(s) named by the game cannot be exported; nothing was written. Put the missing files in the "
+             "game folder, or export anyway with --allow-missing (%s)" % (len(problems), plays_without))
+    return copied

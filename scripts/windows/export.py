@@ -1,0 +1,112 @@
+"""Writes a game as a folder that plays on Windows: the player named after the game (one .exe, no DLL beside
+it), the game's gam.elv and every file it names, and the default font; with --zip, also that folder zipped."""
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import game_files  # noqa: E402  (scripts/game_files.py)
+from game_files import DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, find_font, native_tool, run  # noqa: E402
+
+game_files.PROG = "export-windows"
+WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
+# Characters Windows refuses in a file name, and names it reserves for devices.
+FORBIDDEN = re.compile(r'[<>:"/\\|?*\x00-\x1f]')
+RESERVED = {"CON", "PRN", "AUX", "NUL"} | {"COM%d" % i for i in range(1, 10)} | {"LPT%d" % i for i in range(1, 10)}
+
+
+def build_player():
+    """Builds (or brings up to date) ludovant.exe; returns its path."""
+    if not os.path.isfile(os.path.join(WINDOWS_BUILD, "CMakeCache.txt")):
+        run(["cmake", "--preset", "windows"], "configuring the Windows player", quiet=True)
+    player = os.path.join(WINDOWS_BUILD, "ludovant.exe")
+    before = os.stat(player).st_mtime_ns if os.path.exists(player) else None
+    started = time.monotonic()
+    run(["cmake", "--build", WINDOWS_BUILD, "--target", "ludovant", "-j%d" % min(os.cpu_count() or 1, 2)],
+        "building the Windows player", quiet=True)
+    if os.stat(player).st_mtime_ns != before:
+        print("export-windows: Windows player built (%.1f s)" % (time.monotonic() - started))
+    else:
+        print("export-windows: Windows player up to date")
+    return player
+
+
+def program_name(title):
+    """The player's file name: the game's name as Windows accepts it, else Ludovant."""
+    name = FORBIDDEN.sub("", title or "").strip().rstrip(". ")
+    if not name or name.upper() in RESERVED:
+        name = "Ludovant"
+    return name + ".exe"
+
+
+def main():
+    args, game_dir = export_arguments(
+        "Exports a game to a folder that plays on Windows (double-click the .exe named after the game).",
+        "GAME_DIR holds gam.elv (read with the pass phrase setting, LUDOVANT_PASSPHRASE) and the files the game "
+        "names; with --xml, the game is read from FILE and its files are looked for beside it.",
+        "where to write the folder (created; files of an earlier export replaced)",
+        "export even when files the game names are missing: the player then does without them what it always does "
+        "(a log line, and the game goes on)",
+        "also write OUT_DIR.zip, the folder ready to publish")
+    started = time.monotonic()
+
+    run([os.path.join(ROOT, "scripts", "install-windows-deps")], "installing the Windows build's packages")
+    out = os.path.abspath(args.out_dir)
+    staging = tempfile.mkdtemp(prefix="export-windows-")
+    try:
+        game_xml = os.path.join(staging, "game.xml")
+        if args.xml:
+            shutil.copyfile(args.xml, game_xml)
+        else:
+            decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
+        copied = checked_files(game_xml, game_dir, args.allow_missing,
+                               "the player cannot read it once the folder is moved", "the player logs it and plays on",
+                               "the player then plays without them")
+        # The player decrypts with the pass phrase built into it: a game read with another one (set in
+        # LUDOVANT_PASSPHRASE), or an XML file, is packed with the built-in one.
+        packed = os.path.join(game_dir, "gam.elv")
+        if args.xml or "LUDOVANT_PASSPHRASE" in os.environ:
+            packed = os.path.join(staging, "gam.elv")
+            env = {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"}
+            run([native_tool(), "pack", game_xml, "-o", packed], "packing the game (ludovant-tool pack)", env=env,
+                quiet=True)
+        player = build_player()
+        title = ET.parse(game_xml).getroot().find("Info/Nom")
+        title = title.get("value") if title is not None else ""
+        if os.path.isdir(out):
+            shutil.rmtree(out)
+        os.makedirs(out)
+        shutil.copyfile(packed, os.path.join(out, "gam.elv"))
+    finally:
+        shutil.rmtree(staging, ignore_errors=True)
+    copied += [name for name in DEFAULT_IMAGES if os.path.isfile(os.path.join(game_dir, name)) and name not in copied]
+    for name in copied:
+        target = os.path.join(out, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(os.path.join(game_dir, name), target)
+    exe = program_name(title)
+    shutil.copyfile(player, os.path.join(out, exe))
+    shutil.copyfile(find_font(), os.path.join(out, "DejaVuSans.ttf"))
+
+    size = sum(os.path.getsize(os.path.join(d, n)) for d, _, names in os.walk(out) for n in names)
+    print("export-windows: wrote %s (%s, %d game files, %.1f MB) in %.1f s" %
+          (out, exe, len(copied) + 1, size / 1e6, time.monotonic() - started))
+    if args.zip:
+        archive = out.rstrip(os.sep) + ".zip"
+        top = os.path.basename(out.rstrip(os.sep))
+        with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
+            for d, _, names in sorted(os.walk(out)):
+                for n in sorted(names):
+                    path = os.path.join(d, n)
+                    z.write(path, os.path.join(top, os.path.relpath(path, out)))
+        print("export-windows: wrote %s (%.1f MB)" % (archive, os.path.getsize(archive) / 1e6))
+    print("export-windows: on Windows, double-click %s in the folder; here: wine %s" % (exe, os.path.join(out, exe)))
+
+
+if __name__ == "__main__":
+    main()
