@@ -14,12 +14,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/Game.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
-#include "platform/sfml/ErrorSink.h"
 #include "platform/InputScript.h"
+#include "platform/sfml/ErrorSink.h"
 #include "platform/sfml/OffscreenWindow.h"
+#include "runtime/Fallbacks.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/Latin1.h"
 #include "runtime/Log.h"
 #include "runtime/Random.h"
 #include "runtime/StateDump.h"
@@ -54,12 +57,34 @@ const char* kHelp =
     "                      \"actions\" ({\"event\", \"action\", \"name\"} in the order\n"
     "                      they ran), \"sounds\" (files started), \"created\", \"deleted\" (object names),\n"
     "                      \"sceneChange\" ({\"to\", \"found\"}, when a Scene action ran), \"quit\"}\n"
+    "  --strict            exit with 1 when the game met a silent fallback (a value ignored or replaced by a\n"
+    "                      default, a number the object lacks, a file that did not load); the first one is\n"
+    "                      named on standard error with its frame, scene, event and condition or action, under\n"
+    "                      the code ludovant-tool check gives it\n"
     "\n"
     "The log goes to standard output as in the player, or to standard error when a state dump or the trace\n"
     "goes to standard output. SIGINT (Ctrl+C) or SIGTERM ends the run as a close request would: the current\n"
     "frame finishes and the state is still dumped. Exit status: 0 when the run ended normally, 1 when no game\n"
-    "could be read, no display could be opened (without --no-render) or an output could not be written, 2 for\n"
-    "a usage error, 130 when SIGINT ended the run.\n";
+    "could be read, no display could be opened (without --no-render) or an output could not be written, or\n"
+    "with --strict a fallback was met, 2 for a usage error, 130 when SIGINT ended the run.\n";
+
+// The line --strict writes for the first fallback met.
+std::string StrictLine(const FallbackWatcher::Met& met, long count, const std::vector<std::string>& sceneNames) {
+    std::string where = "frame " + std::to_string(met.frame);
+    if (met.scene >= 0)
+        where += ", scene " + (static_cast<size_t>(met.scene) < sceneNames.size() ? "\"" + sceneNames[met.scene] + "\""
+                                                                                  : std::to_string(met.scene));
+    if (met.event >= 0)
+        where += ", event " + std::to_string(met.event);
+    else
+        where += " (loading)";
+    if (met.slot)
+        where += std::string(met.slot == 'c' ? ", condition " : ", action ") + std::to_string(met.index);
+    return "ludovant-tool run: strict: " + where + ": " + met.code + ": " + Latin1ToUtf8(met.what) +
+           (count > 1 ? " (and " + std::to_string(count - 1) + " more fallback" + (count > 2 ? "s" : "") + " met)"
+                      : "") +
+           "; see ludovant-tool check";
+}
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "ludovant-tool run: %s\nRun 'ludovant-tool run --help' for the options.\n", message.c_str());
@@ -169,7 +194,7 @@ int ToolRun(int argc, char** argv) {
     long frames = 0;
     double dt = 1.0 / 60.0;
     unsigned long seed = 1;
-    bool render = true, dirGiven = false;
+    bool render = true, dirGiven = false, strict = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -221,6 +246,8 @@ int ToolRun(int argc, char** argv) {
                 return Usage("--trace needs a file, or - for standard output");
         } else if (arg == "--no-render") {
             render = false;
+        } else if (arg == "--strict") {
+            strict = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage("unknown option '" + arg + "'");
         } else if (!dirGiven) {
@@ -299,17 +326,26 @@ int ToolRun(int argc, char** argv) {
     TraceRecorder recorder(traceFile ? traceFile : stdout);
     if (traceFile)
         g_activeTrace = &recorder;
+    FallbackWatcher fallbacks;
+    if (strict)
+        g_fallbackWatcher = &fallbacks;
 
     SeedRng(static_cast<uint32_t>(seed));
     OffscreenWindow window(render, dt, std::move(script));
     std::string dump;
     bool dumpFailed = false;
+    std::vector<std::string> sceneNames;
     PlayOptions options;
     options.maxIterations = frames;
     options.xmlGameFile = xmlPath;
     options.afterIteration = [&](const PlaySnapshot& snapshot) {
         if (traceFile)
             recorder.EndFrame(snapshot);
+        if (strict)
+            fallbacks.EndFrame(snapshot.sceneIndex);
+        if (strict && sceneNames.empty())
+            for (const Scene& s : snapshot.game.scenes)
+                sceneNames.push_back(s.nom);
         if (!dumpsDuringRun ||
             !(dumpAt.count(snapshot.iterations) || (dumpEvery > 0 && snapshot.iterations % dumpEvery == 0)))
             return;
@@ -327,6 +363,7 @@ int ToolRun(int argc, char** argv) {
     options.endOnSignals = true;
     int status = PlayGame(window, options);
     g_activeTrace = nullptr;
+    g_fallbackWatcher = nullptr;
     SetLogStream(nullptr);
     std::fflush(stdout);
     if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0) {
@@ -343,6 +380,11 @@ int ToolRun(int argc, char** argv) {
                      "the file cannot be written)\n",
                      screenshotPath.c_str());
         status = 1;
+    }
+    if (const FallbackWatcher::Met* met = fallbacks.First()) {
+        std::fprintf(stderr, "%s\n", StrictLine(*met, fallbacks.Count(), sceneNames).c_str());
+        if (status == 0)
+            status = 1;
     }
     if (!dumpPath.empty() && !dump.empty()) {
         if (dumpPath == "-") {

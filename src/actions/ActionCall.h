@@ -8,6 +8,8 @@
 #include "events/Access.h"
 #include "events/EventTables.h"
 #include "events/Params.h"
+#include "expr/expression.h"
+#include "runtime/Fallbacks.h"
 
 class ActionCall {
 public:
@@ -30,7 +32,12 @@ public:
     // The object list the action's expressions look references up in: the selection when loc is set.
     const std::vector<int>* List() const { return ExpressionList(loc, selection); }
     // An expression text evaluated for this action.
-    double Eval(const std::string& text) const { return EvalExp(text, scene, List()); }
+    double Eval(const std::string& text) const {
+        const double value = EvalExp(text, scene, List());
+        if (value == kErrorValue && ActiveFallbackWatcher())
+            ReportErrorValue(text);
+        return value;
+    }
     // The objects parameter 0 designates, determined at the call (the list does not follow later changes of the
     // selection or of the objects); valid until the next call.
     const std::vector<int>& Designated() const {

@@ -2,17 +2,24 @@
 // evaluated number to the object, which decides what a number outside its animations means.
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
+#include "runtime/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace {
 void ChangeDisplayState(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex,
-                        bool (Object::*setter)(int)) {
+                        bool (Object::*setter)(int), const char* refused, const char* what) {
     const ActionCall call(scene, selection, eventIndex, actionIndex);
     const std::string* value = call.Param(1);
     if (!value)
         return;
-    for (int index : call.Designated())
-        (scene->objects[static_cast<size_t>(index)].*setter)(ToIntField(call.Eval(*value)));
+    for (int index : call.Designated()) {
+        Object& object = scene->objects[static_cast<size_t>(index)];
+        const int n = ToIntField(call.Eval(*value));
+        if (!(object.*setter)(n))
+            ReportFallback(refused, [&] {
+                return "object " + object.nom + " refuses " + what + " " + std::to_string(n) + ": it keeps its own";
+            });
+    }
 }
 
 const ActionEntry kADSActions[] = {
@@ -23,15 +30,15 @@ const ActionEntry kADSActions[] = {
 } // namespace
 
 void ActChangeAnimation(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetAnim);
+    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetAnim, "unknown-animation", "animation");
 }
 
 void ActChangeDirection(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetDirec);
+    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetDirec, "unknown-direction", "direction");
 }
 
 void ActChangeSprite(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetSprite);
+    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetSprite, "unknown-sprite", "image");
 }
 
 ActionTable ADSActionTable() {

@@ -10,6 +10,8 @@
 namespace {
 // The force actions evaluate their parameters once per execution and give every designated object a copy.
 void AppendToDesignated(const ActionCall& call, const Force& force) {
+    if (!(force.persistence >= 0 && force.persistence <= 1))
+        ReportFallback("persistence-range", [&] { return "persistence " + std::to_string(force.persistence); });
     for (int index : call.Designated())
         call.scene->objects[static_cast<size_t>(index)].forces.push_back(force);
 }
@@ -91,6 +93,8 @@ void AddForceVers(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     Force force;
     force.longueur = ToFloatField(call.Eval(*call.Param(2)));
     force.persistence = ToFloatField(call.Eval(*call.Param(3)));
+    if (!(force.persistence >= 0 && force.persistence <= 1))
+        ReportFallback("persistence-range", [&] { return "persistence " + std::to_string(force.persistence); });
     for (int index : call.Designated()) {
         const Object& to = scene->objects[static_cast<size_t>(target)];
         Object& object = scene->objects[static_cast<size_t>(index)];

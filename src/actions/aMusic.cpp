@@ -1,9 +1,12 @@
 // Sound actions: free sounds and musics ("PlaySound", "PlayMusic") and the 16 sound and 16 music channels
 // (play, stop, pause, play again by channel number).
+#include <filesystem>
+
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
 #include "motion/Son.h"
 #include "platform/Clock.h"
+#include "runtime/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -16,11 +19,27 @@ int Channel(const ActionCall& call, int k, const char* invalidMessage) {
     const std::string* text = call.Param(k);
     const int n = text ? ToIntField(call.Eval(*text)) : -1;
     if (n < 0 || n >= SceneIG::kChannels) {
+        ReportFallback("bad-channel", [&] { return "channel " + std::to_string(n) + " is outside 0 to 15"; });
         // Kind 1: reported by an action.
         call.scene->data.errorReport.Add(invalidMessage, "", "", call.eventIndex, 1);
         return -1;
     }
     return n;
+}
+
+// A sound or music that could not start (no file, or one that does not decode) stays silent.
+template <class T> void CheckStarted(const T& playing) {
+    if (!playing.IsStopped())
+        return;
+    if (!g_fallbackWatcher)
+        return;
+    // Looked up, not opened: opening a named pipe would wait for a writer.
+    std::error_code error;
+    const bool exists = std::filesystem::exists(playing.fichier, error);
+    ReportFallback(exists ? "undecodable-sound" : "missing-sound", [&] {
+        return "\"" + playing.fichier +
+               (exists ? "\" does not decode: it is silent" : "\" opens nothing: it is silent");
+    });
 }
 
 // Puts a new sound or music on a channel. The one it replaces is stopped first, then handed over to be
@@ -33,6 +52,7 @@ void ReplaceOnChannel(std::array<std::unique_ptr<T>, N>& channels, int n, const 
         AdoptOrphan(std::move(slot));
     }
     slot = std::make_unique<T>(file);
+    CheckStarted(*slot);
 }
 
 enum class ChannelCommand { Stop, Pause, Play };
@@ -108,14 +128,17 @@ void ActPlaySound(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     // The time spent loading is taken off the next frame, so objects do not jump by it.
     const Clock loading;
     scene->sounds.push_back(std::make_unique<Son>(*file));
+    CheckStarted(*scene->sounds.back());
     if (timeCorrection)
         *timeCorrection = loading.GetElapsedTime();
 }
 
 void ActPlayMusic(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
     const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (const std::string* file = call.Param(0))
+    if (const std::string* file = call.Param(0)) {
         scene->musics.push_back(std::make_unique<Music>(*file));
+        CheckStarted(*scene->musics.back());
+    }
 }
 
 void ActPlaySoundCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {

@@ -5,22 +5,13 @@
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
 #include "platform/Text.h"
+#include "runtime/Fallbacks.h"
 #include "runtime/algo.h"
 #include "scene/SceneIG.h"
 
 namespace {
 // The default character size of a text, before its own size is set.
 constexpr float kDefaultTextSize = 30;
-
-// A colour component: the value truncated toward zero to a 16-bit integer, whose low 8 bits are the
-// component (so 256 gives 0, -1 gives 255, 300 gives 44). A value that does not fit in 16 bits, the error
-// value and NaN included, gives 0.
-uint8_t ColorComponent(double v) {
-    const double t = std::trunc(v);
-    if (!(t >= INT16_MIN && t <= INT16_MAX))
-        return 0;
-    return static_cast<uint8_t>(static_cast<uint16_t>(static_cast<int16_t>(t)) & 0xFF);
-}
 
 const ActionEntry kTexteActions[] = {
     {"EcrireTexte",
@@ -45,10 +36,15 @@ void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     std::vector<std::string> parts;
     SpliterV(&parts, *call.Param(3), ';');
     if (parts.size() >= 3) {
-        const uint8_t b = ColorComponent(call.Eval(parts[2]));
-        const uint8_t g = ColorComponent(call.Eval(parts[1]));
-        const uint8_t r = ColorComponent(call.Eval(parts[0]));
-        text.color = Color(r, g, b, 255);
+        const double bv = call.Eval(parts[2]), gv = call.Eval(parts[1]), rv = call.Eval(parts[0]);
+        for (double v : {rv, gv, bv})
+            if (!(v > -1 && v < 256))
+                ReportFallback("colour-range", [&] { return "colour component " + std::to_string(v) + " wraps"; });
+        if (parts.size() > 3)
+            ReportFallback("colour-extra-parts", [&] { return "colour \"" + *call.Param(3) + "\": parts after 3"; });
+        text.color = Color(ColorComponent(rv), ColorComponent(gv), ColorComponent(bv), 255);
+    } else {
+        ReportFallback("bad-colour", [&] { return "colour \"" + *call.Param(3) + "\" is drawn white"; });
     }
     text.size = ToFloatField(call.Eval(*call.Param(4)));
     scene->texts.push_back(text);

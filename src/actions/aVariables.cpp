@@ -2,6 +2,8 @@
 // creating it at 0 the first time.
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
+#include "events/Vocabulary.h"
+#include "runtime/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -18,41 +20,19 @@ size_t FindOrCreate(ListVariable& variables, const std::string& name) {
     return variables.noms.size() - 1;
 }
 
-enum class Operator { Unknown, Set, Add, Subtract, Multiply, Divide };
-
-// The operator text, read once per action call rather than once per object.
-Operator ReadOperator(const std::string& op) {
-    if (op.size() != 1)
-        return Operator::Unknown;
-    switch (op[0]) {
-    case '=':
-        return Operator::Set;
-    case '+':
-        return Operator::Add;
-    case '-':
-        return Operator::Subtract;
-    case '*':
-        return Operator::Multiply;
-    case '/':
-        return Operator::Divide;
-    default:
-        return Operator::Unknown;
-    }
-}
-
 // Applies "=", "+", "-", "*" or "/" with the value v; callers evaluate the text only for one of these, and
 // any other operator leaves the variable as it is. Floating point throughout: a division by zero gives an
 // infinity or a NaN, and nothing is reported.
-void ApplyOperator(float& variable, Operator op, double v) {
+void ApplyOperator(float& variable, Assignment op, double v) {
     const double o = variable;
     double result = v;
-    if (op == Operator::Add)
+    if (op == Assignment::Add)
         result = v + o;
-    else if (op == Operator::Subtract)
+    else if (op == Assignment::Subtract)
         result = o - v;
-    else if (op == Operator::Multiply)
+    else if (op == Assignment::Multiply)
         result = v * o;
-    else if (op == Operator::Divide)
+    else if (op == Assignment::Divide)
         result = o / v;
     variable = ToFloatField(result);
 }
@@ -74,8 +54,10 @@ void ActModVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     if (!call.Has(3))
         return;
     const size_t i = FindOrCreate(scene->variables, *call.Param(0));
-    const Operator op = ReadOperator(*call.Param(2));
-    if (op != Operator::Unknown)
+    const Assignment op = ParseAssignment(*call.Param(2));
+    if (op == Assignment::None)
+        ReportFallback("bad-operator", [&] { return "\"" + *call.Param(2) + "\" is no operator: unchanged"; });
+    if (op != Assignment::None)
         ApplyOperator(scene->variables.valeurs[i], op, call.Eval(*call.Param(1)));
 }
 
@@ -83,7 +65,9 @@ void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     const ActionCall call(scene, selection, eventIndex, actionIndex);
     if (!call.Has(4))
         return;
-    const Operator op = ReadOperator(*call.Param(3));
+    const Assignment op = ParseAssignment(*call.Param(3));
+    if (op == Assignment::None)
+        ReportFallback("bad-operator", [&] { return "\"" + *call.Param(3) + "\" is no operator: unchanged"; });
     const std::string& name = *call.Param(1);
     const std::string& value = *call.Param(2);
     // A text without references has the same value for every object: it is read once.
@@ -93,7 +77,7 @@ void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex,
         ListVariable& variables = scene->objects[static_cast<size_t>(index)].variables;
         const size_t i = FindOrCreate(variables, name);
         // Evaluated anew for each object.
-        if (op != Operator::Unknown)
+        if (op != Assignment::None)
             ApplyOperator(variables.valeurs[i], op, isConstant ? constant : call.Eval(value));
     }
 }

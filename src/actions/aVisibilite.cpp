@@ -4,6 +4,8 @@
 
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
+#include "events/Vocabulary.h"
+#include "runtime/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -13,25 +15,26 @@ void SetInvisible(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
         scene->objects[static_cast<size_t>(index)].invisible = invisible;
 }
 
-// The operators "=", "+", "-", "*", "/"; other texts change nothing.
-bool IsOpacityOperator(const std::string& op) {
-    return op == "=" || op == "+" || op == "-" || op == "*" || op == "/";
-}
-
 // The new opacity before the clamp. Worked out in 64 bits: any int operands fit, so an extreme value (the
 // error value becomes the most negative int) clamps like the exact result instead of overflowing.
-long long ApplyOpacityOperator(const std::string& op, int opacity, int value) {
+long long ApplyOpacityOperator(Assignment op, int opacity, int value) {
     const long long o = opacity, v = value;
-    if (op == "=")
+    switch (op) {
+    case Assignment::Set:
         return v;
-    if (op == "+")
+    case Assignment::Add:
         return o + v;
-    if (op == "-")
+    case Assignment::Subtract:
         return o - v;
-    if (op == "*")
+    case Assignment::Multiply:
         return o * v;
-    // "/": a divisor that truncated to 0 leaves the opacity as it was.
-    return v == 0 ? o : o / v;
+    case Assignment::Divide:
+        // A divisor that truncated to 0 leaves the opacity as it was.
+        return v == 0 ? o : o / v;
+    case Assignment::None:
+        break;
+    }
+    return o;
 }
 
 const ActionEntry kVisibiliteActions[] = {
@@ -57,12 +60,18 @@ void ActModOpacityObjet(SceneIG* scene, std::vector<int>* selection, int eventIn
     if (!call.Has(3))
         return;
     const std::string& value = *call.Param(1);
-    const std::string& op = *call.Param(2);
+    // Other texts than the five operators change nothing (the opacity is still kept within 0 to 255).
+    const Assignment op = ParseAssignment(*call.Param(2));
+    if (op == Assignment::None)
+        ReportFallback("bad-operator", [&] { return "\"" + *call.Param(2) + "\" is no operator: unchanged"; });
     for (int index : call.Designated()) {
         Object& object = scene->objects[static_cast<size_t>(index)];
         long long opacity = object.opacity;
-        if (IsOpacityOperator(op))
+        if (op != Assignment::None)
             opacity = ApplyOpacityOperator(op, object.opacity, ToIntField(call.Eval(value)));
+        if (opacity < 0 || opacity > 255)
+            ReportFallback("opacity-range",
+                           [&] { return "opacity " + std::to_string(opacity) + " is kept within 0 to 255"; });
         object.opacity = static_cast<int>(std::clamp(opacity, 0LL, 255LL));
     }
 }

@@ -13,6 +13,7 @@
 #include "events/Chercher.h"
 #include "expr/expression.h"
 #include "platform/Numbers.h"
+#include "runtime/Fallbacks.h"
 #include "runtime/Random.h"
 #include "scene/SceneIG.h"
 
@@ -377,6 +378,8 @@ std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<i
         const size_t begin = at + kCalMarker.size();
         const size_t close = text.find('"', begin);
         const size_t end = close == std::string::npos ? text.size() : close;
+        if (close == std::string::npos)
+            ReportFallback("unclosed-cal", [&] { return "\"" + text + "\": CAL\" without its closing quote"; });
         // The value is shown, not read again, so it keeps the general format of reals.
         AppendGeneral(out, EvalView(std::string_view(text).substr(begin, end - begin), scene, objList));
         from = close == std::string::npos ? text.size() : close + 1;
@@ -385,4 +388,12 @@ std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<i
         return text;
     out.append(text, from, std::string::npos);
     return out;
+}
+
+std::vector<std::string_view> ObjectPropertyNames() {
+    return {"x", "y", "direc", "sprite", "anim", "forceX", "forceY", "angle", "longueur"};
+}
+
+std::vector<std::string_view> SceneValueKeywords() {
+    return {"random", "SourisX", "SourisY", "VueX", "VueY", "TempsFrame"};
 }

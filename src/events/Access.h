@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SceneIG;
@@ -16,3 +17,8 @@ double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::ve
 // True when the text holds no OBJ or VAL reference: every evaluation then gives the same value, put in *value.
 bool ConstantExp(const std::string& text, double* value);
 std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
+
+// The properties OBJ(name[property]) reads besides the object's own variables, and the keywords VAL(keyword[])
+// reads besides the scene's variables, as the references above read them.
+std::vector<std::string_view> ObjectPropertyNames();
+std::vector<std::string_view> SceneValueKeywords();

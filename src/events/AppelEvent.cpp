@@ -11,6 +11,7 @@
 #include "events/ConditionSupport.h"
 #include "events/EventTables.h"
 #include "model/Game.h"
+#include "runtime/Fallbacks.h"
 #include "runtime/Log.h"
 #include "runtime/Trace.h"
 #include "scene/SceneIG.h"
@@ -49,8 +50,15 @@ size_t CountAt(const std::vector<std::vector<std::string>>& lists, size_t i) {
 bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, int ev, int ci) {
     const Event& event = ctx.scene->events[static_cast<size_t>(ev)];
     const ConditionEntry* entry = FindCondition(event.conditions[static_cast<size_t>(ci)]);
-    if (!entry || CountAt(event.conditionsParametres, static_cast<size_t>(ci)) < static_cast<size_t>(entry->parameters))
+    if (!entry) {
+        ReportFallback("unknown-condition",
+                       [&] { return "no condition is named \"" + event.conditions[static_cast<size_t>(ci)] + "\""; });
         return false;
+    }
+    if (CountAt(event.conditionsParametres, static_cast<size_t>(ci)) < static_cast<size_t>(entry->parameters)) {
+        ReportFallback("parameter-count", [] { return std::string("too few parameters: the condition is false"); });
+        return false;
+    }
     return entry->fn(ctx, selection, ev, ci);
 }
 
@@ -77,12 +85,18 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, 
                     break;
                 }
             }
+            if (*scene < 0)
+                ReportFallback("unknown-scene", [&] { return "no scene is named \"" + target + "\""; });
         }
         return Outcome::Switch;
     }
     const ActionEntry* entry = FindAction(name);
     if (entry && count >= static_cast<size_t>(entry->parameters))
         entry->fn(ctx, selection, ev, ai);
+    else if (!entry)
+        ReportFallback("unknown-action", [&] { return "no action is named \"" + name + "\": it is skipped"; });
+    else
+        ReportFallback("parameter-count", [] { return std::string("too few parameters: the action is skipped"); });
     return Outcome::Next;
 }
 
@@ -126,6 +140,8 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
         // Every condition is evaluated, even once the result is settled: each one still reshapes the selection.
         bool result = !isOr;
         for (int ci = 0; ci < static_cast<int>(scene->events[static_cast<size_t>(ev)].conditions.size()); ++ci) {
+            if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
+                watcher->At(ev, 'c', ci);
             const bool value = EvaluateCondition(ctx, &selection, ev, ci);
             if (value && isOr)
                 result = true;
@@ -140,6 +156,8 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
             trace->EventRan(ev);
         for (int ai = 0; ai < static_cast<int>(scene->events[static_cast<size_t>(ev)].actions.size()); ++ai) {
             int target = -1;
+            if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
+                watcher->At(ev, 'a', ai);
             if (trace)
                 trace->BeforeAction(*scene, ev, ai);
             const Outcome outcome = RunAction(ctx, &selection, ev, ai, &target);
@@ -155,6 +173,8 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
             }
         }
     }
+    if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
+        watcher->At(-1, 0, -1);
     return -1;
 }
 

@@ -10,30 +10,21 @@
 #include "events/Chercher.h"
 #include "events/EventTables.h"
 #include "events/Params.h"
+#include "events/Vocabulary.h"
+#include "expr/expression.h"
+#include "runtime/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace cond {
 
-enum class Operator { None, Equal, Less, Greater, LessEqual, GreaterEqual, Different };
+using Operator = Comparison;
 
 // The operator written in a parameter; None for a missing or unknown text (every test then fails).
 inline Operator ParseOperator(const std::string* text) {
-    if (!text)
-        return Operator::None;
-    const std::string& t = *text;
-    if (t == "=")
-        return Operator::Equal;
-    if (t == "<")
-        return Operator::Less;
-    if (t == ">")
-        return Operator::Greater;
-    if (t == "<=")
-        return Operator::LessEqual;
-    if (t == ">=")
-        return Operator::GreaterEqual;
-    if (t == "!=")
-        return Operator::Different;
-    return Operator::None;
+    const Operator op = text ? ParseComparison(*text) : Operator::None;
+    if (op == Operator::None && text)
+        ReportFallback("bad-comparison", [&] { return "\"" + *text + "\" is no comparison: every test fails"; });
+    return op;
 }
 
 // The value stands on the left. A NaN on either side fails every test except "!=", as IEEE comparisons do.
@@ -65,17 +56,29 @@ public:
     LazyExpression(const std::string* text, SceneIG* scene, const std::vector<int>* objList)
         : text_(text), scene_(scene), objList_(objList), fresh_(text && text->find("random") != std::string::npos) {}
 
+    // Called for every candidate object: the kept value is the fast path (a text drawing random numbers is
+    // never kept).
     double Get() {
-        if (fresh_)
-            return EvalExp(*text_, scene_, objList_);
-        if (!known_) {
-            value_ = text_ ? EvalExp(*text_, scene_, objList_) : 0.0;
-            known_ = true;
-        }
-        return value_;
+        if (known_)
+            return value_;
+        return Compute();
     }
 
 private:
+    double Compute() {
+        if (fresh_)
+            return Checked(EvalExp(*text_, scene_, objList_));
+        value_ = text_ ? Checked(EvalExp(*text_, scene_, objList_)) : 0.0;
+        known_ = true;
+        return value_;
+    }
+
+    double Checked(double value) const {
+        if (value == kErrorValue && ActiveFallbackWatcher())
+            ReportErrorValue(*text_);
+        return value;
+    }
+
     const std::string* text_;
     SceneIG* scene_;
     const std::vector<int>* objList_;

@@ -3,6 +3,7 @@
 #include "events/EventDocs.h"
 
 #include "events/EventTables.h"
+#include "events/Vocabulary.h"
 #include "platform/Keys.h"
 
 namespace {
@@ -17,11 +18,12 @@ const KindText kKinds[] = {
     {ParamKind::Object, "object", "the name of an object of the scene, exact and case-sensitive"},
     {ParamKind::Expression, "expression",
      "a number or a computation: `2*OBJ(ball[x])+1`, `VAL(score[])`; decimals with a point, `1.05`"},
-    {ParamKind::Compare, "comparison", "`=`, `<`, `>`, `<=`, `>=` or `!=` (not `==`, not `=<`)"},
-    {ParamKind::Assign, "operator", "`=`, `+`, `-`, `*` or `/` (not `+=`, not `x`)"},
+    {ParamKind::Compare, "comparison", "(not `==`, not `=<`)"},
+    {ParamKind::Assign, "operator", "(not `+=`, not `x`)"},
     {ParamKind::Key, "key", "a key name, exact and case-sensitive (`Return` is the Enter key)"},
-    {ParamKind::Button, "button", "`Left`, `Right`, `Middle`, `XButton1` or `XButton2`"},
-    {ParamKind::Colour, "colour", "`red;green;blue`, three expressions from 0 to 255 separated by `;`"},
+    {ParamKind::Button, "button", ""},
+    {ParamKind::Colour, "colour",
+     "`red;green;blue`, three expressions from 0 to 255 separated by `;` (no `CAL\"...\"`: that belongs in texts)"},
     {ParamKind::SoundFile, "file", "a sound or music file, relative to the game's directory, case as on disk"},
     {ParamKind::Scene, "scene", "the name of a scene of the game"},
     {ParamKind::Timer, "timer", "a timer name, started by `ResetTimer` in the same scene"},
@@ -32,6 +34,15 @@ const KindText kKinds[] = {
     {ParamKind::Channel, "channel", "a channel number from 0 to 15 (an expression)"},
     {ParamKind::Unused, "(unused)", "a slot nothing reads: leave it empty"},
 };
+
+// The words of a closed vocabulary as the docs list them: "`=`, `<` or `>`".
+std::string Words(ParamKind kind) {
+    const std::vector<std::string> words = VocabularyWords(kind);
+    std::string out;
+    for (size_t i = 0; i < words.size(); ++i)
+        out += std::string(i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + "`" + words[i] + "`";
+    return out;
+}
 
 std::string Kinds(const ParamKinds& kinds) {
     std::string out;
@@ -52,7 +63,10 @@ const char* ParamKindName(ParamKind kind) {
 std::string EventTablesMarkdown() {
     std::string out = "### Parameter kinds\n\n| kind | what to write |\n|---|---|\n";
     for (const KindText& k : kKinds) {
-        out += std::string("| ") + k.name + " | " + k.write;
+        out += std::string("| ") + k.name + " | ";
+        if (k.kind == ParamKind::Compare || k.kind == ParamKind::Assign || k.kind == ParamKind::Button)
+            out += Words(k.kind) + (k.write[0] ? " " : "");
+        out += k.write;
         if (k.kind == ParamKind::Key) {
             out += ": `a`…`z`";
             for (std::string_view name : KeyNames())
@@ -65,7 +79,7 @@ std::string EventTablesMarkdown() {
     for (const ConditionTable& t : AllConditionTables())
         for (size_t i = 0; i < t.count; ++i)
             out += "| `" + std::string(t.entries[i].name) + "` | " + Kinds(t.entries[i].parameters) + " | " +
-                   t.entries[i].summary + " |\n";
+                   t.entries[i].summary + (t.entries[i].negatable ? "" : " (`Contraire` is not read)") + " |\n";
     out += "\n### Actions\n\n| name | parameters | effect |\n|---|---|---|\n";
     for (const ActionTable& t : AllActionTables())
         for (size_t i = 0; i < t.count; ++i)

@@ -83,12 +83,14 @@ constexpr ParamKind Object = ParamKind::Object, Expression = ParamKind::Expressi
 // A short word for each kind, as the docs and the checker name it.
 const char* ParamKindName(ParamKind kind);
 
-// One row per condition: its name, its function, the kinds of its parameters and what it tests.
+// One row per condition: its name, its function, the kinds of its parameters, what it tests, and whether it
+// reads its negation flag (a few answer the same whatever `Contraire` says).
 struct ConditionEntry {
     std::string_view name;
     ConditionFn fn;
     ParamKinds parameters;
     const char* summary = "";
+    bool negatable = true;
 };
 
 // One row per action: its name, its function, the kinds of its parameters and what it does.

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,4 +86,14 @@ inline int ToIntField(double v) {
     if (!(v > -2147483649.0 && v < 2147483648.0))
         return INT_MIN;
     return static_cast<int>(v);
+}
+
+// A colour component: the value truncated toward zero to a 16-bit integer, whose low 8 bits are the
+// component (so 256 gives 0, -1 gives 255, 300 gives 44). A value that does not fit in 16 bits, the error
+// value and NaN included, gives 0.
+inline uint8_t ColorComponent(double v) {
+    const double t = std::trunc(v);
+    if (!(t >= INT16_MIN && t <= INT16_MAX))
+        return 0;
+    return static_cast<uint8_t>(static_cast<uint16_t>(static_cast<int16_t>(t)) & 0xFF);
 }

@@ -11,6 +11,8 @@
 bool CondKeyPressed(const InputState* input, SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
     const std::string* name = ConditionParam(scene, eventIndex, conditionIndex, 0);
     const int key = name ? KeyFromName(*name) : -1;
+    if (key < 0 && name)
+        ReportFallback("unknown-key", [&] { return "\"" + *name + "\" is no key name: it is never down"; });
     const bool down = input && input->IsKeyDown(key);
     return down != ConditionContraire(scene, eventIndex, conditionIndex);
 }

@@ -19,6 +19,8 @@ bool CondSourisBouton(const InputState* input, SceneIG* scene, std::vector<int>*
     const std::string* name = ConditionParam(scene, eventIndex, conditionIndex, 0);
     // An unknown button name is a button that is up.
     const int button = name ? MouseButtonFromName(*name) : -1;
+    if (button < 0 && name)
+        ReportFallback("unknown-button", [&] { return "\"" + *name + "\" is no mouse button name: it is never down"; });
     const bool down = input && input->IsMouseButtonDown(button);
     return down != ConditionContraire(scene, eventIndex, conditionIndex);
 }

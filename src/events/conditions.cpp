@@ -24,9 +24,9 @@ bool DepartScene(const EventContext& ctx, std::vector<int>*, int, int) {
 }
 
 const ConditionEntry kGeneralConditions[] = {
-    {"Egal", &cond::Call<CondEgal>, {pk::Expression, pk::Expression}, "the two values are equal"},
-    {"Toujours", &Toujours, {}, "always"},
-    {"DepartScene", &DepartScene, {}, "in the first frame of the scene"},
+    {"Egal", &cond::Call<CondEgal>, {pk::Expression, pk::Expression}, "the two values are equal", false},
+    {"Toujours", &Toujours, {}, "always", false},
+    {"DepartScene", &DepartScene, {}, "in the first frame of the scene", false},
 };
 } // namespace
 

@@ -152,3 +152,19 @@ ParseStatus ParseArith(std::string_view text, Code& code) {
 }
 
 } // namespace expr_internal
+
+std::vector<std::string_view> ExpressionFunctionNames() {
+    std::vector<std::string_view> out;
+    for (const expr_internal::BuiltinName& name : expr_internal::kNames)
+        out.emplace_back(name.name, name.length);
+    return out;
+}
+
+bool IsExpressionWord(std::string_view word) {
+    if (word == "pi" || word == "PI" || word == "Pi" || word == "E" || word == "Error")
+        return true;
+    for (const expr_internal::BuiltinName& name : expr_internal::kNames)
+        if (word == std::string_view(name.name, name.length))
+            return true;
+    return false;
+}

@@ -83,3 +83,9 @@ private:
 // The value of an arithmetic text: parse, compile and evaluate, with compiled programs kept in a bounded cache keyed
 // by text. Returns kErrorValue for a text that does not parse. Meant to be called for every parameter every frame.
 double EvalArith(std::string_view text);
+
+// The function names the arithmetic knows ("sqrt", "atan", ...), for suggestions and docs.
+std::vector<std::string_view> ExpressionFunctionNames();
+// True when the arithmetic reads `word`, a run of letters, as a function, a constant (pi, PI, Pi), the exponent
+// operator E or the word Error.
+bool IsExpressionWord(std::string_view word);

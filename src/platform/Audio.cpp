@@ -62,8 +62,12 @@ bool OpenAudioDevice() {
     return opened;
 }
 
-void UseAudioBackend(AudioBackend backend) { g_backend = backend; }
-AudioBackend CurrentAudioBackend() { return g_backend; }
+void UseAudioBackend(AudioBackend backend) {
+    g_backend = backend;
+}
+AudioBackend CurrentAudioBackend() {
+    return g_backend;
+}
 
 std::unique_ptr<AudioVoice> PlaySoundFile(const std::string& path) {
     if (g_backend == AudioBackend::Device)
@@ -79,4 +83,10 @@ std::unique_ptr<AudioVoice> PlayMusicFile(const std::string& path) {
     double seconds = 0;
     const bool playable = audio_device::MusicSeconds(path, seconds);
     return std::make_unique<SilentVoice>(playable && seconds > 0, seconds);
+}
+
+bool SoundFilePlays(const std::string& path, bool music) {
+    double seconds = 0;
+    return (music ? audio_device::MusicSeconds(path, seconds) : audio_device::SoundSeconds(path, seconds)) &&
+           seconds > 0;
 }

@@ -34,3 +34,7 @@ AudioBackend CurrentAudioBackend();
 // gives a voice that stays stopped, after the reason has been written to the audio error stream.
 std::unique_ptr<AudioVoice> PlaySoundFile(const std::string& path);
 std::unique_ptr<AudioVoice> PlayMusicFile(const std::string& path);
+
+// Whether a sound (music false) or a music file can be played, checked with the same decoding the voices use,
+// without any audio device; the reason it cannot is written to the audio error stream.
+bool SoundFilePlays(const std::string& path, bool music);

@@ -30,6 +30,10 @@ std::vector<std::string_view> KeyNames() {
     return std::vector<std::string_view>(kKeyNames.begin(), kKeyNames.end());
 }
 
+std::vector<std::string_view> MouseButtonNames() {
+    return std::vector<std::string_view>(kButtonNames.begin(), kButtonNames.end());
+}
+
 int MouseButtonFromName(std::string_view name) {
     for (int i = 0; i < kMouseButtonCount; ++i)
         if (kButtonNames[static_cast<size_t>(i)] == name)

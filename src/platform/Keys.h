@@ -120,5 +120,7 @@ int KeyFromName(std::string_view name);
 std::string_view KeyName(int key);
 // The button code of "Left", "Right", "Middle", "XButton1", "XButton2"; -1 otherwise.
 int MouseButtonFromName(std::string_view name);
+// Every mouse button name, in the order of their codes.
+std::vector<std::string_view> MouseButtonNames();
 // Every key name, in the order names are tried ("Count" apart).
 std::vector<std::string_view> KeyNames();

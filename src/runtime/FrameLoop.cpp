@@ -21,10 +21,6 @@
 #include "scene/SceneIG.h"
 
 namespace {
-// Window sizes a game may ask for; a size outside this range (a damaged file) is brought back into it.
-constexpr int kMinWindowSide = 1;
-constexpr int kMaxWindowSide = 8192;
-
 unsigned WindowSide(int requested) {
     return static_cast<unsigned>(std::clamp(requested, kMinWindowSide, kMaxWindowSide));
 }

@@ -15,6 +15,10 @@ class View;
 class Window;
 
 // What the run looks like between iterations and once the loop has ended (for the headless state dump).
+// Window sizes a game may ask for; a size outside this range (a damaged file) is brought back into it.
+constexpr int kMinWindowSide = 1;
+constexpr int kMaxWindowSide = 8192;
+
 struct PlaySnapshot {
     const Game& game;
     const SceneIG& scene;
@@ -25,7 +29,7 @@ struct PlaySnapshot {
 };
 
 struct PlayOptions {
-    long maxIterations = 0; // stop after this many iterations; 0 plays until the game ends
+    long maxIterations = 0;  // stop after this many iterations; 0 plays until the game ends
     std::string xmlGameFile; // when set, the game is read from this XML file instead of gam.elv
     // Called after every iteration of the frame loop (the ending one included).
     std::function<void(const PlaySnapshot&)> afterIteration;

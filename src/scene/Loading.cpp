@@ -3,9 +3,12 @@
 // written to the log.
 #include "scene/Loading.h"
 
+#include <filesystem>
+
 #include "events/Chercher.h"
 #include "events/EventTables.h"
 #include "platform/Window.h"
+#include "runtime/Fallbacks.h"
 #include "runtime/Log.h"
 #include "runtime/algo.h"
 
@@ -59,8 +62,17 @@ bool LoadImages(const Game& game, GameIG& resources) {
         MessageLoading("Chargement des images : " + name);
         // A name without a file at its position is an image that cannot be loaded.
         const std::string file = i < game.fichiersImages.size() ? game.fichiersImages[i] : std::string();
-        if (file.empty() || !resources.images.back().LoadFromFile(file))
+        if (file.empty() || !resources.images.back().LoadFromFile(file)) {
             EcrireLog("Chargement images", "N'a pas pu charger le fichier " + file + " pour l'image nommé " + name);
+            if (ActiveFallbackWatcher()) {
+                // Looked up, not opened: opening a named pipe would wait for a writer.
+                std::error_code error;
+                const bool exists = !file.empty() && std::filesystem::exists(file, error);
+                ReportFallback(exists ? "undecodable-image" : "missing-image", [&] {
+                    return "image " + name + ": \"" + file + "\" did not load: the default image is drawn";
+                });
+            }
+        }
     }
     return true;
 }
@@ -120,7 +132,14 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         o.y = placement.y;
         o.direc = static_cast<unsigned>(placement.direction);
         o.plan = placement.plan;
-        o.SetAnim(placement.animation);
+        if (!o.SetAnim(placement.animation)) {
+            const bool known =
+                placement.animation >= 0 && static_cast<size_t>(placement.animation) < o.animations.size();
+            ReportFallback(known ? "unknown-direction" : "unknown-animation", [&] {
+                return "placement of " + o.nom + ": animation " + std::to_string(placement.animation) + ", direction " +
+                       std::to_string(placement.direction) + " refused";
+            });
+        }
     }
 
     scene->events = source.events;

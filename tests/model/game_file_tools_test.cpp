@@ -85,8 +85,10 @@ TEST(GameFileTools, PackWarnsOfWhatIsNoGameAndCountsMistakes) {
 TEST(GameFileTools, CheckReportsWhatThePlayerWouldTripOn) {
     const std::string dir = MakeTempDir();
     WriteWholeFile(dir + "/game.xml", ReadWholeFile(Fixture("check_bad.xml")));
+    // Images the player decodes (check decodes them as it does).
+    const std::string png = ReadWholeFile(std::string(LUDOVANT_SOURCE_DIR) + "/examples/demo/Vide.png");
     for (const char* image : {"ok.png", "Vide.png", "vide.png"})
-        WriteWholeFile(dir + "/" + image, "");
+        WriteWholeFile(dir + "/" + image, png);
     ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir + "/game.xml"}, dir);
     EXPECT_EQ(r.status, 1);
     const std::string expected =

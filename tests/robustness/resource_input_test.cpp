@@ -136,6 +136,12 @@ TEST(BadResources, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
                   std::string::npos)
             << file << "\n"
             << r.err;
+    // Watching for fallbacks looks the files up without opening them either.
+    const ProcessResult strict = RunProcess({LUDOVANT_TOOL, "run", "--no-render", "--frames", "3", "--strict"}, dir,
+                                            {{"LUDOVANT_DEV_GAME", "dev.xml"}, {"ALSOFT_DRIVERS", "null"}}, 60);
+    ASSERT_FALSE(strict.timedOut);
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.err.find("(loading): undecodable-image: image dossier"), std::string::npos) << strict.err;
 }
 
 } // namespace

@@ -30,9 +30,13 @@ std::string GameFolder(const std::string& find = "", const std::string& replace 
     WriteWholeFile(dir + "/pong.xml", xml);
     std::filesystem::create_directories(dir + "/images");
     std::filesystem::create_directories(dir + "/sons");
-    for (const char* file : {"Vide.png", "vide.png", "images/balle.png", "images/raquette.png", "images/mur.png",
-                             "sons/boing.wav", "sons/perdu.wav", "sons/musique.ogg"})
-        WriteWholeFile(dir + "/" + file, "");
+    // Files the player decodes: the checker decodes them as it does.
+    const std::string demo = std::string(LUDOVANT_SOURCE_DIR) + "/examples/demo/";
+    const std::string image = ReadWholeFile(demo + "images/etoile.png"), sound = ReadWholeFile(demo + "sons/clic.wav");
+    for (const char* file : {"Vide.png", "vide.png", "images/balle.png", "images/raquette.png", "images/mur.png"})
+        WriteWholeFile(dir + "/" + file, image);
+    for (const char* file : {"sons/boing.wav", "sons/perdu.wav", "sons/musique.wav"})
+        WriteWholeFile(dir + "/" + file, sound);
     return dir;
 }
 
@@ -120,6 +124,27 @@ const std::vector<MistakeCase> kCases = {
      "<Parametre value=\"Balle\"/><Parametre value=\"rebond\"/><Parametre value=\"10\"/>",
      "scene \"Jeu\", event 7, condition 1 \"VarObjet\", parameter 1: warning unset-variable: object variable "
      "\"rebond\" is read but no ModVarObjet of the scene sets it (it reads 0); write \"rebonds\""},
+    {"unset-variable", "\"Pong : Espace pour jouer\"", "\"Dernier score : CAL&quot;VAL(score[])&quot;\"",
+     "scene \"Titre\", event 1, action 0 \"EcrireTexte\", parameter 0: warning unset-variable: \"VAL(score[])\": "
+     "scene variable \"score\" is read but no ModVarScene of the scene sets it (it reads 0: scene \"Jeu\" sets it, "
+     "but scene variables do not survive a scene change)"},
+    // An element without Type is skipped by the reader: the conditions after it are counted as the player counts
+    // them.
+    {"loose-boolean",
+     "<Condition><Type value=\"KeyPressed\" loc=\"false\" Contraire=\"false\"/><Parametre "
+     "value=\"Right\"/></Condition>\n<Condition><Type value=\"PosX\" loc=\"false\" Contraire=\"false\"/>",
+     "<Condition><Parametre value=\"Right\"/></Condition>\n<Condition><Type value=\"KeyPressed\" loc=\"false\" "
+     "Contraire=\"false\"/><Parametre value=\"Right\"/></Condition>\n<Condition><Type value=\"PosX\" "
+     "loc=\"false\" Contraire=\"False\"/>",
+     "game: warning reader: Chargement : Aucune informations sur les param\xC3\xA8tres d'une condition d'un "
+     "\xC3\xA9v\xC3\xA8nement\nscene \"Jeu\", event 1, condition 1 \"PosX\": warning loose-boolean: "
+     "Contraire=\"False\" reads as false; write \"false\""},
+    {"colour-range", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"40\"", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"300\"",
+     "scene \"Titre\", background colour: warning colour-range: the background colour has a component outside 0 to "
+     "255 (b=\"300\" is drawn as 44); write numbers from 0 to 255"},
+    {"window-size", "<WindowW value=\"640\"/>", "<WindowW value=\"20000\"/>",
+     "Info/WindowW: warning window-size: WindowW 20000 is outside 1 to 8192 (the window is 8192 pixels, the game's "
+     "view stays 20000); write a size from 1 to 8192"},
     {"unset-timer", "\"5\"/><Parametre value=\"acceleration\"", "\"5\"/><Parametre value=\"accel\"",
      "scene \"Jeu\", event 5, condition 0 \"Timer\", parameter 1: warning unset-timer: no ResetTimer of the scene "
      "starts timer \"accel\" (the condition holds in every frame)"},
@@ -134,7 +159,7 @@ const std::vector<MistakeCase> kCases = {
      "parts separated by ';' (it is drawn white); write red;green;blue, three numbers from 0 to 255"},
     {"colour-range", "\"255;200;0\"", "\"300;-5;128\"",
      "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 3: warning colour-range: colour \"300;-5;128\" has "
-     "a component outside 0 to 255 (it wraps); write \"255;0;128\""},
+     "a component outside 0 to 255 (\"300\" is drawn as 44, \"-5\" is drawn as 251); write \"255;0;128\""},
     {"bad-boolean",
      "<Type value=\"PosX\" loc=\"false\" Contraire=\"false\"/><Parametre value=\"Raquette\"/><Parametre value=\"0\"",
      "<Type value=\"PosX\" loc=\"false\" Contraire=\"True\"/><Parametre value=\"Raquette\"/><Parametre value=\"0\"",
@@ -186,6 +211,347 @@ const std::vector<MistakeCase> kCases = {
      "game: warning reader: Chargement : Les informations concernant la hauteur manquent."},
 };
 
+// --- Fallbacks: what the player does silently, named by check and shown by a headless run -----------------
+
+// A condition or an action element, parameters in order.
+std::string Call(const char* element, const std::string& name, const std::vector<std::string>& params,
+                 const std::string& flags) {
+    std::string out = std::string("<") + element + "><Type value=\"" + name + "\" " + flags + "/>";
+    for (const std::string& p : params)
+        out += "<Parametre value=\"" + p + "\"/>";
+    return out + "</" + element + ">";
+}
+std::string Cond(const std::string& name, const std::vector<std::string>& params = {},
+                 const char* contraire = "false") {
+    return Call("Condition", name, params, std::string("loc=\"false\" Contraire=\"") + contraire + "\"");
+}
+std::string Act(const std::string& name, const std::vector<std::string>& params, const char* loc = "false") {
+    return Call("Action", name, params, std::string("loc=\"") + loc + "\"");
+}
+std::string Event(const std::string& conditions, const std::string& actions) {
+    return "<Event><Type value=\"AND\"/><Conditions>" + conditions + "</Conditions><Actions>" + actions +
+           "</Actions></Event>\n";
+}
+
+struct FallbackCase {
+    const char* code;
+    std::string events;             // the scene's events
+    std::string find, replace;      // a change elsewhere in the game, when not empty
+    std::vector<std::string> lines; // what check prints
+    std::string proof;              // what a headless run shows (state dump on standard output, log on error)
+    std::string strict;             // what run --strict names, empty when nothing falls back at run time
+    int frames = 3;
+};
+
+// A folder with the small game of tests/fixtures/lint/cases.xml (a hero with two animations, two bricks),
+// its events and its change, beside images and sounds the player decodes, and one it does not of each kind.
+std::string CaseFolder(const FallbackCase& c) {
+    const std::string dir = MakeTempDir();
+    std::string xml = ReadWholeFile(Fixture("cases.xml"));
+    xml.replace(xml.find("<!-- events -->"), 15, c.events);
+    if (!c.find.empty()) {
+        const size_t at = xml.find(c.find);
+        EXPECT_NE(at, std::string::npos) << c.find;
+        if (at != std::string::npos)
+            xml.replace(at, c.find.size(), c.replace);
+    }
+    WriteWholeFile(dir + "/game.xml", xml);
+    std::filesystem::create_directories(dir + "/images");
+    std::filesystem::create_directories(dir + "/sons");
+    const std::string demo = std::string(LUDOVANT_SOURCE_DIR) + "/examples/demo/";
+    for (const char* file : {"Vide.png", "vide.png", "images/a.png", "images/b.png"})
+        WriteWholeFile(dir + "/" + file, ReadWholeFile(demo + "images/etoile.png"));
+    WriteWholeFile(dir + "/sons/clic.wav", ReadWholeFile(demo + "sons/clic.wav"));
+    WriteWholeFile(dir + "/images/page.png", "<html><body>404</body></html>\n");
+    WriteWholeFile(dir + "/sons/note.wav", "ID3 an MP3 renamed\n");
+    return dir;
+}
+
+const std::string kPlace = "scene \"Un\", event 0, action 0 ";
+
+const std::vector<FallbackCase> kFallbackCases = {
+    {"random-bound",
+     Event(Cond("DepartScene"),
+           Act("ModVarScene", {"n", "6", "="}) + Act("ModVarScene", {"de", "VAL(random[n])", "="})) +
+         Event(Cond("VarScene", {"de", "VAL(n[])", "&lt;"}), ""),
+     "",
+     "",
+     {kPlace.substr(0, kPlace.size() - 9) + "action 1 \"ModVarScene\", parameter 1: error random-bound: "
+                                            "\"VAL(random[n])\": the bound of random is read as a whole number "
+                                            "written out, not computed (it reads as 0); write a whole number, as "
+                                            "VAL(random[10]); for a computed bound, scale a fixed one: "
+                                            "VAL(random[1000])*VAL(n[])/1000"},
+     "[\"de\", 0]"},
+    {"ignored-loc",
+     Event(Cond("DepartScene"), Act("ResetTimer", {"pause"}, "true")),
+     "",
+     "",
+     {kPlace + "\"ResetTimer\": warning ignored-loc: loc=\"true\": \"ResetTimer\" names no object and computes "
+               "nothing, so the flag changes nothing (no selection is read); write loc=\"false\""},
+     "\"timers\": [\"pause\"]"},
+    {"unknown-animation",
+     Event(Cond("DepartScene"), Act("ChangeAnimation", {"Hero", "2"})),
+     "",
+     "",
+     {kPlace + "\"ChangeAnimation\", parameter 1: error unknown-animation: animation \"2\": \"Hero\" has 2 animations "
+               "(the action is refused: the animation stays); write an animation from 0 to 1"},
+     "L'animation n°2 pour l'objet nommé Hero n'a pas pu être trouvée ou est vide",
+     "frame 1, scene \"Un\", event 0, action 0: unknown-animation: object Hero refuses animation 2"},
+    {"unknown-animation",
+     "",
+     "direction=\"0\" animation=\"0\" plan=\"1\"",
+     "direction=\"0\" animation=\"4\" plan=\"1\"",
+     {"scene \"Un\", placement 0 \"Hero\": error unknown-animation: animation 4: \"Hero\" has 2 animations (the "
+      "object keeps animation 0); write an animation from 0 to 1"},
+     "{\"nom\": \"Hero\", \"x\": 10, \"y\": 20, \"plan\": 1, \"anim\": 0, \"direc\": 0",
+     "scene \"Un\" (loading): unknown-animation: placement of Hero: animation 4, direction 0 refused"},
+    {"unknown-direction",
+     "",
+     "direction=\"0\" animation=\"0\" plan=\"1\"",
+     "direction=\"5\" animation=\"0\" plan=\"1\"",
+     {"scene \"Un\", placement 0 \"Hero\": error unknown-direction: direction 5: animation 0 of \"Hero\" has "
+      "directions "
+      "0, 1 (the object is drawn with no image); write one of its directions 0, 1"},
+     "\"anim\": 0, \"direc\": 5",
+     "scene \"Un\" (loading): unknown-direction: placement of Hero: animation 0, direction 5 refused"},
+    {"unknown-direction",
+     Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "3"})),
+     "",
+     "",
+     {kPlace + "\"ChangeDirection\", parameter 1: error unknown-direction: direction \"3\": no animation of \"Hero\" "
+               "has it (the action is refused: the direction stays); write one of animation 0's directions 0, 1"},
+     "\"nom\": \"Hero\", \"x\": 10, \"y\": 20, \"plan\": 1, \"anim\": 0, \"direc\": 0",
+     "event 0, action 0: unknown-direction: object Hero refuses direction 3"},
+    {"unknown-sprite",
+     Event(Cond("DepartScene"), Act("ChangeSprite", {"Hero", "4"})),
+     "",
+     "",
+     {kPlace + "\"ChangeSprite\", parameter 1: error unknown-sprite: image \"4\": no direction of \"Hero\" has 5 "
+               "images (the action is refused: the image stays); write an image index from 0 to 1"},
+     "L'image à changer dépasse le nombre d'image de l'animation.",
+     "event 0, action 0: unknown-sprite: object Hero refuses image 4"},
+    {"opacity-range",
+     Event(Cond("DepartScene"), Act("Opacity", {"Hero", "300", "="})),
+     "",
+     "",
+     {kPlace + "\"Opacity\", parameter 1: warning opacity-range: opacity \"300\" is outside 0 to 255 (it is kept at "
+               "255); write \"255\""},
+     "\"sprite\": 0, \"opacity\": 255",
+     "event 0, action 0: opacity-range: opacity 300 is kept within 0 to 255"},
+    {"persistence-range",
+     Event(Cond("DepartScene"), Act("AddForceXY", {"Hero", "60", "0", "1.5"})),
+     "",
+     "",
+     {kPlace + "\"AddForceXY\", parameter 3: warning persistence-range: persistence \"1.5\" is outside 0 to 1 (the "
+               "force grows in every frame); write 0 (one frame), 1 (forever) or a number between them"},
+     "\"x\": 87.43708",
+     "frame 1, scene \"Un\", event 0, action 0: persistence-range",
+     60}, // with persistence 1 it would be 70
+    {"colour-range",
+     Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "300;-5;128", "10"})),
+     "",
+     "",
+     {kPlace + "\"EcrireTexte\", parameter 3: warning colour-range: colour \"300;-5;128\" has a component outside 0 "
+               "to 255 (\"300\" is drawn as 44, \"-5\" is drawn as 251); write \"255;0;128\""},
+     "\"color\": [44, 251, 128]",
+     "event 0, action 0: colour-range"},
+    {"colour-extra-parts",
+     Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "255;200;0;128", "10"})),
+     "",
+     "",
+     {kPlace + "\"EcrireTexte\", parameter 3: warning colour-extra-parts: colour \"255;200;0;128\" has 4 parts "
+               "separated by ';': only the first three are read (no transparency); write \"255;200;0\""},
+     "\"color\": [255, 200, 0]",
+     "event 0, action 0: colour-extra-parts"},
+    {"unclosed-cal",
+     Event(Cond("Toujours"), Act("EcrireTexte", {"Vies : CAL&quot;2+1 restantes", "1", "1", "255;255;255", "10"})),
+     "",
+     "",
+     {kPlace + "\"EcrireTexte\", parameter 0: error unclosed-cal: \"CAL\"2+1 restantes\" has no closing quote: the "
+               "whole rest of the text is read as the expression; write a closing \" after the expression (&quot; "
+               "inside the XML attribute)"},
+     "\"text\": \"Vies : 1.79769e+308\"",
+     "event 0, action 0: unclosed-cal"},
+    {"cal-quote",
+     Event(Cond("Toujours"), Act("EcrireTexte", {"Vies : CAL'2+1'", "1", "1", "255;255;255", "10"})),
+     "",
+     "",
+     {kPlace + "\"EcrireTexte\", parameter 0: warning cal-quote: \"Vies : CAL'2+1'\": CAL'...' is shown as written; "
+               "only CAL\"...\" is replaced by its value; write CAL\"...\" (written CAL&quot;...&quot; inside the XML "
+               "attribute)"},
+     "\"text\": \"Vies : CAL'2+1'\""},
+    {"cal-outside-text",
+     Event(Cond("DepartScene"), Act("MettreX", {"Hero", "CAL&quot;2*PI&quot;"})),
+     "",
+     "",
+     {kPlace + "\"MettreX\", parameter 1: error cal-outside-text: \"CAL\"2*PI\"\": CAL\"...\" is replaced by its value "
+               "only in a text (EcrireTexte's first parameter); here it is no number (it gives the error value); "
+               "write the expression itself, without CAL and its quotes"},
+     "\"nom\": \"Hero\", \"x\": \"inf\"",
+     "event 0, action 0: bad-expression: \"CAL\"2*PI\"\" gives the error value"},
+    {"windows-character",
+     Event(Cond("Toujours"), Act("EcrireTexte", {"Perdu\x85", "1", "1", "255;255;255", "10"})),
+     "",
+     "",
+     {"game: warning windows-character: 1 byte from 0x80 to 0x9F, which ISO-8859-1 has no letter for (the first, "
+      "0x85, Windows' \"…\", on line 25): the text shows no letter there; write plain ASCII in their place: \"...\" "
+      "for \"…\", ' and \" for curly quotes, - for dashes, oe for \"œ\", EUR for \"€\""},
+     "\"text\": \"Perdu\\u0085\""},
+    {"ignored-contraire",
+     Event(Cond("Egal", {"1", "1"}, "true"), Act("ModVarScene", {"vu", "1", "="})) +
+         Event(Cond("VarScene", {"vu", "1", "="}), ""),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"Egal\": warning ignored-contraire: Contraire=\"true\": \"Egal\" does not "
+      "read its negation flag (it is not negated); write Contraire=\"false\", and for the opposite a condition that "
+      "tests it"},
+     "\"variables\": [[\"vu\", 1]]"},
+    {"reference-power",
+     Event(Cond("DepartScene"),
+           Act("ModVarScene", {"vx", "-150", "="}) + Act("ModVarScene", {"carre", "VAL(vx[])^2", "="})) +
+         Event(Cond("VarScene", {"carre", "0", "&gt;"}), ""),
+     "",
+     "",
+     {"scene \"Un\", event 0, action 1 \"ModVarScene\", parameter 1: warning reference-power: \"VAL(vx[])^\": the "
+      "reference is replaced by its number as text, so a negative value reads as -(value^...) (with -150, "
+      "\"-150^2\" is -22500); write \"(VAL(vx[]))^\""},
+     "[\"carre\", -22500]"},
+    {"unread-variable",
+     Event(Cond("DepartScene"), Act("ModVarObjet", {"Hero", "vie", "3", "="})),
+     "",
+     "",
+     {kPlace + "\"ModVarObjet\", parameter 1: warning unread-variable: object variable \"vie\" is set but nothing in "
+               "the game reads it (no condition, no OBJ(...[vie]))"},
+     "\"variables\": [[\"vie\", 3]]"},
+    {"variable-spaces",
+     Event(Cond("DepartScene"), Act("ModVarScene", {"score ", "5", "="})) +
+         Event(Cond("VarScene", {"score", "5", "="}), ""),
+     "",
+     "",
+     {kPlace + "\"ModVarScene\", parameter 0: warning variable-spaces: variable name \"score \" has spaces at its "
+               "ends: it is another name than \"score\"; write \"score\"",
+      "scene \"Un\", event 1, condition 0 \"VarScene\", parameter 0: warning unset-variable: scene variable \"score\" "
+      "is read but no ModVarScene of the scene sets it (it reads 0); write \"score \""},
+     "\"variables\": [[\"score \", 5]]"},
+    {"loc-missing",
+     Event(Cond("PosX", {"Brique", "150", "&gt;"}), Act("Delete", {"Brique"})),
+     "",
+     "",
+     {kPlace + "\"Delete\", parameter 0: warning loc-missing: loc=\"false\": the action acts on every \"Brique\" of "
+               "the scene, not only on those the event's conditions selected; write loc=\"true\""},
+     "\"objects\": [\n    {\"nom\": \"Hero\", \"x\": 10, \"y\": 20, \"plan\": 1, \"anim\": 0, \"direc\": 0, "
+     "\"sprite\": "
+     "0, \"opacity\": 255, \"invisible\": false, \"variables\": []}\n  ]"},
+    {"undecodable-image",
+     "",
+     "\"images/b.png\"",
+     "\"images/page.png\"",
+     {"game: error undecodable-image: image \"b\": file \"images/page.png\" is no image the player can decode (the "
+      "default image is drawn instead); write a PNG, JPEG, BMP, TGA or GIF file"},
+     "N'a pas pu charger le fichier images/page.png pour l'image nommé b",
+     "scene \"Un\" (loading): undecodable-image: image b: \"images/page.png\" did not load"},
+    {"undecodable-sound",
+     Event(Cond("DepartScene"), Act("PlaySound", {"sons/note.wav"})),
+     "",
+     "",
+     {kPlace + "\"PlaySound\", parameter 0: error undecodable-sound: file \"sons/note.wav\" is no sound the player "
+               "can decode (the sound is silent); write a WAV or Ogg Vorbis file"},
+     "Failed to open sound file \"sons/note.wav\"",
+     "event 0, action 0: undecodable-sound: \"sons/note.wav\" does not decode"},
+    {"non-portable-path",
+     Event(Cond("DepartScene"), Act("PlaySound", {"sons\\clic.wav"})),
+     "",
+     "",
+     {kPlace + "\"PlaySound\", parameter 0: warning non-portable-path: file \"sons\\clic.wav\" uses '\\' as a "
+               "separator, which names no folder outside Windows (here it opens nothing: the sound is silent); write "
+               "a path relative to the game's folder with '/' separators, as \"sons/clic.wav\""},
+     "Failed to open sound file \"sons\\clic.wav\"",
+     "event 0, action 0: missing-sound: \"sons\\clic.wav\" opens nothing"},
+    {"non-portable-path",
+     "",
+     "\"images/a.png\"",
+     "\"C:\\jeu\\images\\a.png\"",
+     {"game: warning non-portable-path: image \"a\": file \"C:\\jeu\\images\\a.png\" starts with a drive letter (here "
+      "it opens nothing: the default image is drawn); write a path relative to the game's folder with '/' "
+      "separators, as \"jeu/images/a.png\""},
+     "N'a pas pu charger le fichier C:\\jeu\\images\\a.png",
+     "scene \"Un\" (loading): missing-image: image a: \"C:\\jeu\\images\\a.png\" did not load"},
+};
+
+// Each fallback, made once in a small game: check names it (where, what, the fix) and exits with 1, and the same
+// game played headless does what the finding says.
+TEST(CheckLint, EachFallbackIsNamedAndPlaysAsTheFindingSays) {
+    for (const FallbackCase& c : kFallbackCases) {
+        const std::string dir = CaseFolder(c);
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
+        EXPECT_EQ(r.status, 1) << c.code;
+        std::string lines;
+        for (const std::string& line : c.lines)
+            lines += line + "\n";
+        EXPECT_EQ(r.out, lines) << c.code;
+        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict",
+                                              "--frames", std::to_string(c.frames), "--dump-state", "-"},
+                                             dir, {{"ALSOFT_DRIVERS", "null"}});
+        EXPECT_NE((run.out + run.err).find(c.proof), std::string::npos) << c.code << "\n" << run.out << run.err;
+        // run --strict names what falls back at run time, with where it happened, and exits with 1.
+        EXPECT_EQ(run.status, c.strict.empty() ? 0 : 1) << c.code;
+        const size_t line = run.err.find("ludovant-tool run: strict: ");
+        if (c.strict.empty())
+            EXPECT_EQ(line, std::string::npos) << c.code << "\n" << run.err;
+        else
+            EXPECT_NE(run.err.find(c.strict, line), std::string::npos) << c.code << "\n" << run.err;
+    }
+}
+
+// What the player reads is no mistake: 2*PI is 2π; an absolute path opens (it is only named as not portable).
+TEST(CheckLint, TwoPiReadsAndAnAbsolutePathIsNotMissing) {
+    FallbackCase clean{"",
+                       Event(Cond("Toujours"), Act("EcrireTexte", {"CAL&quot;2*PI&quot;", "1", "1", "0;0;0", "8"}))};
+    const std::string dir = CaseFolder(clean);
+    std::string xml = ReadWholeFile(dir + "/game.xml");
+    xml.replace(xml.find("\"images/a.png\""), 14, "\"" + dir + "/images/a.png\"");
+    WriteWholeFile(dir + "/game.xml", xml);
+    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
+    EXPECT_EQ(r.out,
+              "game: warning non-portable-path: image \"a\": file \"" + dir +
+                  "/images/a.png\" is absolute: it "
+                  "names a file of this machine only, not one of the game's folder; write a path relative to the "
+                  "game's folder with '/' separators, as \"" +
+                  dir.substr(1) + "/images/a.png\"\n");
+}
+
+// A new maker's Breakout in four scenes (title, game, lost, won), written clean: check names nothing (2*PI, a
+// deleted brick selected by its collision, the speed re-added after the contacts), and played headless through
+// title, game and lost it meets no fallback.
+TEST(CheckLint, CleanBreakoutInFourScenesChecksAndPlaysStrictlyClean) {
+    const std::string dir = MakeTempDir();
+    WriteWholeFile(dir + "/breakout.xml", ReadWholeFile(Fixture("breakout.xml")));
+    std::filesystem::create_directories(dir + "/images");
+    std::filesystem::create_directories(dir + "/sons");
+    const std::string demo = std::string(LUDOVANT_SOURCE_DIR) + "/examples/demo/";
+    for (const auto& [to, from] :
+         std::vector<std::pair<std::string, std::string>>{{"Vide.png", "Vide.png"},
+                                                          {"vide.png", "vide.png"},
+                                                          {"images/balle.png", "images/ennemi0.png"},
+                                                          {"images/raquette.png", "images/bouton.png"},
+                                                          {"images/brique.png", "images/heros_b0.png"},
+                                                          {"sons/boing.wav", "sons/clic.wav"},
+                                                          {"sons/perdu.wav", "sons/pop.wav"},
+                                                          {"sons/musique.wav", "sons/theme.wav"}})
+        WriteWholeFile(dir + "/" + to, ReadWholeFile(demo + from));
+    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "breakout.xml"}, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    WriteWholeFile(dir + "/input.txt", "5 key down Space\n8 key up Space\n");
+    const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "breakout.xml", "--no-render", "--strict",
+                                          "--frames", "600", "--input", "input.txt", "--trace", "trace.jsonl"},
+                                         dir, {{"ALSOFT_DRIVERS", "null"}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string trace = ReadWholeFile(dir + "/trace.jsonl");
+    EXPECT_NE(trace.find("\"deleted\": [\"Brique\"]"), std::string::npos);
+    EXPECT_NE(trace.find("\"sceneName\": \"Perdu\""), std::string::npos);
+}
+
 TEST(CheckLint, CleanMakersGameAndDemoCheckClean) {
     const std::string dir = GameFolder();
     for (const std::string& target : {dir, dir + "/pong.xml"}) {
@@ -198,6 +564,15 @@ TEST(CheckLint, CleanMakersGameAndDemoCheckClean) {
         const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", target}, demo);
         EXPECT_EQ(r.status, 0) << target << "\n" << r.out << r.err;
         EXPECT_EQ(r.out, "");
+    }
+    // Played headless, neither meets a fallback.
+    for (const std::vector<std::string>& game :
+         {std::vector<std::string>{dir, "--xml", "pong.xml"}, std::vector<std::string>{demo}}) {
+        std::vector<std::string> argv = {LUDOVANT_TOOL, "run"};
+        argv.insert(argv.end(), game.begin(), game.end());
+        argv.insert(argv.end(), {"--no-render", "--strict", "--frames", "300"});
+        const ProcessResult run = RunProcess(argv, game[0], {{"ALSOFT_DRIVERS", "null"}});
+        EXPECT_EQ(run.status, 0) << game[0] << "\n" << run.err;
     }
 }
 
@@ -219,6 +594,8 @@ TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
         ++codes;
         bool covered = false;
         for (const MistakeCase& c : kCases)
+            covered = covered || code == c.code;
+        for (const FallbackCase& c : kFallbackCases)
             covered = covered || code == c.code;
         covered = covered || code == "stale-package"; // a folder's state, not a text: FolderNamesTheFileItChecks
         EXPECT_TRUE(covered) << code << " has no case";

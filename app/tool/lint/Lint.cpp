@@ -14,12 +14,18 @@
 #include <sys/stat.h>
 #include <tinyxml.h>
 
+#include "events/Access.h"
 #include "events/EventTables.h"
+#include "events/Params.h"
+#include "events/Vocabulary.h"
 #include "expr/expression.h"
 #include "model/Game.h"
+#include "platform/Audio.h"
 #include "platform/Files.h"
+#include "platform/Image.h"
 #include "platform/Keys.h"
 #include "runtime/ClosestName.h"
+#include "runtime/FrameLoop.h"
 #include "runtime/algo.h"
 
 namespace {
@@ -105,31 +111,62 @@ bool IsUtf8WithMultibyte(const std::string& s) {
     return multibyte;
 }
 
-// A constant expression's value, when the text is a plain number (sign, digits, point).
-bool PlainNumber(const std::string& text, double* value) {
-    if (text.empty())
+bool In(const std::string& s, const std::vector<std::string_view>& words) {
+    return std::find(words.begin(), words.end(), s) != words.end();
+}
+
+std::vector<std::string> Strings(const std::vector<std::string_view>& words) {
+    return std::vector<std::string>(words.begin(), words.end());
+}
+
+// Digits, with a sign in front at most.
+bool WholeNumber(const std::string& text) {
+    size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size())
         return false;
-    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-    bool digits = false;
-    for (; i < text.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(text[i])))
-            digits = true;
-        else if (text[i] != '.')
+    for (; i < text.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
             return false;
-    }
-    if (!digits)
-        return false;
-    *value = std::strtod(text.c_str(), nullptr);
     return true;
 }
 
-const char* const kFunctions[] = {"abs", "acos", "arccos", "arcsin", "arctan", "arctg", "asin", "atan", "atg",   "cos",
-                                  "exp", "ln",   "log",    "sin",    "sqrt",   "tan",   "tg",   "pi",   "Error", "E"};
-const char* const kObjectProperties[] = {"x", "y", "direc", "sprite", "anim", "forceX", "forceY", "angle", "longueur"};
-const char* const kValueKeywords[] = {"random", "SourisX", "SourisY", "VueX", "VueY", "TempsFrame"};
+std::string Join(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words)
+        out += (out.empty() ? "" : " ") + w;
+    return out;
+}
 
-bool In(const std::string& s, const char* const* begin, const char* const* end) {
-    return std::find_if(begin, end, [&](const char* v) { return s == v; }) != end;
+// A constant parameter's value as the player computes it: only for texts without references.
+bool ConstantValue(const std::string& text, double* value) {
+    return text.find("CAL\"") == std::string::npos && ConstantExp(text, value) && *value != kErrorValue;
+}
+
+std::string Number(double v) {
+    char out[64];
+    std::snprintf(out, sizeof out, "%g", v);
+    return out;
+}
+
+// A path the player opens here but not on every system: a drive letter, a `\` separator, an absolute path.
+std::string NonPortable(const std::string& path) {
+    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
+        return "starts with a drive letter";
+    if (path.find('\\') != std::string::npos)
+        return "uses '\\' as a separator, which names no folder outside Windows";
+    if (!path.empty() && path[0] == '/')
+        return "is absolute: it names a file of this machine only, not one of the game's folder";
+    return "";
+}
+
+std::string PortableFix(const std::string& path) {
+    std::string fixed = path;
+    std::replace(fixed.begin(), fixed.end(), '\\', '/');
+    if (fixed.size() >= 2 && fixed[1] == ':')
+        fixed = fixed.substr(2);
+    while (!fixed.empty() && fixed[0] == '/')
+        fixed = fixed.substr(1);
+    return "a path relative to the game's folder with '/' separators, as " + Quote(fixed);
 }
 
 // What a scene defines and sets, gathered before its events are checked.
@@ -164,8 +201,35 @@ public:
         for (const std::string& line : in_.readerLines)
             Add(Global("reader", line, ""));
         CheckImages();
+        // The window's sides are brought within what a window can be.
+        for (const auto& [side, value] : {std::make_pair("WindowW", game_.windowW), {"WindowH", game_.windowH}})
+            if (value < kMinWindowSide || value > kMaxWindowSide) {
+                Finding f =
+                    Global("window-size",
+                           std::string(side) + " " + std::to_string(value) + " is outside " +
+                               std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                               " (the window is " + std::to_string(std::clamp(value, kMinWindowSide, kMaxWindowSide)) +
+                               " pixels, the game's view stays " + std::to_string(value) + ")",
+                           "a size from " + std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide));
+                f.place = std::string("Info/") + side;
+                Add(f);
+            }
         for (size_t s = 0; s < game_.scenes.size(); ++s)
             CheckScene(static_cast<int>(s));
+        for (const auto& [key, place] : variablesSet_) {
+            const auto& [object, name] = key;
+            const bool spaces = !name.empty() && (std::isspace(static_cast<unsigned char>(name.front())) ||
+                                                  std::isspace(static_cast<unsigned char>(name.back())));
+            if (spaces || (object ? objectVariablesRead_ : sceneVariablesRead_).count(name))
+                continue; // a name with spaces is named as such where it is set
+            here_ = place;
+            Add(At("unread-variable",
+                   std::string(object ? "object" : "scene") + " variable " + Quote(name) +
+                       " is set but nothing in the game reads it (no condition, no " +
+                       (object ? "OBJ(...[" + name + "])" : "VAL(" + name + "[])") + ")",
+                   Fix(Closest(name, List(object ? objectVariablesRead_ : sceneVariablesRead_)))));
+        }
+        here_ = Place();
         std::stable_sort(found_.begin(), found_.end(), [](const Finding& a, const Finding& b) {
             return std::lexicographical_compare(a.order, a.order + 5, b.order, b.order + 5);
         });
@@ -225,6 +289,8 @@ private:
                        "the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (\"é\" shows as "
                        "\"Ã©\")",
                        "the file saved as ISO-8859-1 (Latin-1)"));
+        else
+            WindowsCharacters();
         TiXmlDocument doc;
         doc.Parse(in_.xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
         const TiXmlElement* root = doc.RootElement();
@@ -249,6 +315,34 @@ private:
             CheckEventsText(scene->FirstChildElement("Events"));
         }
         here_ = Place();
+    }
+
+    // Bytes 0x80 to 0x9F: Windows editors write their curly quotes, dashes, "…", "œ" and "€" there, where
+    // ISO-8859-1, the game's encoding, has no letter but control codes.
+    void WindowsCharacters() {
+        static const char* const kWindows[32] = {"€", "",  "‚", "ƒ", "„", "…", "†", "‡", "ˆ", "‰", "Š",
+                                                 "‹", "Œ", "",  "Ž", "",  "",  "‘", "’", "“", "”", "•",
+                                                 "–", "—", "˜", "™", "š", "›", "œ", "",  "ž", "Ÿ"};
+        size_t count = 0, first = 0;
+        for (size_t i = 0; i < in_.xml.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(in_.xml[i]);
+            if (c >= 0x80 && c <= 0x9F && count++ == 0)
+                first = i;
+        }
+        if (count == 0)
+            return;
+        const unsigned char c = static_cast<unsigned char>(in_.xml[first]);
+        const int line = 1 + static_cast<int>(std::count(in_.xml.begin(), in_.xml.begin() + first, '\n'));
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", c);
+        Finding f = Global("windows-character",
+                           std::to_string(count) + " byte" + (count > 1 ? "s" : "") +
+                               " from 0x80 to 0x9F, which ISO-8859-1 has no letter for (the first, " + code +
+                               (kWindows[c - 0x80][0] ? std::string(", Windows' \"") + kWindows[c - 0x80] + "\"" : "") +
+                               ", on line " + std::to_string(line) + "): the text shows no letter there",
+                           "plain ASCII in their place: \"...\" for \"…\", ' and \" for curly quotes, - for dashes, "
+                           "oe for \"œ\", EUR for \"€\"");
+        Add(f);
     }
 
     void Integer(const TiXmlElement* e, const char* attribute, const std::string& place) {
@@ -363,12 +457,14 @@ private:
                 continue;
             for (int part = 0; part < 2; ++part) {
                 const TiXmlElement* list = e->FirstChildElement(part == 0 ? "Conditions" : "Actions");
-                int i = 0;
+                // Counted as the reader counts them: an element without Type is skipped (the reader says so).
+                int i = -1;
                 for (const TiXmlElement* c = list ? list->FirstChildElement() : nullptr; c;
-                     c = c->NextSiblingElement(), ++i) {
+                     c = c->NextSiblingElement()) {
                     const TiXmlElement* ct = c->FirstChildElement("Type");
                     if (!ct)
                         continue;
+                    ++i;
                     here_.slot = part == 0 ? 'c' : 'a';
                     here_.index = i;
                     here_.name = ct->Attribute("value") ? ct->Attribute("value") : "";
@@ -382,6 +478,32 @@ private:
 
     // --- Images ------------------------------------------------------------------------------------------------
 
+    // Remembers where a variable is first set, and names a name with spaces at its ends.
+    void NoteSet(const std::string& action, const std::vector<std::string>& params) {
+        const bool object = action == "ModVarObjet";
+        const size_t k = object ? 1 : 0;
+        if ((action != "ModVarScene" && !object) || params.size() <= k)
+            return;
+        const std::string& name = params[k];
+        Place at = here_;
+        at.parameter = static_cast<int>(k);
+        variablesSet_.emplace(std::make_pair(object, name), at);
+        if (!name.empty() && (std::isspace(static_cast<unsigned char>(name.front())) ||
+                              std::isspace(static_cast<unsigned char>(name.back())))) {
+            const size_t b = name.find_first_not_of(" \t"), e = name.find_last_not_of(" \t");
+            here_.parameter = static_cast<int>(k);
+            Add(At("variable-spaces",
+                   "variable name " + Quote(name) + " has spaces at its ends: it is another name than " +
+                       Quote(b == std::string::npos ? "" : name.substr(b, e - b + 1)),
+                   Quote(b == std::string::npos ? "" : name.substr(b, e - b + 1))));
+            here_.parameter = -1;
+        }
+    }
+
+    // Whether the scene may hold several objects of a name: placed more than once, or created or duplicated.
+    bool Several(const std::string& name) const { return several_.count(name) > 0; }
+
+    // Where the player, working in the game's folder, opens a file: an absolute path as it is.
     std::string Path(const std::string& file) const {
         return in_.dir.empty() ? file : (std::filesystem::path(in_.dir) / file).string();
     }
@@ -392,18 +514,39 @@ private:
     }
 
     void CheckImages() {
-        for (const char* name : {"Vide.png", "vide.png"})
+        for (const char* name : {"Vide.png", "vide.png"}) {
+            Image image;
             if (!IsFile(Path(name)))
                 Add(Global("missing-image",
                            std::string("default image ") + Quote(name) +
                                " is missing beside the game (the reader's placeholder for images it cannot read)",
                            ""));
+            else if (!image.LoadFromFile(Path(name)))
+                Add(Global("undecodable-image",
+                           std::string("default image ") + Quote(name) +
+                               " is no image the player can decode (without it no scene loads)",
+                           "a PNG, JPEG, BMP, TGA or GIF file"));
+        }
         for (size_t i = 0; i < game_.fichiersImages.size(); ++i) {
             const std::string name = i < game_.nomsImages.size() ? Quote(game_.nomsImages[i]) : "#" + std::to_string(i);
-            if (!IsFile(Path(game_.fichiersImages[i])))
-                Add(Global("missing-image",
-                           "image " + name + ": file " + Quote(game_.fichiersImages[i]) + " is missing",
-                           FileFix(game_.fichiersImages[i])));
+            const std::string& file = game_.fichiersImages[i];
+            const std::string portable = NonPortable(file);
+            if (!portable.empty())
+                Add(Global("non-portable-path",
+                           "image " + name + ": file " + Quote(file) + " " + portable +
+                               (IsFile(Path(file)) ? "" : " (here it opens nothing: the default image is drawn)"),
+                           PortableFix(file)));
+            Image image;
+            if (!IsFile(Path(file))) {
+                if (portable.empty())
+                    Add(Global("missing-image", "image " + name + ": file " + Quote(file) + " is missing",
+                               FileFix(file)));
+            } else if (!image.LoadFromFile(Path(file))) {
+                Add(Global("undecodable-image",
+                           "image " + name + ": file " + Quote(file) +
+                               " is no image the player can decode (the default image is drawn instead)",
+                           "a PNG, JPEG, BMP, TGA or GIF file"));
+            }
         }
     }
 
@@ -413,9 +556,26 @@ private:
         const Scene& scene = game_.scenes[static_cast<size_t>(s)];
         here_ = Place();
         here_.sceneIndex = s;
+        // The background colour: each component taken modulo 256, as the window is given it.
+        std::string drawn;
+        for (const auto& [name, value] : {std::make_pair("r", scene.r), {"v", scene.v}, {"b", scene.b}})
+            if (value < 0 || value > 255)
+                drawn += (drawn.empty() ? "" : ", ") + std::string(name) + "=\"" + std::to_string(value) +
+                         "\" is drawn as " + std::to_string(static_cast<uint8_t>(value));
+        if (!drawn.empty()) {
+            Finding f = At("colour-range", "the background colour has a component outside 0 to 255 (" + drawn + ")",
+                           "numbers from 0 to 255");
+            f.place = "background colour";
+            Add(f);
+        }
         facts_ = SceneFacts();
         for (const Object& o : scene.objets)
             facts_.objects.insert(o.nom);
+        several_.clear();
+        std::set<std::string> placed;
+        for (const Position& p : scene.positions)
+            if (!placed.insert(p.nom).second)
+                several_.insert(p.nom);
         for (const Event& e : scene.events) {
             for (size_t a = 0; a < e.actions.size() && a < e.actionsParametres.size(); ++a) {
                 const std::vector<std::string>& p = e.actionsParametres[a];
@@ -425,6 +585,8 @@ private:
                     facts_.objectVariables.insert(p[1]);
                 else if (e.actions[a] == "ResetTimer" && !p.empty())
                     facts_.timers.insert(p[0]);
+                else if ((e.actions[a] == "Create" || e.actions[a] == "Duplicate") && !p.empty())
+                    several_.insert(p[0]);
             }
         }
         const std::vector<std::string> images(game_.nomsImages.begin(), game_.nomsImages.end());
@@ -442,25 +604,64 @@ private:
                             Add(f);
                         }
                 }
-        for (const Position& p : scene.positions)
-            if (!facts_.objects.count(p.nom)) {
+        for (size_t i = 0; i < scene.positions.size(); ++i) {
+            const Position& p = scene.positions[i];
+            const Object* o = Definition(scene, p.nom);
+            if (!o) {
                 Finding f =
                     At("unknown-placement", "a placement names " + Quote(p.nom) + ", which the scene does not define",
                        Fix(Closest(p.nom, List(facts_.objects))));
                 Add(f);
+                continue;
             }
+            const std::string place = "placement " + std::to_string(i) + " " + Quote(p.nom);
+            const size_t animations = o->animations.size();
+            const bool known = p.animation >= 0 && static_cast<size_t>(p.animation) < animations;
+            if (!known) {
+                Finding f = At("unknown-animation",
+                               "animation " + std::to_string(p.animation) + ": " + Quote(p.nom) + " has " +
+                                   std::to_string(animations) + " animation" + (animations == 1 ? "" : "s") +
+                                   " (the object keeps animation 0)",
+                               "an animation from 0 to " + std::to_string(animations ? animations - 1 : 0));
+                f.place = place;
+                Add(f);
+            }
+            // The placement's animation is taken only when it has images in the placement's direction; else the
+            // object keeps animation 0, drawn with no image when that one lacks the direction too.
+            const Animation* target = known        ? &o->animations[static_cast<size_t>(p.animation)]
+                                      : animations ? &o->animations[0]
+                                                   : nullptr;
+            if (target && target->typeNormal && !HasDirection(*target, p.direction)) {
+                const bool drawn = known && p.animation != 0 && HasDirection(o->animations[0], p.direction);
+                Finding f = At("unknown-direction",
+                               "direction " + std::to_string(p.direction) + ": animation " +
+                                   std::to_string(known ? p.animation : 0) + " of " + Quote(p.nom) + " has " +
+                                   Directions(*target) +
+                                   (drawn ? " (the object keeps animation 0)" : " (the object is drawn with no image)"),
+                               "one of its " + Directions(*target));
+                f.place = place;
+                Add(f);
+            }
+        }
         for (size_t e = 0; e < scene.events.size(); ++e) {
             const Event& event = scene.events[e];
             if (event.type == "Commentaire" || event.type == "Dossier" || event.type == "DossierFin")
                 continue;
             here_.event = static_cast<int>(e);
             selected_.clear();
+            conditionSelected_.clear();
             for (size_t c = 0; c < event.conditions.size(); ++c) {
                 static const std::vector<std::string> none;
                 const std::vector<std::string>& params =
                     c < event.conditionsParametres.size() ? event.conditionsParametres[c] : none;
                 const bool loc = c < event.conditionsLoc.size() && event.conditionsLoc[c];
                 CheckCall('c', static_cast<int>(c), event.conditions[c], params, loc);
+                const ConditionEntry* entry = FindCondition(event.conditions[c]);
+                if (entry && !entry->negatable && c < event.conditionsContraire.size() && event.conditionsContraire[c])
+                    Add(At("ignored-contraire",
+                           "Contraire=\"true\": " + Quote(event.conditions[c]) +
+                               " does not read its negation flag (it is not negated)",
+                           "Contraire=\"false\", and for the opposite a condition that tests it"));
             }
             for (size_t a = 0; a < event.actions.size(); ++a) {
                 static const std::vector<std::string> none;
@@ -468,12 +669,118 @@ private:
                     a < event.actionsParametres.size() ? event.actionsParametres[a] : none;
                 const bool loc = a < event.actionsLoc.size() && event.actionsLoc[a];
                 CheckCall('a', static_cast<int>(a), event.actions[a], params, loc);
+                CheckDisplayNumbers(event.actions[a], params);
+                NoteSet(event.actions[a], params);
             }
         }
         here_ = Place();
     }
 
     static std::string Fix(const std::string& name) { return name.empty() ? "" : Quote(name); }
+
+    // For a scene variable read where nothing sets it: the other scenes that set it, which do not hand it over.
+    std::string ElsewhereSet(const std::string& name) const {
+        std::string scenes;
+        for (size_t i = 0; i < game_.scenes.size(); ++i) {
+            if (static_cast<int>(i) == here_.sceneIndex)
+                continue;
+            for (const Event& e : game_.scenes[i].events)
+                for (size_t a = 0; a < e.actions.size() && a < e.actionsParametres.size(); ++a)
+                    if (e.actions[a] == "ModVarScene" && !e.actionsParametres[a].empty() &&
+                        e.actionsParametres[a][0] == name &&
+                        scenes.find(Quote(game_.scenes[i].nom)) == std::string::npos)
+                        scenes += (scenes.empty() ? "" : ", ") + Quote(game_.scenes[i].nom);
+        }
+        return scenes.empty() ? ""
+                              : ": scene " + scenes + " sets it, but scene variables do not survive a scene change";
+    }
+
+    // Whether a call's loc flag can change anything: it chooses the objects an object name means and the list
+    // references are read in, so a call with neither reads it for nothing.
+    static bool ReadsLoc(const ParamKinds& kinds) {
+        for (int k = 0; k < kinds.size(); ++k)
+            switch (kinds[k]) {
+            case ParamKind::Object:
+            case ParamKind::Expression:
+            case ParamKind::Colour:
+            case ParamKind::Text:
+            case ParamKind::Persistence:
+            case ParamKind::Channel:
+                return true;
+            default:
+                break;
+            }
+        return false;
+    }
+
+    static const Object* Definition(const Scene& scene, const std::string& name) {
+        for (const Object& o : scene.objets)
+            if (o.nom == name)
+                return &o;
+        return nullptr;
+    }
+
+    // A direction an animation can show: a rotating animation shows any; a normal one, those with images.
+    static bool HasDirection(const Animation& a, int d) {
+        return !a.typeNormal || (d >= 0 && static_cast<size_t>(d) < a.images.size() && !a.images[d].empty());
+    }
+
+    static std::string Directions(const Animation& a) {
+        std::string list;
+        for (size_t d = 0; d < a.images.size(); ++d)
+            if (!a.images[d].empty())
+                list += (list.empty() ? "" : ", ") + std::to_string(d);
+        return list.empty() ? "no direction with images" : "directions " + list;
+    }
+
+    // Constant numbers of ChangeAnimation, ChangeDirection, ChangeSprite and Opacity, checked against the
+    // object's definition as the object checks them when the action runs.
+    void CheckDisplayNumbers(const std::string& name, const std::vector<std::string>& params) {
+        if (params.size() < 2)
+            return;
+        const Scene& scene = game_.scenes[static_cast<size_t>(here_.sceneIndex)];
+        const Object* o = Definition(scene, params[0]);
+        double v = 0;
+        if (!o || !ConstantValue(params[1], &v))
+            return;
+        const int n = ToIntField(v);
+        here_.parameter = 1;
+        if (name == "ChangeAnimation" && (n < 0 || static_cast<size_t>(n) >= o->animations.size())) {
+            Add(At("unknown-animation",
+                   "animation " + Quote(params[1]) + ": " + Quote(o->nom) + " has " +
+                       std::to_string(o->animations.size()) + " animation" + (o->animations.size() == 1 ? "" : "s") +
+                       " (the action is refused: the animation stays)",
+                   "an animation from 0 to " + std::to_string(o->animations.empty() ? 0 : o->animations.size() - 1)));
+        } else if (name == "ChangeDirection") {
+            bool any = false;
+            for (const Animation& a : o->animations)
+                any = any || HasDirection(a, n);
+            if (!any)
+                Add(At("unknown-direction",
+                       "direction " + Quote(params[1]) + ": no animation of " + Quote(o->nom) +
+                           " has it (the action is refused: the direction stays)",
+                       o->animations.empty() ? "" : "one of animation 0's " + Directions(o->animations[0])));
+        } else if (name == "ChangeSprite") {
+            size_t most = 0;
+            for (const Animation& a : o->animations)
+                for (const std::string& images : a.images) {
+                    std::vector<std::string> list;
+                    SpliterV(&list, images, ';');
+                    most = std::max(most, list.size());
+                }
+            if (n < 0 || static_cast<size_t>(n) >= most)
+                Add(At("unknown-sprite",
+                       "image " + Quote(params[1]) + ": no direction of " + Quote(o->nom) + " has " +
+                           std::to_string(n < 0 ? 0 : n + 1) + " images (the action is refused: the image stays)",
+                       "an image index from 0 to " + std::to_string(most ? most - 1 : 0)));
+        } else if (name == "Opacity" && params.size() > 2 && ParseAssignment(params[2]) == Assignment::Set &&
+                   (n < 0 || n > 255)) {
+            Add(At("opacity-range",
+                   "opacity " + Quote(params[1]) + " is outside 0 to 255 (it is kept at " + (n < 0 ? "0" : "255") + ")",
+                   n < 0 ? "\"0\"" : "\"255\""));
+        }
+        here_.parameter = -1;
+    }
 
     std::vector<std::string> Names(char slot) const {
         std::vector<std::string> names;
@@ -529,6 +836,11 @@ private:
         }
         here_.parameter = -1;
         CheckSelection(slot, name, params, *kinds, loc);
+        if (loc && !ReadsLoc(*kinds))
+            Add(At("ignored-loc",
+                   "loc=\"true\": " + Quote(name) +
+                       " names no object and computes nothing, so the flag changes nothing (no selection is read)",
+                   "loc=\"false\""));
     }
 
     // A local condition or action looks only at the objects earlier conditions of its event selected (and, for
@@ -551,10 +863,21 @@ private:
                 break;
             }
         }
+        if (slot == 'a' && !create && !loc && kinds.size() > 0 && kinds[0] == ParamKind::Object &&
+            conditionSelected_.count(params[0]) && Several(params[0])) {
+            here_.parameter = 0;
+            Add(At("loc-missing",
+                   "loc=\"false\": the action acts on every " + Quote(params[0]) +
+                       " of the scene, not only on those the event's conditions selected",
+                   "loc=\"true\""));
+            here_.parameter = -1;
+        }
         if (slot == 'c') {
             for (int k = 0; k < kinds.size(); ++k)
-                if (kinds[k] == ParamKind::Object)
+                if (kinds[k] == ParamKind::Object) {
                     selected_.insert(params[static_cast<size_t>(k)]);
+                    conditionSelected_.insert(params[static_cast<size_t>(k)]);
+                }
         } else if ((name == "Create" || name == "Duplicate") && !params.empty()) {
             selected_.insert(params[0]);
         }
@@ -568,37 +891,45 @@ private:
                        Fix(Closest(text, List(facts_.objects)))));
             break;
         case ParamKind::Expression:
-        case ParamKind::Persistence:
             Expression(text, kind);
             break;
+        case ParamKind::Persistence: {
+            double v = 0;
+            if (Expression(text, kind) && ConstantValue(text, &v) && !(v >= 0 && v <= 1))
+                Add(At("persistence-range",
+                       "persistence " + Quote(text) + " is outside 0 to 1 (" +
+                           (v > 1 ? "the force grows in every frame" : "the force fades faster than in one frame") +
+                           ")",
+                       "0 (one frame), 1 (forever) or a number between them"));
+            break;
+        }
         case ParamKind::Channel:
             if (Expression(text, kind)) {
                 double v = 0;
-                if (PlainNumber(text, &v) && !(v > -1 && v < 16))
+                const int n = ConstantValue(text, &v) ? ToIntField(v) : 0;
+                if (n < 0 || n >= 16)
                     Add(At("bad-channel", "channel " + Quote(text) + " is outside 0 to 15", "a channel from 0 to 15"));
             }
             break;
         case ParamKind::Compare: {
-            static const std::vector<std::string> valid = {"=", "<", ">", "<=", ">=", "!="};
             static const std::map<std::string, std::string> usual = {
                 {"==", "="}, {"=<", "<="}, {"=>", ">="}, {"<>", "!="}, {"=!", "!="}, {"≠", "!="}, {"===", "="}};
-            if (std::find(valid.begin(), valid.end(), text) == valid.end()) {
+            if (ParseComparison(text) == Comparison::None) {
                 const auto u = usual.find(text);
                 Add(At("bad-comparison", Quote(text) + " is no comparison (the comparison fails for every object)",
-                       u != usual.end() ? Quote(u->second) : "one of = < > <= >= !="));
+                       u != usual.end() ? Quote(u->second) : "one of " + Join(VocabularyWords(kind))));
             }
             break;
         }
         case ParamKind::Assign: {
-            static const std::vector<std::string> valid = {"=", "+", "-", "*", "/"};
             static const std::map<std::string, std::string> usual = {
                 {"+=", "+"}, {"-=", "-"}, {"*=", "*"}, {"/=", "/"}, {"==", "="}, {":=", "="},
                 {"x", "*"},  {"X", "*"},  {"×", "*"},  {"÷", "/"},  {"++", "+"}, {"--", "-"}};
-            if (std::find(valid.begin(), valid.end(), text) == valid.end()) {
+            if (ParseAssignment(text) == Assignment::None) {
                 const auto u = usual.find(text);
                 Add(At("bad-operator",
                        Quote(text) + " is no operator (the value is left unchanged; a new variable stays 0)",
-                       u != usual.end() ? Quote(u->second) : "one of = + - * /"));
+                       u != usual.end() ? Quote(u->second) : "one of " + Join(VocabularyWords(kind))));
             }
             break;
         }
@@ -623,15 +954,26 @@ private:
         case ParamKind::Button:
             if (MouseButtonFromName(text) < 0)
                 Add(At("unknown-button", Quote(text) + " is no mouse button name (the condition is never true)",
-                       Fix(Closest(text, {"Left", "Right", "Middle", "XButton1", "XButton2"}))));
+                       Fix(Closest(text, VocabularyWords(kind)))));
             break;
         case ParamKind::Colour:
             Colour(text);
             break;
         case ParamKind::SoundFile:
-            if (!IsFile(Path(text)))
-                Add(At("missing-sound", "file " + Quote(text) + " does not exist (the sound is silent)",
-                       FileFix(text)));
+            if (!NonPortable(text).empty())
+                Add(At("non-portable-path",
+                       "file " + Quote(text) + " " + NonPortable(text) +
+                           (IsFile(Path(text)) ? "" : " (here it opens nothing: the sound is silent)"),
+                       PortableFix(text)));
+            if (!IsFile(Path(text))) {
+                if (NonPortable(text).empty())
+                    Add(At("missing-sound", "file " + Quote(text) + " does not exist (the sound is silent)",
+                           FileFix(text)));
+            } else if (!SoundFilePlays(Path(text), here_.name.find("Music") != std::string::npos)) {
+                Add(At("undecodable-sound",
+                       "file " + Quote(text) + " is no sound the player can decode (the sound is silent)",
+                       "a WAV or Ogg Vorbis file"));
+            }
             break;
         case ParamKind::Scene:
             if (ChercherScene(game_.scenes, text) < 0)
@@ -645,13 +987,17 @@ private:
                        Fix(Closest(text, List(facts_.timers)))));
             break;
         case ParamKind::SceneVariable:
+            if (here_.slot == 'c')
+                sceneVariablesRead_.insert(text);
             if (here_.slot == 'c' && !facts_.sceneVariables.count(text))
                 Add(At("unset-variable",
                        "scene variable " + Quote(text) +
-                           " is read but no ModVarScene of the scene sets it (it reads 0)",
+                           " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(text) + ")",
                        Fix(Closest(text, List(facts_.sceneVariables)))));
             break;
         case ParamKind::ObjectVariable:
+            if (here_.slot == 'c')
+                objectVariablesRead_.insert(text);
             if (here_.slot == 'c' && !facts_.objectVariables.count(text))
                 Add(At("unset-variable",
                        "object variable " + Quote(text) +
@@ -660,6 +1006,10 @@ private:
             break;
         case ParamKind::Text:
             EmbeddedExpressions(text);
+            if (text.find("CAL'") != std::string::npos)
+                Add(At("cal-quote",
+                       Quote(text) + ": CAL'...' is shown as written; only CAL\"...\" is replaced by its value",
+                       "CAL\"...\" (written CAL&quot;...&quot; inside the XML attribute)"));
             break;
         case ParamKind::Unused:
             break;
@@ -671,6 +1021,14 @@ private:
         while ((from = text.find("CAL\"", from)) != std::string::npos) {
             const size_t start = from + 4;
             const size_t end = text.find('"', start);
+            if (end == std::string::npos) {
+                // One mistake, one finding: what the rest reads as follows from the missing quote.
+                Add(At("unclosed-cal",
+                       Quote(text.substr(from)) +
+                           " has no closing quote: the whole rest of the text is read as the expression",
+                       "a closing \" after the expression (&quot; inside the XML attribute)"));
+                break;
+            }
             Expression(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
                        ParamKind::Expression);
             if (end == std::string::npos)
@@ -701,26 +1059,42 @@ private:
                    fix));
             return;
         }
-        bool wraps = false;
-        std::string fixed;
+        if (parts.size() > 3)
+            Add(At("colour-extra-parts",
+                   "colour " + Quote(text) + " has " + std::to_string(parts.size()) +
+                       " parts separated by ';': only the first three are read (no transparency)",
+                   Quote(parts[0] + ";" + parts[1] + ";" + parts[2])));
+        // Each component as the player draws it: truncated, then its low 8 bits.
+        bool outside = false;
+        std::string fixed, drawn;
         for (size_t i = 0; i < 3; ++i) {
-            Expression(parts[i], ParamKind::Expression);
+            if (!Expression(parts[i], ParamKind::Expression))
+                return;
             double v = 0;
             std::string part = parts[i];
-            if (PlainNumber(parts[i], &v) && (v < 0 || v >= 256)) {
-                wraps = true;
+            if (ConstantValue(parts[i], &v) && (v <= -1 || v >= 256)) {
+                outside = true;
                 part = v < 0 ? "0" : "255";
+                drawn +=
+                    (drawn.empty() ? "" : ", ") + Quote(parts[i]) + " is drawn as " + std::to_string(ColorComponent(v));
             }
             fixed += (i ? ";" : "") + part;
         }
-        if (wraps)
-            Add(At("colour-range", "colour " + Quote(text) + " has a component outside 0 to 255 (it wraps)",
+        if (outside)
+            Add(At("colour-range", "colour " + Quote(text) + " has a component outside 0 to 255 (" + drawn + ")",
                    Quote(fixed)));
     }
 
     // Checks an expression; false when it made a finding.
     bool Expression(const std::string& original, ParamKind kind) {
         const size_t before = found_.size();
+        if (original.find("CAL\"") != std::string::npos || original.find("CAL'") != std::string::npos) {
+            Add(At("cal-outside-text",
+                   Quote(original) + ": CAL\"...\" is replaced by its value only in a text (EcrireTexte's first "
+                                     "parameter); here it is no number (it gives the error value)",
+                   "the expression itself, without CAL and its quotes"));
+            return false;
+        }
         std::string text = original;
         bool malformed = false;
         // References, replaced as the player replaces them: OBJ(...) first, then VAL(...).
@@ -750,27 +1124,45 @@ private:
                 }
                 const std::string name = text.substr(body, open - body);
                 const std::string property = text.substr(open + 1, close - open - 1);
+                (object ? objectVariablesRead_ : sceneVariablesRead_).insert(object ? property : name);
+                if (end < text.size() && text[end] == '^')
+                    Add(At("reference-power",
+                           Quote(reference + "^") + ": the reference is replaced by its number as text, so a " +
+                               "negative value reads as -(value^...) (with -150, \"-150^2\" is -22500)",
+                           Quote("(" + reference + ")^")));
                 if (object) {
                     if (!facts_.objects.count(name))
                         Add(At("unknown-object",
                                Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
                                Fix(Closest(name, List(facts_.objects)))));
-                    else if (!In(property, std::begin(kObjectProperties), std::end(kObjectProperties)) &&
-                             !facts_.objectVariables.count(property)) {
+                    else if (!In(property, ObjectPropertyNames()) && !facts_.objectVariables.count(property)) {
                         std::vector<std::string> valid = List(facts_.objectVariables);
-                        valid.insert(valid.end(), std::begin(kObjectProperties), std::end(kObjectProperties));
+                        for (std::string_view p : ObjectPropertyNames())
+                            valid.emplace_back(p);
                         Add(At("unset-variable",
                                Quote(reference) + ": object variable " + Quote(property) +
                                    " is read but no ModVarObjet of the scene sets it (it reads 0)",
                                Fix(Closest(property, valid))));
                     }
-                } else if (!In(name, std::begin(kValueKeywords), std::end(kValueKeywords)) &&
-                           !facts_.sceneVariables.count(name)) {
+                } else if (name == "random" && !WholeNumber(property)) {
+                    // The bound is read as written, the way atoi reads a number: not computed.
+                    char* stop = nullptr;
+                    const long bound = std::strtol(property.c_str(), &stop, 10);
+                    Add(At("random-bound",
+                           Quote(reference) +
+                               ": the bound of random is read as a whole number written out, not "
+                               "computed (it reads as " +
+                               std::to_string(stop == property.c_str() ? 0 : bound) + ")",
+                           "a whole number, as VAL(random[10]); for a computed bound, scale a fixed one: "
+                           "VAL(random[1000])*VAL(n[])/1000"));
+                } else if (!In(name, SceneValueKeywords()) && !facts_.sceneVariables.count(name)) {
                     std::vector<std::string> valid = List(facts_.sceneVariables);
-                    valid.insert(valid.end(), std::begin(kValueKeywords), std::end(kValueKeywords));
+                    for (std::string_view k : SceneValueKeywords())
+                        valid.emplace_back(k);
                     Add(At("unset-variable",
                            Quote(reference) + ": scene variable " + Quote(name) +
-                               " is read but no ModVarScene of the scene sets it (it reads 0)",
+                               " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(name) +
+                               ")",
                            Fix(Closest(name, valid))));
                 }
             }
@@ -798,8 +1190,9 @@ private:
                    depth > 0 ? Quote(original + std::string(static_cast<size_t>(depth), ')')) : ""));
             return false;
         }
-        // Words: functions and constants only.
-        for (size_t i = 0; i < text.size();) {
+        // Words: only when the player's own parse fails, the first word it has no meaning for is named.
+        const bool invalid = Invalid(text);
+        for (size_t i = 0; invalid && i < text.size();) {
             if (!std::isalpha(static_cast<unsigned char>(text[i]))) {
                 ++i;
                 continue;
@@ -809,7 +1202,7 @@ private:
                 ++j;
             const std::string word = text.substr(i, j - i);
             const bool exponent = word == "e" && i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]));
-            if (!In(word, std::begin(kFunctions), std::end(kFunctions))) {
+            if (!IsExpressionWord(word)) {
                 std::string fix;
                 if (exponent) {
                     fix = original;
@@ -820,8 +1213,7 @@ private:
                 } else if (kind == ParamKind::Persistence) {
                     fix = "0 (one frame) or 1 (forever)";
                 } else {
-                    const std::vector<std::string> valid(std::begin(kFunctions), std::end(kFunctions) - 2);
-                    fix = Fix(Closest(word, valid));
+                    fix = Fix(Closest(word, Strings(ExpressionFunctionNames())));
                     if (fix.empty() && word.size() <= 64)
                         fix = "OBJ(" + word + "[x]) for an object's value, VAL(" + word + "[]) for a scene variable";
                 }
@@ -861,7 +1253,7 @@ private:
                 return false;
             }
         }
-        if (found_.size() == before && Invalid(text)) {
+        if (found_.size() == before && invalid) {
             Add(At("bad-expression", Quote(original) + " does not read as a number (it gives the error value)",
                    kind == ParamKind::Persistence ? "0 (one frame) or 1 (forever)" : ""));
             return false;
@@ -885,7 +1277,11 @@ private:
     std::vector<std::string> sceneNames_;
     std::vector<std::string> keyNames_;
     SceneFacts facts_;
-    std::set<std::string> selected_; // object names the conditions and creations of the event so far select
+    std::set<std::string> selected_;          // object names the conditions and creations of the event so far select
+    std::set<std::string> conditionSelected_; // object names the conditions of the event so far select
+    std::set<std::string> several_;           // object names a scene may hold more than one of
+    std::set<std::string> sceneVariablesRead_, objectVariablesRead_; // in any scene
+    std::map<std::pair<bool, std::string>, Place> variablesSet_;     // (object variable, name): first place set
     Place here_;
     std::vector<Finding> found_;
     std::set<std::string> said_;

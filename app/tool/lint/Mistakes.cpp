@@ -2,6 +2,7 @@
 // the "Common mistakes" page, and the ways a finding is written (a line of text, a JSON object).
 #include <cstdio>
 
+#include "runtime/Latin1.h"
 #include "tool/lint/Lint.h"
 
 namespace {
@@ -86,7 +87,88 @@ const std::vector<MistakeKind> kKinds = {
      "A colour of fewer than three `;`-separated parts is drawn white; `10,200,30` is one part.",
      "Three numbers from 0 to 255 separated by `;`: `10;200;30`; `#ff8000` is `255;128;0`.", "10,200,30"},
     {"colour-range", false, "A colour component outside 0 to 255",
-     "Components wrap: 256 gives 0, 300 gives 44, -5 gives 251.", "A number from 0 to 255.", "300;-5;128"},
+     "Each component is truncated to a whole number and only its low 8 bits count: 256 is drawn as 0, 300 as 44, "
+     "-5 as 251; beyond -32768 to 32767 it is 0. A scene's background colour `r`, `v`, `b` likewise.",
+     "A number from 0 to 255.", "300;-5;128"},
+    {"window-size", false, "A window side outside 1 to 8192 pixels",
+     "The window is made within 1 to 8192 pixels, while the game's view keeps the size written: the picture is "
+     "scaled to fit.",
+     "`WindowW` and `WindowH` from 1 to 8192.", "20000"},
+    {"colour-extra-parts", false, "A colour of more than three `;`-separated parts",
+     "Only red, green and blue are read; a fourth part (meant as transparency) is ignored: texts are opaque.",
+     "Three parts: `255;200;0`.", "255;200;0;128"},
+    {"persistence-range", false, "A force's persistence outside 0 to 1",
+     "A force fades by (1 - persistence) of its length each second: above 1 it grows in every frame without end; "
+     "below 0 it fades faster than a one-frame force and turns round.",
+     "`0` for one frame, `1` for a force that lasts, a number between them to fade.", "1.5"},
+    {"opacity-range", false, "An `Opacity` set outside 0 to 255",
+     "The opacity is kept within 0 to 255: 300 is 255, -20 is 0.", "A number from 0 to 255.", "300"},
+    {"unknown-animation", true, "An animation number the object does not have",
+     "A placement keeps the object's animation 0; `ChangeAnimation` is refused and the log says \"L'animation "
+     "n°... n'a pas pu être trouvée ou est vide\".",
+     "A number from 0 to the object's number of animations minus 1.", "3"},
+    {"unknown-direction", true, "A direction number the object's animation does not have (or has no image for)",
+     "A placement draws the object with no image (and it has no size for collisions and the mouse); "
+     "`ChangeDirection` is refused and the log says so.",
+     "A direction the animation has images for; rotating animations (`typeNormal=\"false\"`) take any angle.", "8"},
+    {"unknown-sprite", true, "An image number that no direction of the object has",
+     "`ChangeSprite` is refused and the image stays; the log says \"L'image à changer dépasse le nombre "
+     "d'image de l'animation.\"",
+     "A number from 0 to the direction's number of images minus 1.", "5"},
+    {"non-portable-path", false, "A file path that only works on some systems",
+     "A `\\` separator or a drive letter names no file outside Windows; an absolute path opens here but names a "
+     "file of this machine, missing on the player's machine and on the web page.",
+     "A path relative to the game's folder with `/` separators: `sons/boing.wav`.", "sons\\boing.wav"},
+    {"undecodable-image", true, "An image file that exists but that the player cannot decode",
+     "The player logs it and draws the default image `Vide.png` in its place (a WebP, a truncated PNG, an HTML page "
+     "saved as .png).",
+     "A PNG, JPEG, BMP, TGA or GIF file; convert the file, do not just rename it.", "images/hero.webp"},
+    {"undecodable-sound", true, "A sound or music file that exists but that the player cannot decode",
+     "The sound or music stays silent, without a word while the game plays (an MP3, a text file named .wav).",
+     "A WAV or Ogg Vorbis file; convert the file, do not just rename it.", "sons/boing.mp3"},
+    {"unclosed-cal", true, "A `CAL\"` in a text without its closing quote",
+     "The whole rest of the text is read as the expression, so the text after it is not shown (often it shows the "
+     "error value 1.79769e+308).",
+     "Close each expression: `Score : CAL\"VAL(score[])\" points`.", "Score : CAL\"VAL(score[]) points"},
+    {"cal-quote", false, "`CAL'...'` with single quotes in a text",
+     "Only `CAL\"...\"` is replaced by its value: `CAL'...'` is shown as written.",
+     "`CAL\"...\"`, written `CAL&quot;...&quot;` inside the XML attribute.", "CAL'VAL(score[])'"},
+    {"cal-outside-text", true, "`CAL\"...\"` in a parameter that is a number or a colour, not a text",
+     "`CAL` is replaced only in texts; in a number parameter the word gives the error value 1.7976931348623157e308.",
+     "The expression itself, without `CAL` and its quotes: `VAL(score[])*2`.", "CAL\"VAL(score[])\""},
+    {"windows-character", false, "A character ISO-8859-1 has no letter for (bytes 0x80 to 0x9F)",
+     "Windows editors write curly quotes, dashes, `…`, `œ` and `€` as bytes 0x80 to 0x9F; the game's ISO-8859-1 has "
+     "control codes there, and the text shows no letter for them.",
+     "Plain ASCII in their place (`...`, `'`, `\"`, `-`, `oe`, `EUR`), or a Latin-1 letter.", "Perdu…"},
+    {"ignored-contraire", false, "`Contraire=\"true\"` on a condition that does not read it",
+     "`Egal`, `Toujours` and `DepartScene` answer the same whatever `Contraire` says: the condition is not negated.",
+     "`Contraire=\"false\"`; for the opposite, another condition (`VarScene ... !=` for `Egal`).",
+     "Contraire=\"true\" on Egal"},
+    {"ignored-loc", false, "`loc=\"true\"` on a condition or an action that names no object and computes nothing",
+     "`loc` chooses which objects a name means and where references are read; `KeyPressed`, `Toujours`, `Scene`, "
+     "`PlaySound` and the like have neither, so the flag changes nothing (often a sign that it was meant for "
+     "another line).",
+     "`loc=\"false\"`.", "KeyPressed, loc=\"true\""},
+    {"random-bound", true, "A bound of `VAL(random[...])` that is not a whole number written out",
+     "The bound is read as text the way `atoi` reads it, never computed: `VAL(random[10.5])` draws up to 10, "
+     "`VAL(random[VAL(n[])])` up to 0, so it always gives 0.",
+     "A whole number: `VAL(random[10])`; for a computed bound, scale a fixed one: "
+     "`VAL(random[1000])*VAL(n[])/1000`.",
+     "VAL(random[VAL(n[])])"},
+    {"reference-power", false, "A reference raised to a power: `VAL(vx[])^2`",
+     "A reference is replaced by its number as text before the arithmetic reads it, and `-a^b` reads as `-(a^b)`: "
+     "with vx = -150, `VAL(vx[])^2` is `-150^2` = -22500.",
+     "Brackets around the reference: `(VAL(vx[]))^2`.", "VAL(vx[])^2"},
+    {"unread-variable", false, "A variable set but read nowhere in the game",
+     "Nothing happens with it: often a name with a typo or a stray space, so the name read elsewhere stays 0.",
+     "The name the conditions and `VAL(...)`/`OBJ(...)` references read, or remove the action.", "scroe"},
+    {"variable-spaces", false, "A variable name with spaces at its ends",
+     "Names are compared exactly: `score ` is another variable than `score`, which stays 0.",
+     "The name without the spaces.", "score "},
+    {"loc-missing", false, "An action with `loc=\"false\"` on a name the event's conditions just selected",
+     "With `loc=\"false\"` the action acts on every object of the name: after `Collision Balle Brique`, "
+     "`Delete Brique` deletes every brick, not the one hit.",
+     "`loc=\"true\"` to act only on the objects the conditions selected.", "Delete Brique, loc=\"false\""},
     {"bad-channel", true, "A channel number outside 0 to 15",
      "The action does nothing and the log gets \"Canal invalide pour jouer le son\" (or \"la musique\") each "
      "time it runs.",
@@ -150,19 +232,8 @@ std::string Readable(const std::string& s) {
         bool ok = n > 0 && i + n <= s.size();
         for (size_t k = 1; ok && k < n; ++k)
             ok = (static_cast<unsigned char>(s[i + k]) >> 6) == 2;
-        if (!ok) {
-            std::string out;
-            for (char ch : s) {
-                const unsigned char b = static_cast<unsigned char>(ch);
-                if (b < 0x80) {
-                    out += ch;
-                } else {
-                    out += static_cast<char>(0xc0 | (b >> 6));
-                    out += static_cast<char>(0x80 | (b & 0x3f));
-                }
-            }
-            return out;
-        }
+        if (!ok)
+            return Latin1ToUtf8(s);
         i += n;
     }
     return s;

@@ -1,0 +1,57 @@
+// Silent fallbacks met while playing: where the player takes a default, ignores a value, refuses a number or
+// cannot play a file, it reports here under the code `ludovant-tool check` gives the same mistake. With no
+// watcher (the player), a report costs one null pointer check; `ludovant-tool run --strict` watches and names
+// the first one met, with its frame, scene, event and condition or action.
+#pragma once
+
+#include <string>
+
+class FallbackWatcher {
+public:
+    struct Met {
+        std::string code;
+        std::string what;
+        long frame = 0; // the iteration of the frame loop, from 1
+        int scene = -1; // the scene's index in the game
+        int event = -1; // -1 while a scene loads
+        char slot = 0;  // 'c' condition, 'a' action, 0 neither
+        int index = -1; // the condition's or the action's position in its event
+    };
+
+    // Where the event engine is: set before each condition and action, cleared after the events of a frame.
+    void At(int event, char slot, int index) {
+        event_ = event;
+        slot_ = slot;
+        index_ = index;
+    }
+    void Report(const char* code, const std::string& what);
+    // Called after each iteration of the frame loop with the scene it played.
+    void EndFrame(int sceneIndex);
+
+    const Met* First() const { return count_ > 0 ? &first_ : nullptr; }
+    long Count() const { return count_; }
+
+private:
+    Met first_;
+    long count_ = 0;
+    long frame_ = 1;
+    int event_ = -1;
+    char slot_ = 0;
+    int index_ = -1;
+};
+
+// The watcher the engine reports to; nullptr when nothing watches.
+extern FallbackWatcher* g_fallbackWatcher;
+
+inline FallbackWatcher* ActiveFallbackWatcher() {
+    return g_fallbackWatcher;
+}
+
+// Reports that an expression text gave the error value (kept out of line: callers are hot loops).
+void ReportErrorValue(const std::string& text);
+
+// Reports a fallback; `what` is only made when something watches.
+template <typename What> inline void ReportFallback(const char* code, What what) {
+    if (FallbackWatcher* w = g_fallbackWatcher)
+        w->Report(code, what());
+}
