@@ -61,34 +61,6 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The reader's log lines, without the trace it writes for each placement (which starts with a line break,
-// ends without one, and so runs into the next log line).
-std::vector<std::string> ReaderFindings(const std::string& log) {
-    std::vector<std::string> findings;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("Ouverture : ", 0) == 0) {
-            const size_t at = line.rfind(" est en");
-            if (at == std::string::npos)
-                continue;
-            const char* p = line.c_str() + at + 7;
-            char* end = nullptr;
-            std::strtod(p, &end);
-            if (*end == ';')
-                std::strtod(end + 1, &end);
-            line = end;
-        }
-        if (line.empty())
-            continue;
-        if (line.rfind("Chargement", 0) == 0 || findings.empty())
-            findings.push_back(line);
-        else
-            findings.back() += " " + line; // a message of several lines
-    }
-    return findings;
-}
-
 } // namespace
 
 std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::string* error) {
@@ -164,6 +136,7 @@ bool LoadGameForCheck(const std::string& input, const std::string& passEnv, Load
         out->xml = packed.text;
         out->packed = true;
     }
+    // The reader's log stays out of check's output: the reader hands its lenient reads over itself.
     std::ostringstream log;
     SetLogStream(&log);
     // The reader's placeholder images are looked for in the working directory; whether the game's own
@@ -173,7 +146,7 @@ bool LoadGameForCheck(const std::string& input, const std::string& passEnv, Load
     out->game = reader.Open();
     sf::err().rdbuf(graphicsErrors);
     SetLogStream(nullptr);
-    out->readerLines = ReaderFindings(log.str());
+    out->readerLines = reader.lenientReads;
     if (!reader.documentLu) {
         *error = "'" + input + "' holds no game the player can read";
         for (const std::string& line : out->readerLines)

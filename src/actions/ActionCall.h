@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "events/Access.h"
+#include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/Params.h"
 #include "expr/expression.h"
@@ -43,6 +44,18 @@ public:
     const std::vector<int>& Designated() const {
         DesignatedObjects(scene, selection, eventIndex, actionIndex, designated_);
         return designated_;
+    }
+    // The operator of parameter k, as compiled (read from its text when the scene's events are not compiled); None
+    // for an unknown text, reported as a fallback.
+    Assignment Operator(int k) const {
+        const CompiledParam* compiled = CompiledActionParam(scene, eventIndex, actionIndex, k);
+        const std::string* text = Param(k);
+        const Assignment op = compiled ? static_cast<Assignment>(compiled->value)
+                              : text   ? ParseAssignment(*text)
+                                       : Assignment::None;
+        if (op == Assignment::None && text)
+            ReportFallback("bad-operator", [&] { return "\"" + *text + "\" is no operator: unchanged"; });
+        return op;
     }
     // Whether parameters 0 to count - 1 are all present.
     bool Has(int count) const { return count <= 0 || Param(count - 1) != nullptr; }

@@ -54,9 +54,7 @@ void ActModVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     if (!call.Has(3))
         return;
     const size_t i = FindOrCreate(scene->variables, *call.Param(0));
-    const Assignment op = ParseAssignment(*call.Param(2));
-    if (op == Assignment::None)
-        ReportFallback("bad-operator", [&] { return "\"" + *call.Param(2) + "\" is no operator: unchanged"; });
+    const Assignment op = call.Operator(2);
     if (op != Assignment::None)
         ApplyOperator(scene->variables.valeurs[i], op, call.Eval(*call.Param(1)));
 }
@@ -65,9 +63,7 @@ void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     const ActionCall call(scene, selection, eventIndex, actionIndex);
     if (!call.Has(4))
         return;
-    const Assignment op = ParseAssignment(*call.Param(3));
-    if (op == Assignment::None)
-        ReportFallback("bad-operator", [&] { return "\"" + *call.Param(3) + "\" is no operator: unchanged"; });
+    const Assignment op = call.Operator(3);
     const std::string& name = *call.Param(1);
     const std::string& value = *call.Param(2);
     // A text without references has the same value for every object: it is read once.

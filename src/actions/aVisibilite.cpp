@@ -61,9 +61,7 @@ void ActModOpacityObjet(SceneIG* scene, std::vector<int>* selection, int eventIn
         return;
     const std::string& value = *call.Param(1);
     // Other texts than the five operators change nothing (the opacity is still kept within 0 to 255).
-    const Assignment op = ParseAssignment(*call.Param(2));
-    if (op == Assignment::None)
-        ReportFallback("bad-operator", [&] { return "\"" + *call.Param(2) + "\" is no operator: unchanged"; });
+    const Assignment op = call.Operator(2);
     for (int index : call.Designated()) {
         Object& object = scene->objects[static_cast<size_t>(index)];
         long long opacity = object.opacity;

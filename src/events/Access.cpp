@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "events/Chercher.h"
+#include "events/Params.h"
 #include "expr/expression.h"
 #include "platform/Numbers.h"
 #include "runtime/Fallbacks.h"
@@ -111,10 +112,22 @@ Reference CutReference(std::string_view s) {
     return ref;
 }
 
+// A variable the reference names is missing: it reads 0, reported when the scene's events never set it.
+void MissingVariable(std::string& out, const SceneIG* scene, std::string_view action, int k, std::string_view nom) {
+    if (ActiveFallbackWatcher() && !SceneEventsSet(scene, action, k, std::string(nom)))
+        ReportFallback("unset-variable", [&] {
+            return std::string(k ? "object" : "scene") + " variable \"" + std::string(nom) +
+                   "\" is read but nothing in the scene sets it: it reads 0";
+        });
+    out.push_back('0');
+}
+
 void AppendObjectValue(std::string& out, SceneIG* scene, const std::vector<int>* objList, const std::string& nom,
                        std::string_view p) {
     const int index = objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(scene, nom);
     if (index < 0) {
+        if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, nom) < 0)
+            ReportFallback("unknown-object", [&] { return "OBJ(" + nom + "[...]): the scene defines no such object: it reads 0"; });
         out.push_back('0');
         return;
     }
@@ -140,7 +153,7 @@ void AppendObjectValue(std::string& out, SceneIG* scene, const std::vector<int>*
     else if (const float* v = LastVariable(o.variables, p))
         AppendReal(out, *v);
     else
-        out.push_back('0');
+        MissingVariable(out, scene, "ModVarObjet", 1, p);
 }
 
 // An integer drawn uniformly from 0 to n, both included; 0 for a bound of 0 or below.
@@ -167,7 +180,7 @@ void AppendSceneValue(std::string& out, SceneIG* scene, std::string_view k, std:
     else if (const float* v = LastVariable(scene->variables, k))
         AppendReal(out, *v);
     else
-        out.push_back('0');
+        MissingVariable(out, scene, "ModVarScene", 0, k);
 }
 
 // Replaces every reference of one kind. Each search could start again at the beginning of the text; the

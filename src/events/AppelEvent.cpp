@@ -1,6 +1,6 @@
-// GestionEvent: one frame of game logic. Every event of the live scene is evaluated in order with its own
-// selection list: all its conditions, then, when the event's type lets them, its actions. Also the merged
-// condition name table and the load-time check of parameter counts.
+// GestionEvent: one frame of game logic. Every event of the live scene's compiled program is evaluated in order
+// with its own selection list: all its conditions, then, when the event's type lets them, its actions. Also the
+// merged condition name table and the load-time check of parameter counts.
 #include "events/AppelEvent.h"
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "actions/Actions.h"
 #include "events/ConditionSupport.h"
+#include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "model/Game.h"
 #include "runtime/Fallbacks.h"
@@ -47,57 +48,57 @@ size_t CountAt(const std::vector<std::vector<std::string>>& lists, size_t i) {
 }
 
 // The value of condition ci of event ev: false for an unknown name or too few parameters.
-bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, int ev, int ci) {
-    const Event& event = ctx.scene->events[static_cast<size_t>(ev)];
-    const ConditionEntry* entry = FindCondition(event.conditions[static_cast<size_t>(ci)]);
-    if (!entry) {
-        ReportFallback("unknown-condition",
-                       [&] { return "no condition is named \"" + event.conditions[static_cast<size_t>(ci)] + "\""; });
-        return false;
-    }
-    if (CountAt(event.conditionsParametres, static_cast<size_t>(ci)) < static_cast<size_t>(entry->parameters)) {
+bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, int ev, int ci,
+                       const CompiledCondition& condition) {
+    if (condition.runs)
+        return condition.entry->fn(ctx, selection, ev, ci);
+    if (!condition.entry) {
+        ReportFallback("unknown-condition", [&] {
+            return "no condition is named \"" + ctx.scene->events[static_cast<size_t>(ev)].conditions[static_cast<size_t>(ci)] +
+                   "\"";
+        });
+    } else {
         ReportFallback("parameter-count", [] { return std::string("too few parameters: the condition is false"); });
-        return false;
     }
-    return entry->fn(ctx, selection, ev, ci);
+    return false;
 }
 
 enum class Outcome { Next, Quit, Switch };
 
 // Runs action ai of event ev. "Quit" and "Scene" end the frame's evaluation; `scene` receives the index of the
 // scene to load (-1 when no scene bears the name).
-Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, int ai, int* scene) {
+Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, int ai, const CompiledAction& action,
+                  int* scene) {
+    switch (action.kind) {
+    case ActionKind::Quit:
+        return Outcome::Quit;
+    case ActionKind::Scene:
+        *scene = action.params[0].value;
+        if (*scene < 0 && ctx.game)
+            ReportFallback("unknown-scene", [&] {
+                return "no scene is named \"" + ActScene(ctx.scene, selection, ev, ai) + "\"";
+            });
+        return Outcome::Switch;
+    case ActionKind::Table:
+        action.entry->fn(ctx, selection, ev, ai);
+        return Outcome::Next;
+    case ActionKind::Skipped:
+        break;
+    }
     const Event& event = ctx.scene->events[static_cast<size_t>(ev)];
     const std::string& name = event.actions[static_cast<size_t>(ai)];
-    const size_t count = CountAt(event.actionsParametres, static_cast<size_t>(ai));
-    if (name == kQuit)
-        return Outcome::Quit;
-    if (name == kScene) {
-        if (count < static_cast<size_t>(kSceneParameters))
-            return Outcome::Next;
-        const std::string target = ActScene(ctx.scene, selection, ev, ai);
-        *scene = -1;
-        if (ctx.game) {
-            const std::vector<Scene>& scenes = ctx.game->scenes;
-            for (size_t i = 0; i < scenes.size(); ++i) {
-                if (scenes[i].nom == target) {
-                    *scene = static_cast<int>(i);
-                    break;
-                }
-            }
-            if (*scene < 0)
-                ReportFallback("unknown-scene", [&] { return "no scene is named \"" + target + "\""; });
-        }
-        return Outcome::Switch;
-    }
-    const ActionEntry* entry = FindAction(name);
-    if (entry && count >= static_cast<size_t>(entry->parameters))
-        entry->fn(ctx, selection, ev, ai);
-    else if (!entry)
+    if (!action.entry)
         ReportFallback("unknown-action", [&] { return "no action is named \"" + name + "\": it is skipped"; });
-    else
+    else if (name != kScene)
         ReportFallback("parameter-count", [] { return std::string("too few parameters: the action is skipped"); });
     return Outcome::Next;
+}
+
+// The scene's program, compiled anew when its event list was replaced or the game's scenes are others.
+void ProgramFor(SceneIG* scene, const Game* game) {
+    const std::vector<Scene>* scenes = game ? &game->scenes : nullptr;
+    if (!scene->program || !scene->program->CompiledFrom(scene->events, scenes))
+        CompileEvents(*scene, scenes);
 }
 
 } // namespace
@@ -128,21 +129,30 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
     // Kept from frame to frame, so that its storage is reused (no call of GestionEvent runs inside another).
     thread_local std::vector<int> selection;
     selection.clear();
-    // Counts are read anew at every step: nothing here holds on to an event across a call.
-    for (int ev = 0; ev < static_cast<int>(scene->events.size()); ++ev) {
-        const std::string& type = scene->events[static_cast<size_t>(ev)].type;
-        if (Skipped(type))
+    // The program is held for the whole frame: no action replaces the scene's events.
+    ProgramFor(scene, game);
+    const std::shared_ptr<const EventProgram> program = scene->program;
+    for (int ev = 0; ev < static_cast<int>(program->events.size()); ++ev) {
+        const CompiledEvent& event = program->events[static_cast<size_t>(ev)];
+        if (event.type == EventType::Skipped)
             continue;
-        const bool isOr = type == "OR";
-        const bool isAnd = type == "AND";
+        if (event.type == EventType::Always && ActiveFallbackWatcher()) {
+            ActiveFallbackWatcher()->At(ev, 0, -1);
+            ReportFallback("bad-event-type", [&] {
+                return "event type \"" + scene->events[static_cast<size_t>(ev)].type +
+                       "\": the actions run whatever the conditions";
+            });
+        }
+        const bool isOr = event.type == EventType::Or;
+        const bool isAnd = event.type == EventType::And;
         selection.clear();
 
         // Every condition is evaluated, even once the result is settled: each one still reshapes the selection.
         bool result = !isOr;
-        for (int ci = 0; ci < static_cast<int>(scene->events[static_cast<size_t>(ev)].conditions.size()); ++ci) {
+        for (int ci = 0; ci < static_cast<int>(event.conditions.size()); ++ci) {
             if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
                 watcher->At(ev, 'c', ci);
-            const bool value = EvaluateCondition(ctx, &selection, ev, ci);
+            const bool value = EvaluateCondition(ctx, &selection, ev, ci, event.conditions[static_cast<size_t>(ci)]);
             if (value && isOr)
                 result = true;
             if (!value && isAnd)
@@ -154,13 +164,14 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
         TraceRecorder* const trace = ActiveTrace(); // null unless a trace is being written
         if (trace)
             trace->EventRan(ev);
-        for (int ai = 0; ai < static_cast<int>(scene->events[static_cast<size_t>(ev)].actions.size()); ++ai) {
+        for (int ai = 0; ai < static_cast<int>(event.actions.size()); ++ai) {
             int target = -1;
             if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
                 watcher->At(ev, 'a', ai);
             if (trace)
                 trace->BeforeAction(*scene, ev, ai);
-            const Outcome outcome = RunAction(ctx, &selection, ev, ai, &target);
+            const Outcome outcome =
+                RunAction(ctx, &selection, ev, ai, event.actions[static_cast<size_t>(ai)], &target);
             if (trace)
                 trace->AfterAction(*scene);
             switch (outcome) {

@@ -8,6 +8,7 @@
 
 #include "events/Access.h"
 #include "events/Chercher.h"
+#include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/Params.h"
 #include "events/Vocabulary.h"
@@ -19,9 +20,14 @@ namespace cond {
 
 using Operator = Comparison;
 
-// The operator written in a parameter; None for a missing or unknown text (every test then fails).
-inline Operator ParseOperator(const std::string* text) {
-    const Operator op = text ? ParseComparison(*text) : Operator::None;
+// The operator of parameter k of condition ci of event ev, as compiled (read from its text when the scene's events
+// are not compiled); None for a missing or unknown text (every test then fails).
+inline Operator ParseOperator(const SceneIG* scene, int ev, int ci, int k) {
+    const CompiledParam* compiled = CompiledConditionParam(scene, ev, ci, k);
+    const std::string* text = ConditionParam(scene, ev, ci, k);
+    const Operator op = compiled ? static_cast<Operator>(compiled->value)
+                        : text   ? ParseComparison(*text)
+                                 : Operator::None;
     if (op == Operator::None && text)
         ReportFallback("bad-comparison", [&] { return "\"" + *text + "\" is no comparison: every test fails"; });
     return op;
@@ -188,7 +194,7 @@ bool CompareObjects(SceneIG* scene, std::vector<int>* selection, int ev, int ci,
     if (!nom)
         return false;
     ObjectCondition c(scene, selection, ev, ci);
-    const Operator op = ParseOperator(ConditionParam(scene, ev, ci, 2));
+    const Operator op = ParseOperator(scene, ev, ci, 2);
     LazyExpression expression(ConditionParam(scene, ev, ci, 1), scene, c.ExpressionList());
     const std::vector<int>& candidates = c.Candidates(*nom);
     for (int index : candidates)
@@ -210,7 +216,7 @@ template <typename Test> bool TestObjects(SceneIG* scene, std::vector<int>* sele
 
 // A scene value compared once (parameters: 0 expression, 1 operator); negated by the flag; selection unchanged.
 inline bool CompareSceneValue(SceneIG* scene, const std::vector<int>* selection, int ev, int ci, double value) {
-    const Operator op = ParseOperator(ConditionParam(scene, ev, ci, 1));
+    const Operator op = ParseOperator(scene, ev, ci, 1);
     LazyExpression expression(ConditionParam(scene, ev, ci, 0), scene,
                               ConditionLoc(scene, ev, ci) ? selection : nullptr);
     return CompareWith(op, value, expression) != ConditionContraire(scene, ev, ci);

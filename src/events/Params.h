@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/SceneIG.h"
@@ -55,6 +56,10 @@ inline bool ActionLoc(const SceneIG* scene, int ev, int act) {
     const Event* e = params_detail::EventAt(scene, ev);
     return e && act >= 0 && static_cast<size_t>(act) < e->actionsLoc.size() && e->actionsLoc[static_cast<size_t>(act)];
 }
+
+// Whether an action of the scene's events named `action` has `name` as its parameter k: what tells a variable or a
+// timer that the game never sets from one it has not set yet (read for the fallback reports only).
+bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const std::string& name);
 
 // The objects an action designates by the name in its parameter 0. Loc flag set: the selection's members that
 // bear the name, in the selection's order, repetitions kept. Clear: every live object of that name, ascending.

@@ -10,7 +10,8 @@
 
 bool CondKeyPressed(const InputState* input, SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
     const std::string* name = ConditionParam(scene, eventIndex, conditionIndex, 0);
-    const int key = name ? KeyFromName(*name) : -1;
+    const CompiledParam* compiled = CompiledConditionParam(scene, eventIndex, conditionIndex, 0);
+    const int key = compiled ? compiled->value : name ? KeyFromName(*name) : -1;
     if (key < 0 && name)
         ReportFallback("unknown-key", [&] { return "\"" + *name + "\" is no key name: it is never down"; });
     const bool down = input && input->IsKeyDown(key);
@@ -38,7 +39,7 @@ bool KeyPressedEntry(const EventContext& ctx, std::vector<int>* selection, int e
 }
 
 const ConditionEntry kClavierConditions[] = {
-    {"KeyPressed", &KeyPressedEntry, {pk::Key}, "the key is held down"},
+    {"KeyPressed", &KeyPressedEntry, {pk::Key}, "the key is held down (a press shorter than a frame is seen in one frame)"},
 };
 } // namespace
 

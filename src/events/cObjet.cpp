@@ -8,7 +8,7 @@ bool CondNbObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, in
     if (!nom)
         return false;
     cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
-    const cond::Operator op = cond::ParseOperator(ConditionParam(scene, eventIndex, conditionIndex, 2));
+    const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 2);
     cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 1), scene, c.ExpressionList());
     const std::vector<int>& candidates = c.Candidates(*nom);
     const bool passed = cond::CompareWith(op, static_cast<double>(candidates.size()), expression);

@@ -18,7 +18,8 @@ bool CondSourisY(SceneIG* scene, std::vector<int>* selection, int eventIndex, in
 bool CondSourisBouton(const InputState* input, SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
     const std::string* name = ConditionParam(scene, eventIndex, conditionIndex, 0);
     // An unknown button name is a button that is up.
-    const int button = name ? MouseButtonFromName(*name) : -1;
+    const CompiledParam* compiled = CompiledConditionParam(scene, eventIndex, conditionIndex, 0);
+    const int button = compiled ? compiled->value : name ? MouseButtonFromName(*name) : -1;
     if (button < 0 && name)
         ReportFallback("unknown-button", [&] { return "\"" + *name + "\" is no mouse button name: it is never down"; });
     const bool down = input && input->IsMouseButtonDown(button);
@@ -47,7 +48,7 @@ bool SourisBoutonEntry(const EventContext& ctx, std::vector<int>* selection, int
 const ConditionEntry kSourisConditions[] = {
     {"SourisX", &cond::Call<CondSourisX>, {pk::Expression, pk::Compare}, "the mouse x in scene coordinates compares"},
     {"SourisY", &cond::Call<CondSourisY>, {pk::Expression, pk::Compare}, "the mouse y in scene coordinates compares"},
-    {"SourisBouton", &SourisBoutonEntry, {pk::Button}, "the mouse button is held down"},
+    {"SourisBouton", &SourisBoutonEntry, {pk::Button}, "the mouse button is held down (a click shorter than a frame is seen in one frame)"},
     {"SourisSurObjet",
      &cond::Call<CondSourisSurObjet>,
      {pk::Object},

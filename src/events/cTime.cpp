@@ -11,8 +11,13 @@ bool CondTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
     size_t timer = 0;
     while (timer < scene->timerNames.size() && scene->timerNames[timer] != *nom)
         ++timer;
-    if (timer >= scene->timerNames.size() || timer >= scene->timers.size())
+    if (timer >= scene->timerNames.size() || timer >= scene->timers.size()) {
+        if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ResetTimer", 0, *nom))
+            ReportFallback("unset-timer", [&] {
+                return "no ResetTimer of the scene starts timer \"" + *nom + "\": the condition holds in every frame";
+            });
         return true;
+    }
     // This condition reads references in the selection when it is NOT local, and in the whole scene when it is.
     const std::vector<int>* list = ConditionLoc(scene, eventIndex, conditionIndex) ? nullptr : selection;
     const double seconds = EvalExp(*duration, scene, list);

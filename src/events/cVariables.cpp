@@ -9,7 +9,7 @@ bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     if (!nom || !variable)
         return false;
     cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
-    const cond::Operator op = cond::ParseOperator(ConditionParam(scene, eventIndex, conditionIndex, 3));
+    const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 3);
     cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 2), scene, c.ExpressionList());
     const std::vector<int>& candidates = c.Candidates(*nom);
     for (int index : candidates) {
@@ -22,8 +22,13 @@ bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
                 c.Add(index, cond::CompareWith(op, vars.valeurs[i], expression));
             }
         }
-        if (!found)
+        if (!found) {
+            if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ModVarObjet", 1, *variable))
+                ReportFallback("unset-variable", [&] {
+                    return "object variable \"" + *variable + "\" is read but nothing sets it: it reads 0";
+                });
             c.Add(index, cond::CompareWith(op, 0.0, expression));
+        }
     }
     return c.Finish();
 }
@@ -32,7 +37,7 @@ bool CondVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     const std::string* nom = ConditionParam(scene, eventIndex, conditionIndex, 0);
     if (!nom)
         return false;
-    const cond::Operator op = cond::ParseOperator(ConditionParam(scene, eventIndex, conditionIndex, 2));
+    const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 2);
     cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 1), scene,
                                     ConditionLoc(scene, eventIndex, conditionIndex) ? selection : nullptr);
     bool somePassed = false;
@@ -45,8 +50,13 @@ bool CondVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
             (cond::CompareWith(op, vars.valeurs[i], expression) ? somePassed : someFailed) = true;
         }
     }
-    if (!found)
+    if (!found) {
+        if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ModVarScene", 0, *nom))
+            ReportFallback("unset-variable", [&] {
+                return "scene variable \"" + *nom + "\" is read but no ModVarScene of the scene sets it: it reads 0";
+            });
         (cond::CompareWith(op, 0.0, expression) ? somePassed : someFailed) = true;
+    }
     return ConditionContraire(scene, eventIndex, conditionIndex) ? someFailed : somePassed;
 }
 

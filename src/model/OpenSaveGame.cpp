@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include <tinyxml.h>
@@ -22,8 +23,27 @@ namespace {
 const char kPlace[] = "Chargement";
 const char kErrorPlace[] = "Chargement, erreur";
 
+// The list the read under way keeps its lenient reads in (OpenSaveGame::lenientReads); null outside Open.
+thread_local std::vector<std::string>* t_lenientReads = nullptr;
+
+// One line of the log, also kept as one lenient read (the lines of a message of several joined by spaces).
+void Note(const char* place, const std::string& message) {
+    EcrireLog(place, message);
+    if (!t_lenientReads)
+        return;
+    std::string line = std::string(place) + " : ";
+    for (char c : message)
+        if (c != '\n')
+            line.push_back(c);
+        else if (line.back() != ' ')
+            line.push_back(' ');
+    while (line.back() == ' ')
+        line.pop_back();
+    t_lenientReads->push_back(line);
+}
+
 void Log(const std::string& message) {
-    EcrireLog(kPlace, message);
+    Note(kPlace, message);
 }
 
 // An int attribute as "%d" reads it: a leading decimal integer after optional white space and sign. The
@@ -508,7 +528,7 @@ bool LoadFileText(const std::string& path, std::string* text, TiXmlDocument* doc
 }
 
 void LogLoadError(const std::string& description) {
-    EcrireLog(kErrorPlace, "Erreur lors du chargement : " + description);
+    Note(kErrorPlace, "Erreur lors du chargement : " + description);
 }
 
 } // namespace
@@ -517,6 +537,12 @@ OpenSaveGame::OpenSaveGame(const std::string& f, const Game& g, bool t) : fichie
 
 Game OpenSaveGame::Open() {
     documentLu = false;
+    lenientReads.clear();
+    // Every line the read logs is also kept in lenientReads, whatever path returns.
+    struct Keep {
+        explicit Keep(std::vector<std::string>* list) { t_lenientReads = list; }
+        ~Keep() { t_lenientReads = nullptr; }
+    } keep(&lenientReads);
     TiXmlDocument doc;
     std::string text;
     if (depuisTexte) {

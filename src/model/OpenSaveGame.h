@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/Game.h"
 
@@ -22,4 +23,8 @@ public:
     // Set by Open: true when the document was parsed and holds a game; false when it could not be loaded
     // (the reason has been logged) and the returned game is the one given to the constructor.
     bool documentLu = false;
+    // Set by Open: each line the read logged (a missing piece of information and the default taken, a document
+    // that could not be loaded), "Chargement : ..." as the log shows it, so that a tool can name them without
+    // reading the log.
+    std::vector<std::string> lenientReads;
 };

@@ -14,6 +14,7 @@
 #include "platform/Signals.h"
 #include "platform/View.h"
 #include "platform/Window.h"
+#include "runtime/Fallbacks.h"
 #include "runtime/Log.h"
 #include "runtime/MemTrace.h"
 #include "runtime/Startup.h"
@@ -22,7 +23,12 @@
 
 namespace {
 unsigned WindowSide(int requested) {
-    return static_cast<unsigned>(std::clamp(requested, kMinWindowSide, kMaxWindowSide));
+    const int side = std::clamp(requested, kMinWindowSide, kMaxWindowSide);
+    if (side != requested)
+        ReportFallback("window-size", [&] {
+            return "window side " + std::to_string(requested) + ": the window is " + std::to_string(side) + " pixels";
+        });
+    return static_cast<unsigned>(side);
 }
 
 View GameView(const Game& game) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "events/Chercher.h"
+#include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "platform/Window.h"
 #include "runtime/Fallbacks.h"
@@ -38,6 +39,9 @@ void BuildDirection(Object& definition, int j, int k, const std::string& text, S
         if (p >= 0 && static_cast<size_t>(p) < scene->images.size()) {
             image = scene->images[static_cast<size_t>(p)];
         } else {
+            ReportFallback("unknown-image", [&] {
+                return "object \"" + definition.nom + "\": no image is named \"" + name + "\" (the default image is drawn)";
+            });
             scene->data.errorReport.Add("L'image \"" + name + "\" pour l'objet nommé \"" + definition.nom +
                                             "\" n'a pas pu être trouvée.",
                                         name, definition.nom, -1, 2);
@@ -87,6 +91,13 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
     scene->data.r = source.r;
     scene->data.v = source.v;
     scene->data.b = source.b;
+    if (source.r < 0 || source.r > 255 || source.v < 0 || source.v > 255 || source.b < 0 || source.b > 255)
+        ReportFallback("colour-range", [&] {
+            return "scene \"" + source.nom + "\": background colour " + std::to_string(source.r) + ";" +
+                   std::to_string(source.v) + ";" + std::to_string(source.b) + " is drawn as " +
+                   std::to_string(static_cast<uint8_t>(source.r)) + ";" + std::to_string(static_cast<uint8_t>(source.v)) +
+                   ";" + std::to_string(static_cast<uint8_t>(source.b));
+        });
     if (window)
         window->SetBackgroundColor(
             Color(static_cast<uint8_t>(source.r), static_cast<uint8_t>(source.v), static_cast<uint8_t>(source.b), 255));
@@ -121,6 +132,9 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         MessageLoading("Positionnement de l'objet : " + placement.nom);
         const int d = ChercherObjet(&scene->objectDefinitions, placement.nom);
         if (d < 0) {
+            ReportFallback("unknown-placement", [&] {
+                return "a placement names \"" + placement.nom + "\", which the scene does not define (nothing is placed)";
+            });
             scene->data.errorReport.Add("N'a pas pu trouver et positionner l'objet nommé " + placement.nom +
                                             " ( N'existe pas dans la liste des objets de la scène",
                                         "", placement.nom, -1, 2);
@@ -144,6 +158,7 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
 
     scene->events = source.events;
     CheckEventParameters(source.nom, scene->events);
+    CompileEvents(*scene, &game.scenes);
 
     MessageLoading("Chargement de la scène terminé");
     return true;

@@ -16,6 +16,7 @@
 #include "runtime/ErrorReport.h"
 #include "scene/ObjectNameIndex.h"
 
+class EventProgram;
 class InputState;
 class View;
 class Window;
@@ -71,6 +72,9 @@ public:
     std::vector<const Image*> images;
     std::vector<std::string> imageNames;
     std::vector<Event> events;
+    // The events compiled (events/EventProgram.h): made when the scene loads, and anew by the event engine when
+    // the list was replaced.
+    std::shared_ptr<const EventProgram> program;
     std::vector<Object> objects;
     std::vector<Object> objectDefinitions;
     std::vector<Clock> timers;

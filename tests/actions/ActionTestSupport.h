@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
 #include "platform/View.h"
@@ -31,6 +32,7 @@ protected:
     // Runs one action as event 0, action 0, through the name table.
     void Run(const std::string& name, const std::vector<std::string>& params, bool loc = false) {
         scene.events = {evtest::MakeEvent("AND", {}, {evtest::A{name, params, loc}})};
+        CompileEvents(scene);
         const ActionEntry* entry = FindAction(name);
         ASSERT_NE(entry, nullptr) << name;
         EventContext ctx;

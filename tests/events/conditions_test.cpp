@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "events/Conditions.h"
+#include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
 #include "model/Scene.h"
@@ -61,6 +62,7 @@ protected:
     // Evaluates one condition through the name table with a given selection.
     bool Evaluate(const C& c, std::vector<int>* selection) {
         scene.events = {evtest::MakeEvent("AND", {c}, {})};
+        CompileEvents(scene);
         const ConditionEntry* entry = FindCondition(c.name);
         EXPECT_NE(entry, nullptr) << c.name;
         return entry ? entry->fn(ctx, selection, 0, 0) : false;
@@ -223,6 +225,7 @@ protected:
     void TearDown() override { UseVirtualTime(false); }
     bool Evaluate(const C& c, std::vector<int>* selection) {
         scene.events = {evtest::MakeEvent("AND", {c}, {})};
+        CompileEvents(scene);
         return FindCondition("Timer")->fn(ctx, selection, 0, 0);
     }
     SceneIG scene;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "events/AppelEvent.h"
+#include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
 #include "model/Game.h"
@@ -244,6 +245,20 @@ TEST(CheckEventParameters, LogsEachShortInstructionOnce) {
                          "paramètre(s), elle en a 2 ; elle sera toujours fausse.\n"
                          "Chargement : Scène \"Niveau 1\", événement 1 : l'action \"Scene\" attend 1 paramètre(s), "
                          "elle en a 0 ; elle sera ignorée.\n");
+}
+
+// The engine plays the scene's compiled program; a list replaced by another is compiled anew, and an explicit
+// compile takes an edit in place.
+TEST(GestionEvent, PlaysTheEventsAsTheyAreNow) {
+    Frame f({MakeEvent("AND", {}, {Mark("r")})});
+    f.Run();
+    EXPECT_TRUE(f.Marked("r"));
+    f.scene.events = {MakeEvent("AND", {kFalse}, {Mark("s")}), MakeEvent("AND", {}, {A{"Scene", {"jeu"}}})};
+    EXPECT_EQ(f.Run(), 1);
+    EXPECT_FALSE(f.Marked("s"));
+    f.scene.events[1].actionsParametres[0][0] = "menu";
+    CompileEvents(f.scene, &f.game.scenes);
+    EXPECT_EQ(f.Run(), 0);
 }
 
 } // namespace

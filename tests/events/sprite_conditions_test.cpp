@@ -2,6 +2,7 @@
 // pair) and the mouse over an object's visible pixels.
 #include <gtest/gtest.h>
 
+#include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
 #include "platform/Image.h"
@@ -33,6 +34,7 @@ protected:
 
     bool Evaluate(const C& c, std::vector<int>* selection) {
         scene.events = {evtest::MakeEvent("AND", {c}, {})};
+        CompileEvents(scene);
         return FindCondition(c.name)->fn(ctx, selection, 0, 0);
     }
 

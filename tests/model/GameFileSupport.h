@@ -26,6 +26,7 @@ struct ReadResult {
     Game game;
     std::string log;
     bool read = false;
+    std::vector<std::string> lenientReads;
 };
 
 inline ReadResult ReadText(const std::string& xml, const Game& start = Game()) {
@@ -35,6 +36,7 @@ inline ReadResult ReadText(const std::string& xml, const Game& start = Game()) {
     r.game = reader.Open();
     r.read = reader.documentLu;
     r.log = capture.Text();
+    r.lenientReads = reader.lenientReads;
     return r;
 }
 

@@ -324,11 +324,29 @@ std::vector<Case> Cases() {
     };
 }
 
+// The reader's log messages as it hands them over: one line each, the lines of a message of several joined, the
+// placements' trace left out.
+std::vector<std::string> Messages(const std::string& log) {
+    std::vector<std::string> messages;
+    size_t from = 0;
+    for (size_t end; (end = log.find('\n', from)) != std::string::npos; from = end + 1) {
+        const std::string line = log.substr(from, end - from);
+        if (line.empty() || line.rfind("Ouverture : ", 0) == 0)
+            continue;
+        if (line.rfind("Chargement", 0) == 0)
+            messages.push_back(line);
+        else if (!messages.empty())
+            messages.back() += " " + line;
+    }
+    return messages;
+}
+
 TEST(GameFileReader, DocumentsGiveTheirLogAndGame) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         const gamefile_test::ReadResult r = ReadText(c.xml, StartGame());
         EXPECT_EQ(r.log, c.log);
+        EXPECT_EQ(r.lenientReads, Messages(c.log));
         if (c.check)
             c.check(r.game);
     }

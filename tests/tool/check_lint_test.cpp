@@ -264,6 +264,9 @@ std::string CaseFolder(const FallbackCase& c) {
     WriteWholeFile(dir + "/sons/clic.wav", ReadWholeFile(demo + "sons/clic.wav"));
     WriteWholeFile(dir + "/images/page.png", "<html><body>404</body></html>\n");
     WriteWholeFile(dir + "/sons/note.wav", "ID3 an MP3 renamed\n");
+    WriteWholeFile(dir + "/sons/bip.flac", ReadWholeFile(std::string(LUDOVANT_FIXTURES) + "/sounds/bip.flac"));
+    WriteWholeFile(dir + "/sons/bip.wav", ReadWholeFile(demo + "sons/clic.wav"));
+    WriteWholeFile(dir + "/sons/Bip.wav", ReadWholeFile(demo + "sons/pop.wav"));
     return dir;
 }
 
@@ -432,7 +435,8 @@ const std::vector<FallbackCase> kFallbackCases = {
                "ends: it is another name than \"score\"; write \"score\"",
       "scene \"Un\", event 1, condition 0 \"VarScene\", parameter 0: warning unset-variable: scene variable \"score\" "
       "is read but no ModVarScene of the scene sets it (it reads 0); write \"score \""},
-     "\"variables\": [[\"score \", 5]]"},
+     "\"variables\": [[\"score \", 5]]",
+     "frame 1, scene \"Un\", event 1, condition 0: unset-variable: scene variable \"score\" is read"},
     {"loc-missing",
      Event(Cond("PosX", {"Brique", "150", "&gt;"}), Act("Delete", {"Brique"})),
      "",
@@ -476,6 +480,93 @@ const std::vector<FallbackCase> kFallbackCases = {
       "separators, as \"jeu/images/a.png\""},
      "N'a pas pu charger le fichier C:\\jeu\\images\\a.png",
      "scene \"Un\" (loading): missing-image: image a: \"C:\\jeu\\images\\a.png\" did not load"},
+    // What a game cannot set before reading it: names nothing sets, objects, images and placements the scene does
+    // not define, a window side no window can have, an event type of neither kind.
+    {"unset-timer",
+     Event(Cond("Timer", {"1", "pause"}), Act("MettreX", {"Hero", "OBJ(Hero[x])+1"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"Timer\", parameter 1: warning unset-timer: no ResetTimer of the scene "
+      "starts timer \"pause\" (the condition holds in every frame)"},
+     "{\"nom\": \"Hero\", \"x\": 13,",
+     "frame 1, scene \"Un\", event 0, condition 0: unset-timer: no ResetTimer of the scene starts timer \"pause\""},
+    {"unset-variable",
+     Event(Cond("VarScene", {"vies", "0", "="}), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"VarScene\", parameter 0: warning unset-variable: scene variable \"vies\" "
+      "is read but no ModVarScene of the scene sets it (it reads 0)"},
+     "{\"nom\": \"Hero\", \"x\": 40,",
+     "frame 1, scene \"Un\", event 0, condition 0: unset-variable: scene variable \"vies\" is read"},
+    {"unset-variable",
+     Event(Cond("Toujours"), Act("MettreX", {"Hero", "VAL(vitesse[])+5"})),
+     "",
+     "",
+     {kPlace + "\"MettreX\", parameter 1: warning unset-variable: \"VAL(vitesse[])\": scene variable \"vitesse\" is "
+               "read but no ModVarScene of the scene sets it (it reads 0)"},
+     "{\"nom\": \"Hero\", \"x\": 5,",
+     "frame 1, scene \"Un\", event 0, action 0: unset-variable: scene variable \"vitesse\" is read"},
+    {"unknown-object",
+     Event(Cond("Toujours"), Act("MettreX", {"Hero", "OBJ(Heros[x])+7"})),
+     "",
+     "",
+     {kPlace + "\"MettreX\", parameter 1: error unknown-object: \"OBJ(Heros[x])\": no object of the scene is named "
+               "\"Heros\" (it reads 0); write \"Hero\""},
+     "{\"nom\": \"Hero\", \"x\": 7,",
+     "frame 1, scene \"Un\", event 0, action 0: unknown-object: OBJ(Heros[...])"},
+    {"unknown-placement",
+     "",
+     "<Objet nom=\"Hero\" x=\"10\"",
+     "<Objet nom=\"Heros\" x=\"10\"",
+     {"scene \"Un\": error unknown-placement: a placement names \"Heros\", which the scene does not define; write "
+      "\"Hero\""},
+     "\"objects\": [\n    {\"nom\": \"Brique\"",
+     "scene \"Un\" (loading): unknown-placement: a placement names \"Heros\""},
+    {"unknown-image",
+     "",
+     "<Direction Images=\"b\" tempsEntre=\"0.1\" boucle=\"true\"/></Animation></Animations></Objet>\n<Objet "
+     "nom=\"Brique\">",
+     "<Direction Images=\"c\" tempsEntre=\"0.1\" boucle=\"true\"/></Animation></Animations></Objet>\n<Objet "
+     "nom=\"Brique\">",
+     {"scene \"Un\", object \"Hero\", animation 1, direction 0: error unknown-image: no image is named \"c\"; write "
+      "\"a\""},
+     "L'image \"c\" pour l'objet nommé \"Hero\" n'a pas pu être trouvée.",
+     "scene \"Un\" (loading): unknown-image: object \"Hero\": no image is named \"c\""},
+    {"web-unplayable-sound",
+     Event(Cond("DepartScene"), Act("PlaySound", {"sons/bip.flac"})),
+     "",
+     "",
+     {kPlace + "\"PlaySound\", parameter 0: warning web-unplayable-sound: file \"sons/bip.flac\" is FLAC: it plays "
+               "here and on Windows, but the web page cannot decode it (the sound is silent there); write an Ogg "
+               "Vorbis or WAV file"},
+     "\"frame\": 3",
+     ""},
+    {"case-clash",
+     Event(Cond("DepartScene"), Act("PlaySound", {"sons/Bip.wav"})),
+     "",
+     "",
+     {kPlace + "\"PlaySound\", parameter 0: warning case-clash: file \"sons/Bip.wav\" has a neighbour named "
+               "\"bip.wav\", which differs only in case (on Windows and in a folder exported to it they are one file: "
+               "which one plays depends on the system); write a name that differs by more than case for one of the two"},
+     "\"frame\": 3",
+     ""},
+    {"window-size",
+     "",
+     "<WindowW value=\"320\"/>",
+     "<WindowW value=\"0\"/>",
+     {"Info/WindowW: warning window-size: WindowW 0 is outside 1 to 8192 (the window is 1 pixels, the game's view "
+      "stays 0); write a size from 1 to 8192"},
+     "\"frame\": 3",
+     "window-size: window side 0: the window is 1 pixels"},
+    {"bad-event-type",
+     "<Event><Type value=\"ET\"/><Conditions>" + Cond("VarScene", {"n", "5", "&gt;"}) + "</Conditions><Actions>" +
+         Act("ModVarScene", {"n", "1", "+"}) + "</Actions></Event>",
+     "",
+     "",
+     {"scene \"Un\", event 0: error bad-event-type: event type \"ET\" is neither AND nor OR: the actions run in "
+      "every frame, whatever the conditions; write \"AND\" or \"OR\""},
+     "[\"n\", 3]",
+     "frame 1, scene \"Un\", event 0: bad-event-type: event type \"ET\""},
 };
 
 // Each fallback, made once in a small game: check names it (where, what, the fix) and exits with 1, and the same

@@ -15,6 +15,7 @@
 #include <tinyxml.h>
 
 #include "events/Access.h"
+#include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/Params.h"
 #include "events/Vocabulary.h"
@@ -93,6 +94,35 @@ std::string SameNameOtherCase(const std::string& dir, const std::string& relativ
         found += (found.empty() ? "" : "/") + match;
     }
     return IsFile(at) ? found : "";
+}
+
+// The other files of the folder of `path` whose names differ from its name only in case: on Windows, and in a
+// folder exported to it, they are one file, and which one a game opens depends on the system.
+std::vector<std::string> CaseTwins(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::vector<std::string> twins;
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return twins;
+    while (dirent* entry = readdir(d))
+        if (entry->d_name != name && Lower(entry->d_name) == Lower(name))
+            twins.push_back(entry->d_name);
+    closedir(d);
+    std::sort(twins.begin(), twins.end());
+    return twins;
+}
+
+// Whether a file holds FLAC, which the desktop players decode and the web page does not.
+bool IsFlac(const std::string& path) {
+    char head[4] = {};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return got == 4 && std::memcmp(head, "fLaC", 4) == 0;
 }
 
 bool IsUtf8WithMultibyte(const std::string& s) {
@@ -444,15 +474,6 @@ private:
             const TiXmlElement* type = e->FirstChildElement("Type");
             const char* value = type ? type->Attribute("value") : nullptr;
             const std::string t = value ? value : "AND";
-            static const std::vector<std::string> kTypes = {"AND", "OR", "Commentaire", "Dossier", "DossierFin"};
-            if (std::find(kTypes.begin(), kTypes.end(), t) == kTypes.end()) {
-                const std::string closest = Closest(t, kTypes);
-                Add(At("bad-event-type",
-                       "event type " + Quote(t) +
-                           " is neither AND nor OR: the actions run in every frame, whatever "
-                           "the conditions",
-                       closest.empty() ? "\"AND\" or \"OR\"" : Quote(closest)));
-            }
             if (t == "Commentaire" || t == "Dossier" || t == "DossierFin")
                 continue;
             for (int part = 0; part < 2; ++part) {
@@ -508,6 +529,18 @@ private:
         return in_.dir.empty() ? file : (std::filesystem::path(in_.dir) / file).string();
     }
 
+    // A file the game names beside one whose name differs only in case.
+    void CaseClash(const std::string& file, const std::string& what) {
+        const std::vector<std::string> twins = CaseTwins(Path(file));
+        if (twins.empty())
+            return;
+        const std::string message = what + "file " + Quote(file) + " has a neighbour named " + Quote(twins.front()) +
+                                    ", which differs only in case (on Windows and in a folder exported to it they "
+                                    "are one file: which one plays depends on the system)";
+        const std::string fix = "a name that differs by more than case for one of the two";
+        Add(what.empty() ? At("case-clash", message, fix) : Global("case-clash", message, fix));
+    }
+
     std::string FileFix(const std::string& file) const {
         const std::string other = SameNameOtherCase(in_.dir, file);
         return other.empty() ? "" : Quote(other);
@@ -547,6 +580,8 @@ private:
                                " is no image the player can decode (the default image is drawn instead)",
                            "a PNG, JPEG, BMP, TGA or GIF file"));
             }
+            if (IsFile(Path(file)))
+                CaseClash(file, "image " + name + ": ");
         }
     }
 
@@ -643,11 +678,18 @@ private:
                 Add(f);
             }
         }
+        // The events compiled as the player compiles them: what it reads otherwise than written is said here.
+        compiled_.clear();
+        CompileEvents(scene.events, &game_.scenes, &compiled_);
         for (size_t e = 0; e < scene.events.size(); ++e) {
             const Event& event = scene.events[e];
             if (event.type == "Commentaire" || event.type == "Dossier" || event.type == "DossierFin")
                 continue;
             here_.event = static_cast<int>(e);
+            here_.slot = 0;
+            here_.index = -1;
+            here_.name.clear();
+            ReportCompiled(0, -1);
             selected_.clear();
             conditionSelected_.clear();
             for (size_t c = 0; c < event.conditions.size(); ++c) {
@@ -677,6 +719,77 @@ private:
     }
 
     static std::string Fix(const std::string& name) { return name.empty() ? "" : Quote(name); }
+
+    // The compiler's diagnostics for the event being walked: its type (slot 0), or one call and its parameters.
+    void ReportCompiled(char slot, int index) {
+        for (const EventDiagnostic& d : compiled_)
+            if (d.event == here_.event && d.slot == slot && d.index == index) {
+                here_.parameter = d.parameter;
+                Add(CompiledFinding(d));
+            }
+        here_.parameter = -1;
+    }
+
+    Finding CompiledFinding(const EventDiagnostic& d) {
+        const std::string code = d.code;
+        const std::string what = d.slot == 'c' ? "condition" : "action";
+        const std::string instead = " (" + d.instead + ")";
+        if (code == "bad-event-type") {
+            static const std::vector<std::string> kTypes = {"AND", "OR", "Commentaire", "Dossier", "DossierFin"};
+            const std::string closest = Closest(d.text, kTypes);
+            return At(d.code, "event type " + Quote(d.text) + " is neither AND nor OR: " + d.instead,
+                      closest.empty() ? "\"AND\" or \"OR\"" : Quote(closest));
+        }
+        if (code == "unknown-condition" || code == "unknown-action")
+            return At(d.code, "unknown " + what + " name " + Quote(d.text) + instead, Fix(Closest(d.text, Names(d.slot))));
+        if (code == "parameter-count")
+            return At(d.code,
+                      std::to_string(d.given) + " parameter" + (d.given == 1 ? "" : "s") + ", the " + what + " reads " +
+                          std::to_string(d.reads) + instead,
+                      "");
+        if (code == "extra-parameters")
+            return At(d.code,
+                      std::to_string(d.given) + " parameters, the " + what + " reads " + std::to_string(d.reads) +
+                          instead,
+                      "");
+        if (code == "bad-comparison") {
+            static const std::map<std::string, std::string> usual = {
+                {"==", "="}, {"=<", "<="}, {"=>", ">="}, {"<>", "!="}, {"=!", "!="}, {"≠", "!="}, {"===", "="}};
+            const auto u = usual.find(d.text);
+            return At(d.code, Quote(d.text) + " is no comparison" + instead,
+                      u != usual.end() ? Quote(u->second) : "one of " + Join(VocabularyWords(ParamKind::Compare)));
+        }
+        if (code == "bad-operator") {
+            static const std::map<std::string, std::string> usual = {
+                {"+=", "+"}, {"-=", "-"}, {"*=", "*"}, {"/=", "/"}, {"==", "="}, {":=", "="},
+                {"x", "*"},  {"X", "*"},  {"×", "*"},  {"÷", "/"},  {"++", "+"}, {"--", "-"}};
+            const auto u = usual.find(d.text);
+            return At(d.code, Quote(d.text) + " is no operator" + instead,
+                      u != usual.end() ? Quote(u->second) : "one of " + Join(VocabularyWords(ParamKind::Assign)));
+        }
+        if (code == "unknown-key") {
+            static const std::map<std::string, std::string> usual = {
+                {"enter", "Return"},     {"backspace", "Back"},   {"esc", "Escape"},  {"ctrl", "LControl"},
+                {"control", "LControl"}, {"shift", "LShift"},     {"alt", "LAlt"},    {"spacebar", "Space"},
+                {"del", "Delete"},       {"ins", "Insert"},       {"pgup", "PageUp"}, {"pgdn", "PageDown"},
+                {"leftarrow", "Left"},   {"rightarrow", "Right"}, {"uparrow", "Up"},  {"downarrow", "Down"}};
+            std::string fix;
+            const auto u = usual.find(Lower(d.text));
+            if (u != usual.end())
+                fix = u->second;
+            else if (d.text.size() == 1 && std::isdigit(static_cast<unsigned char>(d.text[0])))
+                fix = "Num" + d.text;
+            else if (d.text != "Count")
+                fix = Closest(d.text, keyNames_);
+            return At(d.code, Quote(d.text) + " is no key name" + instead, Fix(fix));
+        }
+        if (code == "unknown-button")
+            return At(d.code, Quote(d.text) + " is no mouse button name" + instead,
+                      Fix(Closest(d.text, VocabularyWords(ParamKind::Button))));
+        if (code == "unknown-scene")
+            return At(d.code, "no scene is named " + Quote(d.text), Fix(Closest(d.text, sceneNames_)));
+        return At(d.code, Quote(d.text) + instead, "");
+    }
 
     // For a scene variable read where nothing sets it: the other scenes that set it, which do not hand it over.
     std::string ElsewhereSet(const std::string& name) const {
@@ -808,28 +921,9 @@ private:
         } else if (const ActionEntry* e = FindAction(name)) {
             kinds = &e->parameters;
         }
-        const char* what = slot == 'c' ? "condition" : "action";
-        if (!kinds) {
-            Add(At(slot == 'c' ? "unknown-condition" : "unknown-action",
-                   std::string("unknown ") + what + " name " + Quote(name) +
-                       (slot == 'c' ? " (the condition is always false)" : " (the action is skipped)"),
-                   Fix(Closest(name, Names(slot)))));
-            return;
-        }
-        const size_t reads = static_cast<size_t>(kinds->size());
-        if (params.size() < reads) {
-            Add(At("parameter-count",
-                   std::to_string(params.size()) + " parameter" + (params.size() == 1 ? "" : "s") + ", the " + what +
-                       " reads " + std::to_string(reads) +
-                       (slot == 'c' ? " (the condition is always false)" : " (the action is skipped)"),
-                   ""));
+        ReportCompiled(slot, index);
+        if (!kinds || params.size() < static_cast<size_t>(kinds->size()))
             return; // the call never runs: its parameters are not read
-        }
-        if (params.size() > reads)
-            Add(At("extra-parameters",
-                   std::to_string(params.size()) + " parameters, the " + what + " reads " + std::to_string(reads) +
-                       " (the others are not read)",
-                   ""));
         for (int k = 0; k < kinds->size(); ++k) {
             here_.parameter = k;
             CheckParameter((*kinds)[k], params[static_cast<size_t>(k)]);
@@ -911,51 +1005,11 @@ private:
                     Add(At("bad-channel", "channel " + Quote(text) + " is outside 0 to 15", "a channel from 0 to 15"));
             }
             break;
-        case ParamKind::Compare: {
-            static const std::map<std::string, std::string> usual = {
-                {"==", "="}, {"=<", "<="}, {"=>", ">="}, {"<>", "!="}, {"=!", "!="}, {"≠", "!="}, {"===", "="}};
-            if (ParseComparison(text) == Comparison::None) {
-                const auto u = usual.find(text);
-                Add(At("bad-comparison", Quote(text) + " is no comparison (the comparison fails for every object)",
-                       u != usual.end() ? Quote(u->second) : "one of " + Join(VocabularyWords(kind))));
-            }
-            break;
-        }
-        case ParamKind::Assign: {
-            static const std::map<std::string, std::string> usual = {
-                {"+=", "+"}, {"-=", "-"}, {"*=", "*"}, {"/=", "/"}, {"==", "="}, {":=", "="},
-                {"x", "*"},  {"X", "*"},  {"×", "*"},  {"÷", "/"},  {"++", "+"}, {"--", "-"}};
-            if (ParseAssignment(text) == Assignment::None) {
-                const auto u = usual.find(text);
-                Add(At("bad-operator",
-                       Quote(text) + " is no operator (the value is left unchanged; a new variable stays 0)",
-                       u != usual.end() ? Quote(u->second) : "one of " + Join(VocabularyWords(kind))));
-            }
-            break;
-        }
+        case ParamKind::Compare:
+        case ParamKind::Assign:
         case ParamKind::Key:
-            if (KeyFromName(text) < 0) {
-                static const std::map<std::string, std::string> usual = {
-                    {"enter", "Return"},     {"backspace", "Back"},   {"esc", "Escape"},  {"ctrl", "LControl"},
-                    {"control", "LControl"}, {"shift", "LShift"},     {"alt", "LAlt"},    {"spacebar", "Space"},
-                    {"del", "Delete"},       {"ins", "Insert"},       {"pgup", "PageUp"}, {"pgdn", "PageDown"},
-                    {"leftarrow", "Left"},   {"rightarrow", "Right"}, {"uparrow", "Up"},  {"downarrow", "Down"}};
-                std::string fix;
-                const auto u = usual.find(Lower(text));
-                if (u != usual.end())
-                    fix = u->second;
-                else if (text.size() == 1 && std::isdigit(static_cast<unsigned char>(text[0])))
-                    fix = "Num" + text;
-                else if (text != "Count")
-                    fix = Closest(text, keyNames_);
-                Add(At("unknown-key", Quote(text) + " is no key name (the condition is never true)", Fix(fix)));
-            }
-            break;
         case ParamKind::Button:
-            if (MouseButtonFromName(text) < 0)
-                Add(At("unknown-button", Quote(text) + " is no mouse button name (the condition is never true)",
-                       Fix(Closest(text, VocabularyWords(kind)))));
-            break;
+            break; // read by the compiler (ReportCompiled)
         case ParamKind::Colour:
             Colour(text);
             break;
@@ -973,12 +1027,18 @@ private:
                 Add(At("undecodable-sound",
                        "file " + Quote(text) + " is no sound the player can decode (the sound is silent)",
                        "a WAV or Ogg Vorbis file"));
+            } else if (IsFlac(Path(text))) {
+                Add(At("web-unplayable-sound",
+                       "file " + Quote(text) +
+                           " is FLAC: it plays here and on Windows, but the web page cannot decode it (the sound is "
+                           "silent there)",
+                       "an Ogg Vorbis or WAV file"));
             }
+            if (IsFile(Path(text)))
+                CaseClash(text, "");
             break;
         case ParamKind::Scene:
-            if (ChercherScene(game_.scenes, text) < 0)
-                Add(At("unknown-scene", "no scene is named " + Quote(text), Fix(Closest(text, sceneNames_))));
-            break;
+            break; // read by the compiler (ReportCompiled)
         case ParamKind::Timer:
             if (here_.slot == 'c' && !facts_.timers.count(text))
                 Add(At("unset-timer",
@@ -1275,6 +1335,7 @@ private:
     const LintInput& in_;
     const Game& game_;
     std::vector<std::string> sceneNames_;
+    std::vector<EventDiagnostic> compiled_; // the scene's, from the compiler
     std::vector<std::string> keyNames_;
     SceneFacts facts_;
     std::set<std::string> selected_;          // object names the conditions and creations of the event so far select

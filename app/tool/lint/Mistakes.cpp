@@ -123,6 +123,14 @@ const std::vector<MistakeKind> kKinds = {
      "The player logs it and draws the default image `Vide.png` in its place (a WebP, a truncated PNG, an HTML page "
      "saved as .png).",
      "A PNG, JPEG, BMP, TGA or GIF file; convert the file, do not just rename it.", "images/hero.webp"},
+    {"web-unplayable-sound", false, "A FLAC sound or music, which the web page cannot play",
+     "The player decodes FLAC on Linux and Windows; the page exported by `scripts/export-web` cannot, and the sound "
+     "is silent there (the browser's console says so).",
+     "An Ogg Vorbis or WAV file, which every build plays.", "sons/theme.flac"},
+    {"case-clash", false, "Two files whose names differ only in case, one of them named by the game",
+     "On Linux each name opens its own file. On Windows, and in a folder copied there, the two are one file: which "
+     "one plays depends on the order they were copied in.",
+     "Names that differ by more than case: `sons/bip.wav` and `sons/bip-grave.wav`.", "sons/Bip.wav"},
     {"undecodable-sound", true, "A sound or music file that exists but that the player cannot decode",
      "The sound or music stays silent, without a word while the game plays (an MP3, a text file named .wav).",
      "A WAV or Ogg Vorbis file; convert the file, do not just rename it.", "sons/boing.mp3"},

@@ -1,0 +1,209 @@
+// Compiling a scene's events: names resolved through the merged tables, closed-kind parameters read through the
+// vocabularies and the key table, scene names resolved to indices; a diagnostic for each text read otherwise than
+// written. Also the live scene's program and the compiled parameters the conditions and actions read.
+#include "events/EventProgram.h"
+
+#include "model/Scene.h"
+#include "platform/Keys.h"
+#include "scene/SceneIG.h"
+
+namespace {
+
+constexpr const char* kQuit = "Quit";
+constexpr const char* kScene = "Scene";
+
+EventType TypeOf(const std::string& type) {
+    if (type == "AND")
+        return EventType::And;
+    if (type == "OR")
+        return EventType::Or;
+    if (type == "Commentaire" || type == "Dossier" || type == "DossierFin")
+        return EventType::Skipped;
+    return EventType::Always;
+}
+
+class Compiler {
+public:
+    Compiler(const std::vector<Scene>* scenes, std::vector<EventDiagnostic>* diagnostics)
+        : scenes_(scenes), diagnostics_(diagnostics) {}
+
+    CompiledEvent Event(const ::Event& source, int ev) {
+        CompiledEvent out;
+        event_ = ev;
+        out.type = TypeOf(source.type);
+        if (out.type == EventType::Skipped)
+            return out;
+        if (out.type == EventType::Always) {
+            slot_ = 0;
+            index_ = -1;
+            Say("bad-event-type", -1, source.type, "the actions run in every frame, whatever the conditions");
+        }
+        out.conditions.reserve(source.conditions.size());
+        for (size_t ci = 0; ci < source.conditions.size(); ++ci)
+            out.conditions.push_back(Condition(source.conditions[ci], ParamsAt(source.conditionsParametres, ci),
+                                               static_cast<int>(ci)));
+        out.actions.reserve(source.actions.size());
+        for (size_t ai = 0; ai < source.actions.size(); ++ai)
+            out.actions.push_back(
+                Action(source.actions[ai], ParamsAt(source.actionsParametres, ai), static_cast<int>(ai)));
+        return out;
+    }
+
+private:
+    static const std::vector<std::string>& ParamsAt(const std::vector<std::vector<std::string>>& lists, size_t i) {
+        static const std::vector<std::string> none;
+        return i < lists.size() ? lists[i] : none;
+    }
+
+    void Say(const char* code, int parameter, const std::string& text, const char* instead, int given = 0,
+             int reads = 0) {
+        if (diagnostics_)
+            diagnostics_->push_back(EventDiagnostic{code, event_, slot_, index_, parameter, text, instead, given, reads});
+    }
+
+    CompiledCondition Condition(const std::string& name, const std::vector<std::string>& params, int ci) {
+        slot_ = 'c';
+        index_ = ci;
+        CompiledCondition out;
+        out.entry = FindCondition(name);
+        if (!out.entry) {
+            Say("unknown-condition", -1, name, "the condition is always false");
+            return out;
+        }
+        out.runs = Count(name, params, out.entry->parameters, "the condition is always false");
+        if (out.runs)
+            out.params = Params(out.entry->parameters, params);
+        return out;
+    }
+
+    CompiledAction Action(const std::string& name, const std::vector<std::string>& params, int ai) {
+        slot_ = 'a';
+        index_ = ai;
+        CompiledAction out;
+        // Quitting and switching scenes are the engine's own: their rows only name them.
+        out.entry = FindAction(name);
+        if (!out.entry) {
+            Say("unknown-action", -1, name, "the action is skipped");
+            return out;
+        }
+        if (!Count(name, params, out.entry->parameters, "the action is skipped"))
+            return out;
+        out.kind = name == kQuit ? ActionKind::Quit : name == kScene ? ActionKind::Scene : ActionKind::Table;
+        out.params = Params(out.entry->parameters, params);
+        return out;
+    }
+
+    // Whether the call has every parameter it reads; the parameters beyond are never read.
+    bool Count(const std::string& name, const std::vector<std::string>& params, const ParamKinds& kinds,
+               const char* instead) {
+        const int given = static_cast<int>(params.size());
+        if (given < kinds.size()) {
+            Say("parameter-count", -1, name, instead, given, kinds.size());
+            return false;
+        }
+        if (given > kinds.size())
+            Say("extra-parameters", -1, name, "the others are not read", given, kinds.size());
+        return true;
+    }
+
+    std::vector<CompiledParam> Params(const ParamKinds& kinds, const std::vector<std::string>& params) {
+        std::vector<CompiledParam> out(static_cast<size_t>(kinds.size()));
+        for (int k = 0; k < kinds.size(); ++k)
+            out[static_cast<size_t>(k)].value = Param(kinds[k], params[static_cast<size_t>(k)], k);
+        return out;
+    }
+
+    int Param(ParamKind kind, const std::string& text, int k) {
+        switch (kind) {
+        case ParamKind::Compare: {
+            const Comparison c = ParseComparison(text);
+            if (c == Comparison::None)
+                Say("bad-comparison", k, text, "the comparison fails for every object");
+            return static_cast<int>(c);
+        }
+        case ParamKind::Assign: {
+            const Assignment a = ParseAssignment(text);
+            if (a == Assignment::None)
+                Say("bad-operator", k, text, "the value is left unchanged; a new variable stays 0");
+            return static_cast<int>(a);
+        }
+        case ParamKind::Key: {
+            const int key = KeyFromName(text);
+            if (key < 0)
+                Say("unknown-key", k, text, "the condition is never true");
+            return key;
+        }
+        case ParamKind::Button: {
+            const int button = MouseButtonFromName(text);
+            if (button < 0)
+                Say("unknown-button", k, text, "the condition is never true");
+            return button;
+        }
+        case ParamKind::Scene: {
+            if (!scenes_)
+                return -1;
+            for (size_t i = 0; i < scenes_->size(); ++i)
+                if ((*scenes_)[i].nom == text)
+                    return static_cast<int>(i);
+            Say("unknown-scene", k, text, "the event's later actions and the frame's later events are skipped");
+            return -1;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    const std::vector<Scene>* scenes_;
+    std::vector<EventDiagnostic>* diagnostics_;
+    int event_ = -1;
+    char slot_ = 0;
+    int index_ = -1;
+};
+
+template <typename Call> const CompiledParam* ParamOf(const std::vector<Call>& calls, int i, int k) {
+    if (i < 0 || static_cast<size_t>(i) >= calls.size())
+        return nullptr;
+    const std::vector<CompiledParam>& params = calls[static_cast<size_t>(i)].params;
+    return k >= 0 && static_cast<size_t>(k) < params.size() ? &params[static_cast<size_t>(k)] : nullptr;
+}
+
+const CompiledEvent* CompiledAt(const SceneIG* scene, int ev) {
+    const EventProgram* program = CurrentProgram(scene);
+    if (!program || ev < 0 || static_cast<size_t>(ev) >= program->events.size())
+        return nullptr;
+    return &program->events[static_cast<size_t>(ev)];
+}
+
+} // namespace
+
+EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
+                           std::vector<EventDiagnostic>* diagnostics) {
+    EventProgram program;
+    program.source_ = events.data();
+    program.count_ = events.size();
+    program.scenes_ = scenes;
+    Compiler compiler(scenes, diagnostics);
+    program.events.reserve(events.size());
+    for (size_t ev = 0; ev < events.size(); ++ev)
+        program.events.push_back(compiler.Event(events[ev], static_cast<int>(ev)));
+    return program;
+}
+
+void CompileEvents(SceneIG& scene, const std::vector<Scene>* scenes) {
+    scene.program = std::make_shared<const EventProgram>(CompileEvents(scene.events, scenes));
+}
+
+const EventProgram* CurrentProgram(const SceneIG* scene) {
+    const EventProgram* program = scene ? scene->program.get() : nullptr;
+    return program && program->CompiledFrom(scene->events) ? program : nullptr;
+}
+
+const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci, int k) {
+    const CompiledEvent* e = CompiledAt(scene, ev);
+    return e ? ParamOf(e->conditions, ci, k) : nullptr;
+}
+
+const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k) {
+    const CompiledEvent* e = CompiledAt(scene, ev);
+    return e ? ParamOf(e->actions, ai, k) : nullptr;
+}
