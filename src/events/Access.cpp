@@ -127,7 +127,8 @@ void AppendObjectValue(std::string& out, SceneIG* scene, const std::vector<int>*
     const int index = objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(scene, nom);
     if (index < 0) {
         if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, nom) < 0)
-            ReportFallback("unknown-object", [&] { return "OBJ(" + nom + "[...]): the scene defines no such object: it reads 0"; });
+            ReportFallback("unknown-object",
+                           [&] { return "OBJ(" + nom + "[...]): the scene defines no such object: it reads 0"; });
         out.push_back('0');
         return;
     }

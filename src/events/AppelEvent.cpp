@@ -54,8 +54,8 @@ bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, int
         return condition.entry->fn(ctx, selection, ev, ci);
     if (!condition.entry) {
         ReportFallback("unknown-condition", [&] {
-            return "no condition is named \"" + ctx.scene->events[static_cast<size_t>(ev)].conditions[static_cast<size_t>(ci)] +
-                   "\"";
+            return "no condition is named \"" +
+                   ctx.scene->events[static_cast<size_t>(ev)].conditions[static_cast<size_t>(ci)] + "\"";
         });
     } else {
         ReportFallback("parameter-count", [] { return std::string("too few parameters: the condition is false"); });
@@ -75,9 +75,8 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, 
     case ActionKind::Scene:
         *scene = action.params[0].value;
         if (*scene < 0 && ctx.game)
-            ReportFallback("unknown-scene", [&] {
-                return "no scene is named \"" + ActScene(ctx.scene, selection, ev, ai) + "\"";
-            });
+            ReportFallback("unknown-scene",
+                           [&] { return "no scene is named \"" + ActScene(ctx.scene, selection, ev, ai) + "\""; });
         return Outcome::Switch;
     case ActionKind::Table:
         action.entry->fn(ctx, selection, ev, ai);
@@ -170,8 +169,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
                 watcher->At(ev, 'a', ai);
             if (trace)
                 trace->BeforeAction(*scene, ev, ai);
-            const Outcome outcome =
-                RunAction(ctx, &selection, ev, ai, event.actions[static_cast<size_t>(ai)], &target);
+            const Outcome outcome = RunAction(ctx, &selection, ev, ai, event.actions[static_cast<size_t>(ai)], &target);
             if (trace)
                 trace->AfterAction(*scene);
             switch (outcome) {

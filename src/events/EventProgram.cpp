@@ -40,8 +40,8 @@ public:
         }
         out.conditions.reserve(source.conditions.size());
         for (size_t ci = 0; ci < source.conditions.size(); ++ci)
-            out.conditions.push_back(Condition(source.conditions[ci], ParamsAt(source.conditionsParametres, ci),
-                                               static_cast<int>(ci)));
+            out.conditions.push_back(
+                Condition(source.conditions[ci], ParamsAt(source.conditionsParametres, ci), static_cast<int>(ci)));
         out.actions.reserve(source.actions.size());
         for (size_t ai = 0; ai < source.actions.size(); ++ai)
             out.actions.push_back(
@@ -58,7 +58,8 @@ private:
     void Say(const char* code, int parameter, const std::string& text, const char* instead, int given = 0,
              int reads = 0) {
         if (diagnostics_)
-            diagnostics_->push_back(EventDiagnostic{code, event_, slot_, index_, parameter, text, instead, given, reads});
+            diagnostics_->push_back(
+                EventDiagnostic{code, event_, slot_, index_, parameter, text, instead, given, reads});
     }
 
     CompiledCondition Condition(const std::string& name, const std::vector<std::string>& params, int ci) {

@@ -58,9 +58,9 @@ struct CompiledEvent {
 struct EventDiagnostic {
     const char* code;
     int event;
-    char slot;     // 'c' condition, 'a' action
-    int index;     // the condition's or the action's position in its event
-    int parameter; // -1 for the call itself
+    char slot;           // 'c' condition, 'a' action
+    int index;           // the condition's or the action's position in its event
+    int parameter;       // -1 for the call itself
     std::string text;    // the parameter's text, or the call's name
     std::string instead; // what the player does with it
     int given = 0;       // parameter-count, extra-parameters: the parameters written
@@ -75,9 +75,7 @@ public:
     bool CompiledFrom(const std::vector<Event>& list, const std::vector<Scene>* scenes) const {
         return source_ == list.data() && count_ == list.size() && scenes_ == scenes;
     }
-    bool CompiledFrom(const std::vector<Event>& list) const {
-        return source_ == list.data() && count_ == list.size();
-    }
+    bool CompiledFrom(const std::vector<Event>& list) const { return source_ == list.data() && count_ == list.size(); }
 
 private:
     friend EventProgram CompileEvents(const std::vector<Event>&, const std::vector<Scene>*,

@@ -39,7 +39,10 @@ bool KeyPressedEntry(const EventContext& ctx, std::vector<int>* selection, int e
 }
 
 const ConditionEntry kClavierConditions[] = {
-    {"KeyPressed", &KeyPressedEntry, {pk::Key}, "the key is held down (a press shorter than a frame is seen in one frame)"},
+    {"KeyPressed",
+     &KeyPressedEntry,
+     {pk::Key},
+     "the key is held down (a press shorter than a frame is seen in one frame)"},
 };
 } // namespace
 

@@ -48,7 +48,10 @@ bool SourisBoutonEntry(const EventContext& ctx, std::vector<int>* selection, int
 const ConditionEntry kSourisConditions[] = {
     {"SourisX", &cond::Call<CondSourisX>, {pk::Expression, pk::Compare}, "the mouse x in scene coordinates compares"},
     {"SourisY", &cond::Call<CondSourisY>, {pk::Expression, pk::Compare}, "the mouse y in scene coordinates compares"},
-    {"SourisBouton", &SourisBoutonEntry, {pk::Button}, "the mouse button is held down (a click shorter than a frame is seen in one frame)"},
+    {"SourisBouton",
+     &SourisBoutonEntry,
+     {pk::Button},
+     "the mouse button is held down (a click shorter than a frame is seen in one frame)"},
     {"SourisSurObjet",
      &cond::Call<CondSourisSurObjet>,
      {pk::Object},

@@ -40,7 +40,8 @@ void BuildDirection(Object& definition, int j, int k, const std::string& text, S
             image = scene->images[static_cast<size_t>(p)];
         } else {
             ReportFallback("unknown-image", [&] {
-                return "object \"" + definition.nom + "\": no image is named \"" + name + "\" (the default image is drawn)";
+                return "object \"" + definition.nom + "\": no image is named \"" + name +
+                       "\" (the default image is drawn)";
             });
             scene->data.errorReport.Add("L'image \"" + name + "\" pour l'objet nommé \"" + definition.nom +
                                             "\" n'a pas pu être trouvée.",
@@ -95,8 +96,9 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         ReportFallback("colour-range", [&] {
             return "scene \"" + source.nom + "\": background colour " + std::to_string(source.r) + ";" +
                    std::to_string(source.v) + ";" + std::to_string(source.b) + " is drawn as " +
-                   std::to_string(static_cast<uint8_t>(source.r)) + ";" + std::to_string(static_cast<uint8_t>(source.v)) +
-                   ";" + std::to_string(static_cast<uint8_t>(source.b));
+                   std::to_string(static_cast<uint8_t>(source.r)) + ";" +
+                   std::to_string(static_cast<uint8_t>(source.v)) + ";" +
+                   std::to_string(static_cast<uint8_t>(source.b));
         });
     if (window)
         window->SetBackgroundColor(
@@ -133,7 +135,8 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         const int d = ChercherObjet(&scene->objectDefinitions, placement.nom);
         if (d < 0) {
             ReportFallback("unknown-placement", [&] {
-                return "a placement names \"" + placement.nom + "\", which the scene does not define (nothing is placed)";
+                return "a placement names \"" + placement.nom +
+                       "\", which the scene does not define (nothing is placed)";
             });
             scene->data.errorReport.Add("N'a pas pu trouver et positionner l'objet nommé " + placement.nom +
                                             " ( N'existe pas dans la liste des objets de la scène",

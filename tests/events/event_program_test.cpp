@@ -15,21 +15,23 @@ using evtest::C;
 struct CompileCase {
     const char* what;
     Event event;
-    char slot;       // the call whose parameter is looked at: 'c' condition 0, 'a' action 0
-    int parameter;   // its parameter, or -1 for the call itself
-    int value;       // the parameter's compiled value (unread for -1)
+    char slot;              // the call whose parameter is looked at: 'c' condition 0, 'a' action 0
+    int parameter;          // its parameter, or -1 for the call itself
+    int value;              // the parameter's compiled value (unread for -1)
     std::string diagnostic; // "" for none; else "code parameter text: instead"
 };
 
-void PrintTo(const CompileCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const CompileCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 std::vector<CompileCase> Cases() {
     const int right = KeyFromName("Right");
     const int middle = MouseButtonFromName("Middle");
     return {
         {"a key name is its code", evtest::MakeEvent("AND", {C{"KeyPressed", {"Right"}}}, {}), 'c', 0, right, ""},
-        {"a key name in the wrong case is no key", evtest::MakeEvent("AND", {C{"KeyPressed", {"right"}}}, {}), 'c',
-         0, -1, "unknown-key 0 right: the condition is never true"},
+        {"a key name in the wrong case is no key", evtest::MakeEvent("AND", {C{"KeyPressed", {"right"}}}, {}), 'c', 0,
+         -1, "unknown-key 0 right: the condition is never true"},
         {"a button name is its code", evtest::MakeEvent("AND", {C{"SourisBouton", {"Middle"}}}, {}), 'c', 0, middle,
          ""},
         {"an unknown button", evtest::MakeEvent("AND", {C{"SourisBouton", {"left"}}}, {}), 'c', 0, -1,
@@ -41,8 +43,7 @@ std::vector<CompileCase> Cases() {
         {"an operator", evtest::MakeEvent("AND", {}, {A{"ModVarScene", {"v", "1", "/"}}}), 'a', 2,
          static_cast<int>(Assignment::Divide), ""},
         {"an operator written as in C", evtest::MakeEvent("AND", {}, {A{"ModVarScene", {"v", "1", "+="}}}), 'a', 2,
-         static_cast<int>(Assignment::None),
-         "bad-operator 2 +=: the value is left unchanged; a new variable stays 0"},
+         static_cast<int>(Assignment::None), "bad-operator 2 +=: the value is left unchanged; a new variable stays 0"},
         {"a scene name is its index", evtest::MakeEvent("AND", {}, {A{"Scene", {"Jeu"}}}), 'a', 0, 1, ""},
         {"a scene name in the wrong case", evtest::MakeEvent("AND", {}, {A{"Scene", {"jeu"}}}), 'a', 0, -1,
          "unknown-scene 0 jeu: the event's later actions and the frame's later events are skipped"},
@@ -54,8 +55,8 @@ std::vector<CompileCase> Cases() {
          "parameter-count -1 PosX: the condition is always false"},
         {"parameters beyond those read", evtest::MakeEvent("AND", {}, {A{"Quit", {"now"}}}), 'a', -1, 0,
          "extra-parameters -1 Quit: the others are not read"},
-        {"a comment compiles to nothing", evtest::MakeEvent("Commentaire", {C{"KeyPressed", {"right"}}}, {}), 0, -1,
-         0, ""},
+        {"a comment compiles to nothing", evtest::MakeEvent("Commentaire", {C{"KeyPressed", {"right"}}}, {}), 0, -1, 0,
+         ""},
         {"an event type of neither kind", evtest::MakeEvent("and", {}, {}), 0, -1, 0,
          "bad-event-type -1 and: the actions run in every frame, whatever the conditions"},
     };

@@ -88,7 +88,9 @@ struct EvaluationCase {
 };
 
 // A case shows as its description in test listings, not as the bytes of the structure.
-void PrintTo(const EvaluationCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const EvaluationCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class EvaluationRules : public ::testing::TestWithParam<EvaluationCase> {};
 

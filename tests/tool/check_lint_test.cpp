@@ -545,9 +545,10 @@ const std::vector<FallbackCase> kFallbackCases = {
      Event(Cond("DepartScene"), Act("PlaySound", {"sons/Bip.wav"})),
      "",
      "",
-     {kPlace + "\"PlaySound\", parameter 0: warning case-clash: file \"sons/Bip.wav\" has a neighbour named "
-               "\"bip.wav\", which differs only in case (on Windows and in a folder exported to it they are one file: "
-               "which one plays depends on the system); write a name that differs by more than case for one of the two"},
+     {kPlace +
+      "\"PlaySound\", parameter 0: warning case-clash: file \"sons/Bip.wav\" has a neighbour named "
+      "\"bip.wav\", which differs only in case (on Windows and in a folder exported to it they are one file: "
+      "which one plays depends on the system); write a name that differs by more than case for one of the two"},
      "\"frame\": 3",
      ""},
     {"window-size",

@@ -741,7 +741,8 @@ private:
                       closest.empty() ? "\"AND\" or \"OR\"" : Quote(closest));
         }
         if (code == "unknown-condition" || code == "unknown-action")
-            return At(d.code, "unknown " + what + " name " + Quote(d.text) + instead, Fix(Closest(d.text, Names(d.slot))));
+            return At(d.code, "unknown " + what + " name " + Quote(d.text) + instead,
+                      Fix(Closest(d.text, Names(d.slot))));
         if (code == "parameter-count")
             return At(d.code,
                       std::to_string(d.given) + " parameter" + (d.given == 1 ? "" : "s") + ", the " + what + " reads " +
