@@ -24,6 +24,7 @@ const char kUsage[] =
     "                     factors only, so pixel art stays sharp\n"
     "  --pixel-perfect    scale the picture by whole factors only, whatever the window's size\n"
     "  --no-player-keys   leave F11, Alt+Enter and F12 to the game alone\n"
+    "  --verbose          also show the graphics and audio libraries' own notices (LUDOVANT_VERBOSE=1 too)\n"
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version and exit\n"
     "\n"
