@@ -15,7 +15,7 @@ constexpr size_t kMaxLine = 16384;
 
 // The audio library's log level setting: read when its first device is opened, so it may be set at start-up.
 constexpr const char* kAudioLogLevel = "ALSOFT_LOGLEVEL";
-bool g_quietedAudioLog = false; // whether we set it (a user's own setting is left alone)
+[[maybe_unused]] bool g_quietedAudioLog = false; // whether we set it (a user's own setting is left alone)
 
 LineSink* g_sink = nullptr;
 
