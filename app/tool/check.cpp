@@ -63,7 +63,12 @@ bool IsDirectory(const std::string& path) {
 
 } // namespace
 
-std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::string* error) {
+std::string ResolveGameFolder(const std::string& given, bool preferXml, std::string* error) {
+    // "breakout/" or "breakout//" names the same folder as "breakout": its files are shown as breakout/game.xml.
+    std::string folder = given;
+    while (folder.size() > 1 && std::string(kPathSeparators).find(folder.back()) != std::string::npos &&
+           std::string(kPathSeparators).find(folder[folder.size() - 2]) != std::string::npos)
+        folder.pop_back();
     if (!preferXml) {
         const std::string packed = (std::filesystem::path(folder) / "gam.elv").string();
         struct stat info;

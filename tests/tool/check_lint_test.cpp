@@ -714,6 +714,9 @@ TEST(CheckLint, FolderNamesTheFileItChecksAndAStalePackage) {
     ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.err, "ludovant-tool check: checking '" + dir + "/gam.elv'\n");
+    // Trailing slashes, as a shell's completion leaves them, name the same folder.
+    EXPECT_EQ(RunProcess({LUDOVANT_TOOL, "check", dir + "//"}, dir).err,
+              "ludovant-tool check: checking '" + dir + "/gam.elv'\n");
 
     std::filesystem::last_write_time(dir + "/gam.elv",
                                      std::filesystem::last_write_time(dir + "/pong.xml") - std::chrono::seconds(60));
