@@ -16,6 +16,7 @@
 
 #include "model/XmlNesting.h"
 #include "platform/Numbers.h"
+#include "runtime/Fallbacks.h"
 #include "runtime/Latin1.h"
 #include "runtime/Log.h"
 
@@ -27,7 +28,8 @@ const char kErrorPlace[] = "Chargement, erreur";
 // The list the read under way keeps its lenient reads in (OpenSaveGame::lenientReads); null outside Open.
 thread_local std::vector<std::string>* t_lenientReads = nullptr;
 
-// One line of the log, also kept as one lenient read (the lines of a message of several joined by spaces).
+// One line of the log, also kept as one lenient read, in UTF-8 as the log writes it (the lines of a message of
+// several joined by spaces).
 void Note(const char* place, const std::string& message) {
     EcrireLog(place, message);
     if (!t_lenientReads)
@@ -40,7 +42,7 @@ void Note(const char* place, const std::string& message) {
             line.push_back(' ');
     while (line.back() == ' ')
         line.pop_back();
-    t_lenientReads->push_back(line);
+    t_lenientReads->push_back(MixedToUtf8(line)); // as the log writes it
 }
 
 void Log(const std::string& message) {
@@ -69,6 +71,13 @@ float ReadNumber(const char* text) {
     const double v = ParseCDouble(text, &end);
     if (end == text)
         return 0;
+    // "1,5" (a decimal comma) and other texts with more after the number read as the number's start.
+    if (*end != '\0')
+        ReportFallback("loose-number", [&] {
+            char read[64];
+            std::snprintf(read, sizeof read, "%g", static_cast<double>(static_cast<float>(v)));
+            return "\"" + std::string(text) + "\" reads as " + read;
+        });
     return static_cast<float>(v);
 }
 
