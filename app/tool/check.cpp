@@ -120,7 +120,12 @@ bool LoadGameForCheck(const std::string& input, const std::string& passEnv, Load
     size_t first = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (first < content.size() && std::strchr(" \t\r\n", content[first]))
         ++first;
-    const bool xml = first < content.size() && content[first] == '<';
+    if (first == content.size()) {
+        // An editor caught in the middle of a save (the file truncated, not yet written) shows as an empty file.
+        *error = "'" + input + "' is empty (caught in the middle of a save?)";
+        return false;
+    }
+    const bool xml = content[first] == '<';
     if (xml) {
         out->xml = content;
     } else {

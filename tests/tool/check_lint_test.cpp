@@ -753,6 +753,18 @@ TEST(CheckLint, MalformedXmlSaysWhereTheParserStopped) {
                      "  at line 3, column 1: Error reading end tag.\n");
 }
 
+// An empty file, as an editor leaves it in the middle of a save, is said to be empty, not taken for a packaged
+// game that fails to decrypt.
+TEST(CheckLint, AnEmptyFileIsSaidToBeEmpty) {
+    const std::string dir = MakeTempDir();
+    for (const char* content : {"", " \r\n\t"}) {
+        WriteWholeFile(dir + "/game.xml", content);
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "ludovant-tool check: 'game.xml' is empty (caught in the middle of a save?)\n");
+    }
+}
+
 // Outside input: texts of tens of kilobytes, thousands of references, a key name of 100 000 letters. Each finding
 // stays one short line, a reference repeated in one expression is named once, and the check ends.
 TEST(CheckLint, HostileTextsGiveShortLinesNamedOnce) {
