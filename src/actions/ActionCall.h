@@ -43,6 +43,8 @@ public:
     // selection or of the objects); valid until the next call.
     const std::vector<int>& Designated() const {
         DesignatedObjects(scene, selection, eventIndex, actionIndex, designated_);
+        if (ActiveFallbackWatcher() && Param(0))
+            ReportUndefinedObject(scene, *Param(0));
         return designated_;
     }
     // The operator of parameter k, as compiled (read from its text when the scene's events are not compiled); None

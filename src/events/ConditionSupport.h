@@ -133,6 +133,8 @@ public:
     // Candidates for a name, with the kept list started as the convention starts the pass or the fail list.
     // The list returned stays valid while the condition runs (conditions add and remove no objects).
     const std::vector<int>& Candidates(const std::string& nom) {
+        if (ActiveFallbackWatcher())
+            ReportUndefinedObject(scene_, nom);
         const std::vector<Object>& objects = scene_->objects;
         if (loc_) {
             // Index lists come from the event engine, which keeps them consistent with the object list; an

@@ -2,6 +2,7 @@
 #include "events/Params.h"
 
 #include "events/Chercher.h"
+#include "runtime/Fallbacks.h"
 
 std::vector<int> DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act) {
     std::vector<int> out;
@@ -36,4 +37,9 @@ bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const 
                 e.actionsParametres[a][static_cast<size_t>(k)] == name)
                 return true;
     return false;
+}
+
+void ReportUndefinedObject(const SceneIG* scene, const std::string& nom) {
+    if (ChercherObjet(&scene->objectDefinitions, nom) < 0)
+        ReportFallback("unknown-object", [&] { return "the scene defines no object named \"" + nom + "\""; });
 }

@@ -61,6 +61,10 @@ inline bool ActionLoc(const SceneIG* scene, int ev, int act) {
 // timer that the game never sets from one it has not set yet (read for the fallback reports only).
 bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const std::string& name);
 
+// Reports (under `unknown-object`) a name no object of the scene is defined with: a condition on it is false, an
+// action on it acts on nothing. Called only when a fallback watcher is active.
+void ReportUndefinedObject(const SceneIG* scene, const std::string& nom);
+
 // The objects an action designates by the name in its parameter 0. Loc flag set: the selection's members that
 // bear the name, in the selection's order, repetitions kept. Clear: every live object of that name, ascending.
 // Empty when parameter 0 is missing.
