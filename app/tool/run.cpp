@@ -1,6 +1,8 @@
 // ludovant-tool run: plays a game headless, exactly as the player would, on virtual time and scripted
 // input, and reports its state at the end.
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include "runtime/Latin1.h"
 #include "runtime/Log.h"
 #include "runtime/Random.h"
+#include "runtime/Recording.h"
 #include "runtime/StateDump.h"
 #include "runtime/Trace.h"
 #include "tool/commands.h"
@@ -44,6 +47,10 @@ const char* kHelp =
     "  --input FILE        input script, one event a line: '12 key down Left', '40 key up Left',\n"
     "                      '5 mouse move 320 200', '6 mouse down Left', '7 mouse up Left', '90 close';\n"
     "                      lines may come in any order (events of one frame play in their written order)\n"
+    "  --replay FILE       play a recording (ludovant --record FILE) with its seed, frame times and input, and\n"
+    "                      check the state after every frame: prints 'replay matches all N frames', or the\n"
+    "                      first frame whose state differs with each field that differs, and exits with 1\n"
+    "  --record FILE       write the run as a recording, as ludovant --record does\n"
     "  --xml FILE          read the game from this XML file instead of DIR/gam.elv\n"
     "  --no-render         draw nothing (no display needed)\n"
     "  --screenshot F.png  save the last displayed frame\n"
@@ -188,7 +195,7 @@ bool ToolDisplayReady(const char* command, const char* advice) {
 }
 
 int ToolRun(int argc, char** argv) {
-    std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath, tracePath;
+    std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath, tracePath, replayPath, recordPath;
     std::set<long> dumpAt;
     long dumpEvery = 0;
     long frames = 0;
@@ -225,6 +232,12 @@ int ToolRun(int argc, char** argv) {
         } else if (arg == "--input") {
             if (!value(inputPath))
                 return Usage("--input needs a file");
+        } else if (arg == "--replay") {
+            if (!value(replayPath))
+                return Usage("--replay needs a recording");
+        } else if (arg == "--record") {
+            if (!value(recordPath))
+                return Usage("--record needs a file");
         } else if (arg == "--xml") {
             if (!value(xmlPath))
                 return Usage("--xml needs a file");
@@ -265,7 +278,26 @@ int ToolRun(int argc, char** argv) {
     if (dumpPath == "-" && tracePath == "-")
         return Usage("the state dump and the trace cannot both go to standard output");
 
-    std::vector<ScriptEvent> script;
+    Recording replay;
+    if (!replayPath.empty()) {
+        for (const char* given : {"--input", "--seed", "--dt", "--frames", "--record"})
+            for (int i = 1; i < argc; ++i)
+                if (given == std::string(argv[i]))
+                    return Usage(std::string(given) + " cannot go with --replay: the recording gives it");
+        std::string text, error;
+        if (!ReadFile(replayPath, text)) {
+            std::fprintf(stderr, "ludovant-tool run: cannot read the recording '%s'\n", replayPath.c_str());
+            return 2;
+        }
+        if (ParseRecording(text, replay, error) && replay.frames.empty())
+            error = "it holds no frame";
+        if (!error.empty()) {
+            std::fprintf(stderr, "ludovant-tool run: %s: %s\n", replayPath.c_str(), error.c_str());
+            return 2;
+        }
+        seed = replay.seed;
+    }
+    std::vector<ScriptEvent> script = replay.input;
     if (!inputPath.empty()) {
         std::string text, error;
         if (!ReadFile(inputPath, text)) {
@@ -289,6 +321,15 @@ int ToolRun(int argc, char** argv) {
         dumpPath = Absolute(dumpPath);
     if (tracePath != "-")
         tracePath = Absolute(tracePath);
+    RecordingWriter writer;
+    if (!recordPath.empty()) {
+        std::string error;
+        if (!writer.Open(Absolute(recordPath), error)) {
+            std::fprintf(stderr, "ludovant-tool run: cannot write the recording '%s': %s\n", recordPath.c_str(),
+                         error.c_str());
+            return 1;
+        }
+    }
     if (!OutputFolderWritable(dumpPath, "state dump") || !OutputFolderWritable(tracePath, "trace") ||
         !OutputFolderWritable(screenshotPath, "screenshot"))
         return 1;
@@ -362,8 +403,54 @@ int ToolRun(int argc, char** argv) {
     };
     if (!dumpsDuringRun)
         options.atEnd = [&](const PlaySnapshot& snapshot) { dump = StateDumpJson(snapshot, window.LastFrameTexts()); };
+    if (writer.IsOpen())
+        RecordRun(options, writer, static_cast<uint32_t>(seed), dt);
+    std::optional<ReplayCheck> check;
+    std::string gameIdentity;
+    long replayed = 0;
+    if (!replayPath.empty()) {
+        ReplayRun(options, replay);
+        check.emplace(replay);
+        auto after = options.afterIteration;
+        options.afterIteration = [&, after](const PlaySnapshot& s) {
+            if (s.iterations == 1)
+                gameIdentity = GameIdentity(s.game);
+            replayed = s.iterations;
+            if (check->Difference().empty())
+                check->EndFrame(s);
+            after(s);
+        };
+    }
     options.endOnSignals = true;
+    const auto started = std::chrono::steady_clock::now();
     int status = PlayGame(window, options);
+    if (check) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const long frameCount = static_cast<long>(replay.frames.size());
+        if (!replay.game.empty() && !gameIdentity.empty() && replay.game != gameIdentity)
+            std::printf("ludovant-tool run: the recording was made with another game (game %s; this one is %s)\n",
+                        replay.game.c_str(), gameIdentity.c_str());
+        if (!check->Difference().empty()) {
+            std::printf("%s\n", check->Difference().c_str());
+            if (status == 0)
+                status = 1;
+        } else if (replayed < frameCount) {
+            std::printf("replay differs from the recording at frame %ld: the game ended there, the recording goes "
+                        "on to frame %ld\n",
+                        replayed + 1, frameCount);
+            if (status == 0)
+                status = 1;
+        } else {
+            std::printf("replay matches all %ld frames\n", frameCount);
+        }
+        std::fprintf(stderr, "ludovant-tool run: replayed %ld frames in %.3f s (%.0f frames/s)\n", replayed, seconds,
+                     seconds > 0 ? static_cast<double>(replayed) / seconds : 0.0);
+    }
+    if (writer.IsOpen() && !writer.Close()) {
+        std::fprintf(stderr, "ludovant-tool run: the recording '%s' could not be written completely\n",
+                     recordPath.c_str());
+        status = 1;
+    }
     g_activeTrace = nullptr;
     g_fallbackWatcher = nullptr;
     SetLogStream(nullptr);

@@ -157,8 +157,12 @@ PlaySnapshot GameRun::Snapshot() const {
     return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running};
 }
 
-void GameRun::Restart(Game game, int sceneIndex) {
+void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
     State& s = *state_;
+    if (freshRun) {
+        s.time = GameTime();
+        s.iterations = 0;
+    }
     const GameTimeScope inForce(s.time);
     s.scene.StopMusic();
     for (auto& channel : s.scene.soundChannels)

@@ -78,8 +78,9 @@ public:
 
     // Replaces the game and starts its scene `sceneIndex` afresh (the first scene when it has no such scene) in
     // the same window, which is made anew only when the game's size changed. Sounds and musics stop; images
-    // are read again. Called between iterations (hot reload of a game being edited).
-    void Restart(Game game, int sceneIndex);
+    // are read again. Called between iterations (hot reload of a game being edited). `freshRun`: the run's time
+    // and iteration count start again from 0 too, as a run that has just started (a recording begins).
+    void Restart(Game game, int sceneIndex, bool freshRun = false);
 
 private:
     struct State;
