@@ -15,6 +15,7 @@
 #include "platform/sfml/SfmlWindow.h"
 #include "runtime/Desktop.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/Inspector.h"
 #include "runtime/Log.h"
 #include "runtime/PlayerOptions.h"
 #include "runtime/Random.h"
@@ -87,7 +88,12 @@ int main(int argc, char** argv) {
                 EcrireLog("Replay", "replay matches all " + std::to_string(s.iterations) + " frames");
         };
     }
-    const int status = PlayGame(watched ? static_cast<Window&>(*watched) : window, options);
+    Window& shown = watched ? static_cast<Window&>(*watched) : window;
+    // F3: the inspector over the picture (one of the player's keys).
+    Inspector inspector;
+    if (command.presentation.playerKeys)
+        inspector.Attach(options, shown, true);
+    const int status = PlayGame(shown, options);
     if (writer.IsOpen() && !writer.Close())
         std::fprintf(stderr, "ludovant: the recording '%s' could not be written completely\n",
                      command.recordPath.c_str());

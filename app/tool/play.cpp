@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/sfml/SfmlWindow.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/Inspector.h"
 #include "runtime/Random.h"
 #include "runtime/Recording.h"
 #include "tool/FileIo.h"
@@ -43,6 +44,10 @@ const char* kHelp =
     "  --no-player-keys   leave the keys below (and the player's F11, Alt+Enter, F12) to the game alone\n"
     "\n"
     "Keys (the game sees them too):\n"
+    "  F3                 the inspector on or off: frame times, objects' boxes and names, the object under\n"
+    "                     the mouse, the scene's variables and timers, the events run this frame\n"
+    "  F5                 pause or resume the game (its window still answers)\n"
+    "  F6                 while paused: play exactly one frame\n"
     "  F9                 start a recording: the game starts again from its first scene, and the session is\n"
     "                     written to recording-DATE_TIME.txt in the folder play was started from, frame by\n"
     "                     frame; F9 again ends it. 'ludovant-tool run --replay FILE' checks it (see\n"
@@ -353,19 +358,53 @@ int ToolPlay(int argc, char** argv) {
     options.maxIterations = frames;
     options.xmlGameFile = xml;
     SessionRecorder recorder(cwdError ? std::string(".") : startFolder);
-    if (playerKeys)
+    Inspector inspector;
+    if (playerKeys) {
         recorder.Attach(options);
+        inspector.Attach(options, window, true);
+    }
     GameRun run(window, options);
     if (!run.Start(0))
         return 1;
     std::fprintf(stderr, "ludovant-tool play: playing '%s'; save it (or an image or sound it names) to reload\n",
                  input.c_str());
     HotReload reload(run, xml, std::move(files));
-    KeyEdge record("F9");
-    while (run.Step(window.GetFrameTime())) {
+    KeyEdge record("F9"), pause("F5"), step("F6");
+    bool paused = false;
+    for (;;) {
+        if (paused) {
+            // The game stands still; its window still answers, and shows its last picture (and the inspector).
+            if (window.DrainEvents())
+                break;
+            const InputState& keys = window.GetInput();
+            const bool resume = pause.Pressed(keys), once = step.Pressed(keys);
+            record.Pressed(keys);
+            if (resume) {
+                paused = false;
+                std::fprintf(stderr, "ludovant-tool play: resumed\n");
+            } else if (!once) {
+                reload.Poll();
+                window.ShowAgain();
+                continue;
+            }
+        }
+        if (!run.Step(window.GetFrameTime()))
+            break;
         reload.Poll();
-        if (playerKeys && record.Pressed(window.GetInput()))
+        if (!playerKeys)
+            continue;
+        const InputState& keys = window.GetInput();
+        if (record.Pressed(keys))
             recorder.Toggle(run);
+        if (pause.Pressed(keys) || paused) {
+            if (!paused)
+                std::fprintf(stderr, "ludovant-tool play: paused at frame %ld (F6: one frame, F5: resume)\n",
+                             run.Snapshot().iterations);
+            else
+                std::fprintf(stderr, "ludovant-tool play: frame %ld\n", run.Snapshot().iterations);
+            paused = true;
+        }
+        step.Pressed(keys);
     }
     recorder.Stop();
     return run.Finish();

@@ -11,6 +11,8 @@
 #include "platform/Text.h"
 #include "platform/View.h"
 
+struct Overlay;
+
 class Window {
 public:
     virtual ~Window() = default;
@@ -38,6 +40,10 @@ public:
     // Seconds between the two most recent displays, the wait for the frame rate limit included and time spent
     // loading left out: what the window measured. The run decides what a frame lasts (GameRun::Step).
     virtual float GetFrameTime() const = 0;
+
+    // What to draw over the picture shown (the inspector), never into the picture itself; nullptr: nothing. The
+    // overlay is read at each display while it is set. Windows that show no picture to a person ignore it.
+    virtual void SetOverlay(const Overlay* overlay) { (void)overlay; }
 
     virtual void ShowMouseCursor(bool show) = 0;
     // Moves the mouse cursor to a position in the game's pixels.

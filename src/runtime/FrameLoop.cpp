@@ -49,7 +49,8 @@ void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window&
 // Moves, prepares, draws and ages every object in plan order, then the frame's texts, and shows the frame.
 // Objects whose sprite lies wholly outside the view are moved, animated and aged like the others, only not
 // sent to the window. `order` is the plan-order list, kept from frame to frame so that it is not reallocated.
-void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime, std::vector<PlanObjet>& order) {
+void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime, std::vector<PlanObjet>& order,
+               const std::function<void()>& beforeDisplay) {
     window.SetView(view);
     const VisibleRect visible(view.GetRect());
     order.clear();
@@ -63,6 +64,8 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
         o.UpdateForce(frameTime);
     }
     scene.AfficheTexte(window);
+    if (beforeDisplay)
+        beforeDisplay();
     window.Display();
 }
 } // namespace
@@ -129,7 +132,10 @@ bool GameRun::Step(double dt) {
     if (result == -2) {
         s.running = false;
     } else if (result == -1) {
-        DrawFrame(s.scene, window_, s.view, s.frameTime, s.drawOrder);
+        std::function<void()> beforeDisplay;
+        if (options_.beforeDisplay)
+            beforeDisplay = [this, &input] { options_.beforeDisplay(Snapshot(), input); };
+        DrawFrame(s.scene, window_, s.view, s.frameTime, s.drawOrder, beforeDisplay);
         s.time.Advance(dt);
         s.firstFrame = false;
     } else {

@@ -40,6 +40,8 @@ struct PlayOptions {
     // with the input the game sees in it, the frame's time and whether the window was asked to close (or a stop
     // was requested).
     std::function<void(const PlaySnapshot&, double dt, const InputState& input, bool closing)> afterInput;
+    // Called when a frame has been drawn and is about to be shown, with the input of the iteration.
+    std::function<void(const PlaySnapshot&, const InputState& input)> beforeDisplay;
     // Called after every iteration of the frame loop (the ending one included).
     std::function<void(const PlaySnapshot&)> afterIteration;
     std::function<void(const PlaySnapshot&)> atEnd;

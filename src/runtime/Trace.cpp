@@ -93,8 +93,10 @@ void TraceRecorder::EndFrame(const PlaySnapshot& snapshot) {
     if (quit_)
         line += ", \"quit\": true";
     line += "}\n";
-    std::fwrite(line.data(), 1, line.size(), out_);
-    std::fflush(out_);
+    if (out_) {
+        std::fwrite(line.data(), 1, line.size(), out_);
+        std::fflush(out_);
+    }
 
     sceneIndex_ = snapshot.sceneIndex;
     events_.clear();

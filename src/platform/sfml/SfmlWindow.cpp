@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/ScreenshotPath.h"
 #include "platform/sfml/SfmlKeys.h"
+#include "platform/sfml/SfmlOverlay.h"
 #include "platform/sfml/SfmlRender.h"
 #include "platform/sfml/SystemFocus.h"
 #include "runtime/Log.h"
@@ -250,6 +251,11 @@ void SfmlWindow::Present() {
         // The picture replaces what is under it: its pixels are shown as the game drew them.
         w.draw(picture, sf::RenderStates(sf::BlendNone));
     }
+    // Over the picture shown, never in it: F12 saves the picture alone.
+    if (overlay_ && r.width > 0 && r.height > 0)
+        sfml_overlay::Draw(w, *overlay_, static_cast<float>(r.left), static_cast<float>(r.top),
+                           static_cast<float>(r.width) / static_cast<float>(gameW_),
+                           static_cast<float>(r.height) / static_cast<float>(gameH_));
     w.display();
 }
 
