@@ -24,6 +24,7 @@
 int main(int argc, char** argv) {
     PrepareConsole();
     InstallErrorSink();
+    ApplyVerboseOption(argc, argv);
     // Before anything touches the display: --help and --version need none.
     PlayerCommand command = ParsePlayerCommand(argc, argv, std::getenv("LUDOVANT_PLAYER_KEYS"));
     if (!command.play) {
