@@ -63,7 +63,11 @@ TEST(PlayKeys, InspectorOverThePictureAndPauseStepsExactlyOneFrame) {
     fs::copy(LUDOVANT_SOURCE_DIR "/examples/demo", dir, fs::copy_options::recursive);
     Keys k{&x, dir};
     const ProcessResult r = RunProcess({LUDOVANT_TOOL, "play", dir + "/game.xml"}, dir,
-                                       {{"DISPLAY", x.Name()}, {"ALSOFT_DRIVERS", "null"}, {"HOME", dir}}, 60,
+                                       {{"DISPLAY", x.Name()},
+                                        {"ALSOFT_DRIVERS", "null"},
+                                        {"HOME", dir},
+                                        {"-XDG_PICTURES_DIR", ""}},
+                                       60,
                                        PressKeys, &k);
     // Kept for whoever wants to look at the inspector.
     const std::string shot = dir + "/inspector.png";
@@ -85,7 +89,7 @@ TEST(PlayKeys, InspectorOverThePictureAndPauseStepsExactlyOneFrame) {
     EXPECT_EQ(darker(k.plain, background), 0);
     EXPECT_GT(darker(k.inspected, background), 196 * 76 / 2) << r.err;
     std::string saved;
-    for (const auto& entry : fs::directory_iterator(dir))
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
         if (entry.path().filename().string().rfind("ludovant-", 0) == 0 && entry.path().extension() == ".png")
             saved = entry.path().string();
     ASSERT_FALSE(saved.empty()) << r.out;
