@@ -30,6 +30,7 @@
 #include "runtime/Recording.h"
 #include "runtime/StateDump.h"
 #include "runtime/Trace.h"
+#include "tool/Report.h"
 #include "tool/commands.h"
 
 namespace {
@@ -64,6 +65,12 @@ const char* kHelp =
     "                      \"actions\" ({\"event\", \"action\", \"name\"} in the order\n"
     "                      they ran), \"sounds\" (files started), \"created\", \"deleted\" (object names),\n"
     "                      \"sceneChange\" ({\"to\", \"found\"}, when a Scene action ran), \"quit\"}\n"
+    "  --trace-fields      each trace line also gives the state after the frame: \"fields\", the state fields a\n"
+    "                      recording follows (scene, view, variables, timers, each object's place and\n"
+    "                      variables: Balle.y, Heros[vies])\n"
+    "  --report F.html     write the run as one self-contained page (no network): a timeline of the frames,\n"
+    "                      plots of the --plot fields, the state of the frame clicked (see ludovant-tool report)\n"
+    "  --plot FIELD        a field to plot in the report (score, Balle.y); may be repeated\n"
     "  --strict            exit with 1 when the game met a silent fallback (a value ignored or replaced by a\n"
     "                      default, a number the object lacks, a file that did not load); the first one is\n"
     "                      named on standard error with its frame, scene, event and condition or action, under\n"
@@ -195,7 +202,9 @@ bool ToolDisplayReady(const char* command, const char* advice) {
 }
 
 int ToolRun(int argc, char** argv) {
-    std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath, tracePath, replayPath, recordPath;
+    std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath, tracePath, replayPath, recordPath, reportPath;
+    std::vector<std::string> plots;
+    bool traceFields = false;
     std::set<long> dumpAt;
     long dumpEvery = 0;
     long frames = 0;
@@ -257,6 +266,15 @@ int ToolRun(int argc, char** argv) {
         } else if (arg == "--trace") {
             if (!value(tracePath))
                 return Usage("--trace needs a file, or - for standard output");
+        } else if (arg == "--trace-fields") {
+            traceFields = true;
+        } else if (arg == "--report") {
+            if (!value(reportPath))
+                return Usage("--report needs a file");
+        } else if (arg == "--plot") {
+            if (!value(v))
+                return Usage("--plot needs a field name");
+            plots.push_back(v);
         } else if (arg == "--no-render") {
             render = false;
         } else if (arg == "--strict") {
@@ -277,6 +295,12 @@ int ToolRun(int argc, char** argv) {
         dumpPath = "-";
     if (dumpPath == "-" && tracePath == "-")
         return Usage("the state dump and the trace cannot both go to standard output");
+    if (traceFields && tracePath.empty() && reportPath.empty())
+        return Usage("--trace-fields goes with --trace (or --report)");
+    if (!reportPath.empty() && tracePath == "-")
+        return Usage("--report reads the trace back: give --trace a file, or leave it out");
+    if (!plots.empty() && reportPath.empty())
+        return Usage("--plot goes with --report");
 
     Recording replay;
     if (!replayPath.empty()) {
@@ -330,7 +354,10 @@ int ToolRun(int argc, char** argv) {
             return 1;
         }
     }
+    if (!reportPath.empty())
+        reportPath = Absolute(reportPath);
     if (!OutputFolderWritable(dumpPath, "state dump") || !OutputFolderWritable(tracePath, "trace") ||
+        !OutputFolderWritable(reportPath, "report") ||
         !OutputFolderWritable(screenshotPath, "screenshot"))
         return 1;
     if (chdir(dir.c_str()) != 0) {
@@ -364,7 +391,16 @@ int ToolRun(int argc, char** argv) {
             return 1;
         }
     }
+    // The report reads the trace back: without --trace it goes to a file of its own, gone at the end.
+    std::FILE* reportTrace = !reportPath.empty() && tracePath != "-" && !traceFile ? std::tmpfile() : nullptr;
+    if (!reportPath.empty() && !traceFile && !reportTrace && tracePath != "-") {
+        std::fprintf(stderr, "ludovant-tool run: cannot make the report's trace: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (reportTrace)
+        traceFile = reportTrace;
     TraceRecorder recorder(traceFile ? traceFile : stdout);
+    recorder.WithFields(traceFields || !reportPath.empty());
     if (traceFile)
         g_activeTrace = &recorder;
     FallbackWatcher fallbacks;
@@ -455,7 +491,33 @@ int ToolRun(int argc, char** argv) {
     g_fallbackWatcher = nullptr;
     SetLogStream(nullptr);
     std::fflush(stdout);
-    if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0) {
+    if (!reportPath.empty() && traceFile && traceFile != stdout) {
+        std::vector<std::string> lines;
+        std::fflush(traceFile);
+        const std::string traced = reportTrace ? std::string() : tracePath;
+        std::FILE* back = reportTrace ? reportTrace : std::fopen(traced.c_str(), "rb");
+        if (back) {
+            std::rewind(back);
+            std::string line;
+            for (int c; (c = std::fgetc(back)) != EOF;) {
+                if (c != '\n') {
+                    line += static_cast<char>(c);
+                    continue;
+                }
+                lines.push_back(line);
+                line.clear();
+            }
+            if (!reportTrace)
+                std::fclose(back);
+        }
+        std::string error;
+        if (!WriteReport(reportPath, dir, lines, plots, error)) {
+            std::fprintf(stderr, "ludovant-tool run: could not write the report '%s': %s\n", reportPath.c_str(),
+                         error.c_str());
+            status = 1;
+        }
+    }
+    if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0 && !reportTrace) {
         std::fprintf(stderr, "ludovant-tool run: could not write the trace '%s': %s\n", tracePath.c_str(),
                      std::strerror(errno));
         status = 1;

@@ -340,6 +340,10 @@ std::string ReadableField(const std::string& escaped) {
     return Latin1ToUtf8(Unescaped(escaped));
 }
 
+std::string FieldBytes(const std::string& escaped) {
+    return Unescaped(escaped);
+}
+
 void RecordRun(PlayOptions& options, RecordingWriter& writer, uint32_t seed, double loadingFrameTime) {
     auto before = options.afterInput;
     options.afterInput = [before, &writer, seed, loadingFrameTime](const PlaySnapshot& s, double dt,

@@ -102,6 +102,8 @@ private:
 
 // A recording's field name or value as a person reads it: escapes undone, game bytes (ISO-8859-1) in UTF-8.
 std::string ReadableField(const std::string& escaped);
+// The same with the escapes undone only: the game's own bytes.
+std::string FieldBytes(const std::string& escaped);
 
 struct PlayOptions;
 

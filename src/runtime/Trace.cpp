@@ -5,6 +5,7 @@
 
 #include "model/Game.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/Recording.h"
 #include "runtime/StateDump.h"
 #include "scene/SceneIG.h"
 
@@ -92,6 +93,12 @@ void TraceRecorder::EndFrame(const PlaySnapshot& snapshot) {
     }
     if (quit_)
         line += ", \"quit\": true";
+    if (withFields_) {
+        std::string fields;
+        for (const auto& [key, value] : RecordedFields(snapshot))
+            fields += (fields.empty() ? "" : ", ") + JsonQuoted(FieldBytes(key)) + ": " + JsonQuoted(FieldBytes(value));
+        line += ", \"fields\": {" + fields + "}";
+    }
     line += "}\n";
     if (out_) {
         std::fwrite(line.data(), 1, line.size(), out_);
