@@ -29,14 +29,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "Interleaved.h"
 #include "model/Game.h"
 #include "model/OpenSaveGame.h"
 #include "platform/sfml/OffscreenWindow.h"
 #include "platform/sfml/SfmlRender.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Log.h"
-#include "AllocationCounter.h"
-#include "Interleaved.h"
 
 // Every allocation of the program is counted by AllocationCounter.h (the frame loop runs on this thread only).
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 namespace {
 
 // A JSON line inside a <script> element: "</" would end the element.

@@ -248,8 +248,9 @@ public:
         const long frames = writer_->Frames();
         const bool written = writer_->Close();
         writer_.reset();
-        std::fprintf(stderr, "ludovant-tool play: %s %ld frames to '%s'; check it with: ludovant-tool run GAME_DIR "
-                             "--xml GAME.xml --no-render --replay '%s'\n",
+        std::fprintf(stderr,
+                     "ludovant-tool play: %s %ld frames to '%s'; check it with: ludovant-tool run GAME_DIR "
+                     "--xml GAME.xml --no-render --replay '%s'\n",
                      written ? "recorded" : "could not write all of the", frames, path_.c_str(), path_.c_str());
     }
 

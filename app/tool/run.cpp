@@ -2,7 +2,6 @@
 // input, and reports its state at the end.
 #include <cerrno>
 #include <chrono>
-#include <optional>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -357,8 +357,7 @@ int ToolRun(int argc, char** argv) {
     if (!reportPath.empty())
         reportPath = Absolute(reportPath);
     if (!OutputFolderWritable(dumpPath, "state dump") || !OutputFolderWritable(tracePath, "trace") ||
-        !OutputFolderWritable(reportPath, "report") ||
-        !OutputFolderWritable(screenshotPath, "screenshot"))
+        !OutputFolderWritable(reportPath, "report") || !OutputFolderWritable(screenshotPath, "screenshot"))
         return 1;
     if (chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "ludovant-tool run: cannot enter the game directory '%s': %s\n", dir.c_str(),

@@ -64,9 +64,9 @@ struct Run {
     bool headless = false;
     std::function<double(long)> frameTime; // what each frame lasts, from iteration 0 (the loading window)
     long iterations = 0;
-    Recording replay;                  // --replay: the recording played back
+    Recording replay; // --replay: the recording played back
     std::unique_ptr<ReplayCheck> check;
-    RecordingWriter recorder;          // --record: the live session, written as it is played
+    RecordingWriter recorder; // --record: the live session, written as it is played
     bool finished = false;
     int keysScene = -1; // the scene whose keys the page was last told
 };

@@ -16,7 +16,9 @@ GameTimeScope::~GameTimeScope() {
     t_inForce = previous_;
 }
 
-double NowSeconds() { return t_inForce ? t_inForce->Now() : 0.0; }
+double NowSeconds() {
+    return t_inForce ? t_inForce->Now() : 0.0;
+}
 
 double WallSeconds() {
     using namespace std::chrono;

@@ -17,7 +17,7 @@ struct OverlayBox {
 
 struct Overlay {
     std::vector<OverlayBox> boxes;
-    std::vector<std::string> lines;     // UTF-8, top left, one a line
-    std::vector<std::string> hovered;   // UTF-8, the object under the mouse, top right
-    std::vector<float> frameSeconds;    // oldest first: the graph of frame times
+    std::vector<std::string> lines;   // UTF-8, top left, one a line
+    std::vector<std::string> hovered; // UTF-8, the object under the mouse, top right
+    std::vector<float> frameSeconds;  // oldest first: the graph of frame times
 };

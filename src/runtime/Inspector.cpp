@@ -106,8 +106,8 @@ void Inspector::Build(const PlaySnapshot& s, int mouseX, int mouseY) {
     o.lines.push_back(Format("%.0f fps", total > 0 ? static_cast<double>(frameTimes_.size()) / total : 0) +
                       Format("   frame %.1f ms", last * 1000) + "   frame " + std::to_string(s.iterations));
     o.lines.push_back("scene " + std::to_string(s.sceneIndex) + " \"" + sceneName + "\"   " +
-                      std::to_string(s.scene.objects.size()) + " objects" +
-                      Format("   view %g", view.left) + Format(", %g", view.top));
+                      std::to_string(s.scene.objects.size()) + " objects" + Format("   view %g", view.left) +
+                      Format(", %g", view.top));
     if (!s.scene.variables.noms.empty())
         o.lines.push_back("variables: " + Variables(s.scene.variables));
     if (!s.scene.timerNames.empty()) {
@@ -136,8 +136,8 @@ void Inspector::Build(const PlaySnapshot& s, int mouseX, int mouseY) {
             hovered = &obj;
             hoveredPlan = obj.plan;
         }
-        o.boxes.push_back(OverlayBox{r, obj.invisible ? Color(150, 150, 150, 255) : Color(255, 220, 60, 255),
-                                     Latin1ToUtf8(obj.nom)});
+        o.boxes.push_back(
+            OverlayBox{r, obj.invisible ? Color(150, 150, 150, 255) : Color(255, 220, 60, 255), Latin1ToUtf8(obj.nom)});
     }
     if (hovered) {
         const Object& h = *hovered;

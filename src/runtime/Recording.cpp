@@ -162,8 +162,9 @@ void RecordingWriter::Write(const std::string& text) {
 }
 
 void RecordingWriter::Begin(const std::string& gameIdentity, uint32_t seed, double loadingFrameTime) {
-    Write(std::string(kMagic) + "\n# An input script for ludovant-tool run --input; ludovant-tool run --replay "
-                                "plays it back and checks every frame.\n# game " +
+    Write(std::string(kMagic) +
+          "\n# An input script for ludovant-tool run --input; ludovant-tool run --replay "
+          "plays it back and checks every frame.\n# game " +
           gameIdentity + "\n# seed " + std::to_string(seed) + "\n# loading " + Number(loadingFrameTime) + "\n");
 }
 
@@ -173,13 +174,14 @@ void RecordingWriter::Input(long iteration, double dt, const InputState& input, 
     std::string lines;
     const std::string frame = std::to_string(iteration) + " ";
     if (input.GetMouseX() != previous_.GetMouseX() || input.GetMouseY() != previous_.GetMouseY())
-        lines += frame + "mouse move " + std::to_string(input.GetMouseX()) + " " + std::to_string(input.GetMouseY()) +
-                 "\n";
+        lines +=
+            frame + "mouse move " + std::to_string(input.GetMouseX()) + " " + std::to_string(input.GetMouseY()) + "\n";
     // The state a script line gives back exactly: a press of this frame is a down (then an up when it is not
     // held any more); a hold that ended is an up.
     const std::vector<std::string_view> buttons = MouseButtonNames();
     for (int b = 0; b < InputState::kButtonCount && b < static_cast<int>(buttons.size()); ++b) {
-        const bool pressed = input.IsMouseButtonDown(b) && !(previous_.IsMouseButtonHeld(b) && input.IsMouseButtonHeld(b));
+        const bool pressed =
+            input.IsMouseButtonDown(b) && !(previous_.IsMouseButtonHeld(b) && input.IsMouseButtonHeld(b));
         if (pressed)
             lines += frame + "mouse down " + std::string(buttons[static_cast<size_t>(b)]) + "\n";
         if (!input.IsMouseButtonHeld(b) && (pressed || previous_.IsMouseButtonHeld(b)))

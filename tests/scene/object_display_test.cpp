@@ -49,9 +49,7 @@ protected:
         images_[2].Create(12, 22, Color(0, 0, 255));
         images_[3].Create(30, 40, Color(9, 9, 9));
     }
-    void TearDown() override {
-        SetLogStream(nullptr);
-    }
+    void TearDown() override { SetLogStream(nullptr); }
     std::string TakeLog() {
         std::string s = log_.str();
         log_.str("");

@@ -62,13 +62,10 @@ TEST(PlayKeys, InspectorOverThePictureAndPauseStepsExactlyOneFrame) {
     const std::string dir = MakeTempDir();
     fs::copy(LUDOVANT_SOURCE_DIR "/examples/demo", dir, fs::copy_options::recursive);
     Keys k{&x, dir};
-    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "play", dir + "/game.xml"}, dir,
-                                       {{"DISPLAY", x.Name()},
-                                        {"ALSOFT_DRIVERS", "null"},
-                                        {"HOME", dir},
-                                        {"-XDG_PICTURES_DIR", ""}},
-                                       60,
-                                       PressKeys, &k);
+    const ProcessResult r =
+        RunProcess({LUDOVANT_TOOL, "play", dir + "/game.xml"}, dir,
+                   {{"DISPLAY", x.Name()}, {"ALSOFT_DRIVERS", "null"}, {"HOME", dir}, {"-XDG_PICTURES_DIR", ""}}, 60,
+                   PressKeys, &k);
     // Kept for whoever wants to look at the inspector.
     const std::string shot = dir + "/inspector.png";
     k.inspected.saveToFile(shot);
@@ -101,10 +98,11 @@ TEST(PlayKeys, InspectorOverThePictureAndPauseStepsExactlyOneFrame) {
     EXPECT_TRUE(Same(k.paused[0], k.paused[1]));
     EXPECT_FALSE(Same(k.paused[1], k.stepped));
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.err, m, std::regex("paused at frame (\\d+) \\(F6: one frame, F5: resume\\)\n"
-                                                       "ludovant-tool play: frame (\\d+)\n"
-                                                       "ludovant-tool play: frame (\\d+)\n"
-                                                       "ludovant-tool play: resumed\n")))
+    ASSERT_TRUE(std::regex_search(r.err, m,
+                                  std::regex("paused at frame (\\d+) \\(F6: one frame, F5: resume\\)\n"
+                                             "ludovant-tool play: frame (\\d+)\n"
+                                             "ludovant-tool play: frame (\\d+)\n"
+                                             "ludovant-tool play: resumed\n")))
         << r.err;
     const long at = std::stol(m[1]);
     EXPECT_EQ(std::stol(m[2]), at + 1);

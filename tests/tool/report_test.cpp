@@ -27,8 +27,8 @@ TEST(Report, ARunsPageHoldsEveryFrameAndNeedsNoNetwork) {
     WriteWholeFile(tmp + "/input.txt", "5 mouse move 320 290\n10 mouse down Left\n14 mouse up Left\n"
                                        "30 key down Right\n90 key up Right\n");
     const std::map<std::string, std::string> env = {{"ALSOFT_DRIVERS", "null"}, {"DISPLAY", ""}};
-    const std::vector<std::string> run = {LUDOVANT_TOOL, "run", kDemo, "--no-render", "--frames", "120", "--input",
-                                          tmp + "/input.txt"};
+    const std::vector<std::string> run = {LUDOVANT_TOOL, "run", kDemo,     "--no-render",
+                                          "--frames",    "120", "--input", tmp + "/input.txt"};
     std::vector<std::string> direct = run;
     direct.insert(direct.end(), {"--report", tmp + "/direct.html", "--plot", "Heros.x", "--plot", "score"});
     const ProcessResult made = RunProcess(direct, tmp, env);

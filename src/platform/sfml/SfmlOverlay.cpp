@@ -48,7 +48,8 @@ void Draw(sf::RenderTarget& target, const Overlay& overlay, float left, float to
     const sf::Font* font = sfml_render::DefaultFont();
     for (const OverlayBox& b : overlay.boxes) {
         const float x = left + b.rect.left * scaleX, y = top + b.rect.top * scaleY;
-        sf::RectangleShape box(sf::Vector2f((b.rect.right - b.rect.left) * scaleX, (b.rect.bottom - b.rect.top) * scaleY));
+        sf::RectangleShape box(
+            sf::Vector2f((b.rect.right - b.rect.left) * scaleX, (b.rect.bottom - b.rect.top) * scaleY));
         box.setPosition(x, y);
         box.setFillColor(sf::Color::Transparent);
         box.setOutlineColor(ToSfml(b.color));
@@ -81,9 +82,10 @@ void Draw(sf::RenderTarget& target, const Overlay& overlay, float left, float to
         const size_t n = overlay.frameSeconds.size();
         for (size_t i = 0; i < n; ++i) {
             const float v = std::min(overlay.frameSeconds[i], full);
-            curve.append(sf::Vertex(sf::Vector2f(4 + graphW * static_cast<float>(i) / static_cast<float>(std::max<size_t>(n - 1, 1)),
-                                                 graphTop + graphH - graphH * v / full),
-                                    sf::Color(120, 230, 120)));
+            curve.append(sf::Vertex(
+                sf::Vector2f(4 + graphW * static_cast<float>(i) / static_cast<float>(std::max<size_t>(n - 1, 1)),
+                             graphTop + graphH - graphH * v / full),
+                sf::Color(120, 230, 120)));
         }
         target.draw(curve);
     }

@@ -52,7 +52,6 @@ const GpuImage& TextureOf(const Image& image) {
 
 } // namespace
 
-
 const sf::Font* DefaultFont() {
     static const std::unique_ptr<sf::Font> font = [] {
         auto f = std::make_unique<sf::Font>();
