@@ -1,34 +1,102 @@
 // ludovant: the player. Plays the game packaged in gam.elv in the working directory (or beside the program when
-// the working directory has none), in a window.
+// the working directory has none), in a window. It can record the session as it is played (--record, or
+// LUDOVANT_RECORD) and play a recording back for watching (--replay).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
 
 #include "platform/Console.h"
+#include "platform/ScriptedInputWindow.h"
 #include "platform/sfml/ErrorSink.h"
 #include "platform/sfml/SfmlWindow.h"
 #include "runtime/Desktop.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/Inspector.h"
+#include "runtime/Log.h"
 #include "runtime/PlayerOptions.h"
 #include "runtime/Random.h"
+#include "runtime/Recording.h"
 
 int main(int argc, char** argv) {
     PrepareConsole();
     InstallErrorSink();
     ApplyVerboseOption(argc, argv);
     // Before anything touches the display: --help and --version need none.
-    const PlayerCommand command = ParsePlayerCommand(argc, argv, std::getenv("LUDOVANT_PLAYER_KEYS"));
+    PlayerCommand command = ParsePlayerCommand(argc, argv, std::getenv("LUDOVANT_PLAYER_KEYS"));
     if (!command.play) {
         std::fputs(command.output.c_str(), stdout);
         std::fputs(command.error.c_str(), stderr);
         return command.exitStatus;
     }
+    if (command.recordPath.empty() && command.replayPath.empty())
+        if (const char* path = std::getenv("LUDOVANT_RECORD"))
+            command.recordPath = path;
+
+    // Paths are read before the working directory may change.
+    Recording replay;
+    if (!command.replayPath.empty()) {
+        std::ifstream in(command.replayPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (in && ParseRecording(text.str(), replay, error) && replay.frames.empty())
+            error = "it holds no frame";
+        if (!in || !error.empty()) {
+            std::fprintf(stderr, "ludovant: cannot play the recording '%s': %s\n", command.replayPath.c_str(),
+                         in ? error.c_str() : "it cannot be read");
+            return 2;
+        }
+    }
+    RecordingWriter writer;
+    if (!command.recordPath.empty()) {
+        std::string error;
+        if (!writer.Open(command.recordPath, error)) {
+            std::fprintf(stderr, "ludovant: cannot write the recording '%s': %s\n", command.recordPath.c_str(),
+                         error.c_str());
+            return 1;
+        }
+    }
+
     if (!PlayerDisplayReady())
         return 1;
     EnterGameDirectoryBesideProgram();
-    SeedRng(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    const uint32_t seed = command.replayPath.empty()
+                              ? static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())
+                              : replay.seed;
+    SeedRng(seed);
     SfmlWindow window(command.presentation);
     PlayOptions options;
     options.endOnSignals = true;
-    return PlayGame(window, options);
+    if (writer.IsOpen())
+        RecordRun(options, writer, seed, 0);
+    std::optional<ScriptedInputWindow> watched;
+    std::optional<ReplayCheck> check;
+    if (!command.replayPath.empty()) {
+        ReplayRun(options, replay);
+        watched.emplace(window, replay.input);
+        check.emplace(replay);
+        // What a headless replay would say, in the log, for who watches.
+        options.afterIteration = [&check, &replay](const PlaySnapshot& s) {
+            if (!check->Difference().empty())
+                return;
+            if (!check->EndFrame(s))
+                EcrireLog("Replay", check->Difference());
+            else if (s.iterations == static_cast<long>(replay.frames.size()))
+                EcrireLog("Replay", "replay matches all " + std::to_string(s.iterations) + " frames");
+        };
+    }
+    Window& shown = watched ? static_cast<Window&>(*watched) : window;
+    // F3: the inspector over the picture (one of the player's keys).
+    Inspector inspector;
+    if (command.presentation.playerKeys)
+        inspector.Attach(options, shown, true);
+    const int status = PlayGame(shown, options);
+    if (writer.IsOpen() && !writer.Close())
+        std::fprintf(stderr, "ludovant: the recording '%s' could not be written completely\n",
+                     command.recordPath.c_str());
+    return status;
 }

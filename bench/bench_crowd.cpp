@@ -29,15 +29,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "Interleaved.h"
 #include "model/Game.h"
 #include "model/OpenSaveGame.h"
-#include "platform/Clock.h"
 #include "platform/sfml/OffscreenWindow.h"
 #include "platform/sfml/SfmlRender.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Log.h"
-#include "AllocationCounter.h"
-#include "Interleaved.h"
 
 // Every allocation of the program is counted by AllocationCounter.h (the frame loop runs on this thread only).
 
@@ -114,12 +113,12 @@ public:
         PlayOptions options;
         options.xmlGameFile = file;
         run_ = std::make_unique<GameRun>(window_, options);
-        ok_ = run_->Start();
+        ok_ = run_->Start(1.0 / 60);
     }
     bool Ok() const { return ok_; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
-            run_->Step();
+            run_->Step(1.0 / 60);
     }
     sf::Image Picture(const std::string& path) const {
         sf::Image image;
@@ -216,7 +215,6 @@ double AllocationsPerFrame(const std::string& dir, int n) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "profile") {
-        UseVirtualTime(true);
         std::ostringstream quiet;
         SetLogStream(&quiet);
         char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
@@ -242,7 +240,6 @@ int main(int argc, char** argv) {
     }
     const int blocks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
-    UseVirtualTime(true);
     std::ostringstream quiet;
     SetLogStream(&quiet);
     char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";

@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"check", ToolCheck, "check GAME_DIR|GAME.xml|gam.elv  name every mistake the player would trip on"},
     {"play", ToolPlay, "play GAME_DIR|GAME.xml           play in a window, reloading the game when it is saved"},
     {"run", ToolRun, "run [DIR] [options]              play a game headless with virtual time"},
+    {"report", ToolReport, "report TRACE.jsonl -o REPORT.html a run's trace as a page: timeline, plots, states"},
     {"docs", ToolDocs, "docs tables|mistakes             print the generated parts of the docs"},
     {"eval", ToolEval, "eval                             evaluate arithmetic texts read from standard input"},
 };

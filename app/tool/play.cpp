@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +20,9 @@
 #include "platform/Files.h"
 #include "platform/sfml/SfmlWindow.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/Inspector.h"
 #include "runtime/Random.h"
+#include "runtime/Recording.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
 #include "tool/lint/Lint.h"
@@ -26,7 +30,7 @@
 namespace {
 
 const char* kHelp =
-    "Usage: ludovant-tool play GAME_DIR|GAME.xml [--frames N]\n"
+    "Usage: ludovant-tool play GAME_DIR|GAME.xml [--frames N] [--no-player-keys]\n"
     "\n"
     "Plays an unpacked game (its XML file, or the one .xml file of GAME_DIR) in a window, as the player would,\n"
     "from the game's directory. While it plays, the XML file and every image and sound file it names are\n"
@@ -35,8 +39,19 @@ const char* kHelp =
     "loaded: the running game goes on and the findings are printed on standard error, as are warnings.\n"
     "\n"
     "Options:\n"
-    "  --frames N   stop after N iterations of the frame loop (default: until the game ends or the window\n"
-    "               is closed)\n"
+    "  --frames N         stop after N iterations of the frame loop (default: until the game ends or the\n"
+    "                     window is closed)\n"
+    "  --no-player-keys   leave the keys below (and the player's F11, Alt+Enter, F12) to the game alone\n"
+    "\n"
+    "Keys (the game sees them too):\n"
+    "  F3                 the inspector on or off: frame times, objects' boxes and names, the object under\n"
+    "                     the mouse, the scene's variables and timers, the events run this frame\n"
+    "  F5                 pause or resume the game (its window still answers)\n"
+    "  F6                 while paused: play exactly one frame\n"
+    "  F9                 start a recording: the game starts again from its first scene, and the session is\n"
+    "                     written to recording-DATE_TIME.txt in the folder play was started from, frame by\n"
+    "                     frame; F9 again ends it. 'ludovant-tool run --replay FILE' checks it (see\n"
+    "                     'ludovant-tool run --help')\n"
     "\n"
     "The log goes to standard output as in the player; what play says goes to standard error.\n"
     "Exit status: 0 when the game ended, 1 when no game could be read, 2 for a usage error.\n";
@@ -187,9 +202,83 @@ bool IsDirectory(const std::string& path) {
 
 } // namespace
 
+// F9's recordings: each starts the game again from its first scene, on a fresh time, with a new seed.
+class SessionRecorder {
+public:
+    explicit SessionRecorder(std::string folder) : folder_(std::move(folder)) {}
+    // Sends the run's input and states to the recording being written, when there is one.
+    void Attach(PlayOptions& options) {
+        options.afterInput = [this](const PlaySnapshot& s, double dt, const InputState& input, bool closing) {
+            if (writer_)
+                writer_->Input(s.iterations, dt, input, closing);
+        };
+        options.afterIteration = [this](const PlaySnapshot& s) {
+            if (writer_)
+                writer_->EndFrame(s);
+        };
+    }
+    void Toggle(GameRun& run) {
+        if (writer_) {
+            Stop();
+            return;
+        }
+        char stamp[32];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&now));
+        path_ = folder_ + "/recording-" + stamp + ".txt";
+        auto writer = std::make_unique<RecordingWriter>();
+        std::string error;
+        if (!writer->Open(path_, error)) {
+            std::fprintf(stderr, "ludovant-tool play: cannot write the recording '%s': %s\n", path_.c_str(),
+                         error.c_str());
+            return;
+        }
+        const uint32_t seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        SeedRng(seed);
+        Game game = run.Snapshot().game;
+        writer->Begin(GameIdentity(game), seed, 0);
+        run.Restart(std::move(game), 0, true);
+        writer_ = std::move(writer);
+        std::fprintf(stderr, "ludovant-tool play: recording to '%s' from the first scene (F9 ends it)\n",
+                     path_.c_str());
+    }
+    void Stop() {
+        if (!writer_)
+            return;
+        const long frames = writer_->Frames();
+        const bool written = writer_->Close();
+        writer_.reset();
+        std::fprintf(stderr,
+                     "ludovant-tool play: %s %ld frames to '%s'; check it with: ludovant-tool run GAME_DIR "
+                     "--xml GAME.xml --no-render --replay '%s'\n",
+                     written ? "recorded" : "could not write all of the", frames, path_.c_str(), path_.c_str());
+    }
+
+private:
+    std::string folder_, path_;
+    std::unique_ptr<RecordingWriter> writer_;
+};
+
+// A key's press, seen once.
+class KeyEdge {
+public:
+    explicit KeyEdge(const char* name) : key_(KeyFromName(name)) {}
+    bool Pressed(const InputState& input) {
+        const bool down = input.IsKeyDown(key_);
+        const bool pressed = down && !wasDown_;
+        wasDown_ = down;
+        return pressed;
+    }
+
+private:
+    int key_;
+    bool wasDown_ = false;
+};
+
 int ToolPlay(int argc, char** argv) {
     std::string input;
     long frames = 0;
+    bool playerKeys = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -199,6 +288,8 @@ int ToolPlay(int argc, char** argv) {
             char* end = nullptr;
             if (i + 1 >= argc || (frames = std::strtol(argv[++i], &end, 10), *end != '\0') || frames < 1)
                 return Usage("--frames needs a whole number of iterations, at least 1");
+        } else if (arg == "--no-player-keys") {
+            playerKeys = false;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage("unknown option '" + arg + "'");
         } else if (input.empty()) {
@@ -221,6 +312,8 @@ int ToolPlay(int argc, char** argv) {
         }
         input = file;
     }
+    std::error_code cwdError;
+    const std::string startFolder = std::filesystem::current_path(cwdError).string();
     // The game's files are named relative to its directory: play from there, as the player would.
     const size_t slash = input.find_last_of(kPathSeparators);
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : input.substr(0, slash);
@@ -259,17 +352,61 @@ int ToolPlay(int argc, char** argv) {
     }
 
     SeedRng(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    SfmlWindow window;
+    PresentationOptions presentation;
+    presentation.playerKeys = playerKeys;
+    SfmlWindow window(presentation);
     PlayOptions options;
     options.maxIterations = frames;
     options.xmlGameFile = xml;
+    SessionRecorder recorder(cwdError ? std::string(".") : startFolder);
+    Inspector inspector;
+    if (playerKeys) {
+        recorder.Attach(options);
+        inspector.Attach(options, window, true);
+    }
     GameRun run(window, options);
-    if (!run.Start())
+    if (!run.Start(0))
         return 1;
     std::fprintf(stderr, "ludovant-tool play: playing '%s'; save it (or an image or sound it names) to reload\n",
                  input.c_str());
     HotReload reload(run, xml, std::move(files));
-    while (run.Step())
+    KeyEdge record("F9"), pause("F5"), step("F6");
+    bool paused = false;
+    for (;;) {
+        if (paused) {
+            // The game stands still; its window still answers, and shows its last picture (and the inspector).
+            if (window.DrainEvents())
+                break;
+            const InputState& keys = window.GetInput();
+            const bool resume = pause.Pressed(keys), once = step.Pressed(keys);
+            record.Pressed(keys);
+            if (resume) {
+                paused = false;
+                std::fprintf(stderr, "ludovant-tool play: resumed\n");
+            } else if (!once) {
+                reload.Poll();
+                window.ShowAgain();
+                continue;
+            }
+        }
+        if (!run.Step(window.GetFrameTime()))
+            break;
         reload.Poll();
+        if (!playerKeys)
+            continue;
+        const InputState& keys = window.GetInput();
+        if (record.Pressed(keys))
+            recorder.Toggle(run);
+        if (pause.Pressed(keys) || paused) {
+            if (!paused)
+                std::fprintf(stderr, "ludovant-tool play: paused at frame %ld (F6: one frame, F5: resume)\n",
+                             run.Snapshot().iterations);
+            else
+                std::fprintf(stderr, "ludovant-tool play: frame %ld\n", run.Snapshot().iterations);
+            paused = true;
+        }
+        step.Pressed(keys);
+    }
+    recorder.Stop();
     return run.Finish();
 }

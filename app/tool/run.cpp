@@ -1,6 +1,7 @@
 // ludovant-tool run: plays a game headless, exactly as the player would, on virtual time and scripted
 // input, and reports its state at the end.
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,8 +27,10 @@
 #include "runtime/Latin1.h"
 #include "runtime/Log.h"
 #include "runtime/Random.h"
+#include "runtime/Recording.h"
 #include "runtime/StateDump.h"
 #include "runtime/Trace.h"
+#include "tool/Report.h"
 #include "tool/commands.h"
 
 namespace {
@@ -44,6 +48,10 @@ const char* kHelp =
     "  --input FILE        input script, one event a line: '12 key down Left', '40 key up Left',\n"
     "                      '5 mouse move 320 200', '6 mouse down Left', '7 mouse up Left', '90 close';\n"
     "                      lines may come in any order (events of one frame play in their written order)\n"
+    "  --replay FILE       play a recording (ludovant --record FILE) with its seed, frame times and input, and\n"
+    "                      check the state after every frame: prints 'replay matches all N frames', or the\n"
+    "                      first frame whose state differs with each field that differs, and exits with 1\n"
+    "  --record FILE       write the run as a recording, as ludovant --record does\n"
     "  --xml FILE          read the game from this XML file instead of DIR/gam.elv\n"
     "  --no-render         draw nothing (no display needed)\n"
     "  --screenshot F.png  save the last displayed frame\n"
@@ -57,6 +65,12 @@ const char* kHelp =
     "                      \"actions\" ({\"event\", \"action\", \"name\"} in the order\n"
     "                      they ran), \"sounds\" (files started), \"created\", \"deleted\" (object names),\n"
     "                      \"sceneChange\" ({\"to\", \"found\"}, when a Scene action ran), \"quit\"}\n"
+    "  --trace-fields      each trace line also gives the state after the frame: \"fields\", the state fields a\n"
+    "                      recording follows (scene, view, variables, timers, each object's place and\n"
+    "                      variables: Balle.y, Heros[vies])\n"
+    "  --report F.html     write the run as one self-contained page (no network): a timeline of the frames,\n"
+    "                      plots of the --plot fields, the state of the frame clicked (see ludovant-tool report)\n"
+    "  --plot FIELD        a field to plot in the report (score, Balle.y); may be repeated\n"
     "  --strict            exit with 1 when the game met a silent fallback (a value ignored or replaced by a\n"
     "                      default, a number the object lacks, a file that did not load); the first one is\n"
     "                      named on standard error with its frame, scene, event and condition or action, under\n"
@@ -188,7 +202,9 @@ bool ToolDisplayReady(const char* command, const char* advice) {
 }
 
 int ToolRun(int argc, char** argv) {
-    std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath, tracePath;
+    std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath, tracePath, replayPath, recordPath, reportPath;
+    std::vector<std::string> plots;
+    bool traceFields = false;
     std::set<long> dumpAt;
     long dumpEvery = 0;
     long frames = 0;
@@ -225,6 +241,12 @@ int ToolRun(int argc, char** argv) {
         } else if (arg == "--input") {
             if (!value(inputPath))
                 return Usage("--input needs a file");
+        } else if (arg == "--replay") {
+            if (!value(replayPath))
+                return Usage("--replay needs a recording");
+        } else if (arg == "--record") {
+            if (!value(recordPath))
+                return Usage("--record needs a file");
         } else if (arg == "--xml") {
             if (!value(xmlPath))
                 return Usage("--xml needs a file");
@@ -244,6 +266,15 @@ int ToolRun(int argc, char** argv) {
         } else if (arg == "--trace") {
             if (!value(tracePath))
                 return Usage("--trace needs a file, or - for standard output");
+        } else if (arg == "--trace-fields") {
+            traceFields = true;
+        } else if (arg == "--report") {
+            if (!value(reportPath))
+                return Usage("--report needs a file");
+        } else if (arg == "--plot") {
+            if (!value(v))
+                return Usage("--plot needs a field name");
+            plots.push_back(v);
         } else if (arg == "--no-render") {
             render = false;
         } else if (arg == "--strict") {
@@ -264,8 +295,33 @@ int ToolRun(int argc, char** argv) {
         dumpPath = "-";
     if (dumpPath == "-" && tracePath == "-")
         return Usage("the state dump and the trace cannot both go to standard output");
+    if (traceFields && tracePath.empty() && reportPath.empty())
+        return Usage("--trace-fields goes with --trace (or --report)");
+    if (!reportPath.empty() && tracePath == "-")
+        return Usage("--report reads the trace back: give --trace a file, or leave it out");
+    if (!plots.empty() && reportPath.empty())
+        return Usage("--plot goes with --report");
 
-    std::vector<ScriptEvent> script;
+    Recording replay;
+    if (!replayPath.empty()) {
+        for (const char* given : {"--input", "--seed", "--dt", "--frames", "--record"})
+            for (int i = 1; i < argc; ++i)
+                if (given == std::string(argv[i]))
+                    return Usage(std::string(given) + " cannot go with --replay: the recording gives it");
+        std::string text, error;
+        if (!ReadFile(replayPath, text)) {
+            std::fprintf(stderr, "ludovant-tool run: cannot read the recording '%s'\n", replayPath.c_str());
+            return 2;
+        }
+        if (ParseRecording(text, replay, error) && replay.frames.empty())
+            error = "it holds no frame";
+        if (!error.empty()) {
+            std::fprintf(stderr, "ludovant-tool run: %s: %s\n", replayPath.c_str(), error.c_str());
+            return 2;
+        }
+        seed = replay.seed;
+    }
+    std::vector<ScriptEvent> script = replay.input;
     if (!inputPath.empty()) {
         std::string text, error;
         if (!ReadFile(inputPath, text)) {
@@ -289,8 +345,19 @@ int ToolRun(int argc, char** argv) {
         dumpPath = Absolute(dumpPath);
     if (tracePath != "-")
         tracePath = Absolute(tracePath);
+    RecordingWriter writer;
+    if (!recordPath.empty()) {
+        std::string error;
+        if (!writer.Open(Absolute(recordPath), error)) {
+            std::fprintf(stderr, "ludovant-tool run: cannot write the recording '%s': %s\n", recordPath.c_str(),
+                         error.c_str());
+            return 1;
+        }
+    }
+    if (!reportPath.empty())
+        reportPath = Absolute(reportPath);
     if (!OutputFolderWritable(dumpPath, "state dump") || !OutputFolderWritable(tracePath, "trace") ||
-        !OutputFolderWritable(screenshotPath, "screenshot"))
+        !OutputFolderWritable(reportPath, "report") || !OutputFolderWritable(screenshotPath, "screenshot"))
         return 1;
     if (chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "ludovant-tool run: cannot enter the game directory '%s': %s\n", dir.c_str(),
@@ -323,7 +390,16 @@ int ToolRun(int argc, char** argv) {
             return 1;
         }
     }
+    // The report reads the trace back: without --trace it goes to a file of its own, gone at the end.
+    std::FILE* reportTrace = !reportPath.empty() && tracePath != "-" && !traceFile ? std::tmpfile() : nullptr;
+    if (!reportPath.empty() && !traceFile && !reportTrace && tracePath != "-") {
+        std::fprintf(stderr, "ludovant-tool run: cannot make the report's trace: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (reportTrace)
+        traceFile = reportTrace;
     TraceRecorder recorder(traceFile ? traceFile : stdout);
+    recorder.WithFields(traceFields || !reportPath.empty());
     if (traceFile)
         g_activeTrace = &recorder;
     FallbackWatcher fallbacks;
@@ -338,6 +414,8 @@ int ToolRun(int argc, char** argv) {
     PlayOptions options;
     options.maxIterations = frames;
     options.xmlGameFile = xmlPath;
+    // Virtual time: every frame, the loading window's included, lasts exactly the frame step.
+    options.frameTime = [dt](long) { return dt; };
     options.afterIteration = [&](const PlaySnapshot& snapshot) {
         if (traceFile)
             recorder.EndFrame(snapshot);
@@ -360,13 +438,85 @@ int ToolRun(int argc, char** argv) {
     };
     if (!dumpsDuringRun)
         options.atEnd = [&](const PlaySnapshot& snapshot) { dump = StateDumpJson(snapshot, window.LastFrameTexts()); };
+    if (writer.IsOpen())
+        RecordRun(options, writer, static_cast<uint32_t>(seed), dt);
+    std::optional<ReplayCheck> check;
+    std::string gameIdentity;
+    long replayed = 0;
+    if (!replayPath.empty()) {
+        ReplayRun(options, replay);
+        check.emplace(replay);
+        auto after = options.afterIteration;
+        options.afterIteration = [&, after](const PlaySnapshot& s) {
+            if (s.iterations == 1)
+                gameIdentity = GameIdentity(s.game);
+            replayed = s.iterations;
+            if (check->Difference().empty())
+                check->EndFrame(s);
+            after(s);
+        };
+    }
     options.endOnSignals = true;
+    const auto started = std::chrono::steady_clock::now();
     int status = PlayGame(window, options);
+    if (check) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const long frameCount = static_cast<long>(replay.frames.size());
+        if (!replay.game.empty() && !gameIdentity.empty() && replay.game != gameIdentity)
+            std::printf("ludovant-tool run: the recording was made with another game (game %s; this one is %s)\n",
+                        replay.game.c_str(), gameIdentity.c_str());
+        if (!check->Difference().empty()) {
+            std::printf("%s\n", check->Difference().c_str());
+            if (status == 0)
+                status = 1;
+        } else if (replayed < frameCount) {
+            std::printf("replay differs from the recording at frame %ld: the game ended there, the recording goes "
+                        "on to frame %ld\n",
+                        replayed + 1, frameCount);
+            if (status == 0)
+                status = 1;
+        } else {
+            std::printf("replay matches all %ld frames\n", frameCount);
+        }
+        std::fprintf(stderr, "ludovant-tool run: replayed %ld frames in %.3f s (%.0f frames/s)\n", replayed, seconds,
+                     seconds > 0 ? static_cast<double>(replayed) / seconds : 0.0);
+    }
+    if (writer.IsOpen() && !writer.Close()) {
+        std::fprintf(stderr, "ludovant-tool run: the recording '%s' could not be written completely\n",
+                     recordPath.c_str());
+        status = 1;
+    }
     g_activeTrace = nullptr;
     g_fallbackWatcher = nullptr;
     SetLogStream(nullptr);
     std::fflush(stdout);
-    if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0) {
+    if (!reportPath.empty() && traceFile && traceFile != stdout) {
+        std::vector<std::string> lines;
+        std::fflush(traceFile);
+        const std::string traced = reportTrace ? std::string() : tracePath;
+        std::FILE* back = reportTrace ? reportTrace : std::fopen(traced.c_str(), "rb");
+        if (back) {
+            std::rewind(back);
+            std::string line;
+            for (int c; (c = std::fgetc(back)) != EOF;) {
+                if (c != '\n') {
+                    line += static_cast<char>(c);
+                    continue;
+                }
+                lines.push_back(line);
+                line.clear();
+            }
+            if (!reportTrace)
+                std::fclose(back);
+        }
+        std::string error;
+        if (!WriteReport(reportPath, dir, lines, plots, error)) {
+            std::fprintf(stderr, "ludovant-tool run: could not write the report '%s': %s\n", reportPath.c_str(),
+                         error.c_str());
+            status = 1;
+        }
+    }
+    if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0 && !reportTrace) {
         std::fprintf(stderr, "ludovant-tool run: could not write the trace '%s': %s\n", tracePath.c_str(),
                      std::strerror(errno));
         status = 1;

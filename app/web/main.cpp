@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "platform/web/WebWindow.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Random.h"
+#include "runtime/Recording.h"
 #include "runtime/StateDump.h"
 
 namespace {
@@ -60,6 +62,11 @@ struct Run {
     std::unique_ptr<GameRun> run;
     std::string dump;
     bool headless = false;
+    std::function<double(long)> frameTime; // what each frame lasts, from iteration 0 (the loading window)
+    long iterations = 0;
+    Recording replay; // --replay: the recording played back
+    std::unique_ptr<ReplayCheck> check;
+    RecordingWriter recorder; // --record: the live session, written as it is played
     bool finished = false;
     int keysScene = -1; // the scene whose keys the page was last told
 };
@@ -80,22 +87,42 @@ void TellSceneKeys(const PlaySnapshot& snapshot) {
     ludovant_scene_keys((json + "]").c_str());
 }
 
+// What a replay says at its end, as ludovant-tool run --replay does; true when it matched.
+bool SayReplay() {
+    const long frames = static_cast<long>(g_run->replay.frames.size());
+    if (!g_run->check->Difference().empty())
+        std::cout << g_run->check->Difference() << "\n";
+    else if (g_run->iterations < frames)
+        std::cout << "replay differs from the recording at frame " << g_run->iterations + 1
+                  << ": the game ended there, the recording goes on to frame " << frames << "\n";
+    else
+        std::cout << "replay matches all " << frames << " frames\n";
+    return g_run->check->Difference().empty() && g_run->iterations >= frames;
+}
+
 void Finish() {
     emscripten_cancel_main_loop();
     g_run->finished = true;
-    const int status = g_run->run->Finish();
+    int status = g_run->run->Finish();
+    if (g_run->check && !SayReplay() && status == 0)
+        status = 1;
+    g_run->recorder.Close();
     std::cout.flush();
     ludovant_finished(g_run->headless ? g_run->dump.c_str() : nullptr, status);
 }
 
+bool StepOnce() {
+    return g_run->run->Step(g_run->frameTime(++g_run->iterations));
+}
+
 void LiveFrame() {
-    if (!g_run->run->Step())
+    if (!StepOnce())
         Finish();
 }
 
 void HeadlessFrames() {
     for (int i = 0; i < kHeadlessBatch; ++i) {
-        if (!g_run->run->Step()) {
+        if (!StepOnce()) {
             Finish();
             return;
         }
@@ -145,7 +172,7 @@ int main(int argc, char** argv) {
     unsigned long seed = 0;
     bool seedGiven = false, headless = false;
     int render = -1; // drawn unless headless, as ludovant-tool run --no-render
-    std::string inputPath;
+    std::string inputPath, replayPath, recordPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i], value = argv[i + 1];
         char* end = nullptr;
@@ -165,6 +192,11 @@ int main(int argc, char** argv) {
             seedGiven = true;
         } else if (option == "--input") {
             inputPath = value;
+        } else if (option == "--replay") {
+            replayPath = value;
+            headless = true;
+        } else if (option == "--record") {
+            recordPath = value;
         } else if (option == "--render") {
             render = value != "0" ? 1 : 0;
         }
@@ -178,12 +210,32 @@ int main(int argc, char** argv) {
         if (!ParseInputScript(text, script, error))
             return Fail("input: " + error);
     }
+    g_run = new Run;
+    if (!replayPath.empty()) {
+        std::string text, error;
+        if (!ReadFile(replayPath, text))
+            return Fail("replay: the recording could not be read");
+        if (ParseRecording(text, g_run->replay, error) && g_run->replay.frames.empty())
+            error = "it holds no frame";
+        if (!error.empty())
+            return Fail("replay: " + error);
+        script = g_run->replay.input;
+        seed = g_run->replay.seed;
+        seedGiven = true;
+    }
+    if (!recordPath.empty()) {
+        std::string error;
+        if (!g_run->recorder.Open(recordPath, error))
+            return Fail("record: " + error);
+    }
     if (chdir(kGameDir) != 0)
         return Fail("The exported game is missing from the page (no /game folder).");
 
     // Headless runs draw their random numbers from --seed (1 by default, as ludovant-tool run); the live game
     // from the clock, as the desktop player.
-    SeedRng(static_cast<uint32_t>(headless || seedGiven ? (seedGiven ? seed : 1) : emscripten_get_now() * 1000));
+    const uint32_t drawnSeed =
+        static_cast<uint32_t>(headless || seedGiven ? (seedGiven ? seed : 1) : emscripten_get_now() * 1000);
+    SeedRng(drawnSeed);
 
     WebWindow::Options options;
     options.render = render < 0 ? !headless : render == 1;
@@ -196,7 +248,6 @@ int main(int argc, char** argv) {
     if (headless || !OpenWebAudio())
         UseAudioBackend(AudioBackend::Silent);
 
-    g_run = new Run;
     g_run->headless = headless;
     g_run->window = std::make_unique<WebWindow>(std::move(options));
     if (!g_run->window->CanDraw())
@@ -210,8 +261,25 @@ int main(int argc, char** argv) {
     play.atEnd = [window](const PlaySnapshot& snapshot) {
         g_run->dump = StateDumpJson(snapshot, window->LastFrameTexts());
     };
+    // Headless runs play on virtual time: every frame, the loading window's included, lasts exactly --dt; a
+    // replay's frames last their recorded times; the live game's what the page measured.
+    if (headless)
+        play.frameTime = [dt](long) { return dt; };
+    else
+        play.frameTime = [window](long iteration) { return iteration == 0 ? 0.0 : window->GetFrameTime(); };
+    if (!replayPath.empty()) {
+        ReplayRun(play, g_run->replay);
+        g_run->check = std::make_unique<ReplayCheck>(g_run->replay);
+        play.afterIteration = [](const PlaySnapshot& snapshot) {
+            if (g_run->check->Difference().empty())
+                g_run->check->EndFrame(snapshot);
+        };
+    }
+    if (g_run->recorder.IsOpen())
+        RecordRun(play, g_run->recorder, drawnSeed, play.frameTime(0));
+    g_run->frameTime = play.frameTime;
     g_run->run = std::make_unique<GameRun>(*g_run->window, play);
-    if (!g_run->run->Start())
+    if (!g_run->run->Start(g_run->frameTime(0)))
         return Fail("No game could be read from the exported game.xml (the log above says why).");
     if (!headless)
         TellSceneKeys(g_run->run->Snapshot());

@@ -16,6 +16,8 @@ public:
     Game Open();
     // Writes the game to the file `fichier`; false when it could not be saved.
     bool Save();
+    // The XML text Save writes.
+    std::string Text() const;
 
     std::string fichier;
     Game game;

@@ -129,10 +129,7 @@ void WriteEvents(TiXmlElement* sceneElement, const Scene& scene) {
     }
 }
 
-} // namespace
-
-bool OpenSaveGame::Save() {
-    TiXmlDocument doc;
+void BuildDocument(TiXmlDocument& doc, const Game& game) {
     doc.LinkEndChild(new TiXmlDeclaration("1.0", "ISO-8859-1", ""));
     TiXmlElement* root = Add(&doc, "Game");
 
@@ -168,7 +165,21 @@ bool OpenSaveGame::Save() {
         WritePositions(s, scene);
         WriteEvents(s, scene);
     }
+}
 
+} // namespace
+
+std::string OpenSaveGame::Text() const {
+    TiXmlDocument doc;
+    BuildDocument(doc, game);
+    TiXmlPrinter printer;
+    doc.Accept(&printer);
+    return printer.CStr();
+}
+
+bool OpenSaveGame::Save() {
+    TiXmlDocument doc;
+    BuildDocument(doc, game);
     // TinyXML's own SaveFile ignores the result of closing the file, where a full disk shows; the stream
     // is closed here and every step checked.
     bool saved = false;

@@ -11,6 +11,7 @@
 #include "model/OpenSaveGame.h"
 #include "motion/Son.h"
 #include "platform/Audio.h"
+#include "platform/Clock.h"
 #include "platform/Signals.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -54,7 +55,8 @@ void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window&
 // Moves, prepares, draws and ages every object in plan order, then the frame's texts, and shows the frame.
 // Objects whose sprite lies wholly outside the view are moved, animated and aged like the others, only not
 // sent to the window. `order` is the plan-order list, kept from frame to frame so that it is not reallocated.
-void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime, std::vector<PlanObjet>& order) {
+void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime, std::vector<PlanObjet>& order,
+               const std::function<void()>& beforeDisplay) {
     window.SetView(view);
     const VisibleRect visible(view.GetRect());
     order.clear();
@@ -68,11 +70,14 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
         o.UpdateForce(frameTime);
     }
     scene.AfficheTexte(window);
+    if (beforeDisplay)
+        beforeDisplay();
     window.Display();
 }
 } // namespace
 
 struct GameRun::State {
+    GameTime time;
     Game game;
     GameIG resources;
     SceneIG scene;
@@ -90,12 +95,14 @@ GameRun::GameRun(Window& window, PlayOptions options)
     : window_(window), options_(std::move(options)), state_(std::make_unique<State>()) {}
 GameRun::~GameRun() = default;
 
-bool GameRun::Start() {
+bool GameRun::Start(double loadingFrameTime) {
+    State& s = *state_;
+    const GameTimeScope inForce(s.time);
     InitLog();
     if (!OpenAudioDevice())
         EcrireLog("Son", "aucun périphérique audio ne s'ouvre ; le jeu se joue sans le son.");
-    State& s = *state_;
     ShowLoadingWindow(window_);
+    s.time.Advance(loadingFrameTime);
     if (!options_.xmlGameFile.empty()) {
         OpenSaveGame reader(options_.xmlGameFile, s.game, false);
         s.game = reader.Open();
@@ -113,21 +120,29 @@ bool GameRun::Start() {
     return true;
 }
 
-bool GameRun::Step() {
+bool GameRun::Step(double dt) {
     State& s = *state_;
+    const GameTimeScope inForce(s.time);
     ++s.iterations;
-    if (window_.DrainEvents() || stopRequested_.load())
+    const bool closing = window_.DrainEvents() || stopRequested_.load();
+    if (closing)
         s.running = false;
     const InputState& input = window_.GetInput();
+    if (options_.afterInput)
+        options_.afterInput(Snapshot(), dt, input, closing);
     s.scene.MettreAJourDatas(input, s.view);
-    s.scene.MettreAJourTemps(s.frameTime, s.timeCorrection, window_);
+    s.scene.MettreAJourTemps(s.frameTime, s.timeCorrection, static_cast<float>(dt));
     GestionMusique(&s.scene);
 
     const int result = GestionEvent(&s.scene, input, s.view, window_, s.firstFrame, s.timeCorrection, &s.game);
     if (result == -2) {
         s.running = false;
     } else if (result == -1) {
-        DrawFrame(s.scene, window_, s.view, s.frameTime, s.drawOrder);
+        std::function<void()> beforeDisplay;
+        if (options_.beforeDisplay)
+            beforeDisplay = [this, &input] { options_.beforeDisplay(Snapshot(), input); };
+        DrawFrame(s.scene, window_, s.view, s.frameTime, s.drawOrder, beforeDisplay);
+        s.time.Advance(dt);
         s.firstFrame = false;
     } else {
         s.scene.StopMusic();
@@ -145,13 +160,22 @@ bool GameRun::Step() {
     return !(options_.maxIterations > 0 && s.iterations >= options_.maxIterations);
 }
 
+double GameRun::Now() const {
+    return state_->time.Now();
+}
+
 PlaySnapshot GameRun::Snapshot() const {
     const State& s = *state_;
     return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running};
 }
 
-void GameRun::Restart(Game game, int sceneIndex) {
+void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
     State& s = *state_;
+    if (freshRun) {
+        s.time = GameTime();
+        s.iterations = 0;
+    }
+    const GameTimeScope inForce(s.time);
     s.scene.StopMusic();
     for (auto& channel : s.scene.soundChannels)
         if (channel)
@@ -176,6 +200,7 @@ void GameRun::Restart(Game game, int sceneIndex) {
 }
 
 int GameRun::Finish() {
+    const GameTimeScope inForce(state_->time);
     if (options_.atEnd)
         options_.atEnd(Snapshot());
     // Stopped from outside (a console signal): nobody is there to press a key.
@@ -188,9 +213,15 @@ int PlayGame(Window& window, const PlayOptions& options) {
     std::optional<StopOnSignals> signals;
     if (options.endOnSignals)
         signals.emplace(run.StopFlag());
-    if (!run.Start())
+    const auto frameTime = [&](long iteration) {
+        if (options.frameTime)
+            return options.frameTime(iteration);
+        return iteration == 0 ? 0.0 : static_cast<double>(window.GetFrameTime());
+    };
+    if (!run.Start(frameTime(0)))
         return 1;
-    while (run.Step()) {
+    long iteration = 0;
+    while (run.Step(frameTime(++iteration))) {
     }
     const int received = signals ? signals->Received() : 0;
     // From here on a signal ends the process as by default: the report is written as the run finishes.

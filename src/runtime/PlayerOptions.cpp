@@ -23,12 +23,19 @@ const char kUsage[] =
     "  --scale N          open the window at N times the game's size (1 to 16) and scale the picture by whole\n"
     "                     factors only, so pixel art stays sharp\n"
     "  --pixel-perfect    scale the picture by whole factors only, whatever the window's size\n"
-    "  --no-player-keys   leave F11, Alt+Enter and F12 to the game alone\n"
+    "  --no-player-keys   leave F3, F11, Alt+Enter and F12 to the game alone\n"
     "  --verbose          also show the graphics and audio libraries' own notices (LUDOVANT_VERBOSE=1 too)\n"
+    "  --record FILE      write the session to FILE as it is played: the seed, every frame's time, every input\n"
+    "                     change and a digest of the state after each frame (a recording; it is also an input\n"
+    "                     script). ludovant-tool run --replay FILE plays it back headless and checks each frame\n"
+    "  --replay FILE      play a recording back in the window, for watching: its seed, frame times and input\n"
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version and exit\n"
     "\n"
     "Keys:\n"
+    "  F3                 the inspector on or off: frame times, objects' boxes and names, the object under the\n"
+    "                     mouse, the scene's variables and timers, the events run (over the picture, never in\n"
+    "                     it)\n"
     "  F11, Alt+Enter     full screen on or off\n"
     "  F12                save the game's picture, at the game's size, as ludovant-DATE_TIME.png in the folder\n"
     "                     Ludovant of your pictures folder ($XDG_PICTURES_DIR or ~/Pictures); the log says where\n"
@@ -44,7 +51,8 @@ const char kUsage[] =
     "  LUDOVANT_DEV_GAME     unencrypted game file read when gam.elv gives no game (default: " LUDOVANT_DEFAULT_DEV_GAME
     ")\n"
     "  LUDOVANT_PLAYER_KEYS  0 (or off, no, false) turns the player's keys off, as --no-player-keys does;\n"
-    "                        1 (or on, yes, true) keeps them (default)\n";
+    "                        1 (or on, yes, true) keeps them (default)\n"
+    "  LUDOVANT_RECORD       a file to record the session to, as --record does (the option wins)\n";
 
 PlayerCommand Exit(int status, std::string output, std::string error) {
     PlayerCommand c;
@@ -98,6 +106,10 @@ PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* 
             p.integerScale = true;
         } else if (arg == "--no-player-keys") {
             p.playerKeys = false;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (i + 1 >= argc || !*argv[i + 1])
+                return UsageError(arg + " needs a file");
+            (arg == "--record" ? command.recordPath : command.replayPath) = argv[++i];
         } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
             const bool joined = arg.size() > 7;
             const char* value = joined ? argv[i] + 8 : (i + 1 < argc ? argv[++i] : nullptr);
@@ -110,5 +122,7 @@ PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* 
             return UsageError("unknown option '" + arg + "'");
         }
     }
+    if (!command.recordPath.empty() && !command.replayPath.empty())
+        return UsageError("--record and --replay cannot go together");
     return command;
 }

@@ -12,6 +12,8 @@ struct PlayerCommand {
     std::string output; // for standard output (help, version)
     std::string error;  // one line for standard error
     PresentationOptions presentation;
+    std::string recordPath; // --record FILE: the session is written there as it is played
+    std::string replayPath; // --replay FILE: a recording played back in the window, for watching
 };
 
 // argv[0] is the program name. `playerKeysEnv` is the value of LUDOVANT_PLAYER_KEYS (nullptr when unset).

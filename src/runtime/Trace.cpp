@@ -5,6 +5,7 @@
 
 #include "model/Game.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/Recording.h"
 #include "runtime/StateDump.h"
 #include "scene/SceneIG.h"
 
@@ -92,9 +93,17 @@ void TraceRecorder::EndFrame(const PlaySnapshot& snapshot) {
     }
     if (quit_)
         line += ", \"quit\": true";
+    if (withFields_) {
+        std::string fields;
+        for (const auto& [key, value] : RecordedFields(snapshot))
+            fields += (fields.empty() ? "" : ", ") + JsonQuoted(FieldBytes(key)) + ": " + JsonQuoted(FieldBytes(value));
+        line += ", \"fields\": {" + fields + "}";
+    }
     line += "}\n";
-    std::fwrite(line.data(), 1, line.size(), out_);
-    std::fflush(out_);
+    if (out_) {
+        std::fwrite(line.data(), 1, line.size(), out_);
+        std::fflush(out_);
+    }
 
     sceneIndex_ = snapshot.sceneIndex;
     events_.clear();

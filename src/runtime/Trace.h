@@ -12,6 +12,7 @@ struct PlaySnapshot;
 
 class TraceRecorder {
 public:
+    // out nullptr: nothing is written; the frame's events are only kept for Events() (the inspector).
     explicit TraceRecorder(std::FILE* out) : out_(out) {}
 
     // Called by the event engine: the conditions of event `ev` held, its actions are about to run.
@@ -21,6 +22,10 @@ public:
     void AfterAction(const SceneIG& scene);
     // Called after each iteration of the frame loop: writes the frame's line and starts the next frame.
     void EndFrame(const PlaySnapshot& snapshot);
+    // Each line also gives the state after the frame, as the fields a recording follows ("fields": {name: value}).
+    void WithFields(bool on) { withFields_ = on; }
+    // The events whose actions ran so far in this frame.
+    const std::vector<int>& Events() const { return events_; }
 
 private:
     struct Action {
@@ -29,6 +34,7 @@ private:
         std::string name;
     };
     std::FILE* out_;
+    bool withFields_ = false;
     std::vector<int> events_;
     std::vector<Action> actions_;
     std::vector<std::string> sounds_;

@@ -13,6 +13,10 @@
                                               once, in the page as in ludovant-tool run
     web_player_test.py export-elsewhere WORK  export-web run from a game folder, with and without --allow-missing;
                                               the page logs the missing files as the native run does and plays on
+    web_player_test.py replay SITE WORK       recordings cross over: a native one replays in the page (?replay= with
+                                              its URL and with its text), an edited one is reported at its first
+                                              differing frame there; the live page's own (?record, real frame times)
+                                              replays natively with ludovant-tool run --replay
 
 The tool is $LUDOVANT_TOOL. The site is served from 127.0.0.1 by a server that stops after a bounded time."""
 import base64
@@ -842,6 +846,76 @@ def taps(site, work):
     print("%r counted by the native run and by the page, most of them pressed and released in one frame" % TAPS)
 
 
+def replay_in_page(server, work, value):
+    """The page's log after replaying a recording given by URL or text."""
+    query = urllib.parse.urlencode({"replay": value})
+    log, = run_page("http://127.0.0.1:%d/index.html?%s" % (server.port, query), work, ["ludovant-log"])
+    return log
+
+
+def replay(site, work):
+    script_path = os.path.join(work, "input.txt")
+    with open(script_path, "w") as f:
+        f.write(SCRIPT)
+    recording = os.path.join(site, "native-recording.txt")
+    native = subprocess.run([tool(), "run", DEMO, "--no-render", "--frames", str(FRAMES), "--seed", str(SEED),
+                             "--input", script_path, "--record", recording],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, ALSOFT_DRIVERS="null"))
+    if native.returncode != 0:
+        sys.exit("the native recording failed:\n" + native.stderr)
+    with open(recording) as f:
+        text = f.read()
+    edited = text.replace("\n62 key down Down\n", "\n70 key down Down\n")
+    if edited == text:
+        sys.exit("the recording holds no '62 key down Down' line to edit: the script no longer fits")
+    with Server(site) as server:
+        for how, value in (("its URL", "native-recording.txt"), ("its text", text)):
+            log = replay_in_page(server, work, value)
+            if "replay matches all %d frames" % FRAMES not in log:
+                sys.exit("the native recording given by %s does not replay in the page:\n%s" % (how, log[-2000:]))
+        log = replay_in_page(server, work, edited)
+        if "replay differs from the recording at frame 62:" not in log or "Heros.y: recorded" not in log:
+            sys.exit("the edited recording is not reported at frame 62 with the hero's place:\n%s" % log[-2000:])
+
+        # The live page records what is played on it, with the browser's own frame times.
+        page = Page("http://127.0.0.1:%d/index.html?record" % server.port, work, viewport=(640, 480))
+        try:
+            canvas = "document.getElementById('canvas')"
+            page.wait_for(canvas + ".width == 640", "make its canvas the game's size")
+            time.sleep(1.0)
+            box = page.evaluate("(function (r) { return [r.left, r.top, r.width, r.height]; })(%s"
+                                ".getBoundingClientRect())" % canvas)
+            x, y = box[0] + 320 * box[2] / 640, box[1] + 290 * box[3] / 480
+            for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+                page.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                       "clickCount": 1}, page.session)
+                time.sleep(0.2)
+            for key, code, held in (("ArrowRight", 39, 0.8), ("ArrowDown", 40, 0.5)):
+                page.send("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": key, "code": key,
+                                                     "windowsVirtualKeyCode": code}, page.session)
+                time.sleep(held)
+                page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": key,
+                                                     "windowsVirtualKeyCode": code}, page.session)
+            time.sleep(0.5)
+            recorded = page.evaluate("window.ludovant.recording()", wait=True)
+        finally:
+            page.close()
+    web_recording = os.path.join(work, "web-recording.txt")
+    with open(web_recording, "w") as f:
+        f.write(recorded)
+    frames = recorded.count(" state ")
+    if frames < 60 or " key down Right\n" not in recorded or " mouse down Left\n" not in recorded:
+        sys.exit("the page's recording misses what was played (%d frames):\n%s" % (frames, recorded[:3000]))
+    back = subprocess.run([tool(), "run", DEMO, "--no-render", "--replay", web_recording],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                          env=dict(os.environ, ALSOFT_DRIVERS="null"))
+    if back.returncode != 0 or "replay matches all %d frames" % frames not in back.stdout:
+        sys.exit("the page's recording does not replay natively:\n" + back.stdout[-3000:] + back.stderr[-2000:])
+    print("a native recording of %d frames replays in the page (by URL and by text), an edited one parts at frame "
+          "62; the page's own recording of %d frames replays natively" % (FRAMES, frames))
+
+
 def export_elsewhere(work):
     """export-web started from a game folder: the repository is found from the script's place. A game naming
     missing files is refused, and the message says what to do; with --allow-missing it is exported as it is, and
@@ -920,7 +994,7 @@ def export_elsewhere(work):
 
 def main():
     if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "export-elsewhere", "state", "screenshot",
-                                                 "live", "phone", "taps"):
+                                                 "live", "phone", "taps", "replay"):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
@@ -932,7 +1006,8 @@ def main():
         return
     work = os.path.abspath(sys.argv[3])
     os.makedirs(work, exist_ok=True)
-    {"state": state, "screenshot": screenshot, "live": live, "phone": phone, "taps": taps}[sys.argv[1]](site, work)
+    {"state": state, "screenshot": screenshot, "live": live, "phone": phone, "taps": taps,
+     "replay": replay}[sys.argv[1]](site, work)
 
 
 if __name__ == "__main__":

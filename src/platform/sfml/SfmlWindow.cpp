@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/ScreenshotPath.h"
 #include "platform/sfml/SfmlKeys.h"
+#include "platform/sfml/SfmlOverlay.h"
 #include "platform/sfml/SfmlRender.h"
 #include "platform/sfml/SystemFocus.h"
 #include "runtime/Log.h"
@@ -44,8 +45,6 @@ struct SfmlWindow::Impl {
 SfmlWindow::SfmlWindow(PresentationOptions presentation)
     : impl_(std::make_unique<Impl>()), presentation_(presentation), fullscreen_(presentation.fullscreen) {
     presentation_.scale = std::max(1u, presentation_.scale);
-    // The real window plays on the real clock, whatever window came before it in this process.
-    UseVirtualTime(false);
 }
 SfmlWindow::~SfmlWindow() = default;
 
@@ -84,7 +83,7 @@ void SfmlWindow::Create(unsigned width, unsigned height, const std::string& titl
     // display, is not time the game's first frames lived through. Frame 1 moves nothing.
     frameClock_.Reset();
     frameTime_ = 0;
-    sfml_render::TakeTextureSeconds();
+    TakeBlockedSeconds();
 }
 
 void SfmlWindow::OpenSystemWindow() {
@@ -252,6 +251,11 @@ void SfmlWindow::Present() {
         // The picture replaces what is under it: its pixels are shown as the game drew them.
         w.draw(picture, sf::RenderStates(sf::BlendNone));
     }
+    // Over the picture shown, never in it: F12 saves the picture alone.
+    if (overlay_ && r.width > 0 && r.height > 0)
+        sfml_overlay::Draw(w, *overlay_, static_cast<float>(r.left), static_cast<float>(r.top),
+                           static_cast<float>(r.width) / static_cast<float>(gameW_),
+                           static_cast<float>(r.height) / static_cast<float>(gameH_));
     w.display();
 }
 
@@ -261,8 +265,9 @@ void SfmlWindow::Display() {
     if (impl_->frame.End())
         impl_->picture.display();
     Present();
-    // The first drawing of a big image makes its texture; that is loading, not time the frame lived through.
-    frameTime_ = std::max(0.f, frameClock_.GetElapsedTime() - static_cast<float>(sfml_render::TakeTextureSeconds()));
+    // Loading (the first drawing of a big image makes its texture, a sound is decoded) is not time the frame
+    // lived through.
+    frameTime_ = std::max(0.f, frameClock_.GetElapsedTime() - static_cast<float>(TakeBlockedSeconds()));
     frameClock_.Reset();
     cleared_ = false;
 }

@@ -29,6 +29,7 @@ public:
     void Draw(const Text& text) override;
     void Display() override;
     float GetFrameTime() const override { return frameTime_; }
+    void SetOverlay(const Overlay* overlay) override { overlay_ = overlay; }
     void ShowMouseCursor(bool show) override;
     // Moves the cursor to a game pixel: to the window pixel that shows it.
     void SetCursorPosition(int x, int y) override;
@@ -41,6 +42,9 @@ public:
     std::string SaveScreenshot();
     // Where the picture is in the window now.
     PictureRect Picture() const;
+    // Shows the last displayed picture again (with the overlay as it is now), waiting for the frame rate limit:
+    // the window of a game that stands still (paused) still answers and redraws.
+    void ShowAgain() { Present(); }
 
 private:
     void BeginFrame();
@@ -54,7 +58,7 @@ private:
     InputState input_;
     Color background_{0, 0, 0, 255};
     unsigned fpsLimit_ = 0;
-    Clock frameClock_;
+    WallClock frameClock_;
     float frameTime_ = 0;
     bool cleared_ = false;
     unsigned gameW_ = 0, gameH_ = 0;
@@ -63,4 +67,5 @@ private:
     bool fullscreen_ = false;
     bool cursorVisible_ = true;
     bool recreated_ = false; // the system window was re-created: key releases may have gone to the old one
+    const Overlay* overlay_ = nullptr;
 };

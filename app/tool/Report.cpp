@@ -1,0 +1,264 @@
+// The report page: the trace lines and the plotted names embedded in one HTML file with its script and style.
+#include "tool/Report.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A JSON line inside a <script> element: "</" would end the element.
+std::string ScriptSafe(const std::string& json) {
+    std::string out;
+    for (size_t i = 0; i < json.size(); ++i) {
+        if (json[i] == '<' && i + 1 < json.size() && json[i + 1] == '/')
+            out += "<\\";
+        else
+            out += json[i];
+    }
+    return out;
+}
+
+// A name typed on the command line (UTF-8) as a JSON string of the UTF-8 page.
+std::string Utf8JsonQuoted(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string HtmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+    return out;
+}
+
+const char kPage[] = R"HTML(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>ludovant report: @TITLE@</title>
+<style>
+  body { font: 13px/1.4 sans-serif; margin: 12px; background: #f4f4f6; color: #222; }
+  h1 { font-size: 17px; margin: 0 0 4px; }
+  .panel { background: #fff; border: 1px solid #ccc; border-radius: 4px; padding: 8px; margin-bottom: 10px; }
+  .label { font-weight: bold; margin-bottom: 4px; }
+  canvas { width: 100%; display: block; cursor: crosshair; }
+  #details { display: flex; gap: 16px; align-items: flex-start; }
+  #details > div { flex: 1; min-width: 0; }
+  table { border-collapse: collapse; width: 100%; }
+  td { border-bottom: 1px solid #eee; padding: 1px 6px; font-family: monospace; white-space: nowrap; }
+  td:first-child { color: #555; }
+  .legend span { display: inline-block; margin-right: 14px; }
+  .swatch { display: inline-block; width: 10px; height: 10px; margin-right: 4px; vertical-align: middle; }
+  #fieldsbox { max-height: 420px; overflow: auto; }
+</style>
+</head>
+<body>
+<h1>@TITLE@</h1>
+<div id="summary"></div>
+<div class="panel">
+  <div class="label">Timeline: events whose actions ran, per frame (click a frame; the arrow keys move)</div>
+  <canvas id="timeline" height="110"></canvas>
+  <div class="legend"><span><i class="swatch" style="background:#4a7bd0"></i>events run</span>
+    <span><i class="swatch" style="background:#d04a4a"></i>scene change</span>
+    <span><i class="swatch" style="background:#2a9a4a"></i>sound started</span>
+    <span><i class="swatch" style="background:#e0a020"></i>objects created or deleted</span>
+    <span><i class="swatch" style="background:#bbb"></i>scenes (bands)</span></div>
+</div>
+<div id="plots"></div>
+<div class="panel" id="details"><div id="framebox"></div><div id="fieldsbox"></div></div>
+<script>
+'use strict';
+const FRAMES = [
+@FRAMES@
+];
+const PLOTS = @PLOTS@;
+let selected = 0;
+const canvases = [];
+
+function text(tag, content, parent) {
+  const el = document.createElement(tag);
+  el.textContent = content;
+  if (parent) parent.appendChild(el);
+  return el;
+}
+
+function prepare(canvas) {
+  const ratio = window.devicePixelRatio || 1;
+  const w = canvas.clientWidth, h = canvas.height / (canvas.dataset.ratio || 1);
+  canvas.dataset.ratio = ratio;
+  canvas.width = w * ratio; canvas.height = h * ratio;
+  const g = canvas.getContext('2d');
+  g.setTransform(ratio, 0, 0, ratio, 0, 0);
+  return { g: g, w: w, h: h };
+}
+
+function xOf(i, w) { return FRAMES.length <= 1 ? w / 2 : 4 + (w - 8) * i / (FRAMES.length - 1); }
+
+function frameAt(canvas, event) {
+  const r = canvas.getBoundingClientRect();
+  const x = event.clientX - r.left;
+  const i = Math.round((x - 4) / (r.width - 8) * (FRAMES.length - 1));
+  return Math.max(0, Math.min(FRAMES.length - 1, i));
+}
+
+function drawCursor(g, w, h) {
+  g.fillStyle = 'rgba(0,0,0,0.55)';
+  g.fillRect(xOf(selected, w) - 0.5, 0, 1, h);
+}
+
+function drawTimeline() {
+  const c = document.getElementById('timeline');
+  const { g, w, h } = prepare(c);
+  g.clearRect(0, 0, w, h);
+  let most = 1;
+  FRAMES.forEach(f => { most = Math.max(most, (f.events || []).length); });
+  const bar = Math.max(1, (w - 8) / Math.max(1, FRAMES.length));
+  FRAMES.forEach((f, i) => {
+    const x = xOf(i, w);
+    if (f.scene % 2) { g.fillStyle = '#eee'; g.fillRect(x - bar / 2, 0, bar, h); }
+    const n = (f.events || []).length;
+    g.fillStyle = '#4a7bd0';
+    g.fillRect(x - bar / 2, h - 22 - (h - 30) * n / most, bar, (h - 30) * n / most);
+    if (f.sceneChange) { g.fillStyle = '#d04a4a'; g.fillRect(x - 1, 0, 2, h - 18); }
+    if ((f.sounds || []).length) { g.fillStyle = '#2a9a4a'; g.fillRect(x - 1.5, h - 16, 3, 6); }
+    if ((f.created || []).length || (f.deleted || []).length) { g.fillStyle = '#e0a020'; g.fillRect(x - 1.5, h - 8, 3, 6); }
+  });
+  g.fillStyle = '#555'; g.font = '11px sans-serif';
+  g.fillText('most: ' + most + ' events', 6, 11);
+  drawCursor(g, w, h);
+}
+
+function value(f, name) {
+  const v = f.fields ? f.fields[name] : undefined;
+  if (v === undefined) return NaN;
+  return Number(v);
+}
+
+function drawPlot(c, name) {
+  const { g, w, h } = prepare(c);
+  g.clearRect(0, 0, w, h);
+  let lo = Infinity, hi = -Infinity;
+  FRAMES.forEach(f => { const v = value(f, name); if (isFinite(v)) { lo = Math.min(lo, v); hi = Math.max(hi, v); } });
+  g.font = '11px sans-serif'; g.fillStyle = '#555';
+  if (lo > hi) { g.fillText(name + ': no value in the trace (run --trace-fields?)', 6, 14); return; }
+  if (lo === hi) { lo -= 1; hi += 1; }
+  const y = v => h - 6 - (h - 20) * (v - lo) / (hi - lo);
+  g.strokeStyle = '#6a3fb0'; g.lineWidth = 1.5; g.beginPath();
+  let drawing = false;
+  FRAMES.forEach((f, i) => {
+    const v = value(f, name);
+    if (!isFinite(v)) { drawing = false; return; }
+    if (drawing) g.lineTo(xOf(i, w), y(v)); else g.moveTo(xOf(i, w), y(v));
+    drawing = true;
+  });
+  g.stroke();
+  g.fillText(hi.toPrecision(6) + ' ', 6, 12);
+  g.fillText(lo.toPrecision(6), 6, h - 8);
+  const v = value(FRAMES[selected], name);
+  drawCursor(g, w, h);
+  g.fillStyle = '#222';
+  g.fillText(name + ' = ' + (isFinite(v) ? v : '(none)') + ' at frame ' + FRAMES[selected].frame, w / 2 - 60, 12);
+}
+
+function showFrame() {
+  const f = FRAMES[selected];
+  const box = document.getElementById('framebox');
+  box.innerHTML = '';
+  text('div', 'Frame ' + f.frame + ' — scene ' + f.scene + ' "' + (f.sceneName || '') + '"' + (f.quit ? ' — quit' : ''),
+       box).className = 'label';
+  const t = document.createElement('table');
+  const row = (k, v) => { const r = t.insertRow(); r.insertCell().textContent = k; r.insertCell().textContent = v; };
+  row('events run', (f.events || []).join(' ') || 'none');
+  (f.actions || []).forEach(a => row('  event ' + a.event + ', action ' + a.action, a.name));
+  row('sounds started', (f.sounds || []).join(', ') || 'none');
+  row('created', (f.created || []).join(', ') || 'none');
+  row('deleted', (f.deleted || []).join(', ') || 'none');
+  if (f.sceneChange) row('scene asked', f.sceneChange.to + (f.sceneChange.found ? '' : ' (no such scene)'));
+  box.appendChild(t);
+  const fields = document.getElementById('fieldsbox');
+  fields.innerHTML = '';
+  text('div', 'State after the frame', fields).className = 'label';
+  if (!f.fields) { text('div', 'No state in this trace: run it with --trace-fields (or run --report).', fields); return; }
+  const ft = document.createElement('table');
+  Object.keys(f.fields).forEach(k => {
+    const r = ft.insertRow(); r.insertCell().textContent = k; r.insertCell().textContent = f.fields[k];
+  });
+  fields.appendChild(ft);
+}
+
+function redraw() {
+  drawTimeline();
+  canvases.forEach(p => drawPlot(p.canvas, p.name));
+  showFrame();
+}
+
+function select(i) { selected = Math.max(0, Math.min(FRAMES.length - 1, i)); redraw(); }
+
+(function () {
+  const scenes = new Set(FRAMES.map(f => f.sceneName));
+  document.getElementById('summary').textContent = FRAMES.length + ' frames (' + FRAMES[0].frame + ' to ' +
+    FRAMES[FRAMES.length - 1].frame + '), scenes: ' + Array.from(scenes).join(', ');
+  const plots = document.getElementById('plots');
+  PLOTS.forEach(name => {
+    const panel = document.createElement('div'); panel.className = 'panel';
+    text('div', name, panel).className = 'label';
+    const c = document.createElement('canvas'); c.height = 90; panel.appendChild(c);
+    plots.appendChild(panel);
+    canvases.push({ canvas: c, name: name });
+  });
+  [document.getElementById('timeline')].concat(canvases.map(p => p.canvas)).forEach(c =>
+    c.addEventListener('click', e => select(frameAt(c, e))));
+  document.addEventListener('keydown', e => {
+    if (e.key === 'ArrowRight') select(selected + 1);
+    if (e.key === 'ArrowLeft') select(selected - 1);
+  });
+  window.addEventListener('resize', redraw);
+  const at = Number(new URLSearchParams(location.search).get('frame'));
+  select(at ? FRAMES.findIndex(f => f.frame >= at) : 0);
+})();
+</script>
+</body>
+</html>
+)HTML";
+
+std::string Replaced(std::string text, const std::string& mark, const std::string& by) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+        text.replace(at, mark.size(), by);
+    return text;
+}
+
+} // namespace
+
+bool WriteReport(const std::string& path, const std::string& title, const std::vector<std::string>& traceLines,
+                 const std::vector<std::string>& plots, std::string& error) {
+    std::string frames;
+    for (const std::string& line : traceLines)
+        frames += (frames.empty() ? "" : ",\n") + ScriptSafe(line);
+    std::string plotList = "[";
+    for (const std::string& p : plots)
+        plotList += (plotList.size() > 1 ? ", " : "") + ScriptSafe(Utf8JsonQuoted(p));
+    plotList += "]";
+    std::string page = Replaced(kPage, "@TITLE@", HtmlEscaped(title));
+    page = Replaced(page, "@PLOTS@", plotList);
+    page = Replaced(page, "@FRAMES@", frames);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f && std::fwrite(page.data(), 1, page.size(), f) == page.size() && std::fclose(f) == 0)
+        return true;
+    error = std::strerror(errno);
+    if (f)
+        std::fclose(f);
+    return false;
+}

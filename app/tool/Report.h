@@ -1,0 +1,11 @@
+// The report page of a run: its trace lines made into one self-contained HTML page (ludovant-tool report, and
+// run --report).
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Writes the page to `path`; `traceLines` are the trace's JSON lines, `plots` the fields to plot. False, with
+// the reason, when it cannot be written.
+bool WriteReport(const std::string& path, const std::string& title, const std::vector<std::string>& traceLines,
+                 const std::vector<std::string>& plots, std::string& error);

@@ -1,0 +1,23 @@
+// What the inspector draws over the game's picture in a real window: boxes in the game's pixels, lines of text
+// and a graph of the last frame times. A window draws it over the picture it shows, never into the picture
+// itself: screenshots and the game's own view of its pixels stay the game's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/View.h"
+
+struct OverlayBox {
+    FloatRect rect; // in the game's picture pixels (the view's corner already taken off)
+    Color color;
+    std::string label; // UTF-8, drawn above the box
+};
+
+struct Overlay {
+    std::vector<OverlayBox> boxes;
+    std::vector<std::string> lines;   // UTF-8, top left, one a line
+    std::vector<std::string> hovered; // UTF-8, the object under the mouse, top right
+    std::vector<float> frameSeconds;  // oldest first: the graph of frame times
+};

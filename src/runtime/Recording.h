@@ -1,0 +1,117 @@
+// Recordings of a session: the game's identity, the seed of its random draws, every frame's time, every input
+// change in the frame it reached the game (as input-script lines, so a recording is also an input script) and,
+// after every frame, a digest of the game state with the state fields that changed. Plain text, written and
+// flushed frame by frame. A replay plays it back and says where the state first parts from the recording.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/InputScript.h"
+
+class Game;
+struct PlaySnapshot;
+
+// A hash of the game's description (its XML text as the player would save it): the same for the game read
+// from gam.elv and from its XML file.
+std::string GameIdentity(const Game& game);
+
+// The state a recording follows after each frame, as named fields in a fixed order: the scene, the view, the
+// scene's variables and timers, and for each object (named by its name, `Nom#2` for the second of that name)
+// its place, plan, animation, direction, image, opacity, visibility and variables (`Nom[var]`).
+using StateFields = std::vector<std::pair<std::string, std::string>>;
+StateFields RecordedFields(const PlaySnapshot& snapshot);
+
+// Writes a recording as the session is played.
+class RecordingWriter {
+public:
+    RecordingWriter() = default;
+    ~RecordingWriter();
+    RecordingWriter(const RecordingWriter&) = delete;
+    RecordingWriter& operator=(const RecordingWriter&) = delete;
+
+    // Creates the file; false, with the reason, when it cannot be.
+    bool Open(const std::string& path, std::string& error);
+    bool IsOpen() const { return file_ != nullptr; }
+    // The header: written before the first frame.
+    void Begin(const std::string& gameIdentity, uint32_t seed, double loadingFrameTime);
+    // The input the game sees in `iteration`, a frame of `dt` seconds; `closing`: the window was asked to close.
+    void Input(long iteration, double dt, const InputState& input, bool closing);
+    // The state after the iteration; the line is flushed, so a session that crashes keeps what it played.
+    void EndFrame(const PlaySnapshot& snapshot);
+    // Frames written, and bytes.
+    long Frames() const { return frames_; }
+    long Bytes() const { return bytes_; }
+    // Closes the file; false when anything could not be written.
+    bool Close();
+
+private:
+    void Write(const std::string& text);
+
+    FILE* file_ = nullptr;
+    bool failed_ = false;
+    InputState previous_;
+    std::map<std::string, std::string> fields_;
+    long iteration_ = 0;
+    double dt_ = 0;
+    long frames_ = 0;
+    long bytes_ = 0;
+};
+
+// A recording read back.
+struct Recording {
+    struct Frame {
+        double dt = 0;
+        std::string digest;
+        // Fields set (with their value) or gone (no value) after this frame.
+        std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    };
+    std::string game;
+    uint32_t seed = 0;
+    double loadingFrameTime = 0;
+    std::vector<Frame> frames;
+    std::vector<ScriptEvent> input;
+};
+
+// Reads a recording. A last line cut short (the session was killed while writing it) is left out. False, with
+// the reason, when the text is not a recording.
+bool ParseRecording(std::string text, Recording& recording, std::string& error);
+
+// Follows a replay against its recording, frame by frame.
+class ReplayCheck {
+public:
+    explicit ReplayCheck(const Recording& recording) : recording_(recording) {}
+    // The state after the replay's iteration; false when it differs from the recording's (Difference says how).
+    bool EndFrame(const PlaySnapshot& snapshot);
+    // The first difference: the frame and, one a line, each field that differs (recorded and replayed values).
+    const std::string& Difference() const { return difference_; }
+    long FramesMatched() const { return matched_; }
+
+private:
+    const Recording& recording_;
+    std::map<std::string, std::string> recorded_;
+    long matched_ = 0;
+    std::string difference_;
+};
+
+// A recording's field name or value as a person reads it: escapes undone, game bytes (ISO-8859-1) in UTF-8.
+std::string ReadableField(const std::string& escaped);
+// The same with the escapes undone only: the game's own bytes.
+std::string FieldBytes(const std::string& escaped);
+
+struct PlayOptions;
+
+// Makes a run write itself to `writer` (already open): the header once the game is read, then each frame's
+// input and state. `loadingFrameTime`: what the run's loading window lasts (PlayOptions::frameTime(0)). The
+// callbacks `options` holds already still run.
+void RecordRun(PlayOptions& options, RecordingWriter& writer, uint32_t seed, double loadingFrameTime);
+
+// Makes a run play `recording` back: its frame times (the loading window's included) and as many iterations as
+// it holds; the seed and the input are the caller's to set (SeedRng, a scripted window).
+void ReplayRun(PlayOptions& options, const Recording& recording);

@@ -1,0 +1,188 @@
+// Recordings: the input a game saw comes back exactly from the recording's script lines; a headless run and the
+// demo played by hand in the real player (on a private Xvfb screen, with synthetic clicks and arrows, on real
+// frame times) replay frame for frame; an edited recording is reported at its first differing frame, with the
+// fields that differ; a player killed mid-game leaves a recording that replays up to where it got.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <sstream>
+
+#include "platform/ScriptedFrames.h"
+#include "runtime/Recording.h"
+#include "support/Process.h"
+#include "support/TestDisplay.h"
+
+namespace {
+
+const std::string kDemo = LUDOVANT_SOURCE_DIR "/examples/demo";
+
+// What the game sees of Space, the left button and the mouse, frame by frame.
+std::string Seen(const InputState& in) {
+    const int space = KeyFromName("Space"), left = MouseButtonFromName("Left");
+    std::ostringstream s;
+    s << in.IsKeyDown(space) << in.IsKeyHeld(space) << in.IsMouseButtonDown(left) << in.IsMouseButtonHeld(left) << "@"
+      << in.GetMouseX() << "," << in.GetMouseY() << " ";
+    return s.str();
+}
+
+TEST(Recording, InputComesBackAsTheGameSawIt) {
+    const char* cases[] = {
+        "2 key down Space\n5 key up Space\n",
+        "2 key down Space\n2 key up Space\n3 key down Space\n3 key up Space\n",
+        "2 key down Space\n4 key up Space\n4 key down Space\n4 key up Space\n",
+        "2 key down Space\n4 key up Space\n4 key down Space\n6 key up Space\n",
+        "1 mouse move 5 6\n3 mouse down Left\n3 mouse up Left\n3 mouse down Left\n7 mouse move -2 300\n8 close\n",
+    };
+    for (const char* script : cases) {
+        SCOPED_TRACE(script);
+        std::vector<ScriptEvent> events;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript(script, events, error)) << error;
+        const std::string path = MakeTempDir() + "/rec.txt";
+        std::string live;
+        {
+            RecordingWriter writer;
+            ASSERT_TRUE(writer.Open(path, error)) << error;
+            writer.Begin("0", 7, 0);
+            ScriptedFrames frames(events, 0);
+            InputState input;
+            for (long frame = 1; frame <= 9; ++frame) {
+                const bool closing = frames.Drain(input);
+                writer.Input(frame, 0, input, closing);
+                live += Seen(input) + (closing ? "close " : "");
+            }
+        }
+        Recording recording;
+        ASSERT_TRUE(ParseRecording(ReadWholeFile(path), recording, error)) << error;
+        EXPECT_EQ(recording.seed, 7u);
+        ScriptedFrames replayed(recording.input, 0);
+        InputState input;
+        std::string again;
+        for (long frame = 1; frame <= 9; ++frame) {
+            const bool closing = replayed.Drain(input);
+            again += Seen(input) + (closing ? "close " : "");
+        }
+        EXPECT_EQ(again, live);
+    }
+}
+
+ProcessResult Tool(const std::vector<std::string>& args, const std::string& dir) {
+    std::vector<std::string> argv = {LUDOVANT_TOOL, "run"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv, dir, {{"ALSOFT_DRIVERS", "null"}, {"DISPLAY", ""}}, 120);
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(Recording, AHeadlessRunReplaysAndAnEditedOneIsReportedWhereItParts) {
+    const std::string tmp = MakeTempDir();
+    WriteWholeFile(tmp + "/input.txt", "5 mouse move 320 290\n10 mouse down Left\n14 mouse up Left\n"
+                                       "30 key down Right\n90 key up Right\n");
+    const ProcessResult made = Tool({kDemo, "--no-render", "--frames", "150", "--seed", "9", "--input",
+                                     tmp + "/input.txt", "--record", tmp + "/rec.txt"},
+                                    tmp);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string recording = ReadWholeFile(tmp + "/rec.txt");
+    EXPECT_NE(recording.find("\n30 key down Right\n"), std::string::npos) << recording.substr(0, 2000);
+
+    const ProcessResult same = Tool({kDemo, "--no-render", "--replay", tmp + "/rec.txt"}, tmp);
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+    EXPECT_NE(same.out.find("replay matches all 150 frames\n"), std::string::npos) << same.out;
+
+    // The hero starts moving ten frames later: the replay parts at frame 30, on the hero's place.
+    WriteWholeFile(tmp + "/edited.txt", Replace(recording, "\n30 key down Right\n", "\n40 key down Right\n"));
+    const ProcessResult edited = Tool({kDemo, "--no-render", "--replay", tmp + "/edited.txt"}, tmp);
+    EXPECT_EQ(edited.status, 1) << edited.out << edited.err;
+    EXPECT_NE(edited.out.find("replay differs from the recording at frame 30:\n  Heros.x: recorded "),
+              std::string::npos)
+        << edited.out;
+    EXPECT_EQ(edited.out.find("replay matches"), std::string::npos);
+
+    // The recording is an input script too: it plays the same run.
+    const ProcessResult asScript =
+        Tool({kDemo, "--no-render", "--frames", "150", "--seed", "9", "--input", tmp + "/rec.txt"}, tmp);
+    EXPECT_EQ(asScript.status, 0) << asScript.err;
+}
+
+#define NEEDS_XVFB(x)                                                                                                  \
+    if (!(x).Ok())                                                                                                     \
+    GTEST_SKIP() << "Xvfb could not be started"
+
+struct HandPlay {
+    TestDisplay* x;
+    bool kill;
+};
+
+// Start the demo with a click on its button, walk right, then down and left, a few seconds of real time; then
+// close the window with Escape... or kill the player where it is.
+void PlayByHand(int pid, void* user) {
+    auto* play = static_cast<HandPlay*>(user);
+    TestDisplay& x = *play->x;
+    const unsigned long id = x.WaitForWindow(640, 480);
+    ASSERT_NE(id, 0u);
+    x.MoveResize(id, 0, 0, 640, 480);
+    x.Focus(id);
+    TestDisplay::Sleep(0.5);
+    x.Click(320, 290, 0.1);
+    TestDisplay::Sleep(0.5);
+    x.PressKey("Right", true);
+    TestDisplay::Sleep(0.6);
+    x.PressKey("Right", false);
+    x.PressKey("Down", true);
+    TestDisplay::Sleep(0.4);
+    x.PressKey("Left", true);
+    TestDisplay::Sleep(0.3);
+    x.PressKey("Down", false);
+    x.PressKey("Left", false);
+    x.MoveMouse(100, 100);
+    TestDisplay::Sleep(0.5);
+    if (play->kill)
+        kill(pid, SIGKILL);
+    else
+        x.TapKey("Escape", 0.1);
+}
+
+TEST(Recording, TheDemoPlayedByHandReplaysFrameForFrame) {
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed mid-game" : "quit with Escape");
+        TestDisplay x(640, 480);
+        NEEDS_XVFB(x);
+        const std::string tmp = MakeTempDir();
+        HandPlay play{&x, killed};
+        // The recording is asked for through the environment variable in one run, the option in the other.
+        std::vector<std::string> argv = {LUDOVANT_PLAYER};
+        std::map<std::string, std::string> env = {{"DISPLAY", x.Name()}, {"ALSOFT_DRIVERS", "null"}};
+        if (killed)
+            env["LUDOVANT_RECORD"] = tmp + "/rec.txt";
+        else
+            argv.insert(argv.end(), {"--record", tmp + "/rec.txt"});
+        const ProcessResult player = RunProcess(argv, kDemo, env, 60, PlayByHand, &play);
+        EXPECT_EQ(player.signal, killed ? SIGKILL : 0);
+        const std::string recording = ReadWholeFile(tmp + "/rec.txt");
+        Recording parsed;
+        std::string error;
+        ASSERT_TRUE(ParseRecording(recording, parsed, error)) << error;
+        // Some seconds of real frames, with their measured (and so unequal) times, and the input that was played.
+        EXPECT_GT(parsed.frames.size(), 60u);
+        EXPECT_NE(recording.find(" mouse down Left\n"), std::string::npos);
+        EXPECT_NE(recording.find(" key down Right\n"), std::string::npos);
+        EXPECT_NE(recording.find(" key down Down\n"), std::string::npos);
+        bool unequal = false;
+        for (const auto& f : parsed.frames)
+            unequal = unequal || f.dt != parsed.frames.back().dt;
+        EXPECT_TRUE(unequal);
+
+        const ProcessResult replay = Tool({kDemo, "--no-render", "--replay", tmp + "/rec.txt"}, tmp);
+        EXPECT_EQ(replay.status, 0) << replay.out << replay.err;
+        EXPECT_NE(replay.out.find("replay matches all " + std::to_string(parsed.frames.size()) + " frames\n"),
+                  std::string::npos)
+            << replay.out;
+    }
+}
+
+} // namespace
