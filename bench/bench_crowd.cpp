@@ -15,6 +15,7 @@
 //
 // Usage: bench_crowd [blocks] [frames per block] [moving]   (defaults 9 and 30; "moving": the moving crowd only;
 //        needs an X display: run under xvfb-run)
+//        bench_crowd game DIR [world|view] [still|moving]   (writes the crowd game in DIR, as game.xml)
 //        bench_crowd profile [frames] [ours|ours-every-frame|plain|plain-floor] [world|view] [still|moving]
 //            (one side alone, for a profiler)
 #include <SFML/Graphics/Image.hpp>
@@ -84,62 +85,70 @@ double Now() {
     return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Writes the crowd game in `dir`: its file `name`, the tile's image and the placeholder images. Returns the
+// game file's path.
+std::string WriteCrowdGame(const std::string& dir, const std::vector<Place>& places, bool moving,
+                           const std::string& name) {
+    sf::Image tile;
+    tile.create(kSide, kSide, sf::Color(200, 80, 40));
+    for (unsigned i = 0; i < kSide; ++i)
+        tile.setPixel(i, i, sf::Color(0, 0, 0, 0));
+    tile.saveToFile(dir + "/tile.png");
+    sf::Image placeholder;
+    placeholder.create(8, 8, sf::Color::Magenta);
+    placeholder.saveToFile(dir + "/Vide.png");
+    placeholder.saveToFile(dir + "/vide.png");
+    Game game;
+    game.windowW = kWindowW;
+    game.windowH = kWindowH;
+    game.nomsImages = {"tile"};
+    game.fichiersImages = {"tile.png"};
+    Scene scene;
+    scene.nom = "crowd";
+    Object o;
+    o.nom = "Tile";
+    Animation anim(0);
+    anim.images = {"tile"};
+    anim.boucle = {true};
+    anim.tempsEntre = {1.f};
+    o.animations.push_back(anim);
+    scene.objets.push_back(o);
+    for (const Place& p : places) {
+        Position pos;
+        pos.nom = "Tile";
+        pos.x = p.x;
+        pos.y = p.y;
+        scene.positions.push_back(pos);
+    }
+    if (moving) {
+        // t counts the frames; every frame one action pushes every tile (a force that lasts one frame).
+        Event count;
+        count.conditions = {"Toujours"};
+        count.conditionsParametres = {{}};
+        count.conditionsLoc = {false};
+        count.conditionsContraire = {false};
+        Event push = count;
+        count.actions = {"ModVarScene"};
+        count.actionsParametres = {{"t", "VAL(t[])+1", "="}};
+        count.actionsLoc = {false};
+        push.actions = {"AddForceXY"};
+        push.actionsParametres = {{"Tile", kPushX, kPushY, "0"}};
+        push.actionsLoc = {false};
+        scene.events = {count, push};
+    }
+    game.scenes.push_back(scene);
+    const std::string file = dir + "/" + name;
+    OpenSaveGame writer(file, game, false);
+    writer.Save();
+    return file;
+}
+
 // A game of one scene holding the sprites, written to a folder with its image, played by GameRun.
 class LudovantCrowd {
 public:
     LudovantCrowd(const std::string& dir, const std::vector<Place>& places, bool moving = false)
         : window_(true, kFrameStep, {}) {
-        sf::Image tile;
-        tile.create(kSide, kSide, sf::Color(200, 80, 40));
-        for (unsigned i = 0; i < kSide; ++i)
-            tile.setPixel(i, i, sf::Color(0, 0, 0, 0));
-        tile.saveToFile(dir + "/tile.png");
-        sf::Image placeholder;
-        placeholder.create(8, 8, sf::Color::Magenta);
-        placeholder.saveToFile(dir + "/Vide.png");
-        placeholder.saveToFile(dir + "/vide.png");
-        Game game;
-        game.windowW = kWindowW;
-        game.windowH = kWindowH;
-        game.nomsImages = {"tile"};
-        game.fichiersImages = {"tile.png"};
-        Scene scene;
-        scene.nom = "crowd";
-        Object o;
-        o.nom = "Tile";
-        Animation anim(0);
-        anim.images = {"tile"};
-        anim.boucle = {true};
-        anim.tempsEntre = {1.f};
-        o.animations.push_back(anim);
-        scene.objets.push_back(o);
-        for (const Place& p : places) {
-            Position pos;
-            pos.nom = "Tile";
-            pos.x = p.x;
-            pos.y = p.y;
-            scene.positions.push_back(pos);
-        }
-        if (moving) {
-            // t counts the frames; every frame one action pushes every tile (a force that lasts one frame).
-            Event count;
-            count.conditions = {"Toujours"};
-            count.conditionsParametres = {{}};
-            count.conditionsLoc = {false};
-            count.conditionsContraire = {false};
-            Event push = count;
-            count.actions = {"ModVarScene"};
-            count.actionsParametres = {{"t", "VAL(t[])+1", "="}};
-            count.actionsLoc = {false};
-            push.actions = {"AddForceXY"};
-            push.actionsParametres = {{"Tile", kPushX, kPushY, "0"}};
-            push.actionsLoc = {false};
-            scene.events = {count, push};
-        }
-        game.scenes.push_back(scene);
-        const std::string file = dir + "/crowd.xml";
-        OpenSaveGame writer(file, game, false);
-        writer.Save();
+        const std::string file = WriteCrowdGame(dir, places, moving, "crowd.xml");
         PlayOptions options;
         options.xmlGameFile = file;
         run_ = std::make_unique<GameRun>(window_, options);
@@ -280,6 +289,14 @@ double AllocationsPerFrame(const std::string& dir, int n, bool moving = false) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "game") {
+        // The crowd game alone, for the web benchmark to export.
+        const bool inView = argc > 3 && std::string(argv[3]) == "view";
+        const bool moving = argc > 4 && std::string(argv[4]) == "moving";
+        WriteCrowdGame(argv[2], inView ? Places(kSprites, kWindowW, kWindowH) : Places(kSprites, 2560, 1920), moving,
+                       "game.xml");
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "profile") {
         UseVirtualTime(true);
         std::ostringstream quiet;
