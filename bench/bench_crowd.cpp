@@ -39,7 +39,6 @@
 #include "model/Event.h"
 #include "model/Game.h"
 #include "model/OpenSaveGame.h"
-#include "platform/Clock.h"
 #include "platform/sfml/OffscreenWindow.h"
 #include "platform/sfml/SfmlRender.h"
 #include "runtime/FrameLoop.h"
@@ -152,12 +151,12 @@ public:
         PlayOptions options;
         options.xmlGameFile = file;
         run_ = std::make_unique<GameRun>(window_, options);
-        ok_ = run_->Start();
+        ok_ = run_->Start(1.0 / 60);
     }
     bool Ok() const { return ok_; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
-            run_->Step();
+            run_->Step(1.0 / 60);
     }
     sf::Image Picture(const std::string& path) const {
         sf::Image image;
@@ -298,7 +297,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == "profile") {
-        UseVirtualTime(true);
         std::ostringstream quiet;
         SetLogStream(&quiet);
         char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
@@ -325,7 +323,6 @@ int main(int argc, char** argv) {
     }
     const int blocks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
-    UseVirtualTime(true);
     std::ostringstream quiet;
     SetLogStream(&quiet);
     char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";

@@ -751,7 +751,6 @@ double EngineAllocationsPerFrame(bool doubled) {
 } // namespace
 
 int main(int argc, char** argv) {
-    UseVirtualTime(true);
     benchmark::Initialize(&argc, argv);
     std::printf("engine, plain C++ and Lua frames leave the same results: %s\n", VersionsAgree() ? "yes" : "NO");
     RatioReporter reporter;

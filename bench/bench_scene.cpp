@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "model/Game.h"
-#include "platform/Clock.h"
 #include "platform/sfml/OffscreenWindow.h"
 #include "runtime/Log.h"
 #include "scene/Loading.h"
@@ -283,7 +282,6 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    UseVirtualTime(true);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -264,12 +264,12 @@ int ToolPlay(int argc, char** argv) {
     options.maxIterations = frames;
     options.xmlGameFile = xml;
     GameRun run(window, options);
-    if (!run.Start())
+    if (!run.Start(0))
         return 1;
     std::fprintf(stderr, "ludovant-tool play: playing '%s'; save it (or an image or sound it names) to reload\n",
                  input.c_str());
     HotReload reload(run, xml, std::move(files));
-    while (run.Step())
+    while (run.Step(window.GetFrameTime()))
         reload.Poll();
     return run.Finish();
 }

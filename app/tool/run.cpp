@@ -338,6 +338,8 @@ int ToolRun(int argc, char** argv) {
     PlayOptions options;
     options.maxIterations = frames;
     options.xmlGameFile = xmlPath;
+    // Virtual time: every frame, the loading window's included, lasts exactly the frame step.
+    options.frameTime = [dt](long) { return dt; };
     options.afterIteration = [&](const PlaySnapshot& snapshot) {
         if (traceFile)
             recorder.EndFrame(snapshot);

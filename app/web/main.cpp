@@ -60,6 +60,7 @@ struct Run {
     std::unique_ptr<GameRun> run;
     std::string dump;
     bool headless = false;
+    double dt = 0; // headless runs: what every frame lasts
     bool finished = false;
     int keysScene = -1; // the scene whose keys the page was last told
 };
@@ -89,13 +90,13 @@ void Finish() {
 }
 
 void LiveFrame() {
-    if (!g_run->run->Step())
+    if (!g_run->run->Step(g_run->window->GetFrameTime()))
         Finish();
 }
 
 void HeadlessFrames() {
     for (int i = 0; i < kHeadlessBatch; ++i) {
-        if (!g_run->run->Step()) {
+        if (!g_run->run->Step(g_run->dt)) {
             Finish();
             return;
         }
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
 
     g_run = new Run;
     g_run->headless = headless;
+    g_run->dt = dt;
     g_run->window = std::make_unique<WebWindow>(std::move(options));
     if (!g_run->window->CanDraw())
         return Fail("This browser gives the page no WebGL: the game cannot be drawn.");
@@ -211,7 +213,8 @@ int main(int argc, char** argv) {
         g_run->dump = StateDumpJson(snapshot, window->LastFrameTexts());
     };
     g_run->run = std::make_unique<GameRun>(*g_run->window, play);
-    if (!g_run->run->Start())
+    // Headless runs play on virtual time: every frame, the loading window's included, lasts exactly --dt.
+    if (!g_run->run->Start(headless ? dt : 0))
         return Fail("No game could be read from the exported game.xml (the log above says why).");
     if (!headless)
         TellSceneKeys(g_run->run->Snapshot());

@@ -125,7 +125,9 @@ void ActPlaySound(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     const std::string* file = call.Param(0);
     if (!file)
         return;
-    // The time spent loading is taken off the next frame, so objects do not jump by it.
+    // The time spent loading is taken off the next frame, so objects do not jump by it. Measured on the game's
+    // time, which only frames move, it is nothing: the wall-clock time the decoding blocked for is kept out of
+    // the frame by the window that measures frames, so a recording's frame times replay it exactly.
     const Clock loading;
     scene->sounds.push_back(std::make_unique<Son>(*file));
     CheckStarted(*scene->sounds.back());

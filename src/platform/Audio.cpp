@@ -1,5 +1,5 @@
-// The audio seam: the backend choice and the silent voices, which play for their file's length on the time
-// source without any audio device.
+// The audio seam: the backend choice and the silent voices, which play for their file's length on the game's
+// time without any audio device.
 #include "platform/Audio.h"
 
 #include "platform/AudioDevice.h"
@@ -8,7 +8,7 @@
 namespace {
 AudioBackend g_backend = AudioBackend::Device;
 
-// A voice of the silent backend. Its position advances on the time source while it plays; it stops by
+// A voice of the silent backend. Its position advances on the game's time while it plays; it stops by
 // itself when the position reaches the length, as a real voice does when its last sample has been played.
 class SilentVoice : public AudioVoice {
 public:
@@ -70,8 +70,13 @@ AudioBackend CurrentAudioBackend() {
 }
 
 std::unique_ptr<AudioVoice> PlaySoundFile(const std::string& path) {
-    if (g_backend == AudioBackend::Device)
-        return audio_device::Sound(path);
+    if (g_backend == AudioBackend::Device) {
+        // Decoding the whole file blocks the frame: loading time, which the window keeps out of the frame.
+        const WallClock loading;
+        auto voice = audio_device::Sound(path);
+        AddBlockedSeconds(loading.GetElapsedTime());
+        return voice;
+    }
     double seconds = 0;
     const bool playable = audio_device::SoundSeconds(path, seconds);
     return std::make_unique<SilentVoice>(playable && seconds > 0, seconds);

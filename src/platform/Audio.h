@@ -1,7 +1,7 @@
 // Audio: sounds and musics as game logic sees them, behind one interface with two backends, chosen once at
 // start-up: the audio device, and a silent backend for machines where no audio device opens (servers, CI
 // hosts, containers). The silent backend keeps the game's view exact: a voice "plays" for the length of its
-// file measured on the time source, stops, pauses and resumes as a real one does, and no audio-device call
+// file measured on the game's time, stops, pauses and resumes as a real one does, and no audio-device call
 // is made.
 #pragma once
 

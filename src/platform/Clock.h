@@ -1,19 +1,38 @@
-// Time. Every clock of the system reads one time source: the real monotonic clock in the player, or
-// virtual time in headless runs, which advances only when a frame is displayed. A headless run is
-// therefore repeatable frame for frame.
+// Time. A game's clocks (object animation clocks, scene timers, silent voices) read the time of the run that
+// plays the game, which moves only when the run says a frame has lasted so long: the window measures a frame,
+// the run decides what it lasts. So a run given the same frame times plays the same, frame for frame, whether
+// they were measured on the wall clock, fixed by a headless run or read back from a recording.
 #pragma once
 
-// Seconds since an arbitrary origin, from the current time source.
+// The time of one run: seconds since the run began, as the run has counted them.
+class GameTime {
+public:
+    double Now() const { return now_; }
+    void Advance(double seconds) { now_ += seconds; }
+
+private:
+    double now_ = 0;
+};
+
+// Puts a run's time in force on this thread while the scope lasts (the run being stepped): every Clock made or
+// read meanwhile reads it. The time in force before comes back at the end of the scope, so runs can take turns
+// in one process.
+class GameTimeScope {
+public:
+    explicit GameTimeScope(const GameTime& time);
+    ~GameTimeScope();
+    GameTimeScope(const GameTimeScope&) = delete;
+    GameTimeScope& operator=(const GameTimeScope&) = delete;
+
+private:
+    const GameTime* previous_;
+};
+
+// The time in force: the stepped run's, 0 when none is.
 double NowSeconds();
 
-// Switches the time source to virtual time (starting at 0) or back to the real clock.
-void UseVirtualTime(bool on);
-bool UsingVirtualTime();
-// Moves virtual time forward; ignored on the real clock.
-void AdvanceVirtualTime(double seconds);
-
-// The stopwatch role: elapsed seconds since construction or the last Reset. Copies measure from the same
-// starting instant as their original.
+// The stopwatch role on the game's time: elapsed seconds since construction or the last Reset. Copies measure
+// from the same starting instant as their original.
 class Clock {
 public:
     Clock() : start_(NowSeconds()) {}
@@ -23,3 +42,24 @@ public:
 private:
     double start_;
 };
+
+// Seconds on the machine's monotonic clock, for what is measured rather than played: a window's frame
+// duration, the time spent loading.
+double WallSeconds();
+
+// A stopwatch on the wall clock.
+class WallClock {
+public:
+    WallClock() : start_(WallSeconds()) {}
+    float GetElapsedTime() const { return static_cast<float>(WallSeconds() - start_); }
+    void Reset() { start_ = WallSeconds(); }
+
+private:
+    double start_;
+};
+
+// Wall-clock seconds the process spent blocked on loading (a texture made, a sound decoded) since the last
+// TakeBlockedSeconds: a real window takes them off the frame duration it measures, so loading does not make
+// objects jump.
+void AddBlockedSeconds(double seconds);
+double TakeBlockedSeconds();

@@ -1,20 +1,13 @@
-// Scripted input on virtual time.
+// Scripted input, frame by frame.
 #include "platform/ScriptedFrames.h"
 
-#include "platform/Clock.h"
 #include "platform/Input.h"
 
 ScriptedFrames::ScriptedFrames(std::vector<ScriptEvent> script, double frameStep)
-    : script_(std::move(script)), frameStep_(frameStep) {
-    UseVirtualTime(true);
-}
+    : script_(std::move(script)), frameStep_(frameStep) {}
 
 bool ScriptedFrames::Drain(InputState& input) {
     ++iteration_;
     input.BeginFrame();
     return ApplyScriptEvents(script_, next_, iteration_, input);
-}
-
-void ScriptedFrames::Displayed() {
-    AdvanceVirtualTime(frameStep_);
 }

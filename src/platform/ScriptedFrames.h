@@ -1,6 +1,6 @@
 // What every scripted window shares beside its drawing (the headless window of ludovant-tool run, the page
-// playing an input script): input played from a script frame by frame, virtual time moved one frame step at
-// each display, and the texts of the frame last displayed.
+// playing an input script): input played from a script frame by frame, the fixed frame step it reports as its
+// frame duration, and the texts of the frame last displayed.
 #pragma once
 
 #include <cstddef>
@@ -13,14 +13,11 @@ class InputState;
 
 class ScriptedFrames {
 public:
-    // Puts virtual time in force, from 0.
     ScriptedFrames(std::vector<ScriptEvent> script, double frameStep);
 
     // One iteration's input: the presses of the last frame are forgotten, then the script's events up to this
     // iteration are applied. True when a close request was among them.
     bool Drain(InputState& input);
-    // A frame was displayed: virtual time moves by one frame step.
-    void Displayed();
     double FrameStep() const { return frameStep_; }
 
 private:

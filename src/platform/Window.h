@@ -1,6 +1,6 @@
 // Window: the render target, event source and cursor of the game, as game logic sees it. Two backends:
-// SfmlWindow (a real window, the real clock) and OffscreenWindow (headless runs: an offscreen target or no
-// drawing at all, virtual time, scripted input).
+// SfmlWindow (a real window, frames measured on the wall clock) and OffscreenWindow (headless runs: an offscreen
+// target or no drawing at all, a fixed frame step, scripted input).
 #pragma once
 
 #include <string>
@@ -16,8 +16,8 @@ public:
     virtual ~Window() = default;
 
     // (Re-)creates the window with a size and a title; the frame rate limit stays in force. The size is the
-    // game's picture; a backend may show that picture scaled, and then maps the mouse back into it. On the real
-    // clock the frame time restarts with it (0 until the next display); virtual time keeps its fixed step.
+    // game's picture; a backend may show that picture scaled, and then maps the mouse back into it. A measured
+    // frame time restarts with it (0 until the next display); a fixed step stays.
     virtual void Create(unsigned width, unsigned height, const std::string& title) = 0;
     // The size given to Create: the game's pixels, whatever the size of what shows them.
     virtual unsigned GetWidth() const = 0;
@@ -35,7 +35,8 @@ public:
     virtual void Draw(const Text& text) = 0;
     // Shows the frame (waiting for the frame rate limit) and starts the next one.
     virtual void Display() = 0;
-    // Seconds between the two most recent displays, the wait for the frame rate limit included.
+    // Seconds between the two most recent displays, the wait for the frame rate limit included and time spent
+    // loading left out: what the window measured. The run decides what a frame lasts (GameRun::Step).
     virtual float GetFrameTime() const = 0;
 
     virtual void ShowMouseCursor(bool show) = 0;

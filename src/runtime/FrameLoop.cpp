@@ -11,6 +11,7 @@
 #include "model/OpenSaveGame.h"
 #include "motion/Son.h"
 #include "platform/Audio.h"
+#include "platform/Clock.h"
 #include "platform/Signals.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -67,6 +68,7 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
 } // namespace
 
 struct GameRun::State {
+    GameTime time;
     Game game;
     GameIG resources;
     SceneIG scene;
@@ -84,12 +86,14 @@ GameRun::GameRun(Window& window, PlayOptions options)
     : window_(window), options_(std::move(options)), state_(std::make_unique<State>()) {}
 GameRun::~GameRun() = default;
 
-bool GameRun::Start() {
+bool GameRun::Start(double loadingFrameTime) {
+    State& s = *state_;
+    const GameTimeScope inForce(s.time);
     InitLog();
     if (!OpenAudioDevice())
         EcrireLog("Son", "aucun périphérique audio ne s'ouvre ; le jeu se joue sans le son.");
-    State& s = *state_;
     ShowLoadingWindow(window_);
+    s.time.Advance(loadingFrameTime);
     if (!options_.xmlGameFile.empty()) {
         OpenSaveGame reader(options_.xmlGameFile, s.game, false);
         s.game = reader.Open();
@@ -107,14 +111,18 @@ bool GameRun::Start() {
     return true;
 }
 
-bool GameRun::Step() {
+bool GameRun::Step(double dt) {
     State& s = *state_;
+    const GameTimeScope inForce(s.time);
     ++s.iterations;
-    if (window_.DrainEvents() || stopRequested_.load())
+    const bool closing = window_.DrainEvents() || stopRequested_.load();
+    if (closing)
         s.running = false;
     const InputState& input = window_.GetInput();
+    if (options_.afterInput)
+        options_.afterInput(Snapshot(), dt, input, closing);
     s.scene.MettreAJourDatas(input, s.view);
-    s.scene.MettreAJourTemps(s.frameTime, s.timeCorrection, window_);
+    s.scene.MettreAJourTemps(s.frameTime, s.timeCorrection, static_cast<float>(dt));
     GestionMusique(&s.scene);
 
     const int result = GestionEvent(&s.scene, input, s.view, window_, s.firstFrame, s.timeCorrection, &s.game);
@@ -122,6 +130,7 @@ bool GameRun::Step() {
         s.running = false;
     } else if (result == -1) {
         DrawFrame(s.scene, window_, s.view, s.frameTime, s.drawOrder);
+        s.time.Advance(dt);
         s.firstFrame = false;
     } else {
         s.scene.StopMusic();
@@ -139,6 +148,10 @@ bool GameRun::Step() {
     return !(options_.maxIterations > 0 && s.iterations >= options_.maxIterations);
 }
 
+double GameRun::Now() const {
+    return state_->time.Now();
+}
+
 PlaySnapshot GameRun::Snapshot() const {
     const State& s = *state_;
     return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running};
@@ -146,6 +159,7 @@ PlaySnapshot GameRun::Snapshot() const {
 
 void GameRun::Restart(Game game, int sceneIndex) {
     State& s = *state_;
+    const GameTimeScope inForce(s.time);
     s.scene.StopMusic();
     for (auto& channel : s.scene.soundChannels)
         if (channel)
@@ -170,6 +184,7 @@ void GameRun::Restart(Game game, int sceneIndex) {
 }
 
 int GameRun::Finish() {
+    const GameTimeScope inForce(state_->time);
     if (options_.atEnd)
         options_.atEnd(Snapshot());
     // Stopped from outside (a console signal): nobody is there to press a key.
@@ -182,9 +197,15 @@ int PlayGame(Window& window, const PlayOptions& options) {
     std::optional<StopOnSignals> signals;
     if (options.endOnSignals)
         signals.emplace(run.StopFlag());
-    if (!run.Start())
+    const auto frameTime = [&](long iteration) {
+        if (options.frameTime)
+            return options.frameTime(iteration);
+        return iteration == 0 ? 0.0 : static_cast<double>(window.GetFrameTime());
+    };
+    if (!run.Start(frameTime(0)))
         return 1;
-    while (run.Step()) {
+    long iteration = 0;
+    while (run.Step(frameTime(++iteration))) {
     }
     const int received = signals ? signals->Received() : 0;
     // From here on a signal ends the process as by default: the report is written as the run finishes.

@@ -1,7 +1,8 @@
 // The player's run: start-up, the frame loop and scene switching, the live-object report. Written once and
 // driven by any window backend (the real window, the headless one of ludovant-tool run, a browser page).
 // GameRun is the loop as a steppable object: a desktop drives it in a `while`, a browser once per animation
-// frame.
+// frame. A run owns its game's time: the driver says what each frame lasts (the window's measure, a fixed step,
+// a recorded time) and every clock of the game reads the run's time, so runs can take turns in one process.
 #pragma once
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <string>
 
 class Game;
+class InputState;
 class SceneIG;
 class View;
 class Window;
@@ -30,7 +32,14 @@ struct PlaySnapshot {
 
 struct PlayOptions {
     long maxIterations = 0;  // stop after this many iterations; 0 plays until the game ends
+    // PlayGame only: what each frame lasts, in seconds, asked for iteration 0 (the loading window) and then for
+    // each iteration. Without it, the loading window lasts 0 and each frame what the window measured.
+    std::function<double(long iteration)> frameTime;
     std::string xmlGameFile; // when set, the game is read from this XML file instead of gam.elv
+    // Called in every iteration once the window's events are drained (the snapshot's `iterations` counts it),
+    // with the input the game sees in it, the frame's time and whether the window was asked to close (or a stop
+    // was requested).
+    std::function<void(const PlaySnapshot&, double dt, const InputState& input, bool closing)> afterInput;
     // Called after every iteration of the frame loop (the ending one included).
     std::function<void(const PlaySnapshot&)> afterIteration;
     std::function<void(const PlaySnapshot&)> atEnd;
@@ -45,12 +54,15 @@ public:
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    // Reads the game, loads its images and first scene and creates the game window. False when no game could
-    // be read (the reason has been logged).
-    bool Start();
-    // Runs one iteration of the frame loop. False once the loop has ended (the game quit, the window was
-    // closed, a stop was requested, or the iteration limit was reached); it is then not to be called again.
-    bool Step();
+    // Reads the game, loads its images and first scene and creates the game window. The loading window is shown
+    // as a frame that lasts `loadingFrameTime` seconds on the game's time. False when no game could be read (the
+    // reason has been logged).
+    bool Start(double loadingFrameTime = 0);
+    // Runs one iteration of the frame loop, a frame that lasts `dt` seconds: the frame time the events see
+    // (less the correction an action asked for) and the time the game's clocks move by when it is displayed.
+    // False once the loop has ended (the game quit, the window was closed, a stop was requested, or the
+    // iteration limit was reached); it is then not to be called again.
+    bool Step(double dt);
     // Ends the run: the end callback, then the live-object report, which waits for a key at a terminal unless
     // the run was asked to stop from outside. Returns the process exit status.
     int Finish();
@@ -61,6 +73,8 @@ public:
     std::atomic<bool>& StopFlag() { return stopRequested_; }
 
     PlaySnapshot Snapshot() const;
+    // Seconds of the game's time since the run began.
+    double Now() const;
 
     // Replaces the game and starts its scene `sceneIndex` afresh (the first scene when it has no such scene) in
     // the same window, which is made anew only when the game's size changed. Sounds and musics stop; images

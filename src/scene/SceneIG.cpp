@@ -32,8 +32,8 @@ void SceneIG::MettreAJourDatas(const InputState& input, const View& view) {
     data.vueY = EdgeToInt(rect.top);
 }
 
-void SceneIG::MettreAJourTemps(float& frameTime, float& correction, const Window& window) {
-    frameTime = window.GetFrameTime() - correction;
+void SceneIG::MettreAJourTemps(float& frameTime, float& correction, float measured) {
+    frameTime = measured - correction;
     data.tempsFrame = frameTime;
     correction = 0;
 }

@@ -87,7 +87,8 @@ public:
     mutable ObjectNameIndex objectNames;
 
     void MettreAJourDatas(const InputState& input, const View& view);
-    void MettreAJourTemps(float& frameTime, float& correction, const Window& window);
+    // `measured`: what the run says the frame lasted (the window's measure, a fixed step, a recorded time).
+    void MettreAJourTemps(float& frameTime, float& correction, float measured);
     void StopMusic();
     void OrdreAffichageObjets(std::vector<PlanObjet>& order) const;
     void AfficheTexte(Window& window);

@@ -130,17 +130,17 @@ TEST_F(SceneActions, ModVarObjetAppliesPerDesignatedObject) {
 }
 
 TEST_F(SceneActions, ResetTimerCreatesOnceThenRestarts) {
-    UseVirtualTime(true);
+    GameTime time;
+    const GameTimeScope inForce(time);
     Run("ResetTimer", {"t"});
     ASSERT_EQ(scene.timerNames, (std::vector<std::string>{"t"}));
-    AdvanceVirtualTime(2);
+    time.Advance(2);
     EXPECT_FLOAT_EQ(scene.timers[0].GetElapsedTime(), 2);
     Run("ResetTimer", {"t"});
     EXPECT_EQ(scene.timers.size(), 1u);
     EXPECT_FLOAT_EQ(scene.timers[0].GetElapsedTime(), 0);
     Run("ResetTimer", {"u"});
     EXPECT_EQ(scene.timerNames, (std::vector<std::string>{"t", "u"}));
-    UseVirtualTime(false);
 }
 
 TEST_F(SceneActions, EcrireTexteEvaluatesTextPositionColourAndSize) {

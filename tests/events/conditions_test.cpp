@@ -212,19 +212,19 @@ TEST(KeysTested, EveryKeyNameOfTheScenesKeyConditionsOnce) {
 class TimerCondition : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseVirtualTime(true);
         scene.objects.push_back(evtest::MakeObject("a", 50));
         scene.objects.push_back(evtest::MakeObject("a", 150));
         scene.timerNames = {"t"};
         scene.timers = {Clock()};
-        AdvanceVirtualTime(100);
+        time.Advance(100);
         ctx.scene = &scene;
     }
-    void TearDown() override { UseVirtualTime(false); }
     bool Evaluate(const C& c, std::vector<int>* selection) {
         scene.events = {evtest::MakeEvent("AND", {c}, {})};
         return FindCondition("Timer")->fn(ctx, selection, 0, 0);
     }
+    GameTime time; // in force for the whole test, from before SetUp
+    const GameTimeScope inForce{time};
     SceneIG scene;
     EventContext ctx;
 };

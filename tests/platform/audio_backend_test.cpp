@@ -56,14 +56,15 @@ void PlayScript(AudioBackend backend) {
     const std::string file = dir + "/one-second.wav";
     soundtest::WriteWav(file, soundtest::Tone(1.0));
     UseAudioBackend(backend);
-    UseVirtualTime(backend == AudioBackend::Silent);
+    GameTime time;
+    const GameTimeScope inForce(time);
     std::unique_ptr<AudioVoice> voices[] = {PlaySoundFile(file), PlayMusicFile(file)};
     const char* kinds[] = {"sound", "music"};
     for (size_t i = 0; i < std::size(kScript); ++i) {
         const Step& step = kScript[i];
         if (step.op == Op::Wait) {
             if (backend == AudioBackend::Silent)
-                AdvanceVirtualTime(step.seconds);
+                time.Advance(step.seconds);
             else
                 std::this_thread::sleep_for(std::chrono::duration<double>(step.seconds));
         }
@@ -78,7 +79,6 @@ void PlayScript(AudioBackend backend) {
             EXPECT_STREQ(Name(StateOf(v)), Name(step.expected)) << kinds[k] << ", step " << i << ": " << step.why;
         }
     }
-    UseVirtualTime(false);
     UseAudioBackend(AudioBackend::Device);
 }
 

@@ -89,7 +89,6 @@ std::string DownFrames(const std::string& script, int frames) {
         const bool key = input.IsKeyDown(KeyFromName("Space"));
         const bool button = input.IsMouseButtonDown(MouseButtonFromName("Left"));
         seen += key && button ? '*' : key ? 'K' : button ? 'B' : '-';
-        scripted.Displayed();
     }
     return seen;
 }

@@ -110,6 +110,7 @@ inline RunEnd PlayHeadless(const std::string& dir, const std::string& xml, long 
         PlayOptions options;
         options.maxIterations = frames;
         options.xmlGameFile = xml;
+        options.frameTime = [dt](long) { return dt; };
         options.atEnd = [&end](const PlaySnapshot& s) {
             end.iterations = s.iterations;
             end.ended = s.ended;

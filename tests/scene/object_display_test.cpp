@@ -38,12 +38,11 @@ private:
     InputState input_;
 };
 
-// Log lines written while the fixture is alive, and virtual time started at 0.
+// Log lines written while the fixture is alive, and a game time of its own started at 0.
 class ObjectDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         SetLogStream(&log_);
-        UseVirtualTime(true);
         images_.resize(4);
         images_[0].Create(10, 20, Color(255, 0, 0));
         images_[1].Create(11, 21, Color(0, 255, 0));
@@ -52,7 +51,6 @@ protected:
     }
     void TearDown() override {
         SetLogStream(nullptr);
-        UseVirtualTime(false);
     }
     std::string TakeLog() {
         std::string s = log_.str();
@@ -80,6 +78,8 @@ protected:
 
     std::vector<Image> images_;
     std::ostringstream log_;
+    GameTime time_;
+    const GameTimeScope inForce_{time_};
 };
 
 TEST_F(ObjectDisplay, ImageSequencesFollowTheAnimationClock) {
@@ -98,11 +98,12 @@ TEST_F(ObjectDisplay, ImageSequencesFollowTheAnimationClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UseVirtualTime(true);
+        GameTime caseTime;
+        const GameTimeScope caseInForce(caseTime);
         Object o = MakeObject(c.loop, c.between);
         std::vector<unsigned> seen;
         for (size_t i = 0; i < c.expected.size(); ++i) {
-            AdvanceVirtualTime(c.frameStep);
+            caseTime.Advance(c.frameStep);
             EXPECT_TRUE(o.PreAffichage());
             seen.push_back(o.sprite);
         }
@@ -176,7 +177,7 @@ TEST_F(ObjectDisplay, AcceptedChangesGoBackToTheFirstImageWithoutRestartingTheCl
     Object o = MakeObject();
     EXPECT_TRUE(o.SetSprite(2));
     EXPECT_EQ(o.sprite, 2u);
-    AdvanceVirtualTime(0.05);
+    time_.Advance(0.05);
     EXPECT_TRUE(o.SetDirec(1));
     EXPECT_EQ(o.direc, 1u);
     EXPECT_EQ(o.sprite, 0u);

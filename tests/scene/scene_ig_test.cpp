@@ -6,31 +6,9 @@
 
 #include "platform/Input.h"
 #include "platform/View.h"
-#include "platform/Window.h"
 #include "scene/SceneIG.h"
 
 namespace {
-
-class TimedWindow : public Window {
-public:
-    void Create(unsigned, unsigned, const std::string&) override {}
-    unsigned GetWidth() const override { return 800; }
-    unsigned GetHeight() const override { return 600; }
-    void SetFramerateLimit(unsigned) override {}
-    bool DrainEvents() override { return false; }
-    const InputState& GetInput() const override { return input_; }
-    void SetBackgroundColor(Color) override {}
-    void SetView(const View&) override {}
-    void Draw(const Sprite&) override {}
-    void Draw(const Text&) override {}
-    void Display() override {}
-    float GetFrameTime() const override { return 0.3f; }
-    void ShowMouseCursor(bool) override {}
-    void SetCursorPosition(int, int) override {}
-
-private:
-    InputState input_;
-};
 
 TEST(SceneIG, CameraCornerIsTruncatedTowardZero) {
     const float inf = std::numeric_limits<float>::infinity();
@@ -59,14 +37,13 @@ TEST(SceneIG, CameraCornerIsTruncatedTowardZero) {
 
 TEST(SceneIG, FrameTimeTakesOffTheCorrectionOnce) {
     SceneIG scene;
-    TimedWindow window;
     float frameTime = 0;
     float correction = 0.25f;
-    scene.MettreAJourTemps(frameTime, correction, window);
+    scene.MettreAJourTemps(frameTime, correction, 0.3f);
     EXPECT_NEAR(frameTime, 0.05f, 1e-6);
     EXPECT_EQ(scene.data.tempsFrame, frameTime);
     EXPECT_EQ(correction, 0.f);
-    scene.MettreAJourTemps(frameTime, correction, window);
+    scene.MettreAJourTemps(frameTime, correction, 0.3f);
     EXPECT_EQ(frameTime, 0.3f);
 }
 

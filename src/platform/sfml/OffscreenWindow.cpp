@@ -75,7 +75,6 @@ void OffscreenWindow::Display() {
     }
     texts_.Displayed();
     cleared_ = false;
-    scripted_.Displayed();
 }
 
 bool OffscreenWindow::SaveScreenshot(const std::string& path) const {

@@ -1,5 +1,5 @@
-// The headless window of ludovant-tool run: draws to an offscreen target (or nowhere), runs on virtual time
-// that advances by one frame step at each display, and takes its input from a script.
+// The headless window of ludovant-tool run: draws to an offscreen target (or nowhere), reports one fixed frame
+// step as the duration of every frame, and takes its input from a script.
 #pragma once
 
 #include <memory>

@@ -20,7 +20,6 @@
 namespace sfml_render {
 namespace {
 
-double g_textureSeconds = 0; // spent making textures since the last TakeTextureSeconds
 bool g_reuseFrames = true;
 
 // An image's texture, and whether every one of its pixels is opaque: such an image, drawn untinted or with an
@@ -33,7 +32,8 @@ struct GpuImage : GpuTexture {
 
 const GpuImage& TextureOf(const Image& image) {
     if (!image.gpuTexture) {
-        const Clock making;
+        // Textures are made while a frame is drawn, but the time is loading time, as decoding the image was.
+        const WallClock making;
         auto made = std::make_shared<GpuImage>();
         const unsigned w = image.GetWidth(), h = image.GetHeight();
         if (w > 0 && h > 0 && made->texture.create(w, h)) {
@@ -45,18 +45,13 @@ const GpuImage& TextureOf(const Image& image) {
                 made->opaque = pixels[i] == 255;
         }
         image.gpuTexture = made;
-        g_textureSeconds += making.GetElapsedTime();
+        AddBlockedSeconds(making.GetElapsedTime());
     }
     return *static_cast<const GpuImage*>(image.gpuTexture.get());
 }
 
 } // namespace
 
-double TakeTextureSeconds() {
-    const double seconds = g_textureSeconds;
-    g_textureSeconds = 0;
-    return seconds;
-}
 
 const sf::Font* DefaultFont() {
     static const std::unique_ptr<sf::Font> font = [] {

@@ -79,10 +79,6 @@ void ReuseUnchangedFrames(bool on);
 void DrawText(sf::RenderTarget& target, const Text& text);
 sf::View ToSfmlView(const View& view);
 
-// Seconds spent making textures (on first drawing an image) since the last call. Textures are made while a
-// frame is drawn, but the time is loading time, as decoding the image was.
-double TakeTextureSeconds();
-
 // The default font of texts: "DejaVu Sans" found through fontconfig once; nullptr when there is none.
 const sf::Font* DefaultFont();
 

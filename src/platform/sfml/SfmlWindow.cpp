@@ -51,8 +51,6 @@ struct SfmlWindow::Impl {
 SfmlWindow::SfmlWindow(PresentationOptions presentation)
     : impl_(std::make_unique<Impl>()), presentation_(presentation), fullscreen_(presentation.fullscreen) {
     presentation_.scale = std::max(1u, presentation_.scale);
-    // The real window plays on the real clock, whatever window came before it in this process.
-    UseVirtualTime(false);
 }
 SfmlWindow::~SfmlWindow() = default;
 
@@ -91,7 +89,7 @@ void SfmlWindow::Create(unsigned width, unsigned height, const std::string& titl
     // display, is not time the game's first frames lived through. Frame 1 moves nothing.
     frameClock_.Reset();
     frameTime_ = 0;
-    sfml_render::TakeTextureSeconds();
+    TakeBlockedSeconds();
 }
 
 void SfmlWindow::OpenSystemWindow() {
@@ -277,8 +275,9 @@ void SfmlWindow::Display() {
             impl_->picture.display();
         Present();
     }
-    // The first drawing of a big image makes its texture; that is loading, not time the frame lived through.
-    frameTime_ = std::max(0.f, frameClock_.GetElapsedTime() - static_cast<float>(sfml_render::TakeTextureSeconds()));
+    // Loading (the first drawing of a big image makes its texture, a sound is decoded) is not time the frame
+    // lived through.
+    frameTime_ = std::max(0.f, frameClock_.GetElapsedTime() - static_cast<float>(TakeBlockedSeconds()));
     frameClock_.Reset();
     cleared_ = false;
 }

@@ -54,7 +54,7 @@ private:
     InputState input_;
     Color background_{0, 0, 0, 255};
     unsigned fpsLimit_ = 0;
-    Clock frameClock_;
+    WallClock frameClock_;
     float frameTime_ = 0;
     bool cleared_ = false;
     unsigned gameW_ = 0, gameH_ = 0;

@@ -1,6 +1,9 @@
-// The canvas as the game window: page events or an input script, the real clock or virtual time, WebGL. The
+// The canvas as the game window: page events or an input script, frames measured on the wall clock or of a fixed
+// step, WebGL. The
 // first finger on the canvas is the mouse: its place through the same scaling, held as the left button.
 #include "platform/web/WebWindow.h"
+
+#include <algorithm>
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -49,7 +52,7 @@ bool BrowserKey(const char* code) {
 struct WebWindow::Impl {
     GlRenderer renderer;
     std::vector<PageEvent> pending;
-    Clock frameClock;
+    WallClock frameClock;
     float frameTime = 0;
     int width = 0, height = 0;
     long finger = -1; // the touch that is the mouse, while one is down
@@ -127,8 +130,6 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* data) {
 WebWindow::WebWindow(Options options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
     if (options_.scripted)
         scripted_ = std::make_unique<ScriptedFrames>(std::move(options_.script), options_.frameStep);
-    else
-        UseVirtualTime(false);
     if (options_.render)
         rendering_ = impl_->renderer.Init(kCanvas, options_.fontFile);
     if (!options_.scripted) {
@@ -223,10 +224,10 @@ void WebWindow::Display() {
         impl_->renderer.End();
     texts_.Displayed();
     cleared_ = false;
-    if (scripted_) {
-        scripted_->Displayed();
-    } else {
-        impl_->frameTime = impl_->frameClock.GetElapsedTime();
+    if (!scripted_) {
+        // Loading (a sound decoded) is not time the frame lived through.
+        const float blocked = static_cast<float>(TakeBlockedSeconds());
+        impl_->frameTime = std::max(0.f, impl_->frameClock.GetElapsedTime() - blocked);
         impl_->frameClock.Reset();
     }
 }
