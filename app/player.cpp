@@ -15,6 +15,7 @@
 int main(int argc, char** argv) {
     PrepareConsole();
     InstallErrorSink();
+    ApplyVerboseOption(argc, argv);
     // Before anything touches the display: --help and --version need none.
     const PlayerCommand command = ParsePlayerCommand(argc, argv, std::getenv("LUDOVANT_PLAYER_KEYS"));
     if (!command.play) {

@@ -91,7 +91,12 @@ std::vector<std::string> ReaderFindings(const std::string& log) {
 
 } // namespace
 
-std::string ResolveGameFolder(const std::string& folder, bool preferXml, std::string* error) {
+std::string ResolveGameFolder(const std::string& given, bool preferXml, std::string* error) {
+    // "breakout/" or "breakout//" names the same folder as "breakout": its files are shown as breakout/game.xml.
+    std::string folder = given;
+    while (folder.size() > 1 && std::string(kPathSeparators).find(folder.back()) != std::string::npos &&
+           std::string(kPathSeparators).find(folder[folder.size() - 2]) != std::string::npos)
+        folder.pop_back();
     if (!preferXml) {
         const std::string packed = (std::filesystem::path(folder) / "gam.elv").string();
         struct stat info;
@@ -143,7 +148,12 @@ bool LoadGameForCheck(const std::string& input, const std::string& passEnv, Load
     size_t first = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (first < content.size() && std::strchr(" \t\r\n", content[first]))
         ++first;
-    const bool xml = first < content.size() && content[first] == '<';
+    if (first == content.size()) {
+        // An editor caught in the middle of a save (the file truncated, not yet written) shows as an empty file.
+        *error = "'" + input + "' is empty (caught in the middle of a save?)";
+        return false;
+    }
+    const bool xml = content[first] == '<';
     if (xml) {
         out->xml = content;
     } else {

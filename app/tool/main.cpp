@@ -27,13 +27,16 @@ void Usage(FILE* out) {
     std::fprintf(out, "Usage: ludovant-tool COMMAND [ARGS...]\n\nCommands:\n");
     for (const Command& c : kCommands)
         std::fprintf(out, "  %s\n", c.summary);
-    std::fprintf(out, "\nRun 'ludovant-tool COMMAND --help' for the options of a command.\n");
+    std::fprintf(out, "\nRun 'ludovant-tool COMMAND --help' for the options of a command.\n"
+                      "--verbose (anywhere, or LUDOVANT_VERBOSE=1) also shows the graphics and audio libraries' own\n"
+                      "notices, kept out of the output otherwise.\n");
 }
 } // namespace
 
 int main(int argc, char** argv) {
     PrepareConsole();
     InstallErrorSink();
+    ApplyVerboseOption(argc, argv);
     if (argc < 2) {
         Usage(stderr);
         return 2;

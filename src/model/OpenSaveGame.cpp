@@ -15,6 +15,7 @@
 
 #include "model/XmlNesting.h"
 #include "platform/Numbers.h"
+#include "runtime/Latin1.h"
 #include "runtime/Log.h"
 
 namespace {
@@ -284,7 +285,7 @@ private:
                 Log("Les informations concernant le nom d'un objet manquent.");
 
             // The trace of each placement read: it starts with a line break and ends without one.
-            trace << "\nOuverture : " << position.nom << " est en";
+            trace << "\nOuverture : " << MixedToUtf8(position.nom) << " est en";
             std::snprintf(number, sizeof number, "%f;", static_cast<double>(position.x));
             trace << number;
             std::snprintf(number, sizeof number, "%f", static_cast<double>(position.y));

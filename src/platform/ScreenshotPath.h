@@ -1,13 +1,13 @@
-// Where the player's screenshots go: a file named with the date and time, in a folder the system chooses (on
-// Linux the working directory when it is writable, else the user's pictures folder, else the home folder; on
-// Windows the Pictures folder, else the working directory).
+// Where the player's screenshots go: a file named with the date and time, in a "Ludovant" folder of the user's
+// pictures folder. Never the working directory, which is the game's folder.
 #pragma once
 
 #include <ctime>
 #include <string>
 
-// The first writable folder of the system's list (Linux: the working directory, $HOME/Pictures, $HOME; Windows:
-// Pictures, the working directory). Empty when none is writable.
+// The first writable folder of the system's list, made when missing (Linux: $XDG_PICTURES_DIR/Ludovant, else the
+// pictures folder of ~/.config/user-dirs.dirs or ~/Pictures, with /Ludovant; else $HOME. Windows:
+// Pictures\Ludovant, else Pictures). Empty when none is writable.
 std::string ScreenshotDirectory();
 // Those folders as the log names them when none is writable.
 extern const char kScreenshotFoldersTried[];

@@ -15,3 +15,59 @@ std::string Latin1ToUtf8(std::string_view text) {
     }
     return out;
 }
+
+namespace {
+// The length of the well-formed UTF-8 sequence at the start of `s`, or 0 when there is none (overlong forms,
+// surrogates and code points above U+10FFFF are not well-formed).
+size_t Utf8SequenceLength(std::string_view s) {
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b = at(0);
+    size_t n;
+    unsigned char low = 0x80, high = 0xbf; // the range of the second byte
+    if (b >= 0xc2 && b <= 0xdf)
+        n = 2;
+    else if (b >= 0xe0 && b <= 0xef) {
+        n = 3;
+        if (b == 0xe0)
+            low = 0xa0;
+        else if (b == 0xed)
+            high = 0x9f;
+    } else if (b >= 0xf0 && b <= 0xf4) {
+        n = 4;
+        if (b == 0xf0)
+            low = 0x90;
+        else if (b == 0xf4)
+            high = 0x8f;
+    } else
+        return 0;
+    if (s.size() < n || at(1) < low || at(1) > high)
+        return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (at(i) < 0x80 || at(i) > 0xbf)
+            return 0;
+    return n;
+}
+} // namespace
+
+std::string MixedToUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    if (i == text.size())
+        return std::string(text);
+    std::string out(text.substr(0, i));
+    out.reserve(text.size() + 8);
+    while (i < text.size()) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out += text[i++];
+        } else if (const size_t n = Utf8SequenceLength(text.substr(i)); n > 0) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            out += Latin1ToUtf8(text.substr(i, 1));
+            ++i;
+        }
+    }
+    return out;
+}

@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "runtime/Latin1.h"
+
 namespace {
 std::ostream* g_stream = nullptr;
 }
@@ -13,9 +15,8 @@ void SetLogStream(std::ostream* stream) { g_stream = stream; }
 
 void EcrireLog(const std::string& place, const std::string& message) {
     std::ostream& out = LogStream();
-    out.write(place.data(), static_cast<std::streamsize>(place.size()));
-    out.write(" : ", 3);
-    out.write(message.data(), static_cast<std::streamsize>(message.size()));
+    const std::string line = MixedToUtf8(place + " : " + message);
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
     out.put('\n');
     out.flush();
 }

@@ -4,8 +4,9 @@
 #include <ostream>
 #include <string>
 
-// Writes place, " : ", message and a line break, unchanged, and flushes at once so that the last lines
-// before a crash or a kill are never lost.
+// Writes place, " : ", message and a line break, and flushes at once so that the last lines
+// before a crash or a kill are never lost. The line is valid UTF-8: game names and texts in it (ISO-8859-1) are
+// converted, the player's own words are kept.
 void EcrireLog(const std::string& place, const std::string& message);
 
 // The start-up banner: product, version and build date, then an empty line.

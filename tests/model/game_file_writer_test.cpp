@@ -100,7 +100,7 @@ TEST(GameFileWriter, ReadingBackGivesTheSameGame) {
     const Game read = reader.Open();
     EXPECT_EQ(Dump(read), Dump(original));
     // No version message; the scene without objects and placements says so.
-    EXPECT_EQ(capture.Text(), "\nOuverture : H\xE9ros est en12.000000;-3.000000"
+    EXPECT_EQ(capture.Text(), "\nOuverture : Héros est en12.000000;-3.000000" // the log is UTF-8
                               "Chargement : Les objets de la scène manquent.\n"
                               "Chargement : Les positions initiales des objets de la scène manquent.\n");
 }

@@ -56,4 +56,22 @@ TEST(ErrorSink, ThreadsWritingAtOnceGiveWholeLines) {
     EXPECT_EQ(last, "unfinished");
 }
 
+// Notices that matter to nobody playing are kept out unless asked for; every other line passes unchanged.
+TEST(ErrorSink, LibraryNoiseIsWrittenOnlyWhenShown) {
+    const std::string path = MakeTempDir() + "/err.txt";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    {
+        LineSink sink(fd);
+        std::ostream err(&sink);
+        err << "Setting vertical sync not supported" << std::endl;
+        err << "Failed to load image \"a.png\". Reason: Unable to open file" << std::endl;
+        sink.ShowNoise(true);
+        err << "Setting vertical sync not supported" << std::endl;
+    }
+    close(fd);
+    EXPECT_EQ(ReadWholeFile(path), "Failed to load image \"a.png\". Reason: Unable to open file\n"
+                                   "Setting vertical sync not supported\n");
+}
+
 } // namespace

@@ -136,15 +136,15 @@ TEST(SfmlWindowPicture, AtTheGamesOwnSizeItIsTheDirectlyDrawnPictureAndF12SavesI
     EXPECT_EQ(shown.getPixel(0, 0), sf::Color(30, 30, 60)) << "the background colour";
     EXPECT_EQ(DifferentPixels(shown, direct), 0u);
 
-    // F12's file: the game's picture at its size, the one shown. Written in the working directory.
+    // F12's file: the game's picture at its size, the one shown. Written in the pictures folder's Ludovant folder.
     const std::string dir = MakeTempDir();
-    char previous[4096];
-    ASSERT_TRUE(getcwd(previous, sizeof previous));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const char* oldPictures = std::getenv("XDG_PICTURES_DIR");
+    const std::string savedPictures = oldPictures ? oldPictures : "";
+    setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
     const std::string path = window.SaveScreenshot();
     const std::string second = window.SaveScreenshot();
-    ASSERT_EQ(chdir(previous), 0);
-    ASSERT_EQ(path.rfind(dir + "/ludovant-", 0), 0u) << path;
+    oldPictures ? setenv("XDG_PICTURES_DIR", savedPictures.c_str(), 1) : unsetenv("XDG_PICTURES_DIR");
+    ASSERT_EQ(path.rfind(dir + "/Ludovant/ludovant-", 0), 0u) << path;
     EXPECT_NE(second, path) << "a second shot in the same second overwrites nothing";
     sf::Image saved;
     ASSERT_TRUE(saved.loadFromFile(path));

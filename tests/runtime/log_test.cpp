@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "runtime/ErrorReport.h"
+#include "runtime/Latin1.h"
 #include "runtime/Log.h"
 #include "runtime/MemTrace.h"
 #include "runtime/algo.h"
@@ -26,6 +27,29 @@ TEST_F(CapturedLog, LinesAreWrittenUnchanged) {
     EcrireLog("Objet %s\\n", "100% \\t %d");
     EcrireLog("", "vide");
     EXPECT_EQ(out.str(), "Objet %s\\n : 100% \\t %d\n : vide\n");
+}
+
+// Game names are ISO-8859-1, the player's words UTF-8: a line holding both comes out as valid UTF-8.
+TEST_F(CapturedLog, GameNamesInALineAreWrittenAsUtf8) {
+    EcrireLog("Changement d'animation", "L'animation n°3 pour l'objet nommé \xc9lan n'a pas pu être trouvée");
+    EXPECT_EQ(out.str(), "Changement d'animation : L'animation n°3 pour l'objet nommé Élan n'a pas pu être trouvée\n");
+}
+
+TEST(MixedToUtf8, KeepsUtf8AndConvertsEveryOtherByteAsLatin1) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"plain ASCII", "plain ASCII"},
+        {"nommé \xc9lan", "nommé Élan"},           // UTF-8 é kept, Latin-1 É converted
+        {"\xe9t\xe9", "été"},                       // Latin-1 only
+        {"\x85 \x80 \x9c", "\xc2\x85 \xc2\x80 \xc2\x9c"}, // Windows' … € œ bytes are C1 controls in ISO-8859-1
+        {"fin \xc3", "fin Ã"},                        // a sequence cut at the end
+        {"\xc0\x80", "À\xc2\x80"},                   // an overlong form is no UTF-8
+        {"\xed\xa0\x80", "í\xc2\xa0\xc2\x80"},        // nor is a surrogate
+        {"\xf0\x9f\x8e\xae ok", "\xf0\x9f\x8e\xae ok"}, // four-byte sequences are kept
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MixedToUtf8(c.in), c.out) << c.in;
 }
 
 TEST_F(CapturedLog, ErrorReportKeepsTheEntryAndWritesTwoLines) {

@@ -34,6 +34,8 @@ ProcessResult RunPlayer(const std::vector<std::string>& options, const std::stri
     std::vector<std::string> argv = {LUDOVANT_PLAYER};
     argv.insert(argv.end(), options.begin(), options.end());
     env["ALSOFT_DRIVERS"] = "null";
+    // F12's pictures go to a folder of their own, never into the game's folder.
+    env.emplace("XDG_PICTURES_DIR", dir + "/pictures");
     Scenario s{std::move(scenario)};
     return RunProcess(argv, dir, env, 60, RunScenario, &s);
 }
@@ -86,12 +88,20 @@ sf::Image HeadlessPicture(const std::string& dir, const std::string& display) {
     return image;
 }
 
-std::vector<std::string> Screenshots(const std::string& dir) {
+std::vector<std::string> ScreenshotsIn(const std::string& folder) {
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().rfind("ludovant-", 0) == 0)
-            found.push_back(entry.path().string());
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("ludovant-", 0) == 0)
+                found.push_back(entry.path().string());
     return found;
+}
+
+// The screenshots the player saved for the game in `dir` (RunPlayer's pictures folder); the game's folder itself
+// must hold none.
+std::vector<std::string> Screenshots(const std::string& dir) {
+    EXPECT_TRUE(ScreenshotsIn(dir).empty()) << "a screenshot in the game's folder";
+    return ScreenshotsIn(dir + "/pictures/Ludovant");
 }
 
 bool Same(sf::Color a, sf::Color b) {

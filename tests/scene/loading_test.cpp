@@ -136,7 +136,8 @@ TEST_F(Loading, SceneIsBuiltWithItsReportsAndSharesTheRunsImages) {
     SceneIG scene;
     ColourWindow window;
     EXPECT_TRUE(LoadScene(game, 0, &scene, &window, resources));
-    const std::string heros = "H\xE9ros";
+    // The game's names are ISO-8859-1 ("H\xE9ros", "Fant\xF4me"); the log writes them as UTF-8.
+    const std::string heros = "Héros", herosInTheGame = "H\xE9ros";
     EXPECT_EQ(TakeLog(),
               "Chargement : Chargement des images de l'objet : " + heros + "\n" +
                   // ";green": an empty name first
@@ -149,10 +150,10 @@ TEST_F(Loading, SceneIsBuiltWithItsReportsAndSharesTheRunsImages) {
                   "Erreur reportée : L'image \"Red\" pour l'objet nommé \"" +
                   heros + "\" n'a pas pu être trouvée.\n" + "     concernant : Image : Red, Objet :" + heros +
                   ", Event n°-1\n" + "Chargement : Positionnement de l'objet : " + heros + "\n" +
-                  "Chargement : Positionnement de l'objet : Fant\xF4me\n"
-                  "Erreur reportée : N'a pas pu trouver et positionner l'objet nommé Fant\xF4me"
+                  "Chargement : Positionnement de l'objet : Fantôme\n"
+                  "Erreur reportée : N'a pas pu trouver et positionner l'objet nommé Fantôme"
                   " ( N'existe pas dans la liste des objets de la scène\n"
-                  "     concernant : Image : , Objet :Fant\xF4me, Event n°-1\n"
+                  "     concernant : Image : , Objet :Fantôme, Event n°-1\n"
                   "Chargement : Positionnement de l'objet : " +
                   heros + "\n" + "Changement d'animation : L'animation n°5 pour l'objet nommé " + heros +
                   " n'a pas pu être trouvée ou est vide\n" + "Chargement : Chargement de la scène terminé\n");
@@ -193,7 +194,7 @@ TEST_F(Loading, SceneIsBuiltWithItsReportsAndSharesTheRunsImages) {
     // Two live objects from three placements, in placement order, each a full copy.
     ASSERT_EQ(scene.objects.size(), 2u);
     const Object& first = scene.objects[0];
-    EXPECT_EQ(first.nom, heros);
+    EXPECT_EQ(first.nom, herosInTheGame);
     EXPECT_EQ(first.x, 10.f);
     EXPECT_EQ(first.y, 20.5f);
     EXPECT_EQ(first.direc, 1u);

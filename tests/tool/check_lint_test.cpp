@@ -622,6 +622,9 @@ TEST(CheckLint, FolderNamesTheFileItChecksAndAStalePackage) {
     ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.err, "ludovant-tool check: checking '" + dir + "/gam.elv'\n");
+    // Trailing slashes, as a shell's completion leaves them, name the same folder.
+    EXPECT_EQ(RunProcess({LUDOVANT_TOOL, "check", dir + "//"}, dir).err,
+              "ludovant-tool check: checking '" + dir + "/gam.elv'\n");
 
     std::filesystem::last_write_time(dir + "/gam.elv",
                                      std::filesystem::last_write_time(dir + "/pong.xml") - std::chrono::seconds(60));
@@ -649,6 +652,18 @@ TEST(CheckLint, MalformedXmlSaysWhereTheParserStopped) {
     EXPECT_EQ(r.err, "ludovant-tool check: 'game.xml' holds no game the player can read\n"
                      "  reader: Chargement, erreur : Erreur lors du chargement : Error reading end tag.\n"
                      "  at line 3, column 1: Error reading end tag.\n");
+}
+
+// An empty file, as an editor leaves it in the middle of a save, is said to be empty, not taken for a packaged
+// game that fails to decrypt.
+TEST(CheckLint, AnEmptyFileIsSaidToBeEmpty) {
+    const std::string dir = MakeTempDir();
+    for (const char* content : {"", " \r\n\t"}) {
+        WriteWholeFile(dir + "/game.xml", content);
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "ludovant-tool check: 'game.xml' is empty (caught in the middle of a save?)\n");
+    }
 }
 
 // Outside input: texts of tens of kilobytes, thousands of references, a key name of 100 000 letters. Each finding

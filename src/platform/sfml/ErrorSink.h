@@ -13,6 +13,8 @@ class LineSink : public std::streambuf {
 public:
     // Lines go to the file descriptor `fd`, which the sink does not own.
     explicit LineSink(int fd) : fd_(fd) {}
+    // Whether the libraries' notices that are no concern of the player's (see IsLibraryNoise) are written.
+    void ShowNoise(bool shown);
     // Writes out what each thread left unfinished, as lines of their own.
     ~LineSink() override;
 
@@ -25,11 +27,22 @@ private:
     void WriteLine(const std::string& line);
 
     int fd_;
+    bool showNoise_ = false;
     std::mutex mutex_;
     // The part of a line each thread has written so far: lines of two threads never mix.
     std::map<std::thread::id, std::string> pending_;
 };
 
-// Routes the library's error stream through one LineSink on standard error, for the rest of the process.
-// Called once at start-up, before any window or audio object exists; later calls do nothing.
+// A line of the graphics library that says nothing the player does not already say in its own words, or that
+// matters to nobody playing ("Setting vertical sync not supported").
+bool IsLibraryNoise(const std::string& line);
+
+// Routes the library's error stream through one LineSink on standard error, for the rest of the process, and
+// keeps the libraries' noise out of it: that sink's noise lines, and the audio library's own "AL lib:" lines
+// (it says it cannot open a device; the player says so in its own line). The noise is shown when the
+// environment variable LUDOVANT_VERBOSE is set (to anything but "" or "0") or when ApplyVerboseOption found
+// --verbose. Called once at start-up, before any window or audio object exists; later calls do nothing.
 void InstallErrorSink();
+// Removes every "--verbose" from the arguments (argv[0] stays) and, when there was one, shows the noise. Called
+// before any audio device is opened.
+void ApplyVerboseOption(int& argc, char** argv);

@@ -1,5 +1,5 @@
-// Where screenshots go on Windows: the user's Pictures folder, as Windows' own screenshots do, else the working
-// directory.
+// Where screenshots go on Windows: a "Ludovant" folder in the user's Pictures folder (made when missing), else
+// Pictures itself. Never the working directory: that is the game's folder, and a picture left there gets shipped.
 #include "platform/ScreenshotPath.h"
 
 #include <windows.h>
@@ -16,15 +16,17 @@ bool IsWritableDirectory(const std::string& path) {
 }
 } // namespace
 
-const char kScreenshotFoldersTried[] = "ni le dossier Images, ni le dossier courant";
+const char kScreenshotFoldersTried[] = "ni le dossier Images\\Ludovant, ni le dossier Images";
 
 std::string ScreenshotDirectory() {
     std::vector<std::string> candidates;
     char folder[MAX_PATH];
-    if (SHGetFolderPathA(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder) == S_OK)
+    if (SHGetFolderPathA(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder) == S_OK) {
+        const std::string ours = std::string(folder) + "\\Ludovant";
+        CreateDirectoryA(ours.c_str(), nullptr);
+        candidates.push_back(ours);
         candidates.emplace_back(folder);
-    if (const DWORD n = GetCurrentDirectoryA(sizeof folder, folder); n > 0 && n < sizeof folder)
-        candidates.emplace_back(folder);
+    }
     for (const std::string& dir : candidates)
         if (IsWritableDirectory(dir))
             return dir;
