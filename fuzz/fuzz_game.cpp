@@ -22,6 +22,7 @@
 #include "events/EventTables.h"
 #include "model/Game.h"
 #include "motion/Son.h"
+#include "platform/Clock.h"
 #include "platform/InputScript.h"
 #include "platform/Keys.h"
 #include "platform/sfml/OffscreenWindow.h"
@@ -271,6 +272,9 @@ void Play(const Game& game, int frames, double dt, std::vector<ScriptEvent> scri
     View view = GameView(game);
     window.SetView(view);
 
+    // The game's time moves by one frame step at each displayed frame, as in ludovant-tool run.
+    GameTime time;
+    const GameTimeScope inForce(time);
     bool firstFrame = true;
     float frameTime = 0;
     float timeCorrection = 0;
@@ -279,13 +283,14 @@ void Play(const Game& game, int frames, double dt, std::vector<ScriptEvent> scri
             break;
         const InputState& input = window.GetInput();
         scene.MettreAJourDatas(input, view);
-        scene.MettreAJourTemps(frameTime, timeCorrection, window);
+        scene.MettreAJourTemps(frameTime, timeCorrection, static_cast<float>(dt));
         GestionMusique(&scene);
         const int result = GestionEvent(&scene, input, view, window, firstFrame, timeCorrection, &game);
         if (result == -2)
             break;
         if (result == -1) {
             DrawFrame(scene, window, view, frameTime);
+            time.Advance(dt);
             firstFrame = false;
         } else {
             scene.StopMusic();
