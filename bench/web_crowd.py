@@ -62,6 +62,7 @@ def page_value(url, work, expression, done, hook=None):
     page = web.Page("about:blank", work)
     try:
         if hook:
+            page.send("Page.enable", {}, page.session)
             page.send("Page.addScriptToEvaluateOnNewDocument", {"source": hook}, page.session)
         page.send("Page.navigate", {"url": url}, page.session)
         page.wait_for(done, "finish")
@@ -111,7 +112,7 @@ def main():
             os.makedirs(game)
             subprocess.run([bench_crowd, "game", game, case, "moving" if moving else "still"], check=True,
                            stderr=subprocess.DEVNULL)
-            subprocess.run([os.path.join(ROOT, "scripts", "export-web"), game,
+            subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", os.path.join(game, "game.xml"),
                             os.path.join(site, "%s-%d" % (case, moving))], check=True, stdout=subprocess.DEVNULL)
         print("load average at start: %.2f; %d blocks of %d frames each side" % (load_average(), blocks, frames))
         # One server for the whole benchmark (the test's server stops after a few minutes).
