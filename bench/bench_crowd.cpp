@@ -5,13 +5,19 @@
 //   view   the same 10,000 sprites all inside the 640x480 window.
 // A still crowd is drawn once and then shown as it is (a frame like the last one is not drawn again); each case
 // is also measured with every frame drawn, as when anything on screen moves.
+// A moving crowd: every frame one AddForceXY action on the sprites' name pushes all 10,000 of them (persistence
+// 0) round a small circle; plain SFML moves the same sprites by the same velocity and rewrites its one vertex
+// array, drawn whole, every frame.
 // The two are measured interleaved, block after block, in one run, so that the load of the machine weighs on
 // both alike; the figures printed are medians over the blocks, with the load average read at the start and the
 // end. A counting operator new also gives the allocations per frame of the frame loop at two crowd sizes (the
 // few left are SFML's own: the context lock it takes around a clear, a draw and a display).
 //
-// Usage: bench_crowd [blocks] [frames per block]   (defaults 9 and 30; needs an X display: run under xvfb-run)
-//        bench_crowd profile [frames] [ours|ours-every-frame|plain|plain-floor] [world|view]   (one side alone, for a profiler)
+// Usage: bench_crowd [blocks] [frames per block] [moving]   (defaults 9 and 30; "moving": the moving crowd only;
+//        needs an X display: run under xvfb-run)
+//        bench_crowd game DIR [world|view] [still|moving]   (writes the crowd game in DIR, as game.xml)
+//        bench_crowd profile [frames] [ours|ours-every-frame|plain|plain-floor] [world|view] [still|moving]
+//            (one side alone, for a profiler)
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -20,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +38,7 @@
 
 #include "AllocationCounter.h"
 #include "Interleaved.h"
+#include "model/Event.h"
 #include "model/Game.h"
 #include "model/OpenSaveGame.h"
 #include "platform/sfml/OffscreenWindow.h"
@@ -45,6 +53,11 @@ namespace {
 constexpr int kSprites = 10000;
 constexpr int kSide = 32;
 constexpr unsigned kWindowW = 640, kWindowH = 480;
+constexpr double kFrameStep = 1.0 / 60;
+// The moving crowd's velocity at frame t (the frame loop's own count, from 1): 60 pixels a second, turning
+// once every 2*pi*30 frames. The game computes it with the same expressions.
+constexpr const char* kPushX = "60*cos(VAL(t[])/30)";
+constexpr const char* kPushY = "60*sin(VAL(t[])/30)";
 
 struct Place {
     float x, y;
@@ -71,45 +84,70 @@ double Now() {
     return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Writes the crowd game in `dir`: its file `name`, the tile's image and the placeholder images. Returns the
+// game file's path.
+std::string WriteCrowdGame(const std::string& dir, const std::vector<Place>& places, bool moving,
+                           const std::string& name) {
+    sf::Image tile;
+    tile.create(kSide, kSide, sf::Color(200, 80, 40));
+    for (unsigned i = 0; i < kSide; ++i)
+        tile.setPixel(i, i, sf::Color(0, 0, 0, 0));
+    tile.saveToFile(dir + "/tile.png");
+    sf::Image placeholder;
+    placeholder.create(8, 8, sf::Color::Magenta);
+    placeholder.saveToFile(dir + "/Vide.png");
+    placeholder.saveToFile(dir + "/vide.png");
+    Game game;
+    game.windowW = kWindowW;
+    game.windowH = kWindowH;
+    game.nomsImages = {"tile"};
+    game.fichiersImages = {"tile.png"};
+    Scene scene;
+    scene.nom = "crowd";
+    Object o;
+    o.nom = "Tile";
+    Animation anim(0);
+    anim.images = {"tile"};
+    anim.boucle = {true};
+    anim.tempsEntre = {1.f};
+    o.animations.push_back(anim);
+    scene.objets.push_back(o);
+    for (const Place& p : places) {
+        Position pos;
+        pos.nom = "Tile";
+        pos.x = p.x;
+        pos.y = p.y;
+        scene.positions.push_back(pos);
+    }
+    if (moving) {
+        // t counts the frames; every frame one action pushes every tile (a force that lasts one frame).
+        Event count;
+        count.conditions = {"Toujours"};
+        count.conditionsParametres = {{}};
+        count.conditionsLoc = {false};
+        count.conditionsContraire = {false};
+        Event push = count;
+        count.actions = {"ModVarScene"};
+        count.actionsParametres = {{"t", "VAL(t[])+1", "="}};
+        count.actionsLoc = {false};
+        push.actions = {"AddForceXY"};
+        push.actionsParametres = {{"Tile", kPushX, kPushY, "0"}};
+        push.actionsLoc = {false};
+        scene.events = {count, push};
+    }
+    game.scenes.push_back(scene);
+    const std::string file = dir + "/" + name;
+    OpenSaveGame writer(file, game, false);
+    writer.Save();
+    return file;
+}
+
 // A game of one scene holding the sprites, written to a folder with its image, played by GameRun.
 class LudovantCrowd {
 public:
-    LudovantCrowd(const std::string& dir, const std::vector<Place>& places) : window_(true, 1.0 / 60, {}) {
-        sf::Image tile;
-        tile.create(kSide, kSide, sf::Color(200, 80, 40));
-        for (unsigned i = 0; i < kSide; ++i)
-            tile.setPixel(i, i, sf::Color(0, 0, 0, 0));
-        tile.saveToFile(dir + "/tile.png");
-        sf::Image placeholder;
-        placeholder.create(8, 8, sf::Color::Magenta);
-        placeholder.saveToFile(dir + "/Vide.png");
-        placeholder.saveToFile(dir + "/vide.png");
-        Game game;
-        game.windowW = kWindowW;
-        game.windowH = kWindowH;
-        game.nomsImages = {"tile"};
-        game.fichiersImages = {"tile.png"};
-        Scene scene;
-        scene.nom = "crowd";
-        Object o;
-        o.nom = "Tile";
-        Animation anim(0);
-        anim.images = {"tile"};
-        anim.boucle = {true};
-        anim.tempsEntre = {1.f};
-        o.animations.push_back(anim);
-        scene.objets.push_back(o);
-        for (const Place& p : places) {
-            Position pos;
-            pos.nom = "Tile";
-            pos.x = p.x;
-            pos.y = p.y;
-            scene.positions.push_back(pos);
-        }
-        game.scenes.push_back(scene);
-        const std::string file = dir + "/crowd.xml";
-        OpenSaveGame writer(file, game, false);
-        writer.Save();
+    LudovantCrowd(const std::string& dir, const std::vector<Place>& places, bool moving = false)
+        : window_(true, kFrameStep, {}) {
+        const std::string file = WriteCrowdGame(dir, places, moving, "crowd.xml");
         PlayOptions options;
         options.xmlGameFile = file;
         run_ = std::make_unique<GameRun>(window_, options);
@@ -133,12 +171,14 @@ private:
     bool ok_ = false;
 };
 
-// Plain SFML: one texture, one vertex array of all the sprites built once, drawn whole every frame.
+// Plain SFML: one texture, one vertex array of all the sprites built once, drawn whole every frame. Moving, it
+// moves every sprite by the velocity of the frame and rewrites the array's positions in place.
 class SfmlCrowd {
 public:
     // `onlyInView`: only the sprites that meet the window are put in the array (the floor: the rasteriser's
     // work alone).
-    explicit SfmlCrowd(const std::vector<Place>& places, bool onlyInView = false) : vertices_(sf::Triangles) {
+    explicit SfmlCrowd(const std::vector<Place>& places, bool onlyInView = false, bool moving = false)
+        : vertices_(sf::Triangles), moving_(moving) {
         target_.create(kWindowW, kWindowH);
         sf::Image tile;
         tile.create(kSide, kSide, sf::Color(200, 80, 40));
@@ -153,6 +193,7 @@ public:
                                      sf::Vertex({p.x + s, p.y + s}, {s, s}), sf::Vertex({p.x, p.y + s}, {0, s})};
             for (int k : {0, 1, 2, 0, 2, 3})
                 vertices_.append(q[k]);
+            places_.push_back(p);
         }
     }
     void Frames(int n) {
@@ -160,6 +201,8 @@ public:
             Frame();
     }
     void Frame() {
+        if (moving_)
+            Move();
         target_.clear(sf::Color(125, 125, 125));
         target_.draw(vertices_, sf::RenderStates(&texture_));
         target_.display();
@@ -167,9 +210,30 @@ public:
     sf::Image Picture() const { return target_.getTexture().copyToImage(); }
 
 private:
+    void Move() {
+        // The game's frame time is one frame step from the first frame on.
+        ++t_;
+        const float dt = static_cast<float>(kFrameStep);
+        const float vx = static_cast<float>(60 * std::cos(t_ / 30.0)), vy = static_cast<float>(60 * std::sin(t_ / 30.0));
+        const float s = kSide;
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            Place& p = places_[i];
+            p.x += vx * dt;
+            p.y += vy * dt;
+            sf::Vertex* q = &vertices_[6 * i];
+            q[0].position = q[3].position = {p.x, p.y};
+            q[1].position = {p.x + s, p.y};
+            q[2].position = q[4].position = {p.x + s, p.y + s};
+            q[5].position = {p.x, p.y + s};
+        }
+    }
+
     sf::RenderTexture target_;
     sf::Texture texture_;
     sf::VertexArray vertices_;
+    std::vector<Place> places_;
+    bool moving_;
+    long t_ = 0;
 };
 
 struct Figures {
@@ -199,9 +263,19 @@ Figures Compare(LudovantCrowd& ours, SfmlCrowd& plain, int blocks, int frames) {
     return {Median(a), Median(b), Median(r)};
 }
 
+// "identical", or how many pixels differ between the two last pictures.
+std::string SamePicture(const LudovantCrowd& ours, const SfmlCrowd& plain, const std::string& dir) {
+    const sf::Image a = ours.Picture(dir + "/shot.png"), b = plain.Picture();
+    long differing = a.getSize() == b.getSize() ? 0 : -1;
+    for (unsigned y = 0; differing >= 0 && y < a.getSize().y; ++y)
+        for (unsigned x = 0; x < a.getSize().x; ++x)
+            differing += a.getPixel(x, y) != b.getPixel(x, y);
+    return differing == 0 ? "identical" : "DIFFER in " + std::to_string(differing) + " pixels";
+}
+
 // Allocations per frame of the frame loop, after a warm-up, for a crowd of n sprites.
-double AllocationsPerFrame(const std::string& dir, int n) {
-    LudovantCrowd crowd(dir, Places(n, 2560, 1920));
+double AllocationsPerFrame(const std::string& dir, int n, bool moving = false) {
+    LudovantCrowd crowd(dir, Places(n, 2560, 1920), moving);
     if (!crowd.Ok())
         return -1;
     crowd.Frames(10);
@@ -214,6 +288,14 @@ double AllocationsPerFrame(const std::string& dir, int n) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "game") {
+        // The crowd game alone, for the web benchmark to export.
+        const bool inView = argc > 3 && std::string(argv[3]) == "view";
+        const bool moving = argc > 4 && std::string(argv[4]) == "moving";
+        WriteCrowdGame(argv[2], inView ? Places(kSprites, kWindowW, kWindowH) : Places(kSprites, 2560, 1920), moving,
+                       "game.xml");
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "profile") {
         std::ostringstream quiet;
         SetLogStream(&quiet);
@@ -225,15 +307,16 @@ int main(int argc, char** argv) {
         const bool plainSide = argc > 3 && std::string(argv[3]).rfind("plain", 0) == 0;
         const bool floorSide = argc > 3 && std::string(argv[3]) == "plain-floor";
         const bool inView = argc > 4 && std::string(argv[4]) == "view";
+        const bool moving = argc > 5 && std::string(argv[5]) == "moving";
         const std::vector<Place> places = inView ? Places(kSprites, kWindowW, kWindowH) : Places(kSprites, 2560, 1920);
         if (plainSide) {
-            SfmlCrowd plain(places, floorSide);
+            SfmlCrowd plain(places, floorSide, moving);
             plain.Frames(n);
             return 0;
         }
         if (argc > 3 && std::string(argv[3]) == "ours-every-frame")
             sfml_render::ReuseUnchangedFrames(false);
-        LudovantCrowd ours(dir, places);
+        LudovantCrowd ours(dir, places, moving);
         ours.Frames(n);
         SetLogStream(nullptr);
         return ours.Ok() ? 0 : 1;
@@ -255,7 +338,10 @@ int main(int argc, char** argv) {
         {"10,000 sprites, all inside the 640x480 view", Places(kSprites, kWindowW, kWindowH)},
     };
     int status = 0;
+    const bool movingOnly = argc > 3 && std::string(argv[3]) == "moving";
     for (const auto& [what, places] : cases) {
+        if (movingOnly)
+            break;
         LudovantCrowd ours(dir, places);
         if (!ours.Ok()) {
             std::fprintf(stderr, "bench_crowd: the crowd game could not be read:\n%s", quiet.str().c_str());
@@ -266,13 +352,7 @@ int main(int argc, char** argv) {
         // The two must show the same picture for the comparison to mean anything.
         ours.Frames(1);
         plain.Frames(1);
-        const sf::Image a = ours.Picture(std::string(dir) + "/shot.png"), b = plain.Picture();
-        long differing = a.getSize() == b.getSize() ? 0 : -1;
-        for (unsigned y = 0; differing >= 0 && y < a.getSize().y; ++y)
-            for (unsigned x = 0; x < a.getSize().x; ++x)
-                differing += a.getPixel(x, y) != b.getPixel(x, y);
-        std::printf("%s: pictures %s\n", what,
-                    differing == 0 ? "identical" : ("DIFFER in " + std::to_string(differing) + " pixels").c_str());
+        std::printf("%s: pictures %s\n", what, SamePicture(ours, plain, dir).c_str());
         const Figures f = Compare(ours, plain, blocks, frames);
         std::printf("%s: Ludovant %.3f ms/frame, plain SFML one vertex array %.3f ms/frame, ratio %.2f (median)\n",
                     what, f.ours * 1e3, f.plain * 1e3, f.ratio);
@@ -284,12 +364,29 @@ int main(int argc, char** argv) {
                     what, g.ours * 1e3, g.plain * 1e3, g.ratio);
         std::fflush(stdout);
     }
+    // The moving crowd: every frame differs, so every frame is drawn on both sides.
+    for (const auto& [what, places] : cases) {
+        if (status != 0)
+            break;
+        LudovantCrowd ours(dir, places, true);
+        SfmlCrowd plain(places, false, true);
+        ours.Frames(20);
+        plain.Frames(20);
+        std::printf("%s, moving: pictures after 20 frames %s\n", what, SamePicture(ours, plain, dir).c_str());
+        const Figures f = Compare(ours, plain, blocks, frames);
+        std::printf("%s, moving: Ludovant %.3f ms/frame, plain SFML moving one vertex array %.3f ms/frame, "
+                    "ratio %.2f (median)\n",
+                    what, f.ours * 1e3, f.plain * 1e3, f.ratio);
+        std::fflush(stdout);
+    }
     if (status == 0) {
-        const double small = AllocationsPerFrame(dir, 1000);
-        const double large = AllocationsPerFrame(dir, kSprites);
-        std::printf("frame loop allocations per frame: %.2f with 1,000 sprites, %.2f with 10,000 "
-                    "(per object per frame: %.5f)\n",
-                    small, large, (large - small) / (kSprites - 1000));
+        for (const bool moving : {false, true}) {
+            const double small = AllocationsPerFrame(dir, 1000, moving);
+            const double large = AllocationsPerFrame(dir, kSprites, moving);
+            std::printf("frame loop allocations per frame%s: %.2f with 1,000 sprites, %.2f with 10,000 "
+                        "(per object per frame: %.5f)\n",
+                        moving ? ", moving crowd" : "", small, large, (large - small) / (kSprites - 1000));
+        }
     }
     std::printf("load average at end: %.2f\n", LoadAverage());
     SetLogStream(nullptr);

@@ -104,6 +104,10 @@ bool Object::UpdateForce(float elapsed) {
     // that adds a force every frame would otherwise make every later sum longer.
     size_t kept = 0;
     for (size_t i = 0; i < forces.size(); ++i) {
+        // A force of persistence 0 with a finite angle fades to a zero length, whose components are zeros
+        // whatever the angle: it leaves the list, without the trigonometry of its components.
+        if (forces[i].persistence == 0 && std::isfinite(forces[i].angle))
+            continue;
         Fade(forces[i], elapsed);
         if (!FadedForGood(forces[i])) {
             if (kept != i)

@@ -155,6 +155,16 @@ TEST(Force, FadedForcesLeaveTheListButUnsettledOnesStay) {
     odd.UpdateForce(0.1f);
     ASSERT_EQ(odd.forces.size(), 1u);
     EXPECT_TRUE(std::isnan(odd.TotalForceX()));
+    // Nor does a one-frame force whose angle is not finite fade to zero components: it stays, not a number.
+    Object unaimed;
+    Force aimless;
+    aimless.angle = std::numeric_limits<float>::infinity();
+    aimless.longueur = 5;
+    aimless.CalculXY();
+    unaimed.forces.push_back(aimless);
+    unaimed.UpdateForce(0.1f);
+    ASSERT_EQ(unaimed.forces.size(), 1u);
+    EXPECT_TRUE(std::isnan(unaimed.TotalForceX()));
 
     // ClearForce leaves nothing that moves the object.
     Object cleared;

@@ -115,6 +115,7 @@ void FrameRecord::Begin(Color background) {
 void FrameRecord::Reset(sf::RenderTarget& target, unsigned width, unsigned height) {
     target_ = &target;
     shown_ = false;
+    ended_ = false;
     begun_ = false;
     view_ = View(FloatRect{0.f, 0.f, static_cast<float>(width), static_cast<float>(height)});
 }
@@ -180,28 +181,50 @@ bool FrameRecord::End() {
     begun_ = false;
     if (!target_ || (shown_ && g_reuseFrames && frame_.SameAs(shownFrame_)))
         return false;
-    sf::RenderTarget& target = *target_;
-    const Color b = frame_.background;
-    target.clear(sf::Color(b.r, b.g, b.b, b.a));
-    for (size_t i = 0; i < frame_.opCount; ++i) {
-        const Op& op = frame_.ops[i];
+    frame_.DrawOn(*target_);
+    Ended();
+    shown_ = true;
+    return true;
+}
+
+void FrameRecord::EndOn(sf::RenderTarget& other) {
+    begun_ = false;
+    frame_.DrawOn(other);
+    Ended();
+    shown_ = false;
+}
+
+bool FrameRecord::Redraw() {
+    if (!target_ || !ended_ || shown_)
+        return false;
+    shownFrame_.DrawOn(*target_);
+    shown_ = true;
+    return true;
+}
+
+void FrameRecord::Ended() {
+    std::swap(frame_, shownFrame_);
+    ended_ = true;
+}
+
+void FrameRecord::Frame::DrawOn(sf::RenderTarget& target) const {
+    target.clear(sf::Color(background.r, background.g, background.b, background.a));
+    for (size_t i = 0; i < opCount; ++i) {
+        const Op& op = ops[i];
         switch (op.kind) {
         case Kind::View:
-            target.setView(ToSfmlView(frame_.views[op.first]));
+            target.setView(ToSfmlView(views[op.first]));
             break;
         case Kind::Sprites:
-            target.draw(frame_.vertices.data() + op.first, op.count, sf::Triangles,
+            target.draw(vertices.data() + op.first, op.count, sf::Triangles,
                         sf::RenderStates(op.opaque ? sf::BlendNone : sf::BlendAlpha, sf::Transform::Identity,
                                          &static_cast<const GpuImage*>(op.texture.get())->texture, nullptr));
             break;
         case Kind::Text:
-            DrawText(target, frame_.texts[op.first]);
+            DrawText(target, texts[op.first]);
             break;
         }
     }
-    std::swap(frame_, shownFrame_);
-    shown_ = true;
-    return true;
 }
 
 void ReuseUnchangedFrames(bool on) {

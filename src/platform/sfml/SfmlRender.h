@@ -28,6 +28,12 @@ public:
     void Draw(const Text& text) override;
     // Ends the frame: draws it on the target unless the target already shows it. True when it was drawn.
     bool End() override;
+    // Ends the frame by drawing it on `other`, a target that keeps nothing from one frame to the next (a
+    // window's back buffer): it is always drawn there. The record's own target does not show it until Redraw.
+    void EndOn(sf::RenderTarget& other);
+    // Draws the last frame ended on the record's own target when that target does not show it yet (it was
+    // ended with EndOn). True when it was drawn.
+    bool Redraw();
     // Draws on `target`, made anew `width` x `height`: it shows nothing recorded, and its view is the whole of it.
     void Reset(sf::RenderTarget& target, unsigned width, unsigned height);
 
@@ -54,12 +60,16 @@ private:
         size_t textCount = 0;
         bool SameAs(const Frame& o) const;
         Op& Push(Kind kind);
+        void DrawOn(sf::RenderTarget& target) const;
     };
+    // The frame recorded becomes the last one ended.
+    void Ended();
     sf::RenderTarget* target_ = nullptr;
     Frame frame_, shownFrame_;
     View view_;
     bool begun_ = false;
     bool shown_ = false; // the target shows shownFrame_
+    bool ended_ = false; // shownFrame_ holds a frame
 };
 
 // On (the default), a frame recorded like the last one drawn is not drawn again; off, every frame is drawn

@@ -1,6 +1,7 @@
 // The real window: the game draws into a render texture of its own size, which each Display shows scaled into
-// the SFML render window (letterboxed); event-fed input state in game pixels; frame time measured between
-// displays. Going full screen re-creates only the system window: the picture, the textures, the input state
+// the SFML render window (letterboxed); a window of exactly the game's size is drawn into straight, without
+// the picture, which is then drawn only when it is needed (a screenshot, a change to another size). Event-fed
+// input state in game pixels; frame time measured between displays. Going full screen re-creates only the system window: the picture, the textures, the input state
 // and the clocks go on.
 #include "platform/sfml/SfmlWindow.h"
 
@@ -39,7 +40,13 @@ bool NeedsSmoothing(const PictureRect& r, unsigned gameW, unsigned gameH) {
 struct SfmlWindow::Impl {
     sf::RenderWindow window;
     sf::RenderTexture picture; // the game's picture at its own size
-    sfml_render::FrameRecord frame; // what the game draws, drawn on the picture at each display
+    sfml_render::FrameRecord frame; // what the game draws, drawn on the picture (or the window) at each display
+
+    // The picture holds the last frame shown, drawn now if that frame went straight into the window.
+    void FreshPicture() {
+        if (frame.Redraw())
+            picture.display();
+    }
 };
 
 SfmlWindow::SfmlWindow(PresentationOptions presentation)
@@ -234,6 +241,7 @@ void SfmlWindow::Draw(const Text& text) {
 }
 
 void SfmlWindow::Present() {
+    impl_->FreshPicture();
     sf::RenderWindow& w = impl_->window;
     const sf::Vector2u size = w.getSize();
     const PictureRect r = Picture();
@@ -261,10 +269,18 @@ void SfmlWindow::Present() {
 
 void SfmlWindow::Display() {
     BeginFrame();
-    // A frame like the last one is not drawn again: the picture still holds it.
-    if (impl_->frame.End())
-        impl_->picture.display();
-    Present();
+    const sf::Vector2u size = impl_->window.getSize();
+    if (size.x == gameW_ && size.y == gameH_) {
+        // At the game's own size the window shows the game's pixels exactly: drawn straight, with no copy of the
+        // picture. The window's back buffer keeps nothing, so every frame is drawn.
+        impl_->frame.EndOn(impl_->window);
+        impl_->window.display();
+    } else {
+        // A frame like the last one is not drawn again: the picture still holds it.
+        if (impl_->frame.End())
+            impl_->picture.display();
+        Present();
+    }
     // Loading (the first drawing of a big image makes its texture, a sound is decoded) is not time the frame
     // lived through.
     frameTime_ = std::max(0.f, frameClock_.GetElapsedTime() - static_cast<float>(TakeBlockedSeconds()));
@@ -291,6 +307,7 @@ std::string SfmlWindow::SaveScreenshot() {
         return std::string();
     }
     const std::string path = NewScreenshotPath(directory, std::time(nullptr));
+    impl_->FreshPicture();
     if (gameW_ == 0 || gameH_ == 0 || !impl_->picture.getTexture().copyToImage().saveToFile(path)) {
         EcrireLog("Capture d'écran", "impossible d'écrire " + FileNameForLog(path));
         return std::string();
