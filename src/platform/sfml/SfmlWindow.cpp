@@ -273,8 +273,14 @@ void SfmlWindow::Display() {
     if (size.x == gameW_ && size.y == gameH_) {
         // At the game's own size the window shows the game's pixels exactly: drawn straight, with no copy of the
         // picture. The window's back buffer keeps nothing, so every frame is drawn.
-        impl_->frame.EndOn(impl_->window);
-        impl_->window.display();
+        sf::RenderWindow& w = impl_->window;
+        impl_->frame.EndOn(w);
+        // Over the picture shown, never in it: F12 saves the picture alone.
+        if (overlay_) {
+            w.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+            sfml_overlay::Draw(w, *overlay_, 0.f, 0.f, 1.f, 1.f);
+        }
+        w.display();
     } else {
         // A frame like the last one is not drawn again: the picture still holds it.
         if (impl_->frame.End())
