@@ -47,6 +47,10 @@ void ShowLoadingWindow(Window& window) {
 }
 
 void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window& window, GameIG& resources) {
+    if (FallbackWatcher* const watcher = ActiveFallbackWatcher()) {
+        watcher->InScene(static_cast<int>(index));
+        watcher->At(-1, 0, -1);
+    }
     if (!LoadScene(game, index, &scene, &window, resources))
         EcrireLog("Chargement", "Erreur lors du chargement");
 }
@@ -116,6 +120,8 @@ bool GameRun::Start() {
 bool GameRun::Step() {
     State& s = *state_;
     ++s.iterations;
+    if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
+        watcher->InScene(s.sceneIndex);
     if (window_.DrainEvents() || stopRequested_.load())
         s.running = false;
     const InputState& input = window_.GetInput();

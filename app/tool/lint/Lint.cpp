@@ -60,6 +60,22 @@ std::string Quote(const std::string& s) {
     return "\"" + s.substr(0, kShown - 20) + "...\" (" + std::to_string(s.size()) + " characters)";
 }
 
+std::string Trimmed(const std::string& s) {
+    const size_t begin = s.find_first_not_of(' ');
+    return begin == std::string::npos ? "" : s.substr(begin, s.find_last_not_of(' ') - begin + 1);
+}
+
+// The fix for a name nothing is defined with. When a definition differs from it only by surrounding spaces, the
+// definition is the mistake (every use of the name misses it), so the fix points there; else the closest name.
+std::string UnknownNameFix(const std::string& text, const std::vector<std::string>& valid) {
+    const std::string trimmed = Trimmed(text);
+    for (const std::string& name : valid)
+        if (name != trimmed && Trimmed(name) == trimmed && !trimmed.empty())
+            return Quote(trimmed) + " where it is defined as " + Quote(name) + " (remove the surrounding spaces there)";
+    const std::string closest = Closest(text, valid);
+    return closest.empty() ? "" : Quote(closest);
+}
+
 bool IsFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -423,9 +439,16 @@ private:
         const bool meantKnown =
             meant || lower == "false" || lower == "0" || lower == "no" || lower == "non" || lower == "faux";
         const char* read = reads ? "true" : "false";
-        Finding f = At(meantKnown && meant != reads ? "bad-boolean" : "loose-boolean",
-                       std::string(attribute) + "=" + Quote(text) + " reads as " + read,
-                       meantKnown ? Quote(meant ? "true" : "false") : "\"true\" or \"false\"");
+        const bool opposite = meantKnown && meant != reads;
+        // The game plays as it reads today, and the maker may have tuned the rest to that: both fixes are named.
+        const std::string plays = opposite && std::strcmp(attribute, "Contraire") == 0 ? " (the condition is not negated)"
+                                                                                       : "";
+        Finding f = At(opposite ? "bad-boolean" : "loose-boolean",
+                       std::string(attribute) + "=" + Quote(text) + " reads as " + read + plays,
+                       opposite ? Quote(read) + " to keep what plays, " + Quote(meant ? "true" : "false") + " for what " +
+                                      Quote(text) + " says"
+                       : meantKnown ? Quote(meant ? "true" : "false")
+                                    : "\"true\" or \"false\"");
         f.place = place;
         Add(f);
     }
@@ -551,8 +574,9 @@ private:
             Image image;
             if (!IsFile(Path(name)))
                 Add(Global("missing-image",
-                           std::string("default image ") + Quote(name) +
-                               " is missing beside the game (the reader's placeholder for images it cannot read)",
+                           std::string("default image ") + Quote(name) + " is missing beside the game " +
+                               (name[0] == 'V' ? "(without it no scene loads: nothing plays)"
+                                               : "(the reader's placeholder for images it cannot read)"),
                            ""));
             else if (!image.LoadFromFile(Path(name)))
                 Add(Global("undecodable-image",
@@ -633,7 +657,7 @@ private:
                     SpliterV(&names, o.animations[a].images[d], ';');
                     for (const std::string& n : names)
                         if (!imageSet.count(n)) {
-                            Finding f = At("unknown-image", "no image is named " + Quote(n), Fix(Closest(n, images)));
+                            Finding f = At("unknown-image", "no image is named " + Quote(n), UnknownNameFix(n, images));
                             f.place = "object " + Quote(o.nom) + ", animation " + std::to_string(a) + ", direction " +
                                       std::to_string(d);
                             Add(f);
@@ -645,7 +669,7 @@ private:
             if (!o) {
                 Finding f =
                     At("unknown-placement", "a placement names " + Quote(p.nom) + ", which the scene does not define",
-                       Fix(Closest(p.nom, List(facts_.objects))));
+                       UnknownNameFix(p.nom, List(facts_.objects)));
                 Add(f);
                 continue;
             }
@@ -983,7 +1007,7 @@ private:
         case ParamKind::Object:
             if (!facts_.objects.count(text))
                 Add(At("unknown-object", "no object of the scene is named " + Quote(text),
-                       Fix(Closest(text, List(facts_.objects)))));
+                       UnknownNameFix(text, List(facts_.objects))));
             break;
         case ParamKind::Expression:
             Expression(text, kind);
@@ -1195,7 +1219,7 @@ private:
                     if (!facts_.objects.count(name))
                         Add(At("unknown-object",
                                Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
-                               Fix(Closest(name, List(facts_.objects)))));
+                               UnknownNameFix(name, List(facts_.objects))));
                     else if (!In(property, ObjectPropertyNames()) && !facts_.objectVariables.count(property)) {
                         std::vector<std::string> valid = List(facts_.objectVariables);
                         for (std::string_view p : ObjectPropertyNames())
