@@ -111,8 +111,8 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
             std::error_code error;
             const bool exists = std::filesystem::exists(kDefaultImageFile, error);
             ReportFallback(exists ? "undecodable-image" : "missing-image", [&] {
-                return std::string("default image \"") + kDefaultImageFile + "\" did not load: scene \"" +
-                       source.nom + "\" is not loaded and nothing plays";
+                return std::string("default image \"") + kDefaultImageFile + "\" did not load: scene \"" + source.nom +
+                       "\" is not loaded and nothing plays";
             });
         }
         return false;

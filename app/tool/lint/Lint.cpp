@@ -441,12 +441,12 @@ private:
         const char* read = reads ? "true" : "false";
         const bool opposite = meantKnown && meant != reads;
         // The game plays as it reads today, and the maker may have tuned the rest to that: both fixes are named.
-        const std::string plays = opposite && std::strcmp(attribute, "Contraire") == 0 ? " (the condition is not negated)"
-                                                                                       : "";
+        const std::string plays =
+            opposite && std::strcmp(attribute, "Contraire") == 0 ? " (the condition is not negated)" : "";
         Finding f = At(opposite ? "bad-boolean" : "loose-boolean",
                        std::string(attribute) + "=" + Quote(text) + " reads as " + read + plays,
-                       opposite ? Quote(read) + " to keep what plays, " + Quote(meant ? "true" : "false") + " for what " +
-                                      Quote(text) + " says"
+                       opposite ? Quote(read) + " to keep what plays, " + Quote(meant ? "true" : "false") +
+                                      " for what " + Quote(text) + " says"
                        : meantKnown ? Quote(meant ? "true" : "false")
                                     : "\"true\" or \"false\"");
         f.place = place;
