@@ -716,6 +716,8 @@ private:
             ReportCompiled(0, -1);
             selected_.clear();
             conditionSelected_.clear();
+            created_.clear();
+            createdUnknown_ = false;
             for (size_t c = 0; c < event.conditions.size(); ++c) {
                 static const std::vector<std::string> none;
                 const std::vector<std::string>& params =
@@ -737,6 +739,15 @@ private:
                 CheckCall('a', static_cast<int>(a), event.actions[a], params, loc);
                 CheckDisplayNumbers(event.actions[a], params);
                 NoteSet(event.actions[a], params);
+                const std::string& action = event.actions[a];
+                if ((action == "PlaySound" || action == "PlayMusic") &&
+                    std::find(event.actions.begin() + static_cast<long>(a) + 1, event.actions.end(), "Scene") !=
+                        event.actions.end())
+                    Add(At("sound-cut-by-scene",
+                           Quote(action) + " is followed by \"Scene\" in the same event: the scene change stops it "
+                                           "at once (it is not heard)",
+                           action + "Canal with a channel from 0 to 15: a channel goes on playing after a scene "
+                                    "change"));
             }
         }
         here_ = Place();
@@ -971,7 +982,8 @@ private:
             if (kinds[k] != ParamKind::Object || (create && k == 0))
                 continue;
             const std::string& object = params[static_cast<size_t>(k)];
-            if (loc && !selected_.count(object) && facts_.objects.count(object)) {
+            // After a Create of a name the scene lacks, that name is the mistake, not the flag.
+            if (loc && !selected_.count(object) && facts_.objects.count(object) && !createdUnknown_) {
                 here_.parameter = k;
                 Add(At("loc-nothing-selected",
                        "loc=\"true\" but no earlier condition of the event selects a " + Quote(object) +
@@ -983,11 +995,12 @@ private:
             }
         }
         if (slot == 'a' && !create && !loc && kinds.size() > 0 && kinds[0] == ParamKind::Object &&
-            conditionSelected_.count(params[0]) && Several(params[0])) {
+            ((conditionSelected_.count(params[0]) && Several(params[0])) || created_.count(params[0]))) {
             here_.parameter = 0;
             Add(At("loc-missing",
-                   "loc=\"false\": the action acts on every " + Quote(params[0]) +
-                       " of the scene, not only on those the event's conditions selected",
+                   "loc=\"false\": the action acts on every " + Quote(params[0]) + " of the scene, not only on " +
+                       (conditionSelected_.count(params[0]) ? "those the event's conditions selected"
+                                                            : "the one the event's Create just made"),
                    "loc=\"true\""));
             here_.parameter = -1;
         }
@@ -999,6 +1012,11 @@ private:
                 }
         } else if ((name == "Create" || name == "Duplicate") && !params.empty()) {
             selected_.insert(params[0]);
+            if (create) {
+                created_.insert(params[0]);
+                if (!facts_.objects.count(params[0]))
+                    createdUnknown_ = true;
+            }
         }
     }
 
@@ -1365,6 +1383,8 @@ private:
     SceneFacts facts_;
     std::set<std::string> selected_;          // object names the conditions and creations of the event so far select
     std::set<std::string> conditionSelected_; // object names the conditions of the event so far select
+    std::set<std::string> created_;           // object names the Create actions of the event so far made
+    bool createdUnknown_ = false;             // a Create of the event so far names no object of the scene
     std::set<std::string> several_;           // object names a scene may hold more than one of
     std::set<std::string> sceneVariablesRead_, objectVariablesRead_; // in any scene
     std::map<std::pair<bool, std::string>, Place> variablesSet_;     // (object variable, name): first place set

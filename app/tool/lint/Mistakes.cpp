@@ -177,6 +177,11 @@ const std::vector<MistakeKind> kKinds = {
      "With `loc=\"false\"` the action acts on every object of the name: after `Collision Balle Brique`, "
      "`Delete Brique` deletes every brick, not the one hit.",
      "`loc=\"true\"` to act only on the objects the conditions selected.", "Delete Brique, loc=\"false\""},
+    {"sound-cut-by-scene", false, "`PlaySound` or `PlayMusic` followed by `Scene` in the same event",
+     "The scene change stops every sound and music started without a channel in the same frame: nothing is heard.",
+     "`PlaySoundCanal` or `PlayMusicCanal` with a channel from 0 to 15: a channel goes on playing after a scene "
+     "change.",
+     "PlaySound sons/perdu.wav, then Scene Fin"},
     {"bad-channel", true, "A channel number outside 0 to 15",
      "The action does nothing and the log gets \"Canal invalide pour jouer le son\" (or \"la musique\") each "
      "time it runs.",
