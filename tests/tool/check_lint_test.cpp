@@ -382,6 +382,16 @@ const std::vector<FallbackCase> kFallbackCases = {
                "inside the XML attribute)"},
      "\"text\": \"Vies : 1.79769e+308\"",
      "event 0, action 0: unclosed-cal"},
+    {"unclosed-cal",
+     Event(Cond("DepartScene"), Act("ModVarScene", {"temps", "5", "="})) +
+         Event(Cond("Toujours"), Act("EcrireTexte", {"Temps : CAL&quot;VAL(temps[])", "1", "1", "255;255;255", "10"})),
+     "",
+     "",
+     {"scene \"Un\", event 1, action 0 \"EcrireTexte\", parameter 0: error unclosed-cal: \"CAL\"VAL(temps[])\" has no "
+      "closing quote: the whole rest of the text is read as the expression; write a closing \" after the expression "
+      "(&quot; inside the XML attribute)"},
+     "\"text\": \"Temps : 5\"",
+     "unclosed-cal"},
     {"cal-quote",
      Event(Cond("Toujours"), Act("EcrireTexte", {"Vies : CAL'2+1'", "1", "1", "255;255;255", "10"})),
      "",

@@ -1119,6 +1119,23 @@ private:
         }
     }
 
+    // Counts the variables an expression reads, without checking it.
+    void NoteReads(const std::string& text) {
+        for (const bool object : {false, true}) {
+            const char* const marker = object ? "OBJ(" : "VAL(";
+            for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 4)) {
+                const size_t open = text.find('[', at + 4);
+                const size_t close = open == std::string::npos ? open : text.find(']', open + 1);
+                if (close == std::string::npos)
+                    continue;
+                if (object)
+                    objectVariablesRead_.insert(text.substr(open + 1, close - open - 1));
+                else
+                    sceneVariablesRead_.insert(text.substr(at + 4, open - at - 4));
+            }
+        }
+    }
+
     void EmbeddedExpressions(const std::string& text) {
         size_t from = 0;
         while ((from = text.find("CAL\"", from)) != std::string::npos) {
@@ -1130,6 +1147,8 @@ private:
                        Quote(text.substr(from)) +
                            " has no closing quote: the whole rest of the text is read as the expression",
                        "a closing \" after the expression (&quot; inside the XML attribute)"));
+                // The player still evaluates that rest: the variables it reads are read.
+                NoteReads(text.substr(start));
                 break;
             }
             Expression(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
