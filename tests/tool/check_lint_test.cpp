@@ -382,6 +382,28 @@ const std::vector<FallbackCase> kFallbackCases = {
                "inside the XML attribute)"},
      "\"text\": \"Vies : 1.79769e+308\"",
      "event 0, action 0: unclosed-cal"},
+    {"unknown-object",
+     Event(Cond("DepartScene"), Act("ModVarScene", {"score", "4", "="}) + Act("MettreX", {"Hero", "OBJ(score[])"})),
+     "",
+     "",
+     {kPlace.substr(0, kPlace.size() - 9) +
+      "action 1 \"MettreX\", parameter 1: error unknown-object: \"OBJ(score[])\": "
+      "no object of the scene is named \"score\" (it reads 0); write "
+      "\"VAL(score[])\" (\"score\" is a scene variable)"},
+     "{\"nom\": \"Hero\", \"x\": 0,",
+     "unknown-object"},
+    {"unknown-function",
+     Event(Cond("DepartScene"), Act("ResetTimer", {"chrono"})) +
+         Event(Cond("Timer", {"chrono", "2"}), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 1, condition 0 \"Timer\", parameter 0: error unknown-function: \"chrono\" is no number, "
+      "function or constant (it gives the error value); write a number: \"chrono\" is a timer's name (parameters "
+      "swapped?)",
+      "scene \"Un\", event 1, condition 0 \"Timer\", parameter 1: warning unset-timer: no ResetTimer of the scene "
+      "starts timer \"2\" (the condition holds in every frame)"},
+     "{\"nom\": \"Hero\", \"x\": 40,",
+     "event 1, condition 0: unset-timer"},
     {"unclosed-cal",
      Event(Cond("DepartScene"), Act("ModVarScene", {"temps", "5", "="})) +
          Event(Cond("Toujours"), Act("EcrireTexte", {"Temps : CAL&quot;VAL(temps[])", "1", "1", "255;255;255", "10"})),

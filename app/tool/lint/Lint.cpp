@@ -1253,10 +1253,15 @@ private:
                                "negative value reads as -(value^...) (with -150, \"-150^2\" is -22500)",
                            Quote("(" + reference + ")^")));
                 if (object) {
+                    // The maker meant the variable: its read is named once, as this reference.
+                    if (!facts_.objects.count(name) && facts_.sceneVariables.count(name) && property.empty())
+                        sceneVariablesRead_.insert(name);
                     if (!facts_.objects.count(name))
                         Add(At("unknown-object",
                                Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
-                               UnknownNameFix(name, List(facts_.objects))));
+                               facts_.sceneVariables.count(name) && property.empty()
+                                   ? Quote("VAL(" + name + "[])") + " (" + Quote(name) + " is a scene variable)"
+                                   : UnknownNameFix(name, List(facts_.objects))));
                     else if (!In(property, ObjectPropertyNames()) && !facts_.objectVariables.count(property)) {
                         std::vector<std::string> valid = List(facts_.objectVariables);
                         for (std::string_view p : ObjectPropertyNames())
@@ -1336,7 +1341,9 @@ private:
                     fix = "0 (one frame) or 1 (forever)";
                 } else {
                     fix = Fix(Closest(word, Strings(ExpressionFunctionNames())));
-                    if (fix.empty() && word.size() <= 64)
+                    if (word == original && facts_.timers.count(word))
+                        fix = "a number: " + Quote(word) + " is a timer's name (parameters swapped?)";
+                    else if (fix.empty() && word.size() <= 64)
                         fix = "OBJ(" + word + "[x]) for an object's value, VAL(" + word + "[]) for a scene variable";
                 }
                 Add(At(exponent ? "bad-expression" : "unknown-function",
