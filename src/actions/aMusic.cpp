@@ -36,7 +36,7 @@ template <class T> void CheckStarted(const T& playing) {
     // Looked up, not opened: opening a named pipe would wait for a writer.
     std::error_code error;
     const bool exists = std::filesystem::exists(playing.fichier, error);
-    ReportFallback(exists ? "undecodable-sound" : "missing-sound", [&] {
+    ReportFallback(exists ? "undecodable-sound" : MissingFileCode(playing.fichier, "missing-sound"), [&] {
         return "\"" + playing.fichier +
                (exists ? "\" does not decode: it is silent" : "\" opens nothing: it is silent");
     });

@@ -24,6 +24,9 @@ public:
         slot_ = slot;
         index_ = index;
     }
+    // The scene being loaded or played: a fallback is told with the scene where it was met, even when an action
+    // of the same frame then switches scenes.
+    void InScene(int scene) { scene_ = scene; }
     void Report(const char* code, const std::string& what);
     // Called after each iteration of the frame loop with the scene it played.
     void EndFrame(int sceneIndex);
@@ -35,6 +38,7 @@ private:
     Met first_;
     long count_ = 0;
     long frame_ = 1;
+    int scene_ = -1;
     int event_ = -1;
     char slot_ = 0;
     int index_ = -1;
@@ -46,6 +50,10 @@ extern FallbackWatcher* g_fallbackWatcher;
 inline FallbackWatcher* ActiveFallbackWatcher() {
     return g_fallbackWatcher;
 }
+
+// The code of a file that opens nothing: `missing` for a plain path, "non-portable-path" for one written with '\\',
+// a drive letter or from the root, as the checker names it.
+const char* MissingFileCode(const std::string& file, const char* missing);
 
 // Reports that an expression text gave the error value (kept out of line: callers are hot loops).
 void ReportErrorValue(const std::string& text);

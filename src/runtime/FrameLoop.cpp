@@ -48,6 +48,10 @@ void ShowLoadingWindow(Window& window) {
 }
 
 void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window& window, GameIG& resources) {
+    if (FallbackWatcher* const watcher = ActiveFallbackWatcher()) {
+        watcher->InScene(static_cast<int>(index));
+        watcher->At(-1, 0, -1);
+    }
     if (!LoadScene(game, index, &scene, &window, resources))
         EcrireLog("Chargement", "Erreur lors du chargement");
 }
@@ -124,6 +128,8 @@ bool GameRun::Step(double dt) {
     State& s = *state_;
     const GameTimeScope inForce(s.time);
     ++s.iterations;
+    if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
+        watcher->InScene(s.sceneIndex);
     const bool closing = window_.DrainEvents() || stopRequested_.load();
     if (closing)
         s.running = false;

@@ -73,7 +73,7 @@ bool LoadImages(const Game& game, GameIG& resources) {
                 // Looked up, not opened: opening a named pipe would wait for a writer.
                 std::error_code error;
                 const bool exists = !file.empty() && std::filesystem::exists(file, error);
-                ReportFallback(exists ? "undecodable-image" : "missing-image", [&] {
+                ReportFallback(exists ? "undecodable-image" : MissingFileCode(file, "missing-image"), [&] {
                     return "image " + name + ": \"" + file + "\" did not load: the default image is drawn";
                 });
             }
@@ -107,6 +107,14 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
     Image check;
     if (!check.LoadFromFile(kDefaultImageFile)) {
         EcrireLog("Chargement", "N'a pas pu charger l'image par défaut");
+        if (ActiveFallbackWatcher()) {
+            std::error_code error;
+            const bool exists = std::filesystem::exists(kDefaultImageFile, error);
+            ReportFallback(exists ? "undecodable-image" : "missing-image", [&] {
+                return std::string("default image \"") + kDefaultImageFile + "\" did not load: scene \"" + source.nom +
+                       "\" is not loaded and nothing plays";
+            });
+        }
         return false;
     }
 

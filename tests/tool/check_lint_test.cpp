@@ -163,10 +163,11 @@ const std::vector<MistakeCase> kCases = {
     {"bad-boolean",
      "<Type value=\"PosX\" loc=\"false\" Contraire=\"false\"/><Parametre value=\"Raquette\"/><Parametre value=\"0\"",
      "<Type value=\"PosX\" loc=\"false\" Contraire=\"True\"/><Parametre value=\"Raquette\"/><Parametre value=\"0\"",
-     "scene \"Jeu\", event 2, condition 1 \"PosX\": error bad-boolean: Contraire=\"True\" reads as false; write "
-     "\"true\""},
+     "scene \"Jeu\", event 2, condition 1 \"PosX\": error bad-boolean: Contraire=\"True\" reads as false (the "
+     "condition is not negated); write \"false\" to keep what plays, \"true\" for what \"True\" says"},
     {"bad-boolean", "<Action><Type value=\"Ecarter\" loc=\"true\"/>", "<Action><Type value=\"Ecarter\" loc=\"False\"/>",
-     "scene \"Jeu\", event 3, action 1 \"Ecarter\": error bad-boolean: loc=\"False\" reads as true; write \"false\""},
+     "scene \"Jeu\", event 3, action 1 \"Ecarter\": error bad-boolean: loc=\"False\" reads as true; write \"true\" "
+     "to keep what plays, \"false\" for what \"False\" says"},
     {"loose-boolean", "<Action><Type value=\"Ecarter\" loc=\"true\"/>",
      "<Action><Type value=\"Ecarter\" loc=\"True\"/>",
      "scene \"Jeu\", event 3, action 1 \"Ecarter\": warning loose-boolean: loc=\"True\" reads as true; write \"true\""},
@@ -241,6 +242,7 @@ struct FallbackCase {
     std::string proof;              // what a headless run shows (state dump on standard output, log on error)
     std::string strict;             // what run --strict names, empty when nothing falls back at run time
     int frames = 3;
+    std::vector<std::string> absent; // files of the folder removed for this case
 };
 
 // A folder with the small game of tests/fixtures/lint/cases.xml (a hero with two animations, two bricks),
@@ -267,10 +269,15 @@ std::string CaseFolder(const FallbackCase& c) {
     WriteWholeFile(dir + "/sons/bip.flac", ReadWholeFile(std::string(LUDOVANT_FIXTURES) + "/sounds/bip.flac"));
     WriteWholeFile(dir + "/sons/bip.wav", ReadWholeFile(demo + "sons/clic.wav"));
     WriteWholeFile(dir + "/sons/Bip.wav", ReadWholeFile(demo + "sons/pop.wav"));
+    for (const std::string& file : c.absent)
+        std::filesystem::remove(dir + "/" + file);
     return dir;
 }
 
 const std::string kPlace = "scene \"Un\", event 0, action 0 ";
+// Closes the scene "Un" of the events it follows and opens a scene "Deux" with no objects and no events.
+const std::string kSecondScene = "</Events></Scene><Scene nom=\"Deux\" r=\"0\" v=\"0\" b=\"0\" titre=\"Deux\"><Objets>"
+                                 "</Objets><Positions></Positions><Events>";
 
 const std::vector<FallbackCase> kFallbackCases = {
     {"random-bound",
@@ -375,6 +382,38 @@ const std::vector<FallbackCase> kFallbackCases = {
                "inside the XML attribute)"},
      "\"text\": \"Vies : 1.79769e+308\"",
      "event 0, action 0: unclosed-cal"},
+    {"unknown-object",
+     Event(Cond("DepartScene"), Act("ModVarScene", {"score", "4", "="}) + Act("MettreX", {"Hero", "OBJ(score[])"})),
+     "",
+     "",
+     {kPlace.substr(0, kPlace.size() - 9) +
+      "action 1 \"MettreX\", parameter 1: error unknown-object: \"OBJ(score[])\": "
+      "no object of the scene is named \"score\" (it reads 0); write "
+      "\"VAL(score[])\" (\"score\" is a scene variable)"},
+     "{\"nom\": \"Hero\", \"x\": 0,",
+     "unknown-object"},
+    {"unknown-function",
+     Event(Cond("DepartScene"), Act("ResetTimer", {"chrono"})) +
+         Event(Cond("Timer", {"chrono", "2"}), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 1, condition 0 \"Timer\", parameter 0: error unknown-function: \"chrono\" is no number, "
+      "function or constant (it gives the error value); write a number: \"chrono\" is a timer's name (parameters "
+      "swapped?)",
+      "scene \"Un\", event 1, condition 0 \"Timer\", parameter 1: warning unset-timer: no ResetTimer of the scene "
+      "starts timer \"2\" (the condition holds in every frame)"},
+     "{\"nom\": \"Hero\", \"x\": 40,",
+     "event 1, condition 0: unset-timer"},
+    {"unclosed-cal",
+     Event(Cond("DepartScene"), Act("ModVarScene", {"temps", "5", "="})) +
+         Event(Cond("Toujours"), Act("EcrireTexte", {"Temps : CAL&quot;VAL(temps[])", "1", "1", "255;255;255", "10"})),
+     "",
+     "",
+     {"scene \"Un\", event 1, action 0 \"EcrireTexte\", parameter 0: error unclosed-cal: \"CAL\"VAL(temps[])\" has no "
+      "closing quote: the whole rest of the text is read as the expression; write a closing \" after the expression "
+      "(&quot; inside the XML attribute)"},
+     "\"text\": \"Temps : 5\"",
+     "unclosed-cal"},
     {"cal-quote",
      Event(Cond("Toujours"), Act("EcrireTexte", {"Vies : CAL'2+1'", "1", "1", "255;255;255", "10"})),
      "",
@@ -470,7 +509,7 @@ const std::vector<FallbackCase> kFallbackCases = {
                "separator, which names no folder outside Windows (here it opens nothing: the sound is silent); write "
                "a path relative to the game's folder with '/' separators, as \"sons/clic.wav\""},
      "Failed to open sound file \"sons\\clic.wav\"",
-     "event 0, action 0: missing-sound: \"sons\\clic.wav\" opens nothing"},
+     "event 0, action 0: non-portable-path: \"sons\\clic.wav\" opens nothing"},
     {"non-portable-path",
      "",
      "\"images/a.png\"",
@@ -479,7 +518,7 @@ const std::vector<FallbackCase> kFallbackCases = {
       "it opens nothing: the default image is drawn); write a path relative to the game's folder with '/' "
       "separators, as \"jeu/images/a.png\""},
      "N'a pas pu charger le fichier C:\\jeu\\images\\a.png",
-     "scene \"Un\" (loading): missing-image: image a: \"C:\\jeu\\images\\a.png\" did not load"},
+     "scene \"Un\" (loading): non-portable-path: image a: \"C:\\jeu\\images\\a.png\" did not load"},
     // What a game cannot set before reading it: names nothing sets, objects, images and placements the scene does
     // not define, a window side no window can have, an event type of neither kind.
     {"unset-timer",
@@ -514,6 +553,16 @@ const std::vector<FallbackCase> kFallbackCases = {
                "\"Heros\" (it reads 0); write \"Hero\""},
      "{\"nom\": \"Hero\", \"x\": 7,",
      "frame 1, scene \"Un\", event 0, action 0: unknown-object: OBJ(Heros[...])"},
+    {"unknown-object",
+     Event(Cond("Toujours"), Act("MettreX", {"Hero", "40"})),
+     "<Objet nom=\"Hero\"><Animations>",
+     "<Objet nom=\"Hero \"><Animations>",
+     {"scene \"Un\": error unknown-placement: a placement names \"Hero\", which the scene does not define; write "
+      "\"Hero\" where it is defined as \"Hero \" (remove the surrounding spaces there)",
+      kPlace + "\"MettreX\", parameter 0: error unknown-object: no object of the scene is named \"Hero\"; write "
+               "\"Hero\" where it is defined as \"Hero \" (remove the surrounding spaces there)"},
+     "\"objects\": [\n    {\"nom\": \"Brique\"",
+     "scene \"Un\" (loading): unknown-placement: a placement names \"Hero\""},
     {"unknown-object",
      Event(Cond("PosX", {"Heros", "0", "&gt;"}), Act("MettreX", {"Hero", "40"})),
      "",
@@ -583,6 +632,50 @@ const std::vector<FallbackCase> kFallbackCases = {
       "every frame, whatever the conditions; write \"AND\" or \"OR\""},
      "[\"n\", 3]",
      "frame 1, scene \"Un\", event 0: bad-event-type: event type \"ET\""},
+    {"unknown-animation",
+     Event(Cond("DepartScene"), Act("ChangeAnimation", {"Hero", "2"}) + Act("Scene", {"Deux"})) + kSecondScene,
+     "",
+     "",
+     {kPlace + "\"ChangeAnimation\", parameter 1: error unknown-animation: animation \"2\": \"Hero\" has 2 animations "
+               "(the action is refused: the animation stays); write an animation from 0 to 1"},
+     "L'animation n°2 pour l'objet nommé Hero n'a pas pu être trouvée ou est vide",
+     "frame 1, scene \"Un\", event 0, action 0: unknown-animation"},
+    {"sound-cut-by-scene",
+     Event(Cond("DepartScene"), Act("PlaySound", {"sons/clic.wav"}) + Act("Scene", {"Deux"})) + kSecondScene,
+     "",
+     "",
+     {kPlace + "\"PlaySound\": warning sound-cut-by-scene: \"PlaySound\" is followed by \"Scene\" in the same event: "
+               "the scene change stops it at once (it is not heard); write PlaySoundCanal with a channel from 0 to 15: "
+               "a channel goes on playing after a scene change"},
+     "\"scene\": 1",
+     ""},
+    {"loc-missing",
+     Event(Cond("DepartScene"), Act("Create", {"Brique", "50", "60"}) + Act("MettreY", {"Brique", "90"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, action 1 \"MettreY\", parameter 0: warning loc-missing: loc=\"false\": the action acts "
+      "on every \"Brique\" of the scene, not only on the one the event's Create just made; write loc=\"true\""},
+     "\"nom\": \"Brique\", \"x\": 100, \"y\": 90,"},
+    {"unknown-object",
+     Event(Cond("DepartScene"), Act("Create", {"Briques", "50", "60"}) + Act("MettreY", {"Brique", "90"}, "true")),
+     "",
+     "",
+     {kPlace + "\"Create\", parameter 0: error unknown-object: no object of the scene is named \"Briques\"; write "
+               "\"Brique\""},
+     "\"nom\": \"Brique\", \"x\": 100, \"y\": 0,",
+     ""},
+    {"missing-image",
+     "",
+     "",
+     "",
+     {"game: error missing-image: default image \"Vide.png\" is missing beside the game (without it no scene loads: "
+      "nothing plays)",
+      "game: error missing-image: default image \"vide.png\" is missing beside the game (the reader's placeholder "
+      "for images it cannot read)"},
+     "Erreur lors du chargement",
+     "scene \"Un\" (loading): missing-image: default image \"Vide.png\" did not load: scene \"Un\" is not loaded",
+     3,
+     {"Vide.png", "vide.png"}},
 };
 
 // Each fallback, made once in a small game: check names it (where, what, the fix) and exits with 1, and the same

@@ -60,6 +60,22 @@ std::string Quote(const std::string& s) {
     return "\"" + s.substr(0, kShown - 20) + "...\" (" + std::to_string(s.size()) + " characters)";
 }
 
+std::string Trimmed(const std::string& s) {
+    const size_t begin = s.find_first_not_of(' ');
+    return begin == std::string::npos ? "" : s.substr(begin, s.find_last_not_of(' ') - begin + 1);
+}
+
+// The fix for a name nothing is defined with. When a definition differs from it only by surrounding spaces, the
+// definition is the mistake (every use of the name misses it), so the fix points there; else the closest name.
+std::string UnknownNameFix(const std::string& text, const std::vector<std::string>& valid) {
+    const std::string trimmed = Trimmed(text);
+    for (const std::string& name : valid)
+        if (name != trimmed && Trimmed(name) == trimmed && !trimmed.empty())
+            return Quote(trimmed) + " where it is defined as " + Quote(name) + " (remove the surrounding spaces there)";
+    const std::string closest = Closest(text, valid);
+    return closest.empty() ? "" : Quote(closest);
+}
+
 bool IsFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -423,9 +439,16 @@ private:
         const bool meantKnown =
             meant || lower == "false" || lower == "0" || lower == "no" || lower == "non" || lower == "faux";
         const char* read = reads ? "true" : "false";
-        Finding f = At(meantKnown && meant != reads ? "bad-boolean" : "loose-boolean",
-                       std::string(attribute) + "=" + Quote(text) + " reads as " + read,
-                       meantKnown ? Quote(meant ? "true" : "false") : "\"true\" or \"false\"");
+        const bool opposite = meantKnown && meant != reads;
+        // The game plays as it reads today, and the maker may have tuned the rest to that: both fixes are named.
+        const std::string plays =
+            opposite && std::strcmp(attribute, "Contraire") == 0 ? " (the condition is not negated)" : "";
+        Finding f = At(opposite ? "bad-boolean" : "loose-boolean",
+                       std::string(attribute) + "=" + Quote(text) + " reads as " + read + plays,
+                       opposite ? Quote(read) + " to keep what plays, " + Quote(meant ? "true" : "false") +
+                                      " for what " + Quote(text) + " says"
+                       : meantKnown ? Quote(meant ? "true" : "false")
+                                    : "\"true\" or \"false\"");
         f.place = place;
         Add(f);
     }
@@ -551,8 +574,9 @@ private:
             Image image;
             if (!IsFile(Path(name)))
                 Add(Global("missing-image",
-                           std::string("default image ") + Quote(name) +
-                               " is missing beside the game (the reader's placeholder for images it cannot read)",
+                           std::string("default image ") + Quote(name) + " is missing beside the game " +
+                               (name[0] == 'V' ? "(without it no scene loads: nothing plays)"
+                                               : "(the reader's placeholder for images it cannot read)"),
                            ""));
             else if (!image.LoadFromFile(Path(name)))
                 Add(Global("undecodable-image",
@@ -633,7 +657,7 @@ private:
                     SpliterV(&names, o.animations[a].images[d], ';');
                     for (const std::string& n : names)
                         if (!imageSet.count(n)) {
-                            Finding f = At("unknown-image", "no image is named " + Quote(n), Fix(Closest(n, images)));
+                            Finding f = At("unknown-image", "no image is named " + Quote(n), UnknownNameFix(n, images));
                             f.place = "object " + Quote(o.nom) + ", animation " + std::to_string(a) + ", direction " +
                                       std::to_string(d);
                             Add(f);
@@ -645,7 +669,7 @@ private:
             if (!o) {
                 Finding f =
                     At("unknown-placement", "a placement names " + Quote(p.nom) + ", which the scene does not define",
-                       Fix(Closest(p.nom, List(facts_.objects))));
+                       UnknownNameFix(p.nom, List(facts_.objects)));
                 Add(f);
                 continue;
             }
@@ -692,6 +716,8 @@ private:
             ReportCompiled(0, -1);
             selected_.clear();
             conditionSelected_.clear();
+            created_.clear();
+            createdUnknown_ = false;
             for (size_t c = 0; c < event.conditions.size(); ++c) {
                 static const std::vector<std::string> none;
                 const std::vector<std::string>& params =
@@ -713,6 +739,15 @@ private:
                 CheckCall('a', static_cast<int>(a), event.actions[a], params, loc);
                 CheckDisplayNumbers(event.actions[a], params);
                 NoteSet(event.actions[a], params);
+                const std::string& action = event.actions[a];
+                if ((action == "PlaySound" || action == "PlayMusic") &&
+                    std::find(event.actions.begin() + static_cast<long>(a) + 1, event.actions.end(), "Scene") !=
+                        event.actions.end())
+                    Add(At("sound-cut-by-scene",
+                           Quote(action) + " is followed by \"Scene\" in the same event: the scene change stops it "
+                                           "at once (it is not heard)",
+                           action + "Canal with a channel from 0 to 15: a channel goes on playing after a scene "
+                                    "change"));
             }
         }
         here_ = Place();
@@ -947,7 +982,8 @@ private:
             if (kinds[k] != ParamKind::Object || (create && k == 0))
                 continue;
             const std::string& object = params[static_cast<size_t>(k)];
-            if (loc && !selected_.count(object) && facts_.objects.count(object)) {
+            // After a Create of a name the scene lacks, that name is the mistake, not the flag.
+            if (loc && !selected_.count(object) && facts_.objects.count(object) && !createdUnknown_) {
                 here_.parameter = k;
                 Add(At("loc-nothing-selected",
                        "loc=\"true\" but no earlier condition of the event selects a " + Quote(object) +
@@ -959,11 +995,12 @@ private:
             }
         }
         if (slot == 'a' && !create && !loc && kinds.size() > 0 && kinds[0] == ParamKind::Object &&
-            conditionSelected_.count(params[0]) && Several(params[0])) {
+            ((conditionSelected_.count(params[0]) && Several(params[0])) || created_.count(params[0]))) {
             here_.parameter = 0;
             Add(At("loc-missing",
-                   "loc=\"false\": the action acts on every " + Quote(params[0]) +
-                       " of the scene, not only on those the event's conditions selected",
+                   "loc=\"false\": the action acts on every " + Quote(params[0]) + " of the scene, not only on " +
+                       (conditionSelected_.count(params[0]) ? "those the event's conditions selected"
+                                                            : "the one the event's Create just made"),
                    "loc=\"true\""));
             here_.parameter = -1;
         }
@@ -975,6 +1012,11 @@ private:
                 }
         } else if ((name == "Create" || name == "Duplicate") && !params.empty()) {
             selected_.insert(params[0]);
+            if (create) {
+                created_.insert(params[0]);
+                if (!facts_.objects.count(params[0]))
+                    createdUnknown_ = true;
+            }
         }
     }
 
@@ -983,7 +1025,7 @@ private:
         case ParamKind::Object:
             if (!facts_.objects.count(text))
                 Add(At("unknown-object", "no object of the scene is named " + Quote(text),
-                       Fix(Closest(text, List(facts_.objects)))));
+                       UnknownNameFix(text, List(facts_.objects))));
             break;
         case ParamKind::Expression:
             Expression(text, kind);
@@ -1077,6 +1119,23 @@ private:
         }
     }
 
+    // Counts the variables an expression reads, without checking it.
+    void NoteReads(const std::string& text) {
+        for (const bool object : {false, true}) {
+            const char* const marker = object ? "OBJ(" : "VAL(";
+            for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 4)) {
+                const size_t open = text.find('[', at + 4);
+                const size_t close = open == std::string::npos ? open : text.find(']', open + 1);
+                if (close == std::string::npos)
+                    continue;
+                if (object)
+                    objectVariablesRead_.insert(text.substr(open + 1, close - open - 1));
+                else
+                    sceneVariablesRead_.insert(text.substr(at + 4, open - at - 4));
+            }
+        }
+    }
+
     void EmbeddedExpressions(const std::string& text) {
         size_t from = 0;
         while ((from = text.find("CAL\"", from)) != std::string::npos) {
@@ -1088,6 +1147,8 @@ private:
                        Quote(text.substr(from)) +
                            " has no closing quote: the whole rest of the text is read as the expression",
                        "a closing \" after the expression (&quot; inside the XML attribute)"));
+                // The player still evaluates that rest: the variables it reads are read.
+                NoteReads(text.substr(start));
                 break;
             }
             Expression(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
@@ -1192,10 +1253,15 @@ private:
                                "negative value reads as -(value^...) (with -150, \"-150^2\" is -22500)",
                            Quote("(" + reference + ")^")));
                 if (object) {
+                    // The maker meant the variable: its read is named once, as this reference.
+                    if (!facts_.objects.count(name) && facts_.sceneVariables.count(name) && property.empty())
+                        sceneVariablesRead_.insert(name);
                     if (!facts_.objects.count(name))
                         Add(At("unknown-object",
                                Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
-                               Fix(Closest(name, List(facts_.objects)))));
+                               facts_.sceneVariables.count(name) && property.empty()
+                                   ? Quote("VAL(" + name + "[])") + " (" + Quote(name) + " is a scene variable)"
+                                   : UnknownNameFix(name, List(facts_.objects))));
                     else if (!In(property, ObjectPropertyNames()) && !facts_.objectVariables.count(property)) {
                         std::vector<std::string> valid = List(facts_.objectVariables);
                         for (std::string_view p : ObjectPropertyNames())
@@ -1275,7 +1341,9 @@ private:
                     fix = "0 (one frame) or 1 (forever)";
                 } else {
                     fix = Fix(Closest(word, Strings(ExpressionFunctionNames())));
-                    if (fix.empty() && word.size() <= 64)
+                    if (word == original && facts_.timers.count(word))
+                        fix = "a number: " + Quote(word) + " is a timer's name (parameters swapped?)";
+                    else if (fix.empty() && word.size() <= 64)
                         fix = "OBJ(" + word + "[x]) for an object's value, VAL(" + word + "[]) for a scene variable";
                 }
                 Add(At(exponent ? "bad-expression" : "unknown-function",
@@ -1341,6 +1409,8 @@ private:
     SceneFacts facts_;
     std::set<std::string> selected_;          // object names the conditions and creations of the event so far select
     std::set<std::string> conditionSelected_; // object names the conditions of the event so far select
+    std::set<std::string> created_;           // object names the Create actions of the event so far made
+    bool createdUnknown_ = false;             // a Create of the event so far names no object of the scene
     std::set<std::string> several_;           // object names a scene may hold more than one of
     std::set<std::string> sceneVariablesRead_, objectVariablesRead_; // in any scene
     std::map<std::pair<bool, std::string>, Place> variablesSet_;     // (object variable, name): first place set

@@ -177,6 +177,11 @@ const std::vector<MistakeKind> kKinds = {
      "With `loc=\"false\"` the action acts on every object of the name: after `Collision Balle Brique`, "
      "`Delete Brique` deletes every brick, not the one hit.",
      "`loc=\"true\"` to act only on the objects the conditions selected.", "Delete Brique, loc=\"false\""},
+    {"sound-cut-by-scene", false, "`PlaySound` or `PlayMusic` followed by `Scene` in the same event",
+     "The scene change stops every sound and music started without a channel in the same frame: nothing is heard.",
+     "`PlaySoundCanal` or `PlayMusicCanal` with a channel from 0 to 15: a channel goes on playing after a scene "
+     "change.",
+     "PlaySound sons/perdu.wav, then Scene Fin"},
     {"bad-channel", true, "A channel number outside 0 to 15",
      "The action does nothing and the log gets \"Canal invalide pour jouer le son\" (or \"la musique\") each "
      "time it runs.",
@@ -185,7 +190,8 @@ const std::vector<MistakeKind> kKinds = {
      "The sound is silent and nothing is said while the game plays.",
      "The file's path relative to the game's directory, with the case of the name on disk.", "sons/Boing.wav"},
     {"missing-image", true, "An image file that does not exist, or the default images `Vide.png` and `vide.png`",
-     "The reader logs it and shows the image empty.",
+     "The reader logs it and draws the default image `Vide.png` in its place; without `Vide.png` no scene loads "
+     "(the log says \"Erreur lors du chargement\") and nothing plays.",
      "The file's path relative to the game's directory, with the case of the name on disk.", "images/Hero.png"},
     {"unknown-image", true, "A direction naming an image the game does not define",
      "The direction shows an empty image there.", "The `nom` of an `Image` of the game.", "hero_1"},
@@ -194,7 +200,9 @@ const std::vector<MistakeKind> kKinds = {
     {"bad-boolean", true, "A flag written so that the player reads the opposite",
      "`Contraire`, `boucle` are true only when written `true` (so `True` is false: no negation); `loc` and "
      "`typeNormal` are false only when written `false` (so `False` is true).",
-     "`true` or `false`, in lower case.", "Contraire=\"True\""},
+     "`true` or `false`, in lower case: the value it reads as today to keep what plays (`Contraire=\"false\"`), "
+     "the other one for what was meant (the game then plays differently).",
+     "Contraire=\"True\""},
     {"loose-boolean", false, "A flag that reads as meant but is not written `true` or `false`",
      "`loc=\"True\"` counts as true, but only because anything other than `false` does.",
      "`true` or `false`, in lower case.", "loc=\"True\""},
