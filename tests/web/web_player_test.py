@@ -897,8 +897,13 @@ def replay(site, work):
                 time.sleep(held)
                 page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": key,
                                                      "windowsVirtualKeyCode": code}, page.session)
-            time.sleep(0.5)
-            recorded = page.evaluate("window.ludovant.recording()", wait=True)
+            # A loaded machine gives the page few frames a second: wait for enough of them, not for a fixed time.
+            deadline = time.time() + 60
+            while True:
+                time.sleep(0.5)
+                recorded = page.evaluate("window.ludovant.recording()", wait=True)
+                if recorded.count(" state ") >= 60 or time.time() > deadline:
+                    break
         finally:
             page.close()
     web_recording = os.path.join(work, "web-recording.txt")
