@@ -6,6 +6,7 @@
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
 #include "events/Chercher.h"
+#include "runtime/Fallbacks.h"
 #include "runtime/Log.h"
 #include "scene/SceneIG.h"
 
@@ -34,8 +35,11 @@ void ActCreate(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
     if (!call.Has(3))
         return;
     const int definition = ChercherObjet(&scene->objectDefinitions, *call.Param(0));
-    if (definition < 0)
-        return; // no definition of that name: nothing to create
+    if (definition < 0) { // no definition of that name: nothing to create
+        ReportFallback("unknown-object",
+                       [&] { return "the scene defines no object named \"" + *call.Param(0) + "\""; });
+        return;
+    }
     scene->objects.push_back(scene->objectDefinitions[static_cast<size_t>(definition)]);
     scene->objectNames.Appended(scene->objects);
     const size_t created = scene->objects.size() - 1;

@@ -663,7 +663,7 @@ const std::vector<FallbackCase> kFallbackCases = {
      {kPlace + "\"Create\", parameter 0: error unknown-object: no object of the scene is named \"Briques\"; write "
                "\"Brique\""},
      "\"nom\": \"Brique\", \"x\": 100, \"y\": 0,",
-     ""},
+     "frame 1, scene \"Un\", event 0, action 0: unknown-object: the scene defines no object named \"Briques\""},
     {"missing-image",
      "",
      "",
