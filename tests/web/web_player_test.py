@@ -628,7 +628,7 @@ def phone(site, work):
             page.touch({})
             before = wait_state(lambda s: s["scene"] == 1, "start after a 50 ms tap on the play button")
             page.wait_for("document.querySelectorAll('[data-key]').length == 5", "show the game scene's controls")
-            page.screenshot(os.path.join(work, "phone-demo-portrait.png"))
+            # The game plays in real time: the hero leaves the enemies' row first, the screenshot comes after.
             before = state()
 
             # Up, out of the enemies' row, then Right: each moves the hero its way while held, and no more once let go.
@@ -649,6 +649,7 @@ def phone(site, work):
                 before = later
             if page.evaluate("window.menus") or page.evaluate("window.getSelection().toString()"):
                 sys.exit("holding a control opened a menu or selected its text")
+            page.screenshot(os.path.join(work, "phone-demo-portrait.png"))
 
             # Turned on its side: the picture is fitted anew, with the controls beside it. Right held by one finger
             # while a second holds Up, lets go, then taps Escape.
