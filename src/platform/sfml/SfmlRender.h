@@ -8,7 +8,9 @@
 
 #include <SFML/Graphics/Vertex.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sfml_render {
@@ -19,8 +21,14 @@ namespace sfml_render {
 // draw calls falls to the number of texture changes. A frame recorded exactly like the last one drawn on the
 // same target (same background, views, vertices, textures and texts, bit for bit) is not drawn again: the
 // target still holds that very picture, so a still scene costs no drawing at all.
+// Sprites wholly hidden by opaque sprites drawn after them are left out when the frame is drawn: the pixels
+// they would have drawn are all replaced, so the picture is the same without them.
 class FrameRecord : public Renderer {
 public:
+    // A rectangle of a texture whose texels are all opaque, in texels (right and bottom excluded).
+    struct OpaquePart {
+        int left, top, right, bottom;
+    };
     // Starts recording a frame cleared to `background`, seen through the view last set.
     void Begin(Color background) override;
     void SetView(const View& view) override;
@@ -41,13 +49,20 @@ private:
     enum class Kind { View, Sprites, Text };
     struct Op {
         Kind kind;
-        size_t first = 0, count = 0; // a run's vertices, or the index of a view or a text
+        size_t first = 0, count = 0;         // a run's vertices, or the index of a view or a text
         std::shared_ptr<GpuTexture> texture; // held so that no other texture can take its address meanwhile
-        bool opaque = false;           // drawn without blending: opaque pixels, untinted or opaquely tinted
+        bool opaque = false;                 // drawn without blending: opaque pixels, untinted or opaquely tinted
         bool operator==(const Op& o) const {
-            return kind == o.kind && first == o.first && count == o.count && texture == o.texture &&
-                   opaque == o.opaque;
+            return kind == o.kind && first == o.first && count == o.count && texture == o.texture && opaque == o.opaque;
         }
+    };
+    // Kept from frame to frame, so that finding hidden quads does not allocate once the buffers have grown.
+    struct Culling {
+        std::vector<uint64_t> covered;                   // a bit for each pixel of the target, row after row
+        std::vector<uint8_t> hidden;                     // for each quad
+        std::vector<size_t> viewOf;                      // for each op, the index of the view it is drawn through
+        std::vector<sf::Vertex> kept;                    // the vertices of the quads drawn
+        std::vector<std::pair<size_t, size_t>> keptRuns; // for each op, its first vertex and count in `kept`
     };
     struct Frame {
         Color background;
@@ -58,14 +73,19 @@ private:
         std::vector<View> views;
         std::vector<Text> texts;
         size_t textCount = 0;
+        // For each quad (6 vertices), the opaque parts of its texture region when its tint is opaque, else null.
+        std::vector<const std::vector<OpaquePart>*> quadParts;
         bool SameAs(const Frame& o) const;
         Op& Push(Kind kind);
-        void DrawOn(sf::RenderTarget& target) const;
+        // The quads wholly hidden by later ones on `target`; false when there are none.
+        bool FindHidden(const sf::RenderTarget& target, Culling& culling) const;
+        void DrawOn(sf::RenderTarget& target, Culling& culling) const;
     };
     // The frame recorded becomes the last one ended.
     void Ended();
     sf::RenderTarget* target_ = nullptr;
     Frame frame_, shownFrame_;
+    Culling culling_;
     View view_;
     bool begun_ = false;
     bool shown_ = false; // the target shows shownFrame_
@@ -75,6 +95,11 @@ private:
 // On (the default), a frame recorded like the last one drawn is not drawn again; off, every frame is drawn
 // (to compare the two, in tests and benchmarks).
 void ReuseUnchangedFrames(bool on);
+// On (the default), sprites wholly hidden by opaque ones drawn after them are not drawn; off, every sprite is
+// drawn (to compare the two, in tests and benchmarks).
+void CullHiddenSprites(bool on);
+// How many sprites have been left out as hidden since the program started.
+uint64_t HiddenSpritesLeftOut();
 
 void DrawText(sf::RenderTarget& target, const Text& text);
 sf::View ToSfmlView(const View& view);
