@@ -1,7 +1,7 @@
 // Object life actions: "Create" makes a live object from a definition, "Delete" removes objects,
 // "Duplicate" copies them. All three keep the event's selection pointing at the same objects.
-#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
@@ -11,13 +11,18 @@
 #include "scene/SceneIG.h"
 
 namespace {
-// The selection of the object at `removed` is dropped and every higher index moves down by one, as the
-// objects after it did.
-void ForgetRemovedIndex(std::vector<int>* list, int removed) {
-    list->erase(std::remove(list->begin(), list->end(), removed), list->end());
-    for (int& index : *list)
-        if (index > removed)
-            --index;
+// The selection drops the removed objects' indices, and every other index follows its object; an index past
+// the end of the list moves down by the number of objects removed, all of them before it.
+void FollowCompaction(std::vector<int>* list, const std::vector<int>& newIndex, int removed) {
+    size_t kept = 0;
+    for (const int index : *list)
+        if (index < 0)
+            (*list)[kept++] = index;
+        else if (static_cast<size_t>(index) >= newIndex.size())
+            (*list)[kept++] = index - removed;
+        else if (newIndex[static_cast<size_t>(index)] >= 0)
+            (*list)[kept++] = newIndex[static_cast<size_t>(index)];
+    list->resize(kept);
 }
 
 const ActionEntry kObjetActions[] = {
@@ -62,27 +67,39 @@ void ActDelete(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
         else if (selection)
             doomed = ChercherListObjet(&scene->objects, *name, selection);
 
-        // An index met again after its object was removed designates nothing more.
-        constexpr int kAlreadyRemoved = -1;
-        for (size_t i = 0; i < doomed.size(); ++i) {
-            const int removed = doomed[i];
-            if (removed == kAlreadyRemoved)
+        // The doomed objects are marked, then the others close up in one pass, in their order: removing k
+        // objects of n costs n, not k times n. A repeated index removes its object once; an index outside the
+        // scene stops the marking there (the objects marked before it are still removed) and is reported.
+        constexpr int kNoIndex = -1; // designates nothing
+        const size_t count = scene->objects.size();
+        std::vector<int> newIndex(count, 0);
+        bool outside = false, any = false;
+        for (const int index : doomed) {
+            if (index == kNoIndex)
                 continue;
-            if (removed < 0 || static_cast<size_t>(removed) >= scene->objects.size())
-                throw std::out_of_range("Delete of an object index outside the scene");
-            // The object goes away: its name is taken, not copied.
-            const std::string removedName = std::move(scene->objects[static_cast<size_t>(removed)].nom);
-            scene->objects.erase(scene->objects.begin() + removed);
-            scene->objectNames.Erased(scene->objects, removed, removedName);
-            if (selection)
-                ForgetRemovedIndex(selection, removed);
-            for (size_t j = i + 1; j < doomed.size(); ++j) {
-                if (doomed[j] == removed)
-                    doomed[j] = kAlreadyRemoved;
-                else if (doomed[j] > removed)
-                    --doomed[j];
+            if (index < 0 || static_cast<size_t>(index) >= count) {
+                outside = true;
+                break;
             }
+            newIndex[static_cast<size_t>(index)] = kNoIndex;
+            any = true;
         }
+        if (any) {
+            size_t kept = 0;
+            for (size_t i = 0; i < count; ++i) {
+                if (newIndex[i] == kNoIndex)
+                    continue;
+                if (kept != i)
+                    scene->objects[kept] = std::move(scene->objects[i]);
+                newIndex[i] = static_cast<int>(kept++);
+            }
+            scene->objects.erase(scene->objects.begin() + static_cast<long>(kept), scene->objects.end());
+            scene->objectNames.Compacted(scene->objects, newIndex);
+            if (selection)
+                FollowCompaction(selection, newIndex, static_cast<int>(count - kept));
+        }
+        if (outside)
+            throw std::out_of_range("Delete of an object index outside the scene");
     } catch (const std::out_of_range&) {
         EcrireLog("Suppression d'objet", "Erreur de suppression d'objet !");
     }

@@ -50,22 +50,21 @@ void ObjectNameIndex::Appended(const std::vector<Object>& objects) {
     Stamp(objects);
 }
 
-void ObjectNameIndex::Erased(const std::vector<Object>& objects, int removed, const std::string& nom) {
-    if (data_ != objects.data() || size_ != objects.size() + 1 ||
-        (removed != 0 && !objects.empty() && objects.front().stamp.Get() != firstStamp_)) {
+void ObjectNameIndex::Compacted(const std::vector<Object>& objects, const std::vector<int>& newIndex) {
+    // Only an index that fitted the list before the pass is brought up to date (its first object, when it
+    // stayed, still bears the same number); any other is rebuilt later.
+    if (data_ != objects.data() || size_ != newIndex.size() ||
+        (!newIndex.empty() && newIndex[0] == 0 && objects.front().stamp.Get() != firstStamp_)) {
         size_ = static_cast<std::size_t>(-1);
         return;
     }
-    const auto it = lists_.find(nom);
-    if (it == lists_.end()) {
-        size_ = static_cast<std::size_t>(-1);
-        return;
+    for (auto& entry : lists_) {
+        std::vector<int>& list = entry.second;
+        size_t kept = 0;
+        for (const int index : list)
+            if (index >= 0 && static_cast<size_t>(index) < newIndex.size() && newIndex[index] >= 0)
+                list[kept++] = newIndex[index];
+        list.resize(kept);
     }
-    std::vector<int>& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), removed), list.end());
-    for (auto& entry : lists_)
-        for (int& index : entry.second)
-            if (index > removed)
-                --index;
     Stamp(objects);
 }

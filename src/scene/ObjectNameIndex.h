@@ -10,7 +10,7 @@
 
 class Object;
 
-// Kept up to date by the actions that add and remove objects (Appended, Erased). Any other change of the
+// Kept up to date by the actions that add and remove objects (Appended, Compacted). Any other change of the
 // list's length, storage, or first or last object (loading a scene, a test filling the list by hand) is
 // noticed at the next lookup, which then rebuilds the index from the list. Object names never change once an
 // object is live.
@@ -20,8 +20,9 @@ public:
     const std::vector<int>& Find(const std::vector<Object>& objects, const std::string& nom);
     // After one object was appended to `objects`.
     void Appended(const std::vector<Object>& objects);
-    // After the object at `removed`, named `nom`, was erased from `objects`.
-    void Erased(const std::vector<Object>& objects, int removed, const std::string& nom);
+    // After objects were removed from `objects` in one pass, the others keeping their order: `newIndex` gives,
+    // for each index before the pass, the object's index after it, or -1 for a removed object.
+    void Compacted(const std::vector<Object>& objects, const std::vector<int>& newIndex);
 
 private:
     bool Fits(const std::vector<Object>& objects) const;

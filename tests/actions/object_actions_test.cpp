@@ -165,6 +165,34 @@ TEST_F(ObjectActions, DeleteRemovesARepeatedIndexOnce) {
     EXPECT_EQ(selection, (std::vector<int>{0, 0}));
 }
 
+TEST_F(ObjectActions, DeleteKeepsTheOrderAndTheNameLookupsOfTheObjectsLeft) {
+    // Objects of three names interleaved, each with its own x; deleting one name, then another, by name
+    // lookups that must see the objects' new places.
+    const char* names[] = {"A", "b", "A", "c", "b", "A", "c", "b"};
+    for (int i = 0; i < 8; ++i)
+        Add(names[i], static_cast<float>(i));
+    selection = {7, 0, 3, 5, 4};
+    RunLoc("Delete", {"b"});
+    auto xs = [this] {
+        std::vector<float> out;
+        for (size_t i = 0; i < scene.objects.size(); ++i)
+            out.push_back(Obj(static_cast<int>(i)).x);
+        return out;
+    };
+    EXPECT_EQ(xs(), (std::vector<float>{0, 1, 2, 3, 5, 6})); // only the selected b went
+    EXPECT_EQ(selection, (std::vector<int>{0, 3, 4}));
+    Run("Delete", {"b"});
+    EXPECT_EQ(xs(), (std::vector<float>{0, 2, 3, 5, 6}));
+    Run("MettreY", {"c", "7"});
+    Run("Delete", {"A"});
+    EXPECT_EQ(xs(), (std::vector<float>{3, 6}));
+    EXPECT_FLOAT_EQ(Obj(0).y, 7);
+    EXPECT_FLOAT_EQ(Obj(1).y, 7);
+    Run("Delete", {"c"});
+    EXPECT_TRUE(scene.objects.empty());
+    EXPECT_TRUE(LogLines().empty());
+}
+
 TEST_F(ObjectActions, DeleteCatchesABrokenSelectionAndLogs) {
     Add("A");
     Add("b");
