@@ -1,5 +1,9 @@
 // Collision condition: objects of a first name touching objects of a second name, tested pair by pair with
 // the pixel-exact collision test. Each pair goes into the kept list as its first object, then its second.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "events/ConditionSupport.h"
 #include "events/Conditions.h"
 #include "motion/Collisions.h"
@@ -12,6 +16,133 @@ struct Box {
 struct Scratch {
     std::vector<int> kept, as, bs;
     std::vector<Box> aBoxes, bBoxes;
+    // The broad phase's grid: the boxes of each cell, cell after cell, and the boxes found for one object.
+    std::vector<int> cellStart, cellBoxes, everywhere, found, seenBy;
+};
+
+// An extent on one axis as the overlap test sees it: from the position to the position plus the size, summed
+// in float as the test sums it, whichever way round.
+struct Span {
+    float low, high;
+    explicit Span(float at, float size) {
+        const float end = at + size;
+        low = std::min(at, end);
+        high = std::max(at, end);
+    }
+};
+
+// A uniform grid over the second objects' boxes. Two boxes that pass the overlap test have spans that meet
+// on each axis, at a point whose cell (a monotone function of the point, clamped to the grid) lies in both
+// boxes' cell ranges: every overlapping pair meets in some cell, and the pairs that meet are few.
+class Grid {
+public:
+    Grid(const std::vector<Box>& boxes, Scratch& scratch) : scratch_(scratch) {
+        // The grid covers the boxes with finite spans; a cell is about the size of a box.
+        double minX = 0, maxX = 0, minY = 0, maxY = 0, sizes = 0;
+        size_t placed = 0;
+        for (const Box& b : boxes) {
+            const Span x(b.x, b.w), y(b.y, b.h);
+            if (!Finite(x) || !Finite(y))
+                continue;
+            minX = placed ? std::min<double>(minX, x.low) : x.low;
+            maxX = placed ? std::max<double>(maxX, x.high) : x.high;
+            minY = placed ? std::min<double>(minY, y.low) : y.low;
+            maxY = placed ? std::max<double>(maxY, y.high) : y.high;
+            sizes += double(x.high) - x.low + double(y.high) - y.low;
+            ++placed;
+        }
+        originX_ = minX;
+        originY_ = minY;
+        // At most about four cells a box, whatever their sizes.
+        const double most = 4.0 * std::max<size_t>(placed, 1);
+        cell_ = std::max({placed ? sizes / (2.0 * placed) : 1.0, 1.0, std::sqrt((maxX - minX) * (maxY - minY) / most)});
+        columns_ = static_cast<int>(std::min((maxX - minX) / cell_, most)) + 1;
+        rows_ = static_cast<int>(std::min((maxY - minY) / cell_, most)) + 1;
+        // Boxes spread over many cells are met by every object instead.
+        constexpr long kMostCells = 64;
+        std::vector<int>& start = scratch_.cellStart;
+        start.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
+        scratch_.everywhere.clear();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t j = 0; j < boxes.size(); ++j) {
+                int c0, c1, r0, r1;
+                if (!Cells(boxes[j], c0, c1, r0, r1) || long(c1 - c0 + 1) * (r1 - r0 + 1) > kMostCells) {
+                    if (pass == 0)
+                        scratch_.everywhere.push_back(static_cast<int>(j));
+                    continue;
+                }
+                for (int r = r0; r <= r1; ++r)
+                    for (int c = c0; c <= c1; ++c) {
+                        const size_t cell = static_cast<size_t>(r) * columns_ + c;
+                        if (pass == 0)
+                            ++start[cell + 1];
+                        else
+                            scratch_.cellBoxes[static_cast<size_t>(start[cell]++)] = static_cast<int>(j);
+                    }
+            }
+            if (pass == 0) {
+                for (size_t c = 1; c < start.size(); ++c)
+                    start[c] += start[c - 1];
+                scratch_.cellBoxes.resize(static_cast<size_t>(start.back()));
+            } else {
+                // Each cell's start moved to its end: move them back.
+                for (size_t c = start.size() - 1; c > 0; --c)
+                    start[c] = start[c - 1];
+                start[0] = 0;
+            }
+        }
+        scratch_.seenBy.assign(boxes.size(), -1);
+    }
+
+    // The indices of the boxes that may overlap `box`, ascending; `who` tells one query from another.
+    const std::vector<int>& Near(const Box& box, int who, size_t count) {
+        std::vector<int>& found = scratch_.found;
+        found.clear();
+        int c0, c1, r0, r1;
+        if (!Cells(box, c0, c1, r0, r1)) {
+            for (size_t j = 0; j < count; ++j)
+                found.push_back(static_cast<int>(j));
+            return found;
+        }
+        for (int j : scratch_.everywhere)
+            Take(j, who);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const size_t cell = static_cast<size_t>(r) * columns_ + c;
+                for (int k = scratch_.cellStart[cell]; k < scratch_.cellStart[cell + 1]; ++k)
+                    Take(scratch_.cellBoxes[static_cast<size_t>(k)], who);
+            }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+private:
+    static bool Finite(const Span& s) { return std::isfinite(s.low) && std::isfinite(s.high); }
+    void Take(int j, int who) {
+        if (scratch_.seenBy[static_cast<size_t>(j)] != who) {
+            scratch_.seenBy[static_cast<size_t>(j)] = who;
+            scratch_.found.push_back(j);
+        }
+    }
+    int Index(double at, double origin, int count) const {
+        const double cell = std::floor((at - origin) / cell_);
+        return cell < 0 ? 0 : cell > count - 1 ? count - 1 : static_cast<int>(cell);
+    }
+    // The cells a box's spans reach; false when a span is not finite.
+    bool Cells(const Box& b, int& c0, int& c1, int& r0, int& r1) const {
+        const Span x(b.x, b.w), y(b.y, b.h);
+        if (!Finite(x) || !Finite(y))
+            return false;
+        c0 = Index(x.low, originX_, columns_);
+        c1 = Index(x.high, originX_, columns_);
+        r0 = Index(y.low, originY_, rows_);
+        r1 = Index(y.high, originY_, rows_);
+        return true;
+    }
+
+    Scratch& scratch_;
+    double originX_ = 0, originY_ = 0, cell_ = 1;
+    int columns_ = 1, rows_ = 1;
 };
 
 // The members of `list` named `nom` go to `named`, the others to `others`, in the list's order. Index lists
@@ -82,23 +213,31 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
     boxes(bs, bBoxes);
 
     bool any = false;
-    for (size_t i = 0; i < as.size(); ++i) {
-        const int a = as[i];
-        const Box& ab = aBoxes[i];
-        for (size_t j = 0; j < bs.size(); ++j) {
-            const int b = bs[j];
-            const Box& bb = bBoxes[j];
-            // An object never collides with itself.
-            const bool overlap = ab.y + ab.h > bb.y && ab.x + ab.w > bb.x && bb.x + bb.w > ab.x && bb.y + bb.h > ab.y;
-            const bool collide =
-                a != b && overlap &&
-                CheckCollision(&(*objects)[static_cast<size_t>(a)], &(*objects)[static_cast<size_t>(b)]);
-            if (collide != negated) {
-                kept.push_back(a);
-                kept.push_back(b);
-                any = true;
-            }
+    auto test = [&](size_t i, size_t j) {
+        const int a = as[i], b = bs[j];
+        const Box &ab = aBoxes[i], &bb = bBoxes[j];
+        // An object never collides with itself.
+        const bool overlap = ab.y + ab.h > bb.y && ab.x + ab.w > bb.x && bb.x + bb.w > ab.x && bb.y + bb.h > ab.y;
+        const bool collide = a != b && overlap &&
+                             CheckCollision(&(*objects)[static_cast<size_t>(a)], &(*objects)[static_cast<size_t>(b)]);
+        if (collide != negated) {
+            kept.push_back(a);
+            kept.push_back(b);
+            any = true;
         }
+    };
+    // Negated, every pair that does not touch is kept, so every pair is visited; otherwise, among many pairs,
+    // only those a grid finds near are (in the same order: first objects in turn, the second ones ascending).
+    constexpr size_t kFewPairs = 256;
+    if (negated || as.size() * bs.size() <= kFewPairs) {
+        for (size_t i = 0; i < as.size(); ++i)
+            for (size_t j = 0; j < bs.size(); ++j)
+                test(i, j);
+    } else {
+        Grid grid(bBoxes, scratch);
+        for (size_t i = 0; i < as.size(); ++i)
+            for (int j : grid.Near(aBoxes[i], static_cast<int>(i), bs.size()))
+                test(i, static_cast<size_t>(j));
     }
     selection->swap(kept);
     return any;

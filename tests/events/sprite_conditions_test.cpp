@@ -2,9 +2,12 @@
 // pair) and the mouse over an object's visible pixels.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
+#include "motion/Collisions.h"
 #include "platform/Image.h"
 #include "scene/SceneIG.h"
 
@@ -69,6 +72,69 @@ TEST_F(SpriteConditions, CollisionListsHoldEachPair) {
         EXPECT_EQ(Evaluate(c.condition, &selection), c.value) << c.condition.params[0] << c.condition.params[1];
         EXPECT_EQ(selection, c.after) << c.condition.params[0] << " " << c.condition.params[1]
                                       << (c.condition.loc ? " loc" : "") << (c.condition.negated ? " neg" : "");
+    }
+}
+
+TEST_F(SpriteConditions, CollisionsInACrowdAreThePairsTheTestFindsInOrder) {
+    // Enough objects for the pairs to be sought near each object rather than all tried: every pair the
+    // collision test accepts must come out, in the order of the first objects, then of the second ones.
+    Image holed;
+    holed.Create(9, 23, Color(255, 255, 255, 255));
+    for (unsigned y = 0; y < 23; ++y)
+        holed.SetPixel(y % 9, y, Color(0, 0, 0, 0));
+    scene.objects.clear();
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>(((seed >> 8) & 0xFFFF) % n);
+    };
+    for (int i = 0; i < 90; ++i)
+        Add(i % 3 == 0 ? "a" : "b", next(160) - 20 + next(8) / 8, next(120) + next(4) / 4, i % 4 ? &solid : &holed);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    scene.objects[5].x = nan;
+    scene.objects[6].y = std::numeric_limits<float>::infinity();
+    scene.objects[7].x = 3e9f; // far away, with another one there
+    scene.objects[9].x = 3e9f + 8;
+    scene.objects[9].y = scene.objects[7].y;
+    scene.objects[11].x = -5e8f;
+    using V = std::vector<int>;
+    auto expected = [this](const char* first, const char* second, const V& among) {
+        V pairs;
+        for (int a : among)
+            for (int b : among)
+                if (scene.objects[a].nom == first && scene.objects[b].nom == second && a != b &&
+                    CheckCollision(&scene.objects[a], &scene.objects[b])) {
+                    pairs.push_back(a);
+                    pairs.push_back(b);
+                }
+        return pairs;
+    };
+    V all, some;
+    for (int i = 0; i < 90; ++i) {
+        all.push_back(i);
+        if (i % 5 != 2)
+            some.push_back(89 - i); // a selection in another order
+    }
+    const struct {
+        const char *first, *second;
+        bool loc;
+    } cases[] = {{"a", "b", false}, {"b", "a", false}, {"b", "b", false}, {"b", "a", true}};
+    for (const auto& c : cases) {
+        V selection = c.loc ? some : V{};
+        const V pairs = expected(c.first, c.second, c.loc ? some : all);
+        EXPECT_GT(pairs.size(), 20u); // the crowd does collide
+        V want;
+        if (c.loc) { // the selected objects not of the first name, then those not of the second, then the pairs
+            for (int i : some)
+                if (scene.objects[i].nom != c.first)
+                    want.push_back(i);
+            for (int i : some)
+                if (scene.objects[i].nom != c.second)
+                    want.push_back(i);
+        }
+        want.insert(want.end(), pairs.begin(), pairs.end());
+        EXPECT_TRUE(Evaluate(C{"Collision", {c.first, c.second}, c.loc}, &selection));
+        EXPECT_EQ(selection, want) << c.first << " " << c.second << (c.loc ? " loc" : "");
     }
 }
 
