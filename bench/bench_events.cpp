@@ -8,7 +8,8 @@
 // per frame over each baseline's (CPU time, so that other processes on the machine do not inflate it): from
 // the Google Benchmark runs, then from blocks of frames of the three run interleaved (medians over the
 // blocks, with the load average). A counting operator new gives the engine's allocations per frame with the
-// scene's 1,000 objects and with 2,000 (every object twice).
+// scene's 1,000 objects and with 2,000 (every object twice). Collisions among many objects and deleting half of
+// a crowd are measured on their own (see BM_Collision, BM_DeleteHalf).
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -661,9 +663,73 @@ bool VersionsAgree() {
     return ok && e == p && e == lua;
 }
 
+// ---------------------------------------------------------------------------------------------------------
+// Two costs of crowds alone, each a frame of a scene holding one event:
+//   BM_Collision/n   Collision between n bullets and n enemies, 16 x 16 squares scattered as in the scene above
+//                    (100 of each in 2000 x 2000: the world grows with n, so each object meets as many others);
+//   BM_DeleteHalf/n  Delete of the name every other object of n bears (the list refilled, untimed, each time).
+
+struct OneEventScene {
+    SceneIG scene;
+    InputState input;
+    View view{FloatRect{0, 0, 800, 600}};
+    NullWindow window;
+    Game game;
+    float correction = 0;
+    bool first = true;
+    int Frame() {
+        const int result = GestionEvent(&scene, input, view, window, first, correction, &game);
+        first = false;
+        return result;
+    }
+};
+
+Object Square(const std::string& nom, float x, float y) {
+    Object o;
+    o.nom = nom;
+    o.x = x;
+    o.y = y;
+    o.animations.assign(1, Animation(0));
+    o.animations[0].sprites[0][0] = Sprite(&SquareImage());
+    return o;
+}
+
+void BM_Collision(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(2000 * std::sqrt(n / 100.0));
+    OneEventScene s;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coordinate(0, side - 1);
+    for (int i = 0; i < 2 * n; ++i)
+        s.scene.objects.push_back(Square(i % 2 ? "enemy" : "bullet", static_cast<float>(coordinate(rng)),
+                                         static_cast<float>(coordinate(rng))));
+    s.scene.events = {MakeEvent("AND", {Cond{"Collision", {"bullet", "enemy"}}}, {SetSceneVariable("hits", "1")})};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.Frame());
+}
+
+void BM_DeleteHalf(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    OneEventScene s;
+    std::vector<Object> full;
+    for (int i = 0; i < n; ++i)
+        full.push_back(Square(i % 2 ? "doomed" : "kept", static_cast<float>(i % 1000), static_cast<float>(i / 1000)));
+    s.scene.events = {MakeEvent("AND", {Cond{"Toujours", {}}}, {Act{"Delete", {"doomed"}}})};
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.scene.objects = full;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(s.Frame());
+    }
+    if (s.scene.objects.size() != static_cast<size_t>(n - n / 2))
+        state.SkipWithError("the doomed objects must all be gone");
+}
+
 BENCHMARK(BM_EventEngine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCpp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lua)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Collision)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteHalf)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
