@@ -703,6 +703,28 @@ TEST(CheckLint, EachFallbackIsNamedAndPlaysAsTheFindingSays) {
     }
 }
 
+// run --strict lists every fallback met, once per place in the order met, with how often it came back: a game's
+// test that fails on the first one still shows the maker all there is to fix.
+TEST(CheckLint, StrictListsEachFallbackOncePerPlace) {
+    FallbackCase two{"", Event(Cond("Toujours"), Act("ChangeAnimation", {"Hero", "2"})) +
+                             Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "7"}))};
+    const std::string dir = CaseFolder(two);
+    const ProcessResult run = RunProcess(
+        {LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict", "--frames", "5"}, dir,
+        {{"ALSOFT_DRIVERS", "null"}});
+    EXPECT_EQ(run.status, 1);
+    const size_t animation = run.err.find("ludovant-tool run: strict: frame 1, scene \"Un\", event 0, action 0: "
+                                          "unknown-animation: object Hero refuses animation 2: it keeps its own "
+                                          "(met 5 times); see ludovant-tool check\n");
+    const size_t direction = run.err.find("ludovant-tool run: strict: frame 1, scene \"Un\", event 1, action 0: "
+                                          "unknown-direction: ");
+    EXPECT_NE(animation, std::string::npos) << run.err;
+    EXPECT_NE(direction, std::string::npos) << run.err;
+    EXPECT_LT(animation, direction);
+    EXPECT_EQ(run.err.find("unknown-animation", run.err.find('\n', animation)), std::string::npos)
+        << "one line per place";
+}
+
 // What the player reads is no mistake: 2*PI is 2π; an absolute path opens (it is only named as not portable).
 TEST(CheckLint, TwoPiReadsAndAnAbsolutePathIsNotMissing) {
     FallbackCase clean{"",
