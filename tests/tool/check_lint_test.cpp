@@ -292,6 +292,16 @@ const std::vector<FallbackCase> kFallbackCases = {
                                             "VAL(random[10]); for a computed bound, scale a fixed one: "
                                             "VAL(random[1000])*VAL(n[])/1000"},
      "[\"de\", 0]"},
+    {"image-unpaired",
+     "",
+     "<Image nom=\"a\" fichier=\"images/a.png\"/>",
+     "<Image nom=\"a\"/>",
+     {"Images/Image 0 (line 10): error image-unpaired: image \"a\" has no fichier (the player pairs names and files "
+      "in their order: each image after it takes the file of the next one, and the last has no file); write "
+      "fichier=\"images/...png\" on it"},
+     "N'a pas pu charger le fichier  pour l'image nomm",
+     "scene \"Un\" (loading): image-unpaired: the game names 2 images and 1 file: an Image without its nom or its "
+     "fichier pairs the images after it with their neighbours' files"},
     {"ignored-loc",
      Event(Cond("DepartScene"), Act("ResetTimer", {"pause"}, "true")),
      "",
@@ -853,9 +863,10 @@ TEST(CheckLint, FolderNamesTheFileItChecksAndAStalePackage) {
     r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "game: warning stale-package: \"pong.xml\" is newer than \"gam.elv\" (the player reads "
-                     "\"gam.elv\": the changes since it was packed do not play); write the package again: "
-                     "ludovant-tool pack " +
-                         dir + "/pong.xml -o " + dir + "/gam.elv\n");
+                     "\"gam.elv\": the changes since it was packed do not play, and they are not checked here: "
+                     "ludovant-tool check " +
+                         dir + "/pong.xml checks them); write the package again: ludovant-tool pack " + dir +
+                         "/pong.xml -o " + dir + "/gam.elv\n");
     r = RunProcess({LUDOVANT_TOOL, "check", dir + "/pong.xml"}, dir); // the XML file itself is current
     EXPECT_EQ(r.status, 0) << r.out;
     r = RunProcess({LUDOVANT_TOOL, "run", dir, "--no-render", "--frames", "1"}, dir, {{"ALSOFT_DRIVERS", "null"}});

@@ -242,10 +242,13 @@ public:
             Add(Global("stale-package",
                        Quote(BaseName(xml)) + " is newer than " + Quote(BaseName(in_.packedFile)) +
                            " (the player reads " + Quote(BaseName(in_.packedFile)) +
-                           ": the changes since it was packed do not play)",
+                           ": the changes since it was packed do not play, and they are not checked here: "
+                           "ludovant-tool check " + xml + " checks them)",
                        "the package again: ludovant-tool pack " + xml + " -o " + in_.packedFile));
         for (const std::string& line : in_.readerLines)
-            Add(Global("reader", line, ""));
+            if (!unpairedImages_ || (line.find("le nom de l'image manquent") == std::string::npos &&
+                                     line.find("le fichier de l'image manquent") == std::string::npos))
+                Add(Global("reader", line, ""));
         CheckImages();
         // The window's sides are brought within what a window can be.
         for (const auto& [side, value] : {std::make_pair("WindowW", game_.windowW), {"WindowH", game_.windowH}})
@@ -342,6 +345,7 @@ private:
         const TiXmlElement* root = doc.RootElement();
         if (!root)
             return;
+        UnpairedImages(root->FirstChildElement("Images"));
         if (const TiXmlElement* info = root->FirstChildElement("Info"))
             for (const char* name : {"WindowW", "WindowH"})
                 if (const TiXmlElement* e = info->FirstChildElement(name))
@@ -361,6 +365,42 @@ private:
             CheckEventsText(scene->FirstChildElement("Events"));
         }
         here_ = Place();
+    }
+
+    // The reader keeps the images' names and files in two lists, each entry appended when its attribute is
+    // there: an Image without one of them shifts one list against the other for every image after it.
+    void UnpairedImages(const TiXmlElement* images) {
+        std::vector<const TiXmlElement*> list;
+        for (const TiXmlElement* e = images ? images->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
+            list.push_back(e);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const char* nom = list[i]->Attribute("nom");
+            const char* fichier = list[i]->Attribute("fichier");
+            if (nom && fichier)
+                continue;
+            const bool last = i + 1 == list.size();
+            std::string message, fix;
+            if (!fichier && nom) {
+                message = "image " + Quote(nom) + " has no fichier (the player pairs names and files in their order: " +
+                          (last ? std::string("this image has no file and is drawn as the default image")
+                                : "each image after it takes the file of the next one, and the last has no file") +
+                          ")";
+                fix = "fichier=\"images/...png\" on it";
+            } else if (!nom && fichier) {
+                message = "the image of file " + Quote(fichier) + " has no nom (no direction can name it" +
+                          (last ? std::string(")")
+                                : "; the player pairs names and files in their order: each image after it takes the "
+                                  "file of the one before it)");
+                fix = "nom=\"...\" on it, the name directions use";
+            } else {
+                message = "an image has neither nom nor fichier (it is skipped)";
+                fix = "nom and fichier on it, or the element removed";
+            }
+            Finding f = Global("image-unpaired", message, fix);
+            f.place = "Images/Image " + std::to_string(i) + " (line " + std::to_string(list[i]->Row()) + ")";
+            Add(f);
+            unpairedImages_ = true; // the reader's own lines about it are said by this finding
+        }
     }
 
     // Bytes 0x80 to 0x9F: Windows editors write their curly quotes, dashes, "…", "œ" and "€" there, where
@@ -1403,6 +1443,7 @@ private:
 
     const LintInput& in_;
     const Game& game_;
+    bool unpairedImages_ = false;
     std::vector<std::string> sceneNames_;
     std::vector<EventDiagnostic> compiled_; // the scene's, from the compiler
     std::vector<std::string> keyNames_;
