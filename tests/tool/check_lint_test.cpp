@@ -206,8 +206,8 @@ const std::vector<MistakeCase> kCases = {
      "scene \"Jeu\", event 6, action 0 \"PlaySoundCanal\", parameter 1: error bad-channel: channel \"16\" is outside 0 "
      "to 15; write a channel from 0 to 15"},
     {"utf8-file", "Un joueur", "Zo\xC3\xA9",
-     "game: error utf8-file: the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (\"\xC3\xA9\" shows "
-     "as \"\xC3\x83\xC2\xA9\"); write the file saved as ISO-8859-1 (Latin-1)"},
+     "game: error utf8-file: the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line "
+     "6: \"\xC3\xA9\" shows as \"\xC3\x83\xC2\xA9\"); write the file saved as ISO-8859-1 (Latin-1)"},
     {"reader", "<WindowH value=\"480\"/>\n", "",
      "game: warning reader: Chargement : Les informations concernant la hauteur manquent."},
 };

@@ -333,11 +333,27 @@ private:
     // --- The file's own text ---------------------------------------------------------------------------------
 
     void CheckText() {
-        if (IsUtf8WithMultibyte(in_.xml))
+        if (IsUtf8WithMultibyte(in_.xml)) {
+            // The first accented letter, and how the player shows it: each of its bytes as the Latin-1 letter.
+            size_t at = 0;
+            while (static_cast<unsigned char>(in_.xml[at]) < 0x80)
+                ++at;
+            size_t end = at + 1;
+            while (end < in_.xml.size() && (static_cast<unsigned char>(in_.xml[end]) >> 6) == 2)
+                ++end;
+            std::string shown;
+            for (size_t i = at; i < end; ++i) {
+                const unsigned char c = static_cast<unsigned char>(in_.xml[i]);
+                shown += static_cast<char>(0xC0 | (c >> 6));
+                shown += static_cast<char>(0x80 | (c & 0x3F));
+            }
+            const long line = 1 + std::count(in_.xml.begin(), in_.xml.begin() + static_cast<long>(at), '\n');
             Add(Global("utf8-file",
-                       "the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (\"é\" shows as "
-                       "\"Ã©\")",
+                       "the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line " +
+                           std::to_string(line) + ": \"" + in_.xml.substr(at, end - at) + "\" shows as \"" + shown +
+                           "\")",
                        "the file saved as ISO-8859-1 (Latin-1)"));
+        }
         else
             WindowsCharacters();
         TiXmlDocument doc;
