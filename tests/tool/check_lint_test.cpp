@@ -136,8 +136,8 @@ const std::vector<MistakeCase> kCases = {
      "<Condition><Parametre value=\"Right\"/></Condition>\n<Condition><Type value=\"KeyPressed\" loc=\"false\" "
      "Contraire=\"false\"/><Parametre value=\"Right\"/></Condition>\n<Condition><Type value=\"PosX\" "
      "loc=\"false\" Contraire=\"False\"/>",
-     "game: warning reader: Chargement : Aucune informations sur les param\xC3\xA8tres d'une condition d'un "
-     "\xC3\xA9v\xC3\xA8nement\nscene \"Jeu\", event 1, condition 1 \"PosX\": warning loose-boolean: "
+     "line 86: warning reader: Chargement : Aucune informations sur les param\xC3\xA8tres d'une condition d'un "
+     "\xC3\xA9v\xC3\xA8nement (a condition has no Type element: it is skipped)\nscene \"Jeu\", event 1, condition 1 \"PosX\": warning loose-boolean: "
      "Contraire=\"False\" reads as false; write \"false\""},
     {"colour-range", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"40\"", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"300\"",
      "scene \"Titre\", background colour: warning colour-range: the background colour has a component outside 0 to "
@@ -209,7 +209,8 @@ const std::vector<MistakeCase> kCases = {
      "game: error utf8-file: the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line "
      "6: \"\xC3\xA9\" shows as \"\xC3\x83\xC2\xA9\"); write the file saved as ISO-8859-1 (Latin-1)"},
     {"reader", "<WindowH value=\"480\"/>\n", "",
-     "game: warning reader: Chargement : Les informations concernant la hauteur manquent."},
+     "line 4: warning reader: Chargement : Les informations concernant la hauteur manquent. (Info has no WindowH: "
+     "the window is 600 pixels high)"},
 };
 
 // --- Fallbacks: what the player does silently, named by check and shown by a headless run -----------------

@@ -157,6 +157,48 @@ bool IsUtf8WithMultibyte(const std::string& s) {
     return multibyte;
 }
 
+// What each line of the reader means in English, with the value the player keeps: the reader's own lines are
+// the game format's, in French.
+const char* ReaderGloss(const std::string& line) {
+    static const std::pair<const char*, const char*> kGlosses[] = {
+        {"concernant le nom manquent", "Info has no Nom: the game has no name"},
+        {"concernant l'auteur manquent", "Info has no Auteur: the game has no author"},
+        {"concernant la largeur manquent", "Info has no WindowW: the window is 800 pixels wide"},
+        {"concernant la hauteur manquent", "Info has no WindowH: the window is 600 pixels high"},
+        {"concernant les images manquent", "no Images element: the game has no images"},
+        {"le nom de l'image manquent", "an Image has no nom"},
+        {"le fichier de l'image manquent", "an Image has no fichier"},
+        {"concernant les scenes manquent", "no Scenes element: there is nothing to play"},
+        {"le nom de la scene manquent", "a Scene has no nom: it cannot be switched to by name"},
+        {"la couleur de fond de la scene manquent", "a Scene lacks r, v or b: that component stays 125"},
+        {"le titre de la fenêtre de la scene manquent", "a Scene has no titre (it is never shown)"},
+        {"Les objets de la scène manquent", "a Scene has no Objets: it defines no object"},
+        {"le nom de de l'objet manquent", "an Objet has no nom: it is named \"noname\""},
+        {"les animations de l'objet manquent", "an Objet has no Animations: it has nothing to draw"},
+        {"le type des directions manquent", "an animation has no typeNormal: it is a normal (not rotating) one"},
+        {"l'image de la direction manquent", "a direction has no Images: it has no image"},
+        {"\"temps entre\" de la direction manquent", "a direction has no tempsEntre: 0 seconds between images"},
+        {"bouclage de la direction manquent", "a direction has no boucle: its animation does not loop"},
+        {"Les positions initiales des objets de la scène manquent", "a Scene has no Positions: nothing is placed"},
+        {"la position X d'un objet manquent", "a placement has no x: x is 0"},
+        {"la position Y d'un objet manquent", "a placement has no y: y is 0"},
+        {"la direction d'un objet manquent", "a placement has no direction: direction 0"},
+        {"l'animation initiale d'un objet manquent", "a placement has no animation: animation 0"},
+        {"le plan d'un objet manquent", "a placement has no plan: plan 0"},
+        {"le nom d'un objet manquent", "a placement has no nom: it places no object"},
+        {"le type d'un évènement manquent", "an event's Type has no value: the event is an AND"},
+        {"les conditions d'un évènement", "an event has no Conditions: it has none"},
+        {"les paramètres d'une condition", "a condition has no Type element: it is skipped"},
+        {"le type-contraire d'un évènement manquent", "a condition's Type has no Contraire: it is not negated"},
+        {"les actions d'un évènement", "an event has no Actions: it has none"},
+        {"les paramètres d'une action", "an action has no Type element: it is skipped"},
+    };
+    for (const auto& [french, english] : kGlosses)
+        if (line.find(french) != std::string::npos)
+            return english;
+    return "";
+}
+
 bool In(const std::string& s, const std::vector<std::string_view>& words) {
     return std::find(words.begin(), words.end(), s) != words.end();
 }
@@ -245,10 +287,18 @@ public:
                            ": the changes since it was packed do not play, and they are not checked here: "
                            "ludovant-tool check " + xml + " checks them)",
                        "the package again: ludovant-tool pack " + xml + " -o " + in_.packedFile));
-        for (const std::string& line : in_.readerLines)
-            if (!unpairedImages_ || (line.find("le nom de l'image manquent") == std::string::npos &&
-                                     line.find("le fichier de l'image manquent") == std::string::npos))
-                Add(Global("reader", line, ""));
+        for (size_t i = 0; i < in_.readerLines.size(); ++i) {
+            const std::string& line = in_.readerLines[i];
+            if (unpairedImages_ && (line.find("le nom de l'image manquent") != std::string::npos ||
+                                    line.find("le fichier de l'image manquent") != std::string::npos))
+                continue;
+            const char* gloss = ReaderGloss(line);
+            Finding f = Global("reader", line + (gloss[0] ? std::string(" (") + gloss + ")" : ""), "");
+            // A package's lines are those of the text packed, which the maker does not see.
+            if (in_.packedFile.empty() && i < in_.readerRows.size() && in_.readerRows[i] > 0)
+                f.place = "line " + std::to_string(in_.readerRows[i]);
+            Add(f);
+        }
         CheckImages();
         // The window's sides are brought within what a window can be.
         for (const auto& [side, value] : {std::make_pair("WindowW", game_.windowW), {"WindowH", game_.windowH}})
