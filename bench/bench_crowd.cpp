@@ -7,7 +7,8 @@
 // is also measured with every frame drawn, as when anything on screen moves.
 // A moving crowd: every frame one AddForceXY action on the sprites' name pushes all 10,000 of them (persistence
 // 0) round a small circle; plain SFML moves the same sprites by the same velocity and rewrites its one vertex
-// array, drawn whole, every frame.
+// array, drawn whole, every frame. The moving cases also print how many sprites a frame leaves out as wholly hidden
+// by opaque sprites drawn after them.
 // The two are measured interleaved, block after block, in one run, so that the load of the machine weighs on
 // both alike; the figures printed are medians over the blocks, with the load average read at the start and the
 // end. A counting operator new also gives the allocations per frame of the frame loop at two crowd sizes (the
@@ -373,10 +374,13 @@ int main(int argc, char** argv) {
         ours.Frames(20);
         plain.Frames(20);
         std::printf("%s, moving: pictures after 20 frames %s\n", what, SamePicture(ours, plain, dir).c_str());
+        const uint64_t hiddenBefore = sfml_render::HiddenSpritesLeftOut();
+        ours.Frames(frames);
+        const double hidden = static_cast<double>(sfml_render::HiddenSpritesLeftOut() - hiddenBefore) / frames;
         const Figures f = Compare(ours, plain, blocks, frames);
         std::printf("%s, moving: Ludovant %.3f ms/frame, plain SFML moving one vertex array %.3f ms/frame, "
-                    "ratio %.2f (median)\n",
-                    what, f.ours * 1e3, f.plain * 1e3, f.ratio);
+                    "ratio %.2f (median); sprites left out as hidden: %.0f a frame\n",
+                    what, f.ours * 1e3, f.plain * 1e3, f.ratio, hidden);
         std::fflush(stdout);
     }
     if (status == 0) {

@@ -73,18 +73,20 @@ FrameRecord::OpaquePart LargestRectangle(const std::vector<uint8_t>& available, 
 }
 
 OpaqueParts FindOpaqueParts(const uint8_t* pixels, unsigned width, int left, int top, int w, int h) {
-    std::vector<uint8_t> available(static_cast<size_t>(w) * h);
+    auto opaque = [&](int x, int y) {
+        return pixels[(static_cast<size_t>(top + y) * width + (left + x)) * 4 + 3] == 255;
+    };
     bool all = true;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool opaque = pixels[(static_cast<size_t>(top + y) * width + (left + x)) * 4 + 3] == 255;
-            available[static_cast<size_t>(y) * w + x] = opaque;
-            all = all && opaque;
-        }
+    for (int y = 0; y < h && all; ++y)
+        for (int x = 0; x < w && all; ++x)
+            all = opaque(x, y);
     if (all)
         return {{left, top, left + w, top + h}};
-    // A few rectangles, none too small to hide a pixel once drawn; a large region gets one only (found once,
-    // but its time is the frame's).
+    std::vector<uint8_t> available(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            available[static_cast<size_t>(y) * w + x] = opaque(x, y);
+    // A few rectangles, none too small to hide a pixel once drawn; a large region gets one only.
     const long area = static_cast<long>(w) * h;
     const int most = area <= 65536 ? 8 : 1;
     const long least = std::max(16L, area / 64);
@@ -109,12 +111,15 @@ const OpaqueParts* OpaquePartsOf(const Image& image, GpuImage& gpu, const IntRec
         return gpu.lastParts->empty() ? nullptr : gpu.lastParts;
     auto found = gpu.parts.find(key);
     if (found == gpu.parts.end()) {
+        // Found while a frame is drawn, once per region, like the texture: the time is loading time.
+        const WallClock finding;
         OpaqueParts parts;
         const uint8_t* pixels = image.GetPixelsPtr();
         if (pixels && key[0] >= 0 && key[1] >= 0 && key[2] > key[0] && key[3] > key[1] &&
             key[2] <= static_cast<int>(gpu.width) && key[3] <= static_cast<int>(gpu.height))
             parts = FindOpaqueParts(pixels, gpu.width, key[0], key[1], key[2] - key[0], key[3] - key[1]);
         found = gpu.parts.emplace(key, std::move(parts)).first;
+        AddBlockedSeconds(finding.GetElapsedTime());
     }
     gpu.lastRegion = key;
     gpu.lastParts = &found->second;
