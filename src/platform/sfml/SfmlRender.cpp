@@ -396,6 +396,9 @@ bool FrameRecord::Frame::FindHidden(const sf::RenderTarget& target, Culling& cul
     const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     Coverage covered(culling.covered, width, height);
     culling.hidden.assign(quads, 0);
+    // Sized whether or not anything turns out hidden, so that the buffers grow with the frames, not later.
+    culling.kept.resize(vertexCount);
+    culling.keptRuns.resize(opCount);
     culling.viewOf.resize(opCount);
     size_t view = views.size();
     for (size_t i = 0; i < opCount; ++i) {
@@ -459,8 +462,6 @@ bool FrameRecord::Frame::FindHidden(const sf::RenderTarget& target, Culling& cul
     }
     if (!any)
         return false;
-    culling.kept.resize(vertexCount);
-    culling.keptRuns.resize(opCount);
     size_t kept = 0;
     for (size_t i = 0; i < opCount; ++i) {
         if (ops[i].kind != Kind::Sprites)
