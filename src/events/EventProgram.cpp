@@ -3,6 +3,7 @@
 // written. Also the live scene's program and the compiled parameters the conditions and actions read.
 #include "events/EventProgram.h"
 
+#include "events/Chercher.h"
 #include "model/Scene.h"
 #include "platform/Keys.h"
 #include "scene/SceneIG.h"
@@ -24,8 +25,8 @@ EventType TypeOf(const std::string& type) {
 
 class Compiler {
 public:
-    Compiler(const std::vector<Scene>* scenes, std::vector<EventDiagnostic>* diagnostics)
-        : scenes_(scenes), diagnostics_(diagnostics) {}
+    Compiler(const std::vector<Scene>* scenes, std::vector<EventDiagnostic>* diagnostics, ObjectNameIndex* names)
+        : scenes_(scenes), diagnostics_(diagnostics), names_(names) {}
 
     CompiledEvent Event(const ::Event& source, int ev) {
         CompiledEvent out;
@@ -116,6 +117,9 @@ private:
 
     int Param(ParamKind kind, const std::string& text, int k) {
         switch (kind) {
+        case ParamKind::Object:
+            // A name no object bears gets a slot too: its list stays empty, as the lookup by text finds none.
+            return names_ ? names_->Slot(text) : -1;
         case ParamKind::Compare: {
             const Comparison c = ParseComparison(text);
             if (c == Comparison::None)
@@ -156,6 +160,7 @@ private:
 
     const std::vector<Scene>* scenes_;
     std::vector<EventDiagnostic>* diagnostics_;
+    ObjectNameIndex* names_;
     int event_ = -1;
     char slot_ = 0;
     int index_ = -1;
@@ -178,12 +183,13 @@ const CompiledEvent* CompiledAt(const SceneIG* scene, int ev) {
 } // namespace
 
 EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
-                           std::vector<EventDiagnostic>* diagnostics) {
+                           std::vector<EventDiagnostic>* diagnostics, ObjectNameIndex* names) {
     EventProgram program;
     program.source_ = events.data();
     program.count_ = events.size();
     program.scenes_ = scenes;
-    Compiler compiler(scenes, diagnostics);
+    program.names_ = names ? names->Serial() : 0;
+    Compiler compiler(scenes, diagnostics, names);
     program.events.reserve(events.size());
     for (size_t ev = 0; ev < events.size(); ++ev)
         program.events.push_back(compiler.Event(events[ev], static_cast<int>(ev)));
@@ -191,12 +197,14 @@ EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<S
 }
 
 void CompileEvents(SceneIG& scene, const std::vector<Scene>* scenes) {
-    scene.program = std::make_shared<const EventProgram>(CompileEvents(scene.events, scenes));
+    scene.program =
+        std::make_shared<const EventProgram>(CompileEvents(scene.events, scenes, nullptr, &scene.objectNames));
 }
 
 const EventProgram* CurrentProgram(const SceneIG* scene) {
     const EventProgram* program = scene ? scene->program.get() : nullptr;
-    return program && program->CompiledFrom(scene->events) ? program : nullptr;
+    return program && program->CompiledFrom(scene->events) && program->SlotsOf(scene->objectNames.Serial()) ? program
+                                                                                                            : nullptr;
 }
 
 const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci, int k) {
@@ -207,4 +215,15 @@ const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci
 const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k) {
     const CompiledEvent* e = CompiledAt(scene, ev);
     return e ? ParamOf(e->actions, ai, k) : nullptr;
+}
+
+const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
+    if (compiled && compiled->value >= 0)
+        return scene->objectNames.Find(scene->objects, compiled->value);
+    return ChercherListObjet(scene, nom);
+}
+
+int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
+    const std::vector<int>& named = NamedObjects(scene, compiled, nom);
+    return named.empty() ? -1 : named.front();
 }

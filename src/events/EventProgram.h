@@ -4,6 +4,7 @@
 // each text the player reads as something else than what is written.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "events/Vocabulary.h"
 
 class Event;
+class ObjectNameIndex;
 class Scene;
 class SceneIG;
 
@@ -23,7 +25,8 @@ enum class EventType : unsigned char {
 };
 
 // A parameter read by its kind. `value` is -1 (Comparison::None, Assignment::None, no key, no button, no scene)
-// when the text is none of its kind; 0 for the kinds read at each call (expressions, names, texts).
+// when the text is none of its kind. An object name's value is its slot in the scene's name index, -1 when the
+// events were compiled without a scene. 0 for the kinds read at each call (expressions, texts).
 struct CompiledParam {
     int value = 0;
 };
@@ -76,19 +79,23 @@ public:
         return source_ == list.data() && count_ == list.size() && scenes_ == scenes;
     }
     bool CompiledFrom(const std::vector<Event>& list) const { return source_ == list.data() && count_ == list.size(); }
+    // Whether its object names hold slots of that index (see ObjectNameIndex::Serial); 0 when they hold none.
+    bool SlotsOf(std::uint64_t serial) const { return names_ == 0 || names_ == serial; }
 
 private:
     friend EventProgram CompileEvents(const std::vector<Event>&, const std::vector<Scene>*,
-                                      std::vector<EventDiagnostic>*);
+                                      std::vector<EventDiagnostic>*, ObjectNameIndex*);
     const Event* source_ = nullptr;
     size_t count_ = 0;
     const std::vector<Scene>* scenes_ = nullptr;
+    std::uint64_t names_ = 0;
 };
 
-// Compiles a list of events; scene names resolve against `scenes` (none resolve without them). Each text read
-// otherwise than written adds a diagnostic when `diagnostics` is given.
+// Compiles a list of events; scene names resolve against `scenes` (none resolve without them), object names to
+// slots of `names` (none without it). Each text read otherwise than written adds a diagnostic when `diagnostics`
+// is given.
 EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
-                           std::vector<EventDiagnostic>* diagnostics = nullptr);
+                           std::vector<EventDiagnostic>* diagnostics = nullptr, ObjectNameIndex* names = nullptr);
 
 // Compiles the live scene's events into its program. The scene loader calls it; so must whatever replaces or
 // edits a live scene's events in place (a list replaced by one of another length or storage is also noticed by
@@ -102,3 +109,10 @@ const EventProgram* CurrentProgram(const SceneIG* scene);
 // program or the call does not run. Callers then read the text.
 const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci, int k);
 const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k);
+
+// The live objects an object name parameter designates, in ascending index order: through the slot `compiled`
+// holds when it holds one, else by looking the text up in the scene's name index. Valid until the object list
+// next changes.
+const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+// The first of them, or -1.
+int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);

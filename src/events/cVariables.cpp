@@ -11,7 +11,7 @@ bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
     const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 3);
     cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 2), scene, c.ExpressionList());
-    const std::vector<int>& candidates = c.Candidates(*nom);
+    const std::vector<int>& candidates = c.Candidates(0, *nom);
     for (int index : candidates) {
         // Every variable of the name is compared, each comparison filing the candidate once.
         const ListVariable& vars = scene->objects[static_cast<size_t>(index)].variables;
