@@ -3,6 +3,8 @@
 // written. Also the live scene's program and the compiled parameters the conditions and actions read.
 #include "events/EventProgram.h"
 
+#include <algorithm>
+
 #include "events/Chercher.h"
 #include "model/Scene.h"
 #include "platform/Keys.h"
@@ -25,8 +27,8 @@ EventType TypeOf(const std::string& type) {
 
 class Compiler {
 public:
-    Compiler(const std::vector<Scene>* scenes, std::vector<EventDiagnostic>* diagnostics, ObjectNameIndex* names)
-        : scenes_(scenes), diagnostics_(diagnostics), names_(names) {}
+    Compiler(const std::vector<Scene>* scenes, std::vector<EventDiagnostic>* diagnostics, SceneIG* slots)
+        : scenes_(scenes), diagnostics_(diagnostics), slots_(slots) {}
 
     CompiledEvent Event(const ::Event& source, int ev) {
         CompiledEvent out;
@@ -119,7 +121,11 @@ private:
         switch (kind) {
         case ParamKind::Object:
             // A name no object bears gets a slot too: its list stays empty, as the lookup by text finds none.
-            return names_ ? names_->Slot(text) : -1;
+            return slots_ ? slots_->objectNames.Slot(text) : -1;
+        case ParamKind::Timer:
+            return slots_ ? slots_->timerSlots.Slot(text) : -1;
+        case ParamKind::SceneVariable:
+            return slots_ ? slots_->variableSlots.Slot(text) : -1;
         case ParamKind::Compare: {
             const Comparison c = ParseComparison(text);
             if (c == Comparison::None)
@@ -160,7 +166,7 @@ private:
 
     const std::vector<Scene>* scenes_;
     std::vector<EventDiagnostic>* diagnostics_;
-    ObjectNameIndex* names_;
+    SceneIG* slots_;
     int event_ = -1;
     char slot_ = 0;
     int index_ = -1;
@@ -183,13 +189,13 @@ const CompiledEvent* CompiledAt(const SceneIG* scene, int ev) {
 } // namespace
 
 EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
-                           std::vector<EventDiagnostic>* diagnostics, ObjectNameIndex* names) {
+                           std::vector<EventDiagnostic>* diagnostics, SceneIG* slots) {
     EventProgram program;
     program.source_ = events.data();
     program.count_ = events.size();
     program.scenes_ = scenes;
-    program.names_ = names ? names->Serial() : 0;
-    Compiler compiler(scenes, diagnostics, names);
+    program.names_ = slots ? slots->objectNames.Serial() : 0;
+    Compiler compiler(scenes, diagnostics, slots);
     program.events.reserve(events.size());
     for (size_t ev = 0; ev < events.size(); ++ev)
         program.events.push_back(compiler.Event(events[ev], static_cast<int>(ev)));
@@ -197,8 +203,7 @@ EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<S
 }
 
 void CompileEvents(SceneIG& scene, const std::vector<Scene>* scenes) {
-    scene.program =
-        std::make_shared<const EventProgram>(CompileEvents(scene.events, scenes, nullptr, &scene.objectNames));
+    scene.program = std::make_shared<const EventProgram>(CompileEvents(scene.events, scenes, nullptr, &scene));
 }
 
 const EventProgram* CurrentProgram(const SceneIG* scene) {
@@ -226,4 +231,30 @@ const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* 
 int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
     const std::vector<int>& named = NamedObjects(scene, compiled, nom);
     return named.empty() ? -1 : named.front();
+}
+
+int NamedTimer(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
+    const std::vector<std::string>& names = scene->timerNames;
+    const size_t clocks = std::min(names.size(), scene->timers.size());
+    if (const NameSlots::Positions* p = compiled ? scene->timerSlots.Find(names, compiled->value) : nullptr)
+        return p->first >= 0 && static_cast<size_t>(p->first) < clocks ? p->first : -1;
+    for (size_t i = 0; i < clocks; ++i)
+        if (names[i] == nom)
+            return static_cast<int>(i);
+    return -1;
+}
+
+VariableSpan NamedSceneVariables(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
+    const std::vector<std::string>& names = scene->variables.noms;
+    if (const NameSlots::Positions* p = compiled ? scene->variableSlots.Find(names, compiled->value) : nullptr)
+        return VariableSpan{p->first, p->last};
+    VariableSpan span;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == nom) {
+            if (span.first < 0)
+                span.first = static_cast<int>(i);
+            span.last = static_cast<int>(i);
+        }
+    }
+    return span;
 }

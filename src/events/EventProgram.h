@@ -13,7 +13,6 @@
 #include "events/Vocabulary.h"
 
 class Event;
-class ObjectNameIndex;
 class Scene;
 class SceneIG;
 
@@ -25,8 +24,9 @@ enum class EventType : unsigned char {
 };
 
 // A parameter read by its kind. `value` is -1 (Comparison::None, Assignment::None, no key, no button, no scene)
-// when the text is none of its kind. An object name's value is its slot in the scene's name index, -1 when the
-// events were compiled without a scene. 0 for the kinds read at each call (expressions, texts).
+// when the text is none of its kind. An object name's value is its slot in the scene's name index, a timer's or a
+// scene variable's its slot in the scene's timer or variable slots; -1 for those three when the events were
+// compiled without a scene. 0 for the kinds read at each call (expressions, texts).
 struct CompiledParam {
     int value = 0;
 };
@@ -79,23 +79,24 @@ public:
         return source_ == list.data() && count_ == list.size() && scenes_ == scenes;
     }
     bool CompiledFrom(const std::vector<Event>& list) const { return source_ == list.data() && count_ == list.size(); }
-    // Whether its object names hold slots of that index (see ObjectNameIndex::Serial); 0 when they hold none.
+    // Whether its names hold slots of the scene whose name index has that serial (see ObjectNameIndex::Serial);
+    // true when they hold none.
     bool SlotsOf(std::uint64_t serial) const { return names_ == 0 || names_ == serial; }
 
 private:
     friend EventProgram CompileEvents(const std::vector<Event>&, const std::vector<Scene>*,
-                                      std::vector<EventDiagnostic>*, ObjectNameIndex*);
+                                      std::vector<EventDiagnostic>*, SceneIG*);
     const Event* source_ = nullptr;
     size_t count_ = 0;
     const std::vector<Scene>* scenes_ = nullptr;
     std::uint64_t names_ = 0;
 };
 
-// Compiles a list of events; scene names resolve against `scenes` (none resolve without them), object names to
-// slots of `names` (none without it). Each text read otherwise than written adds a diagnostic when `diagnostics`
-// is given.
+// Compiles a list of events; scene names resolve against `scenes` (none resolve without them), object, timer and
+// scene variable names to slots of `slots` (none without it). Each text read otherwise than written adds a
+// diagnostic when `diagnostics` is given.
 EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
-                           std::vector<EventDiagnostic>* diagnostics = nullptr, ObjectNameIndex* names = nullptr);
+                           std::vector<EventDiagnostic>* diagnostics = nullptr, SceneIG* slots = nullptr);
 
 // Compiles the live scene's events into its program. The scene loader calls it; so must whatever replaces or
 // edits a live scene's events in place (a list replaced by one of another length or storage is also noticed by
@@ -116,3 +117,14 @@ const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, i
 const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
 // The first of them, or -1.
 int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+
+// The position of the scene's timer a timer name parameter names (the first of the name among those that have a
+// clock), through its slot when `compiled` holds one; -1 when there is none.
+int NamedTimer(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+// The positions of the first and the last scene variable a scene variable name parameter names, through its slot
+// when `compiled` holds one; both -1 when there is none. Names between them may be others'.
+struct VariableSpan {
+    int first = -1;
+    int last = -1;
+};
+VariableSpan NamedSceneVariables(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);

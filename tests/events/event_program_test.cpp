@@ -167,8 +167,7 @@ TEST(CompileEvents, ObjectNamesFindTheirObjectsThroughSlots) {
     SceneIG other;
     other.objects = moved.objects;
     other.events = moved.events;
-    other.program =
-        std::make_shared<const EventProgram>(CompileEvents(other.events, nullptr, nullptr, &moved.objectNames));
+    other.program = std::make_shared<const EventProgram>(CompileEvents(other.events, nullptr, nullptr, &moved));
     EXPECT_EQ(CurrentProgram(&other), nullptr);
 }
 
