@@ -8,6 +8,7 @@
 #include "events/Chercher.h"
 #include "model/Scene.h"
 #include "platform/Keys.h"
+#include "runtime/algo.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -112,8 +113,16 @@ private:
 
     std::vector<CompiledParam> Params(const ParamKinds& kinds, const std::vector<std::string>& params) {
         std::vector<CompiledParam> out(static_cast<size_t>(kinds.size()));
-        for (int k = 0; k < kinds.size(); ++k)
-            out[static_cast<size_t>(k)].value = Param(kinds[k], params[static_cast<size_t>(k)], k);
+        for (int k = 0; k < kinds.size(); ++k) {
+            CompiledParam& param = out[static_cast<size_t>(k)];
+            const std::string& text = params[static_cast<size_t>(k)];
+            if (kinds[k] == ParamKind::Colour) {
+                SpliterV(&param.parts, text, ';');
+                param.value = static_cast<int>(param.parts.size());
+            } else {
+                param.value = Param(kinds[k], text, k);
+            }
+        }
         return out;
     }
 

@@ -26,9 +26,11 @@ enum class EventType : unsigned char {
 // A parameter read by its kind. `value` is -1 (Comparison::None, Assignment::None, no key, no button, no scene)
 // when the text is none of its kind. An object name's value is its slot in the scene's name index, a timer's or a
 // scene variable's its slot in the scene's timer or variable slots; -1 for those three when the events were
-// compiled without a scene. 0 for the kinds read at each call (expressions, texts).
+// compiled without a scene. A colour's value is the number of its parts. 0 for the kinds read at each call
+// (expressions, texts).
 struct CompiledParam {
     int value = 0;
+    std::vector<std::string> parts; // a colour: its text cut at each ';', each part an expression
 };
 
 struct CompiledCondition {
