@@ -27,7 +27,7 @@ void ActFixCamera(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     const std::string& name = *call.Param(0);
     int target = -1;
     if (!call.loc)
-        target = ChercherObjet(scene, name);
+        target = FirstNamedObject(scene, CompiledActionParam(scene, eventIndex, actionIndex, 0), name);
     else if (selection)
         target = ChercherObjet(&scene->objects, name, selection);
     if (target < 0)

@@ -84,7 +84,7 @@ void AddForceVers(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     const std::string& targetName = *call.Param(1);
     int target = -1;
     if (!call.loc)
-        target = ChercherObjet(scene, targetName);
+        target = FirstNamedObject(scene, CompiledActionParam(scene, eventIndex, actionIndex, 1), targetName);
     else if (selection)
         target = ChercherObjet(&scene->objects, targetName, selection);
     if (target < 0)

@@ -63,7 +63,7 @@ void ActDelete(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
             throw std::out_of_range("Delete without an object name");
         std::vector<int> doomed;
         if (!call.loc)
-            doomed = ChercherListObjet(scene, *name);
+            doomed = NamedObjects(scene, CompiledActionParam(scene, eventIndex, actionIndex, 0), *name);
         else if (selection)
             doomed = ChercherListObjet(&scene->objects, *name, selection);
 

@@ -32,9 +32,13 @@ void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     text.y = ToFloatField(call.Eval(*call.Param(2)));
     text.x = ToFloatField(call.Eval(*call.Param(1)));
 
-    // "r;g;b", evaluated blue first; with fewer than three parts the text stays opaque white.
-    std::vector<std::string> parts;
-    SpliterV(&parts, *call.Param(3), ';');
+    // "r;g;b", evaluated blue first; with fewer than three parts the text stays opaque white. The parts are cut
+    // when the events are compiled.
+    const CompiledParam* compiled = CompiledActionParam(scene, eventIndex, actionIndex, 3);
+    std::vector<std::string> cut;
+    if (!compiled)
+        SpliterV(&cut, *call.Param(3), ';');
+    const std::vector<std::string>& parts = compiled ? compiled->parts : cut;
     if (parts.size() >= 3) {
         const double bv = call.Eval(parts[2]), gv = call.Eval(parts[1]), rv = call.Eval(parts[0]);
         for (double v : {rv, gv, bv})

@@ -14,11 +14,10 @@ void ActResetTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
     const std::string* name = call.Param(0);
     if (!name)
         return;
-    for (size_t i = 0; i < scene->timerNames.size() && i < scene->timers.size(); ++i) {
-        if (scene->timerNames[i] == *name) {
-            scene->timers[i].Reset();
-            return;
-        }
+    const int timer = NamedTimer(scene, CompiledActionParam(scene, eventIndex, actionIndex, 0), *name);
+    if (timer >= 0) {
+        scene->timers[static_cast<size_t>(timer)].Reset();
+        return;
     }
     scene->timerNames.push_back(*name);
     scene->timers.emplace_back();

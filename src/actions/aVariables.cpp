@@ -7,12 +7,12 @@
 #include "scene/SceneIG.h"
 
 namespace {
-// The index of the variable of that name, appended with the value 0 when there is none yet.
-size_t FindOrCreate(ListVariable& variables, const std::string& name) {
+// The index of the variable of that name (`found`: the first of the name, or -1), appended with the value 0 when
+// there is none yet.
+size_t FindOrCreate(ListVariable& variables, const std::string& name, int found) {
     // A damaged list with fewer values than names gets the missing values as 0, so both stay index-parallel.
     if (variables.valeurs.size() < variables.noms.size())
         variables.valeurs.resize(variables.noms.size(), 0.f);
-    const int found = variables.ChercherVariable(name);
     if (found >= 0)
         return static_cast<size_t>(found);
     variables.noms.push_back(name);
@@ -53,7 +53,9 @@ void ActModVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     const ActionCall call(scene, selection, eventIndex, actionIndex);
     if (!call.Has(3))
         return;
-    const size_t i = FindOrCreate(scene->variables, *call.Param(0));
+    const std::string& name = *call.Param(0);
+    const int found = NamedSceneVariables(scene, CompiledActionParam(scene, eventIndex, actionIndex, 0), name).first;
+    const size_t i = FindOrCreate(scene->variables, name, found);
     const Assignment op = call.Operator(2);
     if (op != Assignment::None)
         ApplyOperator(scene->variables.valeurs[i], op, call.Eval(*call.Param(1)));
@@ -71,7 +73,7 @@ void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     const bool isConstant = ConstantExp(value, &constant);
     for (int index : call.Designated()) {
         ListVariable& variables = scene->objects[static_cast<size_t>(index)].variables;
-        const size_t i = FindOrCreate(variables, name);
+        const size_t i = FindOrCreate(variables, name, variables.ChercherVariable(name));
         // Evaluated anew for each object.
         if (op != Assignment::None)
             ApplyOperator(variables.valeurs[i], op, isConstant ? constant : call.Eval(value));

@@ -96,7 +96,8 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, 
 // The scene's program, compiled anew when its event list was replaced or the game's scenes are others.
 void ProgramFor(SceneIG* scene, const Game* game) {
     const std::vector<Scene>* scenes = game ? &game->scenes : nullptr;
-    if (!scene->program || !scene->program->CompiledFrom(scene->events, scenes))
+    if (!scene->program || !scene->program->CompiledFrom(scene->events, scenes) ||
+        !scene->program->SlotsOf(scene->objectNames.Serial()))
         CompileEvents(*scene, scenes);
 }
 

@@ -107,7 +107,8 @@ inline bool CompareWith(Operator op, double value, LazyExpression& expression) {
 class ObjectCondition {
 public:
     ObjectCondition(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex)
-        : scene_(scene), selection_(selection), loc_(ConditionLoc(scene, eventIndex, conditionIndex)),
+        : scene_(scene), selection_(selection), eventIndex_(eventIndex), conditionIndex_(conditionIndex),
+          loc_(ConditionLoc(scene, eventIndex, conditionIndex)),
           negated_(ConditionContraire(scene, eventIndex, conditionIndex)) {
         // The lists start from the storage earlier conditions left behind, so a frame allocates nothing once
         // the lists have grown to the scene's size.
@@ -130,9 +131,10 @@ public:
     // The object list of the condition's expressions: the selection when local, none otherwise.
     const std::vector<int>* ExpressionList() const { return loc_ ? selection_ : nullptr; }
 
-    // Candidates for a name, with the kept list started as the convention starts the pass or the fail list.
-    // The list returned stays valid while the condition runs (conditions add and remove no objects).
-    const std::vector<int>& Candidates(const std::string& nom) {
+    // Candidates for the name `nom` of parameter k, with the kept list started as the convention starts the pass
+    // or the fail list. The list returned stays valid while the condition runs (conditions add and remove no
+    // objects).
+    const std::vector<int>& Candidates(int k, const std::string& nom) {
         if (ActiveFallbackWatcher())
             ReportUndefinedObject(scene_, nom);
         const std::vector<Object>& objects = scene_->objects;
@@ -149,7 +151,7 @@ public:
             return candidates_;
         }
         kept_ = *selection_;
-        return ChercherListObjet(scene_, nom);
+        return NamedObjects(scene_, CompiledConditionParam(scene_, eventIndex_, conditionIndex_, k), nom);
     }
 
     // Files one test result of a candidate.
@@ -182,6 +184,8 @@ private:
 
     SceneIG* scene_;
     std::vector<int>* selection_;
+    int eventIndex_;
+    int conditionIndex_;
     bool loc_;
     bool negated_;
     std::vector<int> kept_;
@@ -198,7 +202,7 @@ bool CompareObjects(SceneIG* scene, std::vector<int>* selection, int ev, int ci,
     ObjectCondition c(scene, selection, ev, ci);
     const Operator op = ParseOperator(scene, ev, ci, 2);
     LazyExpression expression(ConditionParam(scene, ev, ci, 1), scene, c.ExpressionList());
-    const std::vector<int>& candidates = c.Candidates(*nom);
+    const std::vector<int>& candidates = c.Candidates(0, *nom);
     for (int index : candidates)
         c.Add(index, CompareWith(op, value(scene->objects[static_cast<size_t>(index)]), expression));
     return c.Finish();
@@ -210,7 +214,7 @@ template <typename Test> bool TestObjects(SceneIG* scene, std::vector<int>* sele
     if (!nom)
         return false;
     ObjectCondition c(scene, selection, ev, ci);
-    const std::vector<int>& candidates = c.Candidates(*nom);
+    const std::vector<int>& candidates = c.Candidates(0, *nom);
     for (int index : candidates)
         c.Add(index, test(scene->objects[static_cast<size_t>(index)]));
     return c.Finish();

@@ -3,8 +3,12 @@
 // written. Also the live scene's program and the compiled parameters the conditions and actions read.
 #include "events/EventProgram.h"
 
+#include <algorithm>
+
+#include "events/Chercher.h"
 #include "model/Scene.h"
 #include "platform/Keys.h"
+#include "runtime/algo.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -24,8 +28,8 @@ EventType TypeOf(const std::string& type) {
 
 class Compiler {
 public:
-    Compiler(const std::vector<Scene>* scenes, std::vector<EventDiagnostic>* diagnostics)
-        : scenes_(scenes), diagnostics_(diagnostics) {}
+    Compiler(const std::vector<Scene>* scenes, std::vector<EventDiagnostic>* diagnostics, SceneIG* slots)
+        : scenes_(scenes), diagnostics_(diagnostics), slots_(slots) {}
 
     CompiledEvent Event(const ::Event& source, int ev) {
         CompiledEvent out;
@@ -109,13 +113,28 @@ private:
 
     std::vector<CompiledParam> Params(const ParamKinds& kinds, const std::vector<std::string>& params) {
         std::vector<CompiledParam> out(static_cast<size_t>(kinds.size()));
-        for (int k = 0; k < kinds.size(); ++k)
-            out[static_cast<size_t>(k)].value = Param(kinds[k], params[static_cast<size_t>(k)], k);
+        for (int k = 0; k < kinds.size(); ++k) {
+            CompiledParam& param = out[static_cast<size_t>(k)];
+            const std::string& text = params[static_cast<size_t>(k)];
+            if (kinds[k] == ParamKind::Colour) {
+                SpliterV(&param.parts, text, ';');
+                param.value = static_cast<int>(param.parts.size());
+            } else {
+                param.value = Param(kinds[k], text, k);
+            }
+        }
         return out;
     }
 
     int Param(ParamKind kind, const std::string& text, int k) {
         switch (kind) {
+        case ParamKind::Object:
+            // A name no object bears gets a slot too: its list stays empty, as the lookup by text finds none.
+            return slots_ ? slots_->objectNames.Slot(text) : -1;
+        case ParamKind::Timer:
+            return slots_ ? slots_->timerSlots.Slot(text) : -1;
+        case ParamKind::SceneVariable:
+            return slots_ ? slots_->variableSlots.Slot(text) : -1;
         case ParamKind::Compare: {
             const Comparison c = ParseComparison(text);
             if (c == Comparison::None)
@@ -156,6 +175,7 @@ private:
 
     const std::vector<Scene>* scenes_;
     std::vector<EventDiagnostic>* diagnostics_;
+    SceneIG* slots_;
     int event_ = -1;
     char slot_ = 0;
     int index_ = -1;
@@ -178,12 +198,13 @@ const CompiledEvent* CompiledAt(const SceneIG* scene, int ev) {
 } // namespace
 
 EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
-                           std::vector<EventDiagnostic>* diagnostics) {
+                           std::vector<EventDiagnostic>* diagnostics, SceneIG* slots) {
     EventProgram program;
     program.source_ = events.data();
     program.count_ = events.size();
     program.scenes_ = scenes;
-    Compiler compiler(scenes, diagnostics);
+    program.names_ = slots ? slots->objectNames.Serial() : 0;
+    Compiler compiler(scenes, diagnostics, slots);
     program.events.reserve(events.size());
     for (size_t ev = 0; ev < events.size(); ++ev)
         program.events.push_back(compiler.Event(events[ev], static_cast<int>(ev)));
@@ -191,12 +212,13 @@ EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<S
 }
 
 void CompileEvents(SceneIG& scene, const std::vector<Scene>* scenes) {
-    scene.program = std::make_shared<const EventProgram>(CompileEvents(scene.events, scenes));
+    scene.program = std::make_shared<const EventProgram>(CompileEvents(scene.events, scenes, nullptr, &scene));
 }
 
 const EventProgram* CurrentProgram(const SceneIG* scene) {
     const EventProgram* program = scene ? scene->program.get() : nullptr;
-    return program && program->CompiledFrom(scene->events) ? program : nullptr;
+    return program && program->CompiledFrom(scene->events) && program->SlotsOf(scene->objectNames.Serial()) ? program
+                                                                                                            : nullptr;
 }
 
 const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci, int k) {
@@ -207,4 +229,41 @@ const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci
 const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k) {
     const CompiledEvent* e = CompiledAt(scene, ev);
     return e ? ParamOf(e->actions, ai, k) : nullptr;
+}
+
+const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
+    if (compiled && compiled->value >= 0)
+        return scene->objectNames.Find(scene->objects, compiled->value);
+    return ChercherListObjet(scene, nom);
+}
+
+int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
+    const std::vector<int>& named = NamedObjects(scene, compiled, nom);
+    return named.empty() ? -1 : named.front();
+}
+
+int NamedTimer(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
+    const std::vector<std::string>& names = scene->timerNames;
+    const size_t clocks = std::min(names.size(), scene->timers.size());
+    if (const NameSlots::Positions* p = compiled ? scene->timerSlots.Find(names, compiled->value) : nullptr)
+        return p->first >= 0 && static_cast<size_t>(p->first) < clocks ? p->first : -1;
+    for (size_t i = 0; i < clocks; ++i)
+        if (names[i] == nom)
+            return static_cast<int>(i);
+    return -1;
+}
+
+VariableSpan NamedSceneVariables(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
+    const std::vector<std::string>& names = scene->variables.noms;
+    if (const NameSlots::Positions* p = compiled ? scene->variableSlots.Find(names, compiled->value) : nullptr)
+        return VariableSpan{p->first, p->last};
+    VariableSpan span;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == nom) {
+            if (span.first < 0)
+                span.first = static_cast<int>(i);
+            span.last = static_cast<int>(i);
+        }
+    }
+    return span;
 }

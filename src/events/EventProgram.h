@@ -4,6 +4,7 @@
 // each text the player reads as something else than what is written.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +24,13 @@ enum class EventType : unsigned char {
 };
 
 // A parameter read by its kind. `value` is -1 (Comparison::None, Assignment::None, no key, no button, no scene)
-// when the text is none of its kind; 0 for the kinds read at each call (expressions, names, texts).
+// when the text is none of its kind. An object name's value is its slot in the scene's name index, a timer's or a
+// scene variable's its slot in the scene's timer or variable slots; -1 for those three when the events were
+// compiled without a scene. A colour's value is the number of its parts. 0 for the kinds read at each call
+// (expressions, texts).
 struct CompiledParam {
     int value = 0;
+    std::vector<std::string> parts; // a colour: its text cut at each ';', each part an expression
 };
 
 struct CompiledCondition {
@@ -76,19 +81,24 @@ public:
         return source_ == list.data() && count_ == list.size() && scenes_ == scenes;
     }
     bool CompiledFrom(const std::vector<Event>& list) const { return source_ == list.data() && count_ == list.size(); }
+    // Whether its names hold slots of the scene whose name index has that serial (see ObjectNameIndex::Serial);
+    // true when they hold none.
+    bool SlotsOf(std::uint64_t serial) const { return names_ == 0 || names_ == serial; }
 
 private:
     friend EventProgram CompileEvents(const std::vector<Event>&, const std::vector<Scene>*,
-                                      std::vector<EventDiagnostic>*);
+                                      std::vector<EventDiagnostic>*, SceneIG*);
     const Event* source_ = nullptr;
     size_t count_ = 0;
     const std::vector<Scene>* scenes_ = nullptr;
+    std::uint64_t names_ = 0;
 };
 
-// Compiles a list of events; scene names resolve against `scenes` (none resolve without them). Each text read
-// otherwise than written adds a diagnostic when `diagnostics` is given.
+// Compiles a list of events; scene names resolve against `scenes` (none resolve without them), object, timer and
+// scene variable names to slots of `slots` (none without it). Each text read otherwise than written adds a
+// diagnostic when `diagnostics` is given.
 EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
-                           std::vector<EventDiagnostic>* diagnostics = nullptr);
+                           std::vector<EventDiagnostic>* diagnostics = nullptr, SceneIG* slots = nullptr);
 
 // Compiles the live scene's events into its program. The scene loader calls it; so must whatever replaces or
 // edits a live scene's events in place (a list replaced by one of another length or storage is also noticed by
@@ -102,3 +112,21 @@ const EventProgram* CurrentProgram(const SceneIG* scene);
 // program or the call does not run. Callers then read the text.
 const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci, int k);
 const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k);
+
+// The live objects an object name parameter designates, in ascending index order: through the slot `compiled`
+// holds when it holds one, else by looking the text up in the scene's name index. Valid until the object list
+// next changes.
+const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+// The first of them, or -1.
+int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+
+// The position of the scene's timer a timer name parameter names (the first of the name among those that have a
+// clock), through its slot when `compiled` holds one; -1 when there is none.
+int NamedTimer(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+// The positions of the first and the last scene variable a scene variable name parameter names, through its slot
+// when `compiled` holds one; both -1 when there is none. Names between them may be others'.
+struct VariableSpan {
+    int first = -1;
+    int last = -1;
+};
+VariableSpan NamedSceneVariables(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);

@@ -2,6 +2,7 @@
 #include "events/Params.h"
 
 #include "events/Chercher.h"
+#include "events/EventProgram.h"
 #include "runtime/Fallbacks.h"
 
 std::vector<int> DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act) {
@@ -17,7 +18,7 @@ void DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, 
     if (!nom)
         return;
     if (!ActionLoc(scene, ev, act)) {
-        const std::vector<int>& named = ChercherListObjet(scene, *nom);
+        const std::vector<int>& named = NamedObjects(scene, CompiledActionParam(scene, ev, act, 0), *nom);
         out.assign(named.begin(), named.end());
         return;
     }

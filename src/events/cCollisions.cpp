@@ -191,9 +191,11 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
         Sort(*objects, *second, bs, kept);
     } else {
         kept = *selection;
-        const std::vector<int>& firsts = ChercherListObjet(scene, *first);
+        const std::vector<int>& firsts =
+            NamedObjects(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 0), *first);
         as.assign(firsts.begin(), firsts.end());
-        const std::vector<int>& seconds = ChercherListObjet(scene, *second);
+        const std::vector<int>& seconds =
+            NamedObjects(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 1), *second);
         bs.assign(seconds.begin(), seconds.end());
     }
 

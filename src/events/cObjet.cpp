@@ -10,7 +10,7 @@ bool CondNbObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, in
     cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
     const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 2);
     cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 1), scene, c.ExpressionList());
-    const std::vector<int>& candidates = c.Candidates(*nom);
+    const std::vector<int>& candidates = c.Candidates(0, *nom);
     const bool passed = cond::CompareWith(op, static_cast<double>(candidates.size()), expression);
     // A failed count leaves the selection as it was, unless negated.
     if (!passed && !c.Negated())

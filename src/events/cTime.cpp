@@ -8,10 +8,8 @@ bool CondTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
     const std::string* nom = ConditionParam(scene, eventIndex, conditionIndex, 1);
     if (!duration || !nom)
         return false;
-    size_t timer = 0;
-    while (timer < scene->timerNames.size() && scene->timerNames[timer] != *nom)
-        ++timer;
-    if (timer >= scene->timerNames.size() || timer >= scene->timers.size()) {
+    const int timer = NamedTimer(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 1), *nom);
+    if (timer < 0) {
         if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ResetTimer", 0, *nom))
             ReportFallback("unset-timer", [&] {
                 return "no ResetTimer of the scene starts timer \"" + *nom + "\": the condition holds in every frame";
@@ -22,7 +20,7 @@ bool CondTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
     const std::vector<int>* list = ConditionLoc(scene, eventIndex, conditionIndex) ? nullptr : selection;
     const double seconds = EvalExp(*duration, scene, list);
     // A duration that is not a number is never reached.
-    const bool elapsed = scene->timers[timer].GetElapsedTime() >= seconds;
+    const bool elapsed = scene->timers[static_cast<size_t>(timer)].GetElapsedTime() >= seconds;
     return elapsed != ConditionContraire(scene, eventIndex, conditionIndex);
 }
 

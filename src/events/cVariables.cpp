@@ -11,7 +11,7 @@ bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
     const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 3);
     cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 2), scene, c.ExpressionList());
-    const std::vector<int>& candidates = c.Candidates(*nom);
+    const std::vector<int>& candidates = c.Candidates(0, *nom);
     for (int index : candidates) {
         // Every variable of the name is compared, each comparison filing the candidate once.
         const ListVariable& vars = scene->objects[static_cast<size_t>(index)].variables;
@@ -44,7 +44,11 @@ bool CondVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     bool someFailed = false;
     bool found = false;
     const ListVariable& vars = scene->variables;
-    for (size_t i = 0; i < vars.noms.size() && i < vars.valeurs.size(); ++i) {
+    const VariableSpan span =
+        NamedSceneVariables(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 0), *nom);
+    // Every variable of the name is compared; none stands outside the span.
+    for (size_t i = span.first < 0 ? vars.noms.size() : static_cast<size_t>(span.first);
+         i <= static_cast<size_t>(span.last) && i < vars.noms.size() && i < vars.valeurs.size(); ++i) {
         if (vars.noms[i] == *nom) {
             found = true;
             (cond::CompareWith(op, vars.valeurs[i], expression) ? somePassed : someFailed) = true;
@@ -71,7 +75,9 @@ bool CondVarObjetDef(SceneIG* scene, std::vector<int>* selection, int eventIndex
 bool CondVarSceneDef(SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
     // Parameter 0 is not read: the editor keeps an unused slot before the variable name.
     const std::string* variable = ConditionParam(scene, eventIndex, conditionIndex, 1);
-    const bool defined = variable && scene->variables.ChercherVariable(*variable) != -1;
+    const bool defined =
+        variable &&
+        NamedSceneVariables(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 1), *variable).first >= 0;
     return defined != ConditionContraire(scene, eventIndex, conditionIndex);
 }
 

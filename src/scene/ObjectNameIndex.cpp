@@ -3,11 +3,55 @@
 #include "scene/ObjectNameIndex.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "model/Object.h"
 
 namespace {
 const std::vector<int> kNone;
+
+std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+} // namespace
+
+ObjectNameIndex::ObjectNameIndex() : serial_(NextSerial()) {}
+
+ObjectNameIndex::ObjectNameIndex(ObjectNameIndex&& other) noexcept
+    : slots_(std::move(other.slots_)), lists_(std::move(other.lists_)), serial_(other.serial_), data_(other.data_),
+      size_(other.size_), firstStamp_(other.firstStamp_), lastStamp_(other.lastStamp_) {
+    other.slots_.clear();
+    other.lists_.clear();
+    other.serial_ = NextSerial();
+    other.size_ = static_cast<std::size_t>(-1);
+}
+
+ObjectNameIndex& ObjectNameIndex::operator=(ObjectNameIndex&& other) noexcept {
+    if (this != &other) {
+        slots_ = std::move(other.slots_);
+        lists_ = std::move(other.lists_);
+        serial_ = other.serial_;
+        data_ = other.data_;
+        size_ = other.size_;
+        firstStamp_ = other.firstStamp_;
+        lastStamp_ = other.lastStamp_;
+        other.slots_.clear();
+        other.lists_.clear();
+        other.serial_ = NextSerial();
+        other.size_ = static_cast<std::size_t>(-1);
+    }
+    return *this;
+}
+
+int ObjectNameIndex::Slot(const std::string& nom) {
+    const auto found = slots_.find(nom);
+    if (found != slots_.end())
+        return found->second;
+    const int slot = static_cast<int>(lists_.size());
+    slots_.emplace(nom, slot);
+    lists_.emplace_back();
+    return slot;
 }
 
 bool ObjectNameIndex::Fits(const std::vector<Object>& objects) const {
@@ -25,18 +69,24 @@ void ObjectNameIndex::Stamp(const std::vector<Object>& objects) {
 
 void ObjectNameIndex::Rebuild(const std::vector<Object>& objects) {
     // Lists are emptied, not dropped, so a rebuild reuses their storage.
-    for (auto& entry : lists_)
-        entry.second.clear();
+    for (std::vector<int>& list : lists_)
+        list.clear();
     for (std::size_t i = 0; i < objects.size(); ++i)
-        lists_[objects[i].nom].push_back(static_cast<int>(i));
+        lists_[static_cast<std::size_t>(Slot(objects[i].nom))].push_back(static_cast<int>(i));
     Stamp(objects);
 }
 
 const std::vector<int>& ObjectNameIndex::Find(const std::vector<Object>& objects, const std::string& nom) {
     if (!Fits(objects))
         Rebuild(objects);
-    const auto it = lists_.find(nom);
-    return it == lists_.end() ? kNone : it->second;
+    const auto it = slots_.find(nom);
+    return it == slots_.end() ? kNone : lists_[static_cast<std::size_t>(it->second)];
+}
+
+const std::vector<int>& ObjectNameIndex::Find(const std::vector<Object>& objects, int slot) {
+    if (!Fits(objects))
+        Rebuild(objects);
+    return slot >= 0 && static_cast<std::size_t>(slot) < lists_.size() ? lists_[static_cast<std::size_t>(slot)] : kNone;
 }
 
 void ObjectNameIndex::Appended(const std::vector<Object>& objects) {
@@ -46,7 +96,7 @@ void ObjectNameIndex::Appended(const std::vector<Object>& objects) {
         size_ = static_cast<std::size_t>(-1);
         return;
     }
-    lists_[objects.back().nom].push_back(static_cast<int>(objects.size() - 1));
+    lists_[static_cast<std::size_t>(Slot(objects.back().nom))].push_back(static_cast<int>(objects.size() - 1));
     Stamp(objects);
 }
 
@@ -58,11 +108,10 @@ void ObjectNameIndex::Compacted(const std::vector<Object>& objects, const std::v
         size_ = static_cast<std::size_t>(-1);
         return;
     }
-    for (auto& entry : lists_) {
-        std::vector<int>& list = entry.second;
-        size_t kept = 0;
+    for (std::vector<int>& list : lists_) {
+        std::size_t kept = 0;
         for (const int index : list)
-            if (index >= 0 && static_cast<size_t>(index) < newIndex.size() && newIndex[index] >= 0)
+            if (index >= 0 && static_cast<std::size_t>(index) < newIndex.size() && newIndex[index] >= 0)
                 list[kept++] = newIndex[index];
         list.resize(kept);
     }

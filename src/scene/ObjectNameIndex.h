@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,10 +15,28 @@ class Object;
 // list's length, storage, or first or last object (loading a scene, a test filling the list by hand) is
 // noticed at the next lookup, which then rebuilds the index from the list. Object names never change once an
 // object is live.
+//
+// Each name the index has met has a slot, a number that stays the name's for the index's life (slots are never
+// dropped, a rebuild only empties them): compiled events hold the slots of the names they read, and find the
+// name's objects without hashing the name.
 class ObjectNameIndex {
 public:
+    ObjectNameIndex();
+    // A moved index keeps its slots; the one moved from starts anew (see Serial).
+    ObjectNameIndex(ObjectNameIndex&& other) noexcept;
+    ObjectNameIndex& operator=(ObjectNameIndex&& other) noexcept;
+    ObjectNameIndex(const ObjectNameIndex&) = delete;
+    ObjectNameIndex& operator=(const ObjectNameIndex&) = delete;
+
     // The indices of the objects named `nom`, ascending; valid until the object list next changes.
     const std::vector<int>& Find(const std::vector<Object>& objects, const std::string& nom);
+    // The same for the name of a slot this index gave.
+    const std::vector<int>& Find(const std::vector<Object>& objects, int slot);
+    // The slot of a name, given on first request whether or not an object bears the name.
+    int Slot(const std::string& nom);
+    // Which set of slots this index gives: the same number for as long as its slots keep their meaning, never
+    // the same for two indices alive at once.
+    std::uint64_t Serial() const { return serial_; }
     // After one object was appended to `objects`.
     void Appended(const std::vector<Object>& objects);
     // After objects were removed from `objects` in one pass, the others keeping their order: `newIndex` gives,
@@ -28,7 +47,10 @@ private:
     bool Fits(const std::vector<Object>& objects) const;
     void Rebuild(const std::vector<Object>& objects);
 
-    std::unordered_map<std::string, std::vector<int>> lists_;
+    // The slot of each name met, and each slot's list (a deque: a new slot leaves the others' lists in place).
+    std::unordered_map<std::string, int> slots_;
+    std::deque<std::vector<int>> lists_;
+    std::uint64_t serial_;
     void Stamp(const std::vector<Object>& objects);
 
     const Object* data_ = nullptr;

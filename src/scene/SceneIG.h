@@ -14,6 +14,7 @@
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "runtime/ErrorReport.h"
+#include "scene/NameSlots.h"
 #include "scene/ObjectNameIndex.h"
 
 class EventProgram;
@@ -89,6 +90,9 @@ public:
     // The live objects by name, a cache of the object list; the actions that add or remove objects keep it up
     // to date.
     mutable ObjectNameIndex objectNames;
+    // Where the timers and the scene variables the events name stand in timerNames and variables.noms.
+    mutable NameSlots timerSlots;
+    mutable NameSlots variableSlots;
 
     void MettreAJourDatas(const InputState& input, const View& view);
     // `measured`: what the run says the frame lasted (the window's measure, a fixed step, a recorded time).

@@ -2,10 +2,12 @@
 // gets for a text the player reads otherwise than written.
 #include <gtest/gtest.h>
 
+#include "events/Chercher.h"
 #include "events/EventProgram.h"
 #include "events/EventTestSupport.h"
 #include "model/Scene.h"
 #include "platform/Keys.h"
+#include "scene/SceneIG.h"
 
 namespace {
 
@@ -44,6 +46,10 @@ std::vector<CompileCase> Cases() {
          static_cast<int>(Assignment::Divide), ""},
         {"an operator written as in C", evtest::MakeEvent("AND", {}, {A{"ModVarScene", {"v", "1", "+="}}}), 'a', 2,
          static_cast<int>(Assignment::None), "bad-operator 2 +=: the value is left unchanged; a new variable stays 0"},
+        {"a colour is its parts", evtest::MakeEvent("AND", {}, {A{"EcrireTexte", {"t", "0", "0", "1;2*3;;", "9"}}}),
+         'a', 3, 3, ""},
+        {"a colour of two parts", evtest::MakeEvent("AND", {}, {A{"EcrireTexte", {"t", "0", "0", "1;2", "9"}}}), 'a', 3,
+         2, ""},
         {"a scene name is its index", evtest::MakeEvent("AND", {}, {A{"Scene", {"Jeu"}}}), 'a', 0, 1, ""},
         {"a scene name in the wrong case", evtest::MakeEvent("AND", {}, {A{"Scene", {"jeu"}}}), 'a', 0, -1,
          "unknown-scene 0 jeu: the event's later actions and the frame's later events are skipped"},
@@ -113,6 +119,60 @@ TEST(CompileEvents, TypesAndCalls) {
     EXPECT_EQ(program.events[1].type, EventType::Skipped);
     EXPECT_EQ(program.events[2].type, EventType::Always);
     EXPECT_TRUE(program.CompiledFrom(events, nullptr));
+}
+
+// Object names compile to slots of the scene's name index. Through a slot, the names find what a scan of the
+// object list finds: after objects are added and removed, for a name no object bore at compile time, after the
+// list is replaced by hand, and after the scene is moved. A program whose slots are another index's is not used.
+TEST(CompileEvents, ObjectNamesFindTheirObjectsThroughSlots) {
+    using V = std::vector<int>;
+    SceneIG scene;
+    for (const char* n : {"b", "a", "b"})
+        scene.objects.push_back(evtest::MakeObject(n, 0));
+    scene.events = {evtest::MakeEvent("AND", {C{"Collision", {"b", "z"}}}, {A{"Delete", {"a"}}})};
+    CompileEvents(scene);
+
+    struct Name {
+        char slot;
+        int parameter;
+        const char* text;
+    };
+    const Name names[] = {{'c', 0, "b"}, {'c', 1, "z"}, {'a', 0, "a"}};
+    auto found = [&names](const SceneIG& s) {
+        std::vector<V> out;
+        for (const Name& n : names) {
+            const CompiledParam* p = n.slot == 'c' ? CompiledConditionParam(&s, 0, 0, n.parameter)
+                                                   : CompiledActionParam(&s, 0, 0, n.parameter);
+            EXPECT_NE(p, nullptr) << n.text;
+            if (p)
+                EXPECT_GE(p->value, 0) << n.text;
+            const V slotted = NamedObjects(&s, p, n.text);
+            EXPECT_EQ(slotted, ChercherListObjet(&s.objects, n.text)) << n.text;
+            out.push_back(slotted);
+        }
+        return out;
+    };
+    EXPECT_EQ(found(scene), (std::vector<V>{{0, 2}, {}, {1}}));
+
+    scene.objects.push_back(evtest::MakeObject("z", 0));
+    scene.objectNames.Appended(scene.objects);
+    EXPECT_EQ(found(scene), (std::vector<V>{{0, 2}, {3}, {1}}));
+
+    scene.objects.erase(scene.objects.begin());
+    scene.objectNames.Compacted(scene.objects, {-1, 0, 1, 2});
+    EXPECT_EQ(found(scene), (std::vector<V>{{1}, {2}, {0}}));
+
+    scene.objects = {evtest::MakeObject("z", 0), evtest::MakeObject("a", 0), evtest::MakeObject("z", 0)};
+    EXPECT_EQ(found(scene), (std::vector<V>{{}, {0, 2}, {1}}));
+
+    SceneIG moved(std::move(scene));
+    EXPECT_EQ(found(moved), (std::vector<V>{{}, {0, 2}, {1}}));
+
+    SceneIG other;
+    other.objects = moved.objects;
+    other.events = moved.events;
+    other.program = std::make_shared<const EventProgram>(CompileEvents(other.events, nullptr, nullptr, &moved));
+    EXPECT_EQ(CurrentProgram(&other), nullptr);
 }
 
 } // namespace

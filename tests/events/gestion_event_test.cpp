@@ -263,4 +263,26 @@ TEST(GestionEvent, PlaysTheEventsAsTheyAreNow) {
     EXPECT_EQ(f.Run(), 0);
 }
 
+// Timers and scene variables are created by the game as it plays, after the events naming them were compiled:
+// the events see each from the frame after it was created, and never before.
+TEST(GestionEvent, SeesTimersAndVariablesCreatedLater) {
+    Frame f({MakeEvent("AND", {C{"VarScene", {"n", "2", "="}}}, {A{"ModVarScene", {"hits", "1", "+"}}}),
+             MakeEvent("AND", {C{"VarSceneDef", {"", "n"}}}, {A{"ModVarScene", {"defined", "1", "+"}}}),
+             MakeEvent("AND", {}, {A{"ModVarScene", {"n", "1", "+"}}}),
+             // A timer never started holds, negated or not; once started, 0 s have elapsed at once.
+             MakeEvent("AND", {C{"Timer", {"0", "t"}, false, true}}, {A{"ModVarScene", {"unstarted", "1", "+"}}}),
+             MakeEvent("AND", {}, {A{"ResetTimer", {"t"}}})});
+    for (int frame = 0; frame < 3; ++frame)
+        f.Run();
+    auto value = [&f](const std::string& name) {
+        const int i = f.scene.variables.ChercherVariable(name);
+        return i < 0 ? -1.f : f.scene.variables.valeurs[static_cast<size_t>(i)];
+    };
+    EXPECT_EQ(value("n"), 3);
+    EXPECT_EQ(value("hits"), 1);
+    EXPECT_EQ(value("defined"), 2);
+    EXPECT_EQ(value("unstarted"), 1);
+    EXPECT_EQ(f.scene.timerNames, std::vector<std::string>{"t"});
+}
+
 } // namespace
