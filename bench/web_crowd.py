@@ -12,7 +12,11 @@ start of that animation frame to the end of the run (its last picture read back)
 the first frame (which makes the textures) and the end of the run (state dump, picture read back) cancel out.
 The plain page does the same in itself.
 
-    bench/web_crowd.py [blocks] [frames]     (defaults 5 and 200)
+The floor, the plain page sending only the sprites that touch the view (the least any page does for the same
+picture: the fill of the visible sprites), is measured in the same blocks.
+
+    bench/web_crowd.py [blocks] [frames] [cases]     (defaults 5, 200 and world-still,view-still,world-moving,
+                                                      view-moving)
 
 Needs build/release/bench_crowd (cmake --preset release; cmake --build --preset release --target bench_crowd),
 Chromium and the web build (scripts/install-web-deps; scripts/export-web builds the web player on first use)."""
@@ -87,8 +91,8 @@ def game_frame_ms(base, work, frames):
     return (many - few) / frames
 
 
-def plain_frame_ms(base, work, case, moving, frames):
-    url = base + "plain/plain-crowd.html?case=%s&moving=%d&frames=%d" % (case, moving, frames)
+def plain_frame_ms(base, work, case, moving, frames, cull=0):
+    url = base + "plain/plain-crowd.html?case=%s&moving=%d&frames=%d&cull=%d" % (case, moving, frames, cull)
     return float(page_value(url, work, "document.getElementById('result').textContent", "document.title == 'done'"))
 
 
@@ -103,7 +107,12 @@ def main():
                  "cmake --build --preset release --target bench_crowd")
     work = tempfile.mkdtemp(prefix="web-crowd-")
     site = os.path.join(work, "site")
-    cases = [(case, moving) for moving in (0, 1) for case in ("world", "view")]
+    names = {"world-still": ("world", 0), "view-still": ("view", 0), "world-moving": ("world", 1),
+             "view-moving": ("view", 1)}
+    chosen = sys.argv[3].split(",") if len(sys.argv) > 3 else list(names)
+    if any(c not in names for c in chosen):
+        sys.exit("cases are among %s" % ",".join(names))
+    cases = [names[c] for c in chosen]
     try:
         os.makedirs(os.path.join(site, "plain"))
         shutil.copy(os.path.join(ROOT, "bench", "web", "plain-crowd.html"), os.path.join(site, "plain"))
@@ -120,20 +129,27 @@ def main():
         with web.Server(site) as server:
             base = "http://127.0.0.1:%d/" % server.port
             for case, moving in cases:
-                ours, plain, ratios = [], [], []
+                ours, plain, floor, ratios, overFloor = [], [], [], [], []
                 for k in range(blocks):
-                    for side in ((0, 1) if k % 2 == 0 else (1, 0)):
+                    for side in ((0, 1, 2) if k % 2 == 0 else (2, 1, 0)):
                         if side == 0:
                             ours.append(game_frame_ms(base + "%s-%d/" % (case, moving), work, frames))
-                        else:
+                        elif side == 1:
                             plain.append(plain_frame_ms(base, work, case, moving, frames))
+                        else:
+                            floor.append(plain_frame_ms(base, work, case, moving, frames, cull=1))
                     ratios.append(ours[-1] / plain[-1])
+                    overFloor.append(ours[-1] / floor[-1])
                 what = "10,000 sprites, %s, %s" % (
                     "world 2560x1920, 640x480 view at (0,0)" if case == "world" else "all inside the 640x480 view",
                     "moving" if moving else "still, every frame drawn")
                 print("%s: Ludovant %.3f ms/frame, plain WebGL one buffer %.3f ms/frame, ratio %.2f (median)"
                       % (what, statistics.median(ours), statistics.median(plain), statistics.median(ratios)),
                       flush=True)
+                print("    floor (plain WebGL sending only the sprites in view) %.3f ms/frame, plain / floor %.2f, "
+                      "Ludovant / floor %.2f (medians)" % (statistics.median(floor),
+                                                           statistics.median(plain) / statistics.median(floor),
+                                                           statistics.median(overFloor)), flush=True)
         print("load average at end: %.2f" % load_average())
     finally:
         shutil.rmtree(work, ignore_errors=True)

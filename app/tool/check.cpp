@@ -157,6 +157,7 @@ bool LoadGameForCheck(const std::string& input, const std::string& passEnv, Load
     sf::err().rdbuf(graphicsErrors);
     SetLogStream(nullptr);
     out->readerLines = reader.lenientReads;
+    out->readerRows = reader.lenientReadRows;
     if (!reader.documentLu) {
         *error = "'" + input + "' holds no game the player can read";
         for (const std::string& line : out->readerLines)
@@ -235,6 +236,7 @@ int ToolCheck(int argc, char** argv) {
     lint.xml = loaded.xml;
     lint.dir = dir;
     lint.readerLines = loaded.readerLines;
+    lint.readerRows = loaded.readerRows;
     if (loaded.packed) {
         lint.packedFile = input;
         lint.newerXml = NewerXmlBeside(input);

@@ -34,6 +34,7 @@ struct LoadedGame {
     Game game;
     std::string xml;
     std::vector<std::string> readerLines;
+    std::vector<int> readerRows; // the line of the file each reader line was made at (0: not known)
     bool packed = false; // read from a packaged gam.elv
 };
 // Reads an XML game file or a packaged gam.elv. False with the reason in `error` (empty when a message was

@@ -112,6 +112,7 @@ int ToolPack(int argc, char** argv) {
     const size_t slash = input.find_last_of(kPathSeparators);
     lint.dir = slash == std::string::npos ? std::string() : input.substr(0, slash == 0 ? 1 : slash);
     lint.readerLines = loaded.readerLines;
+    lint.readerRows = loaded.readerRows;
     int errors = 0, warnings = 0;
     for (const Finding& f : LintGame(lint))
         ++(f.kind->error ? errors : warnings);

@@ -122,6 +122,7 @@ std::vector<Finding> Lint(const LoadedGame& loaded) {
     input.xml = loaded.xml;
     input.dir = "";
     input.readerLines = loaded.readerLines;
+    input.readerRows = loaded.readerRows;
     return LintGame(input);
 }
 

@@ -72,9 +72,9 @@ const char* kHelp =
     "                      plots of the --plot fields, the state of the frame clicked (see ludovant-tool report)\n"
     "  --plot FIELD        a field to plot in the report (score, Balle.y); may be repeated\n"
     "  --strict            exit with 1 when the game met a silent fallback (a value ignored or replaced by a\n"
-    "                      default, a number the object lacks, a file that did not load); the first one is\n"
-    "                      named on standard error with its frame, scene, event and condition or action, under\n"
-    "                      the code ludovant-tool check gives it\n"
+    "                      default, a number the object lacks, a file that did not load); each one is named\n"
+    "                      on standard error, once per place in the order first met, with its frame, scene,\n"
+    "                      event and condition or action, under the code ludovant-tool check gives it\n"
     "\n"
     "The log goes to standard output as in the player, or to standard error when a state dump or the trace\n"
     "goes to standard output. SIGINT (Ctrl+C) or SIGTERM ends the run as a close request would: the current\n"
@@ -82,8 +82,8 @@ const char* kHelp =
     "could be read, no display could be opened (without --no-render) or an output could not be written, or\n"
     "with --strict a fallback was met, 2 for a usage error, 130 when SIGINT ended the run.\n";
 
-// The line --strict writes for the first fallback met.
-std::string StrictLine(const FallbackWatcher::Met& met, long count, const std::vector<std::string>& sceneNames) {
+// The line --strict writes for one fallback met (at one place, perhaps many times).
+std::string StrictLine(const FallbackWatcher::Met& met, const std::vector<std::string>& sceneNames) {
     std::string where = "frame " + std::to_string(met.frame);
     if (met.scene >= 0)
         where += ", scene " + (static_cast<size_t>(met.scene) < sceneNames.size() ? "\"" + sceneNames[met.scene] + "\""
@@ -95,9 +95,7 @@ std::string StrictLine(const FallbackWatcher::Met& met, long count, const std::v
     if (met.slot)
         where += std::string(met.slot == 'c' ? ", condition " : ", action ") + std::to_string(met.index);
     return "ludovant-tool run: strict: " + where + ": " + met.code + ": " + Latin1ToUtf8(met.what) +
-           (count > 1 ? " (and " + std::to_string(count - 1) + " more fallback" + (count > 2 ? "s" : "") + " met)"
-                      : "") +
-           "; see ludovant-tool check";
+           (met.times > 1 ? " (met " + std::to_string(met.times) + " times)" : "") + "; see ludovant-tool check";
 }
 
 int Usage(const std::string& message) {
@@ -531,8 +529,12 @@ int ToolRun(int argc, char** argv) {
                      screenshotPath.c_str());
         status = 1;
     }
-    if (const FallbackWatcher::Met* met = fallbacks.First()) {
-        std::fprintf(stderr, "%s\n", StrictLine(*met, fallbacks.Count(), sceneNames).c_str());
+    if (fallbacks.First()) {
+        for (const FallbackWatcher::Met& met : fallbacks.Distinct())
+            std::fprintf(stderr, "%s\n", StrictLine(met, sceneNames).c_str());
+        if (fallbacks.Unlisted() > 0)
+            std::fprintf(stderr, "ludovant-tool run: strict: and %ld more fallbacks met elsewhere (only the first %zu "
+                         "places are listed)\n", fallbacks.Unlisted(), FallbackWatcher::kMaxDistinct);
         if (status == 0)
             status = 1;
     }

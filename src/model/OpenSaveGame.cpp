@@ -27,6 +27,21 @@ const char kErrorPlace[] = "Chargement, erreur";
 
 // The list the read under way keeps its lenient reads in (OpenSaveGame::lenientReads); null outside Open.
 thread_local std::vector<std::string>* t_lenientReads = nullptr;
+thread_local std::vector<int>* t_lenientRows = nullptr;
+// The line of the element being read, for the lenient reads made there.
+thread_local int t_row = 0;
+
+// Marks the element being read for as long as it is in scope.
+class Reading {
+public:
+    explicit Reading(const TiXmlElement* e) : saved_(t_row) { t_row = e ? e->Row() : t_row; }
+    ~Reading() { t_row = saved_; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    int saved_;
+};
 
 // One line of the log, also kept as one lenient read, in UTF-8 as the log writes it (the lines of a message of
 // several joined by spaces).
@@ -43,6 +58,8 @@ void Note(const char* place, const std::string& message) {
     while (line.back() == ' ')
         line.pop_back();
     t_lenientReads->push_back(MixedToUtf8(line)); // as the log writes it
+    if (t_lenientRows)
+        t_lenientRows->push_back(t_row);
 }
 
 void Log(const std::string& message) {
@@ -132,6 +149,7 @@ private:
     }
 
     void ReadInfo(const TiXmlElement* info) {
+        Reading here(info);
         if (!info) {
             Log("L'élément Info manque : le nom, l'auteur et la taille de la fenêtre du jeu gardent leurs "
                 "valeurs par défaut.");
@@ -174,6 +192,7 @@ private:
         game_.nomsImages.reserve(n);
         game_.fichiersImages.reserve(n);
         for (const TiXmlElement* e = images->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            Reading here(e);
             if (const char* nom = e->Attribute("nom"))
                 game_.nomsImages.emplace_back(nom);
             else
@@ -204,6 +223,7 @@ private:
     }
 
     void ReadScene(const TiXmlElement* element, Scene& scene) {
+        Reading here(element);
         if (const char* nom = element->Attribute("nom"))
             scene.nom = nom;
         else
@@ -233,6 +253,7 @@ private:
         }
         scene.objets.reserve(CountChildren(objets));
         for (const TiXmlElement* e = objets->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            Reading here(e);
             {
                 Object fresh;
                 scene.objets.push_back(fresh);
@@ -259,11 +280,13 @@ private:
     }
 
     void ReadAnimation(const TiXmlElement* element, Animation& animation) {
+        Reading here(element);
         if (const char* typeNormal = element->Attribute("typeNormal"))
             animation.typeNormal = !Equals(typeNormal, "false");
         else
             Log("Les informations sur le type des directions manquent");
         for (const TiXmlElement* d = element->FirstChildElement(); d; d = d->NextSiblingElement()) {
+            Reading direction(d);
             if (const char* images = d->Attribute("Images"))
                 animation.images.emplace_back(images);
             else
@@ -288,6 +311,7 @@ private:
         std::ostream& trace = LogStream();
         char number[512];
         for (const TiXmlElement* e = positions->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            Reading here(e);
             {
                 Position fresh;
                 scene.positions.push_back(fresh);
@@ -346,6 +370,7 @@ private:
     }
 
     void ReadEvent(const TiXmlElement* element, Event& event, const std::string& sceneName, size_t index) {
+        Reading here(element);
         if (const TiXmlElement* type = element->FirstChildElement("Type")) {
             if (const char* value = type->Attribute("value"))
                 event.type = value;
@@ -422,6 +447,7 @@ private:
             ++n;
         parametres->reserve(n);
         for (const TiXmlElement* p = type->NextSiblingElement(); p; p = p->NextSiblingElement()) {
+            Reading here(p);
             if (const char* value = p->Attribute("value")) {
                 parametres->emplace_back(value);
             } else {
@@ -444,6 +470,7 @@ private:
         event.conditionsParametres.reserve(n);
         size_t position = 0;
         for (const TiXmlElement* c = conditions->FirstChildElement(); c; c = c->NextSiblingElement(), ++position) {
+            Reading here(c);
             const TiXmlElement* type = c->FirstChildElement("Type");
             if (!type) {
                 Log("Aucune informations sur les paramètres d'une condition d'un évènement");
@@ -478,6 +505,7 @@ private:
         event.actionsParametres.reserve(n);
         size_t position = 0;
         for (const TiXmlElement* a = actions->FirstChildElement(); a; a = a->NextSiblingElement(), ++position) {
+            Reading here(a);
             const TiXmlElement* type = a->FirstChildElement("Type");
             if (!type) {
                 Log("Aucune informations sur les paramètres d'une action d'un évènement");
@@ -548,11 +576,19 @@ OpenSaveGame::OpenSaveGame(const std::string& f, const Game& g, bool t) : fichie
 Game OpenSaveGame::Open() {
     documentLu = false;
     lenientReads.clear();
+    lenientReadRows.clear();
     // Every line the read logs is also kept in lenientReads, whatever path returns.
     struct Keep {
-        explicit Keep(std::vector<std::string>* list) { t_lenientReads = list; }
-        ~Keep() { t_lenientReads = nullptr; }
-    } keep(&lenientReads);
+        Keep(std::vector<std::string>* list, std::vector<int>* rows) {
+            t_lenientReads = list;
+            t_lenientRows = rows;
+            t_row = 0;
+        }
+        ~Keep() {
+            t_lenientReads = nullptr;
+            t_lenientRows = nullptr;
+        }
+    } keep(&lenientReads, &lenientReadRows);
     TiXmlDocument doc;
     std::string text;
     if (depuisTexte) {

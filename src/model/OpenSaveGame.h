@@ -29,4 +29,6 @@ public:
     // that could not be loaded), "Chargement : ..." as the log shows it, so that a tool can name them without
     // reading the log.
     std::vector<std::string> lenientReads;
+    // The line of the document each lenient read was made at (the element being read; 0 when none was).
+    std::vector<int> lenientReadRows;
 };

@@ -1,4 +1,4 @@
-// The watcher of silent fallbacks: the first one met is kept with where it happened, the others counted.
+// The watcher of silent fallbacks: each one met is kept once with where it first happened, and counted.
 #include "runtime/Fallbacks.h"
 
 #include <cctype>
@@ -6,15 +6,28 @@
 FallbackWatcher* g_fallbackWatcher = nullptr;
 
 void FallbackWatcher::Report(const char* code, const std::string& what) {
-    if (count_++ > 0)
+    ++count_;
+    // A fallback met every frame at one place is one line, not thousands; the scene of a fallback met while a
+    // scene loads is only known at the end of the frame, so a load's reports compare by frame too.
+    for (Met& m : distinct_)
+        if (m.code == code && m.event == event_ && m.slot == slot_ && m.index == index_ && m.what == what &&
+            (m.scene == scene_ || (m.scene < 0 && m.frame == frame_))) {
+            ++m.times;
+            return;
+        }
+    if (distinct_.size() >= kMaxDistinct) {
+        ++unlisted_;
         return;
-    first_.code = code;
-    first_.what = what;
-    first_.frame = frame_;
-    first_.scene = scene_;
-    first_.event = event_;
-    first_.slot = slot_;
-    first_.index = index_;
+    }
+    Met m;
+    m.code = code;
+    m.what = what;
+    m.frame = frame_;
+    m.scene = scene_;
+    m.event = event_;
+    m.slot = slot_;
+    m.index = index_;
+    distinct_.push_back(std::move(m));
 }
 
 const char* MissingFileCode(const std::string& file, const char* missing) {
@@ -29,8 +42,9 @@ void ReportErrorValue(const std::string& text) {
 }
 
 void FallbackWatcher::EndFrame(int sceneIndex) {
-    if (count_ > 0 && first_.frame == frame_ && first_.scene < 0)
-        first_.scene = sceneIndex;
+    for (Met& m : distinct_)
+        if (m.frame == frame_ && m.scene < 0)
+            m.scene = sceneIndex;
     ++frame_;
     At(-1, 0, -1);
 }

@@ -1,10 +1,12 @@
 // Silent fallbacks met while playing: where the player takes a default, ignores a value, refuses a number or
 // cannot play a file, it reports here under the code `ludovant-tool check` gives the same mistake. With no
 // watcher (the player), a report costs one null pointer check; `ludovant-tool run --strict` watches and names
-// the first one met, with its frame, scene, event and condition or action.
+// each kind met (a code at one place of the game), first met first, with its frame, scene, event and condition
+// or action.
 #pragma once
 
 #include <string>
+#include <vector>
 
 class FallbackWatcher {
 public:
@@ -16,6 +18,7 @@ public:
         int event = -1; // -1 while a scene loads
         char slot = 0;  // 'c' condition, 'a' action, 0 neither
         int index = -1; // the condition's or the action's position in its event
+        long times = 1; // how often the same fallback was met at the same place
     };
 
     // Where the event engine is: set before each condition and action, cleared after the events of a frame.
@@ -31,12 +34,18 @@ public:
     // Called after each iteration of the frame loop with the scene it played.
     void EndFrame(int sceneIndex);
 
-    const Met* First() const { return count_ > 0 ? &first_ : nullptr; }
+    const Met* First() const { return count_ > 0 ? &distinct_.front() : nullptr; }
     long Count() const { return count_; }
+    // Each fallback met, once per code, place and text, in the order first met; at most kMaxDistinct of them
+    // (the others are still counted).
+    const std::vector<Met>& Distinct() const { return distinct_; }
+    long Unlisted() const { return unlisted_; }
+    static constexpr size_t kMaxDistinct = 50;
 
 private:
-    Met first_;
+    std::vector<Met> distinct_;
     long count_ = 0;
+    long unlisted_ = 0;
     long frame_ = 1;
     int scene_ = -1;
     int event_ = -1;

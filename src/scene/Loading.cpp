@@ -61,6 +61,13 @@ bool LoadImages(const Game& game, GameIG& resources) {
         return false;
     }
     resources.images.reserve(resources.images.size() + game.nomsImages.size());
+    if (game.nomsImages.size() != game.fichiersImages.size())
+        ReportFallback("image-unpaired", [&] {
+            return "the game names " + std::to_string(game.nomsImages.size()) + " images and " +
+                   std::to_string(game.fichiersImages.size()) + (game.fichiersImages.size() == 1 ? " file" : " files") +
+                   ": an Image without its nom or its fichier pairs the images after it with their "
+                   "neighbours' files";
+        });
     for (size_t i = 0; i < game.nomsImages.size(); ++i) {
         resources.images.push_back(resources.defaultImage);
         const std::string& name = game.nomsImages[i];

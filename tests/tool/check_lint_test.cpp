@@ -136,8 +136,8 @@ const std::vector<MistakeCase> kCases = {
      "<Condition><Parametre value=\"Right\"/></Condition>\n<Condition><Type value=\"KeyPressed\" loc=\"false\" "
      "Contraire=\"false\"/><Parametre value=\"Right\"/></Condition>\n<Condition><Type value=\"PosX\" "
      "loc=\"false\" Contraire=\"False\"/>",
-     "game: warning reader: Chargement : Aucune informations sur les param\xC3\xA8tres d'une condition d'un "
-     "\xC3\xA9v\xC3\xA8nement\nscene \"Jeu\", event 1, condition 1 \"PosX\": warning loose-boolean: "
+     "line 86: warning reader: Chargement : Aucune informations sur les param\xC3\xA8tres d'une condition d'un "
+     "\xC3\xA9v\xC3\xA8nement (a condition has no Type element: it is skipped)\nscene \"Jeu\", event 1, condition 1 \"PosX\": warning loose-boolean: "
      "Contraire=\"False\" reads as false; write \"false\""},
     {"colour-range", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"40\"", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"300\"",
      "scene \"Titre\", background colour: warning colour-range: the background colour has a component outside 0 to "
@@ -206,10 +206,11 @@ const std::vector<MistakeCase> kCases = {
      "scene \"Jeu\", event 6, action 0 \"PlaySoundCanal\", parameter 1: error bad-channel: channel \"16\" is outside 0 "
      "to 15; write a channel from 0 to 15"},
     {"utf8-file", "Un joueur", "Zo\xC3\xA9",
-     "game: error utf8-file: the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (\"\xC3\xA9\" shows "
-     "as \"\xC3\x83\xC2\xA9\"); write the file saved as ISO-8859-1 (Latin-1)"},
+     "game: error utf8-file: the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line "
+     "6: \"\xC3\xA9\" shows as \"\xC3\x83\xC2\xA9\"); write the file saved as ISO-8859-1 (Latin-1)"},
     {"reader", "<WindowH value=\"480\"/>\n", "",
-     "game: warning reader: Chargement : Les informations concernant la hauteur manquent."},
+     "line 4: warning reader: Chargement : Les informations concernant la hauteur manquent. (Info has no WindowH: "
+     "the window is 600 pixels high)"},
 };
 
 // --- Fallbacks: what the player does silently, named by check and shown by a headless run -----------------
@@ -292,6 +293,16 @@ const std::vector<FallbackCase> kFallbackCases = {
                                             "VAL(random[10]); for a computed bound, scale a fixed one: "
                                             "VAL(random[1000])*VAL(n[])/1000"},
      "[\"de\", 0]"},
+    {"image-unpaired",
+     "",
+     "<Image nom=\"a\" fichier=\"images/a.png\"/>",
+     "<Image nom=\"a\"/>",
+     {"Images/Image 0 (line 10): error image-unpaired: image \"a\" has no fichier (the player pairs names and files "
+      "in their order: each image after it takes the file of the next one, and the last has no file); write "
+      "fichier=\"images/...png\" on it"},
+     "N'a pas pu charger le fichier  pour l'image nomm",
+     "scene \"Un\" (loading): image-unpaired: the game names 2 images and 1 file: an Image without its nom or its "
+     "fichier pairs the images after it with their neighbours' files"},
     {"ignored-loc",
      Event(Cond("DepartScene"), Act("ResetTimer", {"pause"}, "true")),
      "",
@@ -703,6 +714,28 @@ TEST(CheckLint, EachFallbackIsNamedAndPlaysAsTheFindingSays) {
     }
 }
 
+// run --strict lists every fallback met, once per place in the order met, with how often it came back: a game's
+// test that fails on the first one still shows the maker all there is to fix.
+TEST(CheckLint, StrictListsEachFallbackOncePerPlace) {
+    FallbackCase two{"", Event(Cond("Toujours"), Act("ChangeAnimation", {"Hero", "2"})) +
+                             Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "7"}))};
+    const std::string dir = CaseFolder(two);
+    const ProcessResult run = RunProcess(
+        {LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict", "--frames", "5"}, dir,
+        {{"ALSOFT_DRIVERS", "null"}});
+    EXPECT_EQ(run.status, 1);
+    const size_t animation = run.err.find("ludovant-tool run: strict: frame 1, scene \"Un\", event 0, action 0: "
+                                          "unknown-animation: object Hero refuses animation 2: it keeps its own "
+                                          "(met 5 times); see ludovant-tool check\n");
+    const size_t direction = run.err.find("ludovant-tool run: strict: frame 1, scene \"Un\", event 1, action 0: "
+                                          "unknown-direction: ");
+    EXPECT_NE(animation, std::string::npos) << run.err;
+    EXPECT_NE(direction, std::string::npos) << run.err;
+    EXPECT_LT(animation, direction);
+    EXPECT_EQ(run.err.find("unknown-animation", run.err.find('\n', animation)), std::string::npos)
+        << "one line per place";
+}
+
 // What the player reads is no mistake: 2*PI is 2π; an absolute path opens (it is only named as not portable).
 TEST(CheckLint, TwoPiReadsAndAnAbsolutePathIsNotMissing) {
     FallbackCase clean{"",
@@ -831,9 +864,10 @@ TEST(CheckLint, FolderNamesTheFileItChecksAndAStalePackage) {
     r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "game: warning stale-package: \"pong.xml\" is newer than \"gam.elv\" (the player reads "
-                     "\"gam.elv\": the changes since it was packed do not play); write the package again: "
-                     "ludovant-tool pack " +
-                         dir + "/pong.xml -o " + dir + "/gam.elv\n");
+                     "\"gam.elv\": the changes since it was packed do not play, and they are not checked here: "
+                     "ludovant-tool check " +
+                         dir + "/pong.xml checks them); write the package again: ludovant-tool pack " + dir +
+                         "/pong.xml -o " + dir + "/gam.elv\n");
     r = RunProcess({LUDOVANT_TOOL, "check", dir + "/pong.xml"}, dir); // the XML file itself is current
     EXPECT_EQ(r.status, 0) << r.out;
     r = RunProcess({LUDOVANT_TOOL, "run", dir, "--no-render", "--frames", "1"}, dir, {{"ALSOFT_DRIVERS", "null"}});

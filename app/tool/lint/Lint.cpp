@@ -157,6 +157,48 @@ bool IsUtf8WithMultibyte(const std::string& s) {
     return multibyte;
 }
 
+// What each line of the reader means in English, with the value the player keeps: the reader's own lines are
+// the game format's, in French.
+const char* ReaderGloss(const std::string& line) {
+    static const std::pair<const char*, const char*> kGlosses[] = {
+        {"concernant le nom manquent", "Info has no Nom: the game has no name"},
+        {"concernant l'auteur manquent", "Info has no Auteur: the game has no author"},
+        {"concernant la largeur manquent", "Info has no WindowW: the window is 800 pixels wide"},
+        {"concernant la hauteur manquent", "Info has no WindowH: the window is 600 pixels high"},
+        {"concernant les images manquent", "no Images element: the game has no images"},
+        {"le nom de l'image manquent", "an Image has no nom"},
+        {"le fichier de l'image manquent", "an Image has no fichier"},
+        {"concernant les scenes manquent", "no Scenes element: there is nothing to play"},
+        {"le nom de la scene manquent", "a Scene has no nom: it cannot be switched to by name"},
+        {"la couleur de fond de la scene manquent", "a Scene lacks r, v or b: that component stays 125"},
+        {"le titre de la fenêtre de la scene manquent", "a Scene has no titre (it is never shown)"},
+        {"Les objets de la scène manquent", "a Scene has no Objets: it defines no object"},
+        {"le nom de de l'objet manquent", "an Objet has no nom: it is named \"noname\""},
+        {"les animations de l'objet manquent", "an Objet has no Animations: it has nothing to draw"},
+        {"le type des directions manquent", "an animation has no typeNormal: it is a normal (not rotating) one"},
+        {"l'image de la direction manquent", "a direction has no Images: it has no image"},
+        {"\"temps entre\" de la direction manquent", "a direction has no tempsEntre: 0 seconds between images"},
+        {"bouclage de la direction manquent", "a direction has no boucle: its animation does not loop"},
+        {"Les positions initiales des objets de la scène manquent", "a Scene has no Positions: nothing is placed"},
+        {"la position X d'un objet manquent", "a placement has no x: x is 0"},
+        {"la position Y d'un objet manquent", "a placement has no y: y is 0"},
+        {"la direction d'un objet manquent", "a placement has no direction: direction 0"},
+        {"l'animation initiale d'un objet manquent", "a placement has no animation: animation 0"},
+        {"le plan d'un objet manquent", "a placement has no plan: plan 0"},
+        {"le nom d'un objet manquent", "a placement has no nom: it places no object"},
+        {"le type d'un évènement manquent", "an event's Type has no value: the event is an AND"},
+        {"les conditions d'un évènement", "an event has no Conditions: it has none"},
+        {"les paramètres d'une condition", "a condition has no Type element: it is skipped"},
+        {"le type-contraire d'un évènement manquent", "a condition's Type has no Contraire: it is not negated"},
+        {"les actions d'un évènement", "an event has no Actions: it has none"},
+        {"les paramètres d'une action", "an action has no Type element: it is skipped"},
+    };
+    for (const auto& [french, english] : kGlosses)
+        if (line.find(french) != std::string::npos)
+            return english;
+    return "";
+}
+
 bool In(const std::string& s, const std::vector<std::string_view>& words) {
     return std::find(words.begin(), words.end(), s) != words.end();
 }
@@ -242,10 +284,21 @@ public:
             Add(Global("stale-package",
                        Quote(BaseName(xml)) + " is newer than " + Quote(BaseName(in_.packedFile)) +
                            " (the player reads " + Quote(BaseName(in_.packedFile)) +
-                           ": the changes since it was packed do not play)",
+                           ": the changes since it was packed do not play, and they are not checked here: "
+                           "ludovant-tool check " + xml + " checks them)",
                        "the package again: ludovant-tool pack " + xml + " -o " + in_.packedFile));
-        for (const std::string& line : in_.readerLines)
-            Add(Global("reader", line, ""));
+        for (size_t i = 0; i < in_.readerLines.size(); ++i) {
+            const std::string& line = in_.readerLines[i];
+            if (unpairedImages_ && (line.find("le nom de l'image manquent") != std::string::npos ||
+                                    line.find("le fichier de l'image manquent") != std::string::npos))
+                continue;
+            const char* gloss = ReaderGloss(line);
+            Finding f = Global("reader", line + (gloss[0] ? std::string(" (") + gloss + ")" : ""), "");
+            // A package's lines are those of the text packed, which the maker does not see.
+            if (in_.packedFile.empty() && i < in_.readerRows.size() && in_.readerRows[i] > 0)
+                f.place = "line " + std::to_string(in_.readerRows[i]);
+            Add(f);
+        }
         CheckImages();
         // The window's sides are brought within what a window can be.
         for (const auto& [side, value] : {std::make_pair("WindowW", game_.windowW), {"WindowH", game_.windowH}})
@@ -330,11 +383,27 @@ private:
     // --- The file's own text ---------------------------------------------------------------------------------
 
     void CheckText() {
-        if (IsUtf8WithMultibyte(in_.xml))
+        if (IsUtf8WithMultibyte(in_.xml)) {
+            // The first accented letter, and how the player shows it: each of its bytes as the Latin-1 letter.
+            size_t at = 0;
+            while (static_cast<unsigned char>(in_.xml[at]) < 0x80)
+                ++at;
+            size_t end = at + 1;
+            while (end < in_.xml.size() && (static_cast<unsigned char>(in_.xml[end]) >> 6) == 2)
+                ++end;
+            std::string shown;
+            for (size_t i = at; i < end; ++i) {
+                const unsigned char c = static_cast<unsigned char>(in_.xml[i]);
+                shown += static_cast<char>(0xC0 | (c >> 6));
+                shown += static_cast<char>(0x80 | (c & 0x3F));
+            }
+            const long line = 1 + std::count(in_.xml.begin(), in_.xml.begin() + static_cast<long>(at), '\n');
             Add(Global("utf8-file",
-                       "the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (\"é\" shows as "
-                       "\"Ã©\")",
+                       "the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line " +
+                           std::to_string(line) + ": \"" + in_.xml.substr(at, end - at) + "\" shows as \"" + shown +
+                           "\")",
                        "the file saved as ISO-8859-1 (Latin-1)"));
+        }
         else
             WindowsCharacters();
         TiXmlDocument doc;
@@ -342,6 +411,7 @@ private:
         const TiXmlElement* root = doc.RootElement();
         if (!root)
             return;
+        UnpairedImages(root->FirstChildElement("Images"));
         if (const TiXmlElement* info = root->FirstChildElement("Info"))
             for (const char* name : {"WindowW", "WindowH"})
                 if (const TiXmlElement* e = info->FirstChildElement(name))
@@ -361,6 +431,42 @@ private:
             CheckEventsText(scene->FirstChildElement("Events"));
         }
         here_ = Place();
+    }
+
+    // The reader keeps the images' names and files in two lists, each entry appended when its attribute is
+    // there: an Image without one of them shifts one list against the other for every image after it.
+    void UnpairedImages(const TiXmlElement* images) {
+        std::vector<const TiXmlElement*> list;
+        for (const TiXmlElement* e = images ? images->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
+            list.push_back(e);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const char* nom = list[i]->Attribute("nom");
+            const char* fichier = list[i]->Attribute("fichier");
+            if (nom && fichier)
+                continue;
+            const bool last = i + 1 == list.size();
+            std::string message, fix;
+            if (!fichier && nom) {
+                message = "image " + Quote(nom) + " has no fichier (the player pairs names and files in their order: " +
+                          (last ? std::string("this image has no file and is drawn as the default image")
+                                : "each image after it takes the file of the next one, and the last has no file") +
+                          ")";
+                fix = "fichier=\"images/...png\" on it";
+            } else if (!nom && fichier) {
+                message = "the image of file " + Quote(fichier) + " has no nom (no direction can name it" +
+                          (last ? std::string(")")
+                                : "; the player pairs names and files in their order: each image after it takes the "
+                                  "file of the one before it)");
+                fix = "nom=\"...\" on it, the name directions use";
+            } else {
+                message = "an image has neither nom nor fichier (it is skipped)";
+                fix = "nom and fichier on it, or the element removed";
+            }
+            Finding f = Global("image-unpaired", message, fix);
+            f.place = "Images/Image " + std::to_string(i) + " (line " + std::to_string(list[i]->Row()) + ")";
+            Add(f);
+            unpairedImages_ = true; // the reader's own lines about it are said by this finding
+        }
     }
 
     // Bytes 0x80 to 0x9F: Windows editors write their curly quotes, dashes, "…", "œ" and "€" there, where
@@ -1403,6 +1509,7 @@ private:
 
     const LintInput& in_;
     const Game& game_;
+    bool unpairedImages_ = false;
     std::vector<std::string> sceneNames_;
     std::vector<EventDiagnostic> compiled_; // the scene's, from the compiler
     std::vector<std::string> keyNames_;

@@ -42,6 +42,7 @@ struct LintInput {
     std::string xml;
     std::string dir;
     std::vector<std::string> readerLines;
+    std::vector<int> readerRows; // the line of the XML file each was read at, when known
     std::string packedFile;            // the gam.elv checked, when it is one
     std::vector<std::string> newerXml; // the XML game files beside it that are newer than it
 };

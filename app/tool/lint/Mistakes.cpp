@@ -218,6 +218,10 @@ const std::vector<MistakeKind> kKinds = {
      "The player reads `gam.elv` first: the changes made to the XML file since it was packed are not played "
      "(nor checked, when `check` is given the folder).",
      "Pack the XML file again: `ludovant-tool pack game.xml`, or check and run the XML file itself.", ""},
+    {"image-unpaired", true, "An `Image` without its `nom` or its `fichier`",
+     "The reader keeps the names and the files in two lists, by order: every image after it is paired with the "
+     "file of its neighbour, and the one left without a file is drawn as the default image.",
+     "Both attributes on every `Image`: `<Image nom=\"balle\" fichier=\"images/balle.png\"/>`.", ""},
     {"reader", false, "Something the game reader found missing or malformed",
      "The reader logs it and uses the default it names.", "What the reader's message says is missing.", ""},
 };
