@@ -1,6 +1,9 @@
 // Animation: one animation of an object, its data kept in per-direction lists indexed by direction.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,46 @@ public:
     std::vector<bool> spritesLoaded;
     std::vector<std::string> images;
     bool typeNormal = true;
+};
+
+// The animations of an object. Copies share one list until a copy changes it: any non-const access gives that
+// copy a list of its own first. So the live objects of a scene refer to their description's animations (images,
+// frame times, loops), which nothing changes while a game plays, instead of each holding its own sprite lists.
+class AnimationList {
+public:
+    using iterator = std::vector<Animation>::iterator;
+    using const_iterator = std::vector<Animation>::const_iterator;
+
+    size_t size() const { return data_ ? data_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const Animation& operator[](size_t i) const { return (*data_)[i]; }
+    Animation& operator[](size_t i) { return Mutable()[i]; }
+    const Animation& back() const { return data_->back(); }
+    Animation& back() { return Mutable().back(); }
+    const_iterator begin() const { return Get().begin(); }
+    const_iterator end() const { return Get().end(); }
+    iterator begin() { return Mutable().begin(); }
+    iterator end() { return Mutable().end(); }
+    // The list itself, read only.
+    const std::vector<Animation>& Get() const;
+    operator const std::vector<Animation>&() const { return Get(); }
+
+    void push_back(const Animation& a) { Mutable().push_back(a); }
+    void push_back(Animation&& a) { Mutable().push_back(std::move(a)); }
+    void reserve(size_t n) { Mutable().reserve(n); }
+    void assign(size_t n, const Animation& a) { Mutable().assign(n, a); }
+    void clear() { Mutable().clear(); }
+    AnimationList& operator=(std::initializer_list<Animation> list) {
+        Mutable().assign(list);
+        return *this;
+    }
+
+    // Whether both refer to the same list (neither has changed it since one was copied from the other).
+    bool SharedWith(const AnimationList& other) const { return data_ && data_ == other.data_; }
+
+private:
+    std::vector<Animation>& Mutable();
+    std::shared_ptr<std::vector<Animation>> data_;
 };
 
 // The placeholder image of directions that have no sprite yet ("vide.png", read once per process).

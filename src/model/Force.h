@@ -14,4 +14,10 @@ public:
 
     // A force whose length and components are exactly zero contributes nothing, now or after fading.
     bool IsNull() const { return x == 0 && y == 0 && longueur == 0; }
+
+private:
+    // The last angle, length and components CalculXY worked out, bit for bit: a force that keeps its length
+    // (persistence 1) asks for the same components every frame, answered without the trigonometry. The resting
+    // force (everything +0) is one of them from the start.
+    float lastAngle_ = 0, lastLongueur_ = 0, lastX_ = 0, lastY_ = 0;
 };

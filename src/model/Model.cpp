@@ -69,6 +69,19 @@ Animation::Animation(unsigned n) {
 Animation::Animation(const Animation& other) = default;
 Animation::~Animation() { MemTracer.DelObj(TraceAddress(this)); }
 
+const std::vector<Animation>& AnimationList::Get() const {
+    static const std::vector<Animation> none;
+    return data_ ? *data_ : none;
+}
+
+std::vector<Animation>& AnimationList::Mutable() {
+    if (!data_)
+        data_ = std::make_shared<std::vector<Animation>>();
+    else if (data_.use_count() > 1)
+        data_ = std::make_shared<std::vector<Animation>>(*data_);
+    return *data_;
+}
+
 int ChercherScene(std::vector<Scene> scenes, const std::string& nom) {
     for (size_t i = 0; i < scenes.size(); ++i)
         if (scenes[i].nom == nom)

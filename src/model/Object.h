@@ -1,4 +1,5 @@
-// Object: an object description and, in the live scene, an object instance.
+// Object: an object description and, in the live scene, an object instance. An instance holds what changes as the
+// game plays; its animations are its description's, shared (see AnimationList).
 #pragma once
 
 #include <atomic>
@@ -61,7 +62,7 @@ public:
     int plan = 0;
     int opacity = 255;
     bool invisible = false;
-    std::vector<Animation> animations;
+    AnimationList animations;
     Clock animationClock;
     ListVariable variables;
     ObjectStamp stamp;
@@ -74,7 +75,10 @@ public:
     Sprite GetCurrentSprite() const;
     float GetWidth() const;
     float GetHeight() const;
+    // Advances the image on the animation's time and tints it with the opacity; `now` is the game's time (the
+    // form without reads it).
     bool PreAffichage();
+    bool PreAffichage(double now);
     bool Afficher(Window& window);
     // The same, except that a sprite certainly outside `visible` (the view's rectangle) is not sent to the
     // window: the picture is the same, the checks and their messages too.
@@ -87,4 +91,18 @@ public:
     float TotalForceAngle() const;
     bool UpdateForce(float elapsed);
     bool ClearForce();
+
+private:
+    // An image of the animations tinted with another colour than its own when last prepared. The tint is the
+    // instance's, not its description's: it stays with that image until the image is prepared again.
+    struct Tint {
+        unsigned anim, direction, image;
+        Color color;
+    };
+    Color TintOf(unsigned a, unsigned d, unsigned image, const Sprite& own) const;
+    void SetTint(unsigned a, unsigned d, unsigned image, const Sprite& own, Color color);
+    // The shown sprite as drawn: the shared image placed at the object, turned and tinted.
+    Sprite Placed(const Animation& a, unsigned d, const Sprite& own) const;
+
+    std::vector<Tint> tints_;
 };

@@ -12,6 +12,10 @@ namespace {
 constexpr double kPi = 3.14159265;
 constexpr double kDegreesPerRadian = 57.29577957855229; // 180 / kPi
 
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // 1 / sqrt(c) by the bit-pattern estimate refined with two Newton-Raphson steps.
 float FastInverseSqrt(float c) {
     int32_t bits;
@@ -55,9 +59,16 @@ void Force::CalculXY() {
         y = 0;
         return;
     }
+    // The same angle and length as last time, and the components as they were left: nothing to work out.
+    if (SameBits(angle, lastAngle_) && SameBits(longueur, lastLongueur_) && SameBits(x, lastX_) && SameBits(y, lastY_))
+        return;
     const double radians = angle * kPi / 180;
     x = static_cast<float>(std::cos(radians) * longueur);
     y = static_cast<float>(std::sin(radians) * longueur);
+    lastAngle_ = angle;
+    lastLongueur_ = longueur;
+    lastX_ = x;
+    lastY_ = y;
 }
 
 void Force::CalculAL() {

@@ -38,6 +38,9 @@ public:
     Clock() : start_(NowSeconds()) {}
     float GetElapsedTime() const { return static_cast<float>(NowSeconds() - start_); }
     void Reset() { start_ = NowSeconds(); }
+    // The same, at a time of the game read once for many clocks.
+    float GetElapsedTimeAt(double now) const { return static_cast<float>(now - start_); }
+    void ResetAt(double now) { start_ = now; }
 
 private:
     double start_;

@@ -65,11 +65,13 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
     const VisibleRect visible(view.GetRect());
     order.clear();
     scene.OrdreAffichageObjets(order);
+    // Nothing in the pass moves the game's time: it is read once for every object's animation.
+    const double now = NowSeconds();
     for (const PlanObjet& entry : order) {
         Object& o = scene.objects[static_cast<size_t>(entry.objectIndex)];
         o.x += o.TotalForceX() * frameTime;
         o.y += o.TotalForceY() * frameTime;
-        o.PreAffichage();
+        o.PreAffichage(now);
         o.Afficher(window, visible);
         o.UpdateForce(frameTime);
     }

@@ -9,27 +9,57 @@
 // Constructed before any traced object that lives at namespace scope may register.
 MemTrace MemTracer __attribute__((init_priority(101)));
 
-void MemTrace::AddObj(const std::string& label, long long address) {
-    names.push_back(label);
-    addresses.push_back(address);
+void MemTrace::AddObj(const char* label, long long address) {
+    const auto found = latest_.find(address);
+    entries_.push_back(Entry{label, address, found == latest_.end() ? kNone : found->second, true});
+    latest_[address] = entries_.size() - 1;
+    ++live_;
 }
 
 void MemTrace::DelObj(long long address) {
-    // The most recent registration first: objects usually die in the reverse order of their birth.
-    for (size_t i = addresses.size(); i-- > 0;) {
-        if (addresses[i] == address) {
-            addresses.erase(addresses.begin() + static_cast<long>(i));
-            names.erase(names.begin() + static_cast<long>(i));
-            return;
-        }
+    const auto found = latest_.find(address);
+    if (found == latest_.end())
+        return;
+    Entry& entry = entries_[found->second];
+    entry.live = false;
+    --live_;
+    if (entry.previous == kNone)
+        latest_.erase(found);
+    else
+        found->second = entry.previous;
+    if (entries_.size() - live_ > 64 && entries_.size() - live_ > live_)
+        Compact();
+}
+
+void MemTrace::Compact() {
+    size_t kept = 0;
+    latest_.clear();
+    for (const Entry& entry : entries_) {
+        if (!entry.live)
+            continue;
+        const auto found = latest_.find(entry.address);
+        entries_[kept] = Entry{entry.label, entry.address, found == latest_.end() ? kNone : found->second, true};
+        latest_[entry.address] = kept;
+        ++kept;
     }
+    entries_.resize(kept);
+}
+
+std::vector<std::string> MemTrace::Names() const {
+    std::vector<std::string> names;
+    names.reserve(live_);
+    for (const Entry& entry : entries_)
+        if (entry.live)
+            names.emplace_back(entry.label);
+    return names;
 }
 
 void MemTrace::Rapport(bool waitForKey) {
     std::ostream& out = LogStream();
     out << "\nRapport de mémoire" << "\n------------------";
-    for (size_t i = 0; i < names.size(); ++i)
-        out << "\nUn \"" << names[i] << "\" non libéré ( adresse : " << addresses[i] << ")";
+    for (const Entry& entry : entries_)
+        if (entry.live)
+            out << "\nUn \"" << entry.label << "\" non libéré ( adresse : " << entry.address << ")";
     out << "\n------------------\n\n";
     out.flush();
     if (waitForKey && isatty(STDIN_FILENO)) {

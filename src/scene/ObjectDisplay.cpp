@@ -1,6 +1,7 @@
 // The display half of Object: which sprite it shows (animation, direction, image), the animation's progress
 // from frame to frame, and its drawing. A directional animation shows the list of the current direction; a
-// rotating one always shows direction 0's list, turned by an angle kept in `direc`.
+// rotating one always shows direction 0's list, turned by an angle kept in `direc`. The sprites belong to the
+// shared animations and are never written while playing: the drawn sprite is a copy placed at draw time.
 #include <cstdint>
 #include <string>
 
@@ -15,7 +16,7 @@ std::string Num(long long n) {
 }
 
 // The animation at `a`, or nullptr when it is no valid index.
-const Animation* AnimationAt(const std::vector<Animation>& animations, unsigned a) {
+const Animation* AnimationAt(const AnimationList& animations, unsigned a) {
     return a < animations.size() ? &animations[a] : nullptr;
 }
 
@@ -94,6 +95,7 @@ bool Object::AddSprite(Sprite s, int a, int d) {
 }
 
 bool Object::SetAnim(int a) {
+    const AnimationList& animations = this->animations;
     // The direction looked at is the current `direc`, whatever the kind of animation `a` is.
     const std::string refused = "L'animation n°" + Num(a) + " pour l'objet nommé " + nom;
     if (a < 0 || static_cast<size_t>(a) >= animations.size() ||
@@ -113,6 +115,7 @@ bool Object::SetAnim(int a) {
 }
 
 bool Object::SetDirec(int d) {
+    const AnimationList& animations = this->animations;
     const Animation* current = AnimationAt(animations, anim);
     // A rotating animation takes any angle; a negative one keeps its 32 bits in the unsigned field.
     if (current && !current->typeNormal) {
@@ -152,7 +155,10 @@ bool Object::SetSprite(int n) {
 
 Sprite Object::GetCurrentSprite() const {
     const Sprite* s = ShownSprite(*this);
-    return s ? *s : Sprite();
+    if (!s)
+        return Sprite();
+    const Animation& a = animations[anim];
+    return Placed(a, ShownDirection(a, direc), *s);
 }
 
 float Object::GetWidth() const {
@@ -165,15 +171,59 @@ float Object::GetHeight() const {
     return s ? s->GetHeight() : 0.f;
 }
 
+Color Object::TintOf(unsigned a, unsigned d, unsigned image, const Sprite& own) const {
+    for (const Tint& t : tints_)
+        if (t.anim == a && t.direction == d && t.image == image)
+            return t.color;
+    return own.GetColor();
+}
+
+void Object::SetTint(unsigned a, unsigned d, unsigned image, const Sprite& own, Color color) {
+    for (size_t i = 0; i < tints_.size(); ++i) {
+        Tint& t = tints_[i];
+        if (t.anim == a && t.direction == d && t.image == image) {
+            if (color == own.GetColor())
+                tints_.erase(tints_.begin() + static_cast<long>(i));
+            else
+                t.color = color;
+            return;
+        }
+    }
+    if (color != own.GetColor())
+        tints_.push_back(Tint{a, d, image, color});
+}
+
+Sprite Object::Placed(const Animation& a, unsigned d, const Sprite& own) const {
+    Sprite s = own;
+    s.SetColor(TintOf(anim, d, sprite, own));
+    if (a.typeNormal) {
+        s.SetPosition(x, y);
+    } else {
+        const float w = s.GetWidth();
+        const float h = s.GetHeight();
+        s.SetPosition(x + 0.5f * w, y + 0.5f * h);
+        s.SetCenter(0.5f * w, 0.5f * h);
+        // The angle in `direc` is in radians; the product wraps as unsigned 32-bit arithmetic.
+        const uint32_t product = direc * 180u;
+        s.SetRotation(static_cast<float>(static_cast<double>(product) / 3.1415927));
+    }
+    return s;
+}
+
 bool Object::PreAffichage() {
+    return PreAffichage(NowSeconds());
+}
+
+bool Object::PreAffichage(double now) {
+    const AnimationList& animations = this->animations;
     // Advance the image: at most one step per call, however long it has been since the last one.
     if (anim < animations.size()) {
         const Animation& a = animations[anim];
         const unsigned d = ShownDirection(a, direc);
         if (d < a.tempsEntre.size() && d < a.boucle.size() && d < a.sprites.size()) {
             const size_t n = a.sprites[d].size();
-            if (animationClock.GetElapsedTime() >= a.tempsEntre[d]) {
-                animationClock.Reset();
+            if (animationClock.GetElapsedTimeAt(now) >= a.tempsEntre[d]) {
+                animationClock.ResetAt(now);
                 ++sprite;
             }
             if (sprite >= n && a.boucle[d])
@@ -186,24 +236,13 @@ bool Object::PreAffichage() {
 
     // The checks and their messages only matter when there is nothing to show; ShownSprite answers the same
     // question without them.
-    if (!ShownSprite(*this))
+    const Sprite* shown = ShownSprite(*this);
+    if (!shown)
         return CheckDrawable(*this, false);
 
-    Animation& a = animations[anim];
-    Sprite& s = a.sprites[ShownDirection(a, direc)][sprite];
-    const Color tint(255, 255, 255, static_cast<uint8_t>(opacity)); // opacity modulo 256
-    if (a.typeNormal) {
-        s.SetPosition(x, y);
-    } else {
-        const float w = s.GetWidth();
-        const float h = s.GetHeight();
-        s.SetPosition(x + 0.5f * w, y + 0.5f * h);
-        s.SetCenter(0.5f * w, 0.5f * h);
-        // The angle in `direc` is in radians; the product wraps as unsigned 32-bit arithmetic.
-        const uint32_t product = direc * 180u;
-        s.SetRotation(static_cast<float>(static_cast<double>(product) / 3.1415927));
-    }
-    s.SetColor(tint);
+    const Animation& a = animations[anim];
+    // Opacity modulo 256.
+    SetTint(anim, ShownDirection(a, direc), sprite, *shown, Color(255, 255, 255, static_cast<uint8_t>(opacity)));
     return true;
 }
 
@@ -212,7 +251,7 @@ bool Object::Afficher(Window& window) {
         return true;
     if (!CheckDrawable(*this, true))
         return false;
-    window.Draw(*ShownSprite(*this));
+    window.Draw(GetCurrentSprite());
     return true;
 }
 
@@ -222,7 +261,9 @@ bool Object::Afficher(Window& window, const VisibleRect& visible) {
     const Sprite* shown = ShownSprite(*this);
     if (!shown)
         return CheckDrawable(*this, true);
-    if (shown->MayShowIn(visible))
-        window.Draw(*shown);
+    const Animation& a = static_cast<const AnimationList&>(animations)[anim];
+    const Sprite placed = Placed(a, ShownDirection(a, direc), *shown);
+    if (placed.MayShowIn(visible))
+        window.Draw(placed);
     return true;
 }

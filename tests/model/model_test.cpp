@@ -107,21 +107,21 @@ TEST(Model, DossierOperations) {
 }
 
 TEST(Model, OnlyDefaultConstructedObjectsAreTraced) {
-    const std::vector<std::string> before = MemTracer.names;
+    const std::vector<std::string> before = MemTracer.Names();
     {
         Game game;
         game.scenes.push_back(Scene()); // the temporary registers and withdraws; the element is a copy
-        EXPECT_EQ(MemTracer.names.size(), before.size() + 1);
-        EXPECT_EQ(MemTracer.names.back(), "Game");
+        EXPECT_EQ(MemTracer.Count(), before.size() + 1);
+        EXPECT_EQ(MemTracer.Names().back(), "Game");
         {
             Game copy = game;
             Object o;
             Object oc = o;
-            EXPECT_EQ(MemTracer.names.size(), before.size() + 3); // Game, Un objet, its Liste de variable
+            EXPECT_EQ(MemTracer.Count(), before.size() + 3); // Game, Un objet, its Liste de variable
         }
-        EXPECT_EQ(MemTracer.names.size(), before.size() + 1);
+        EXPECT_EQ(MemTracer.Count(), before.size() + 1);
     }
-    EXPECT_EQ(MemTracer.names, before);
+    EXPECT_EQ(MemTracer.Names(), before);
 }
 
 } // namespace

@@ -126,7 +126,7 @@ inline RunEnd PlayHeadless(const std::string& dir, const std::string& xml, long 
             end.sounds = s.scene.sounds.size();
             end.musics = s.scene.musics.size();
             end.reports = s.scene.data.errorReport.messages.size();
-            end.traced = MemTracer.names.size();
+            end.traced = MemTracer.Count();
             end.orphans = OrphanCount();
         };
         end.status = PlayGame(window, options);

@@ -86,6 +86,28 @@ TEST_F(CapturedLog, ReportListsRegisteredObjectsWithFullAddresses) {
                          "\n------------------\n\n");
 }
 
+TEST_F(CapturedLog, ReportKeepsTheOrderOfWhatRemainsAfterManyWithdrawals) {
+    // Enough withdrawals for the tracer to drop withdrawn entries; an address registered twice loses its latest
+    // registration first.
+    MemTrace tracer;
+    std::string expected;
+    for (long long a = 1; a <= 300; ++a)
+        tracer.AddObj(a % 2 ? "Un objet" : "Animation", a);
+    tracer.AddObj("Scene", 3); // a second registration of a live address
+    for (long long a = 1; a <= 300; ++a)
+        if (a % 3 != 0)
+            tracer.DelObj(a);
+    tracer.DelObj(3); // withdraws "Scene"; the first registration of 3 keeps its place
+    tracer.AddObj("Game", 9);
+    tracer.DelObj(9);
+    for (long long a = 3; a <= 300; a += 3)
+        expected += std::string("\nUn \"") + (a % 2 ? "Un objet" : "Animation") +
+                    "\" non libéré ( adresse : " + std::to_string(a) + ")";
+    EXPECT_EQ(tracer.Count(), 100u);
+    tracer.Rapport();
+    EXPECT_EQ(out.str(), "\nRapport de mémoire\n------------------" + expected + "\n------------------\n\n");
+}
+
 TEST(TextUtilities, SpliterVCutsAtTheSeparator) {
     struct Case {
         std::string text;

@@ -247,6 +247,38 @@ TEST_F(ObjectDisplay, RotatingAnimationTurnsDirectionZerosSpriteAboutItsMiddle) 
     EXPECT_FLOAT_EQ(o.GetCurrentSprite().GetRotation(), static_cast<float>((4294967296.0 - 180) / 3.1415927));
 }
 
+TEST_F(ObjectDisplay, CopiesShareTheAnimationsWhileEachKeepsItsOwnTints) {
+    const Object described = MakeObject(true, 10.f);
+    Object a = described;
+    Object b = described;
+    EXPECT_TRUE(a.animations.SharedWith(described.animations));
+
+    // Preparing tints a's image 0 only: its description and its sibling still show the image's own colour.
+    a.opacity = 40;
+    EXPECT_TRUE(a.PreAffichage());
+    EXPECT_EQ(a.GetCurrentSprite().GetColor().a, 40);
+    EXPECT_EQ(b.GetCurrentSprite().GetColor().a, 255);
+    EXPECT_EQ(described.GetCurrentSprite().GetColor().a, 255);
+    EXPECT_TRUE(a.animations.SharedWith(b.animations));
+    // A copy of a (a duplicate) takes its tints along.
+    EXPECT_EQ(Object(a).GetCurrentSprite().GetColor().a, 40);
+
+    // The tint stays with image 0 until that image is prepared again, and the pixel tests read it.
+    a.opacity = 255;
+    EXPECT_TRUE(a.SetSprite(1));
+    EXPECT_TRUE(a.PreAffichage());
+    EXPECT_TRUE(a.SetSprite(0));
+    EXPECT_EQ(a.GetCurrentSprite().GetPixel(0, 0).a, 40);
+    EXPECT_TRUE(a.PreAffichage());
+    EXPECT_EQ(a.GetCurrentSprite().GetPixel(0, 0).a, 255);
+
+    // Changing one copy's animations leaves the others' alone.
+    b.animations[0].tempsEntre[0] = 0;
+    EXPECT_FALSE(b.animations.SharedWith(described.animations));
+    EXPECT_FLOAT_EQ(described.animations[0].tempsEntre[0], 10.f);
+    EXPECT_TRUE(a.animations.SharedWith(described.animations));
+}
+
 TEST_F(ObjectDisplay, InvisibleObjectIsNotDrawnButStillAnimates) {
     Object o = MakeObject(true, 0.f);
     o.invisible = true;
