@@ -246,7 +246,8 @@ private:
     InputState input_;
 };
 
-struct EngineGame {
+// A scene played by the event engine, one frame at a time.
+struct EngineScene {
     SceneIG scene;
     InputState input;
     View view{FloatRect{0, 0, 800, 600}};
@@ -254,7 +255,14 @@ struct EngineGame {
     Game game;
     float correction = 0;
     bool first = true;
+    int Frame() {
+        const int result = GestionEvent(&scene, input, view, window, first, correction, &game);
+        first = false;
+        return result;
+    }
+};
 
+struct EngineGame : EngineScene {
     EngineGame() {
         scene.objects = MakeObjects();
         scene.events = MakeEvents();
@@ -263,11 +271,6 @@ struct EngineGame {
         scene.data.sourisX = 400;
         scene.data.sourisY = 300;
         input.SetKey(KeyFromName("Right"), true);
-    }
-    int Frame() {
-        const int result = GestionEvent(&scene, input, view, window, first, correction, &game);
-        first = false;
-        return result;
     }
 };
 
@@ -669,21 +672,6 @@ bool VersionsAgree() {
 //                    (100 of each in 2000 x 2000: the world grows with n, so each object meets as many others);
 //   BM_DeleteHalf/n  Delete of the name every other object of n bears (the list refilled, untimed, each time).
 
-struct OneEventScene {
-    SceneIG scene;
-    InputState input;
-    View view{FloatRect{0, 0, 800, 600}};
-    NullWindow window;
-    Game game;
-    float correction = 0;
-    bool first = true;
-    int Frame() {
-        const int result = GestionEvent(&scene, input, view, window, first, correction, &game);
-        first = false;
-        return result;
-    }
-};
-
 Object Square(const std::string& nom, float x, float y) {
     Object o;
     o.nom = nom;
@@ -697,7 +685,7 @@ Object Square(const std::string& nom, float x, float y) {
 void BM_Collision(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int side = static_cast<int>(2000 * std::sqrt(n / 100.0));
-    OneEventScene s;
+    EngineScene s;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> coordinate(0, side - 1);
     for (int i = 0; i < 2 * n; ++i)
@@ -710,7 +698,7 @@ void BM_Collision(benchmark::State& state) {
 
 void BM_DeleteHalf(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    OneEventScene s;
+    EngineScene s;
     std::vector<Object> full;
     for (int i = 0; i < n; ++i)
         full.push_back(Square(i % 2 ? "doomed" : "kept", static_cast<float>(i % 1000), static_cast<float>(i / 1000)));
