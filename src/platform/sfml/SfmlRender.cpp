@@ -8,12 +8,9 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -25,12 +22,6 @@ namespace {
 
 bool g_reuseFrames = true;
 bool g_cullHidden = true;
-uint64_t g_hiddenLeftOut = 0;
-
-// The wholly opaque rectangles of a texture region, found once per region drawn: the most of its opaque
-// texels that a few rectangles hold, largest first. A pixel that a sprite draws from one of them, with an
-// opaque tint, is replaced whatever lay under it.
-using OpaqueParts = std::vector<FrameRecord::OpaquePart>;
 
 // An image's texture, and whether every one of its pixels is opaque: such an image, drawn untinted or with an
 // opaque tint, covers what is under it exactly as blending would, and is drawn without blending, which costs
@@ -39,92 +30,8 @@ struct GpuImage : GpuTexture {
     sf::Texture texture;
     bool opaque = false;
     unsigned width = 0, height = 0;
-    // Keyed by the region's left, top, right, bottom; the map's nodes stay put, frames point into them.
-    std::map<std::array<int, 4>, OpaqueParts> parts;
-    const OpaqueParts* lastParts = nullptr; // the last region asked: crowds draw one region over and over
-    std::array<int, 4> lastRegion{};
+    hidden_quads::OpaqueRegions regions;
 };
-
-// The largest rectangle of available cells in a w x h grid (row by row, the heights of the available columns
-// above, and the widest span each height holds).
-FrameRecord::OpaquePart LargestRectangle(const std::vector<uint8_t>& available, int w, int h) {
-    FrameRecord::OpaquePart best{0, 0, 0, 0};
-    long bestArea = 0;
-    std::vector<int> heights(static_cast<size_t>(w) + 1, 0), stack;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x)
-            heights[x] = available[static_cast<size_t>(y) * w + x] ? heights[x] + 1 : 0;
-        stack.clear();
-        for (int x = 0; x <= w; ++x) {
-            while (!stack.empty() && heights[stack.back()] >= heights[x]) {
-                const int height = heights[stack.back()];
-                stack.pop_back();
-                const int left = stack.empty() ? 0 : stack.back() + 1;
-                const long area = static_cast<long>(height) * (x - left);
-                if (area > bestArea) {
-                    bestArea = area;
-                    best = {left, y + 1 - height, x, y + 1};
-                }
-            }
-            stack.push_back(x);
-        }
-    }
-    return best;
-}
-
-OpaqueParts FindOpaqueParts(const uint8_t* pixels, unsigned width, int left, int top, int w, int h) {
-    auto opaque = [&](int x, int y) {
-        return pixels[(static_cast<size_t>(top + y) * width + (left + x)) * 4 + 3] == 255;
-    };
-    bool all = true;
-    for (int y = 0; y < h && all; ++y)
-        for (int x = 0; x < w && all; ++x)
-            all = opaque(x, y);
-    if (all)
-        return {{left, top, left + w, top + h}};
-    std::vector<uint8_t> available(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            available[static_cast<size_t>(y) * w + x] = opaque(x, y);
-    // A few rectangles, none too small to hide a pixel once drawn; a large region gets one only.
-    const long area = static_cast<long>(w) * h;
-    const int most = area <= 65536 ? 8 : 1;
-    const long least = std::max(16L, area / 64);
-    OpaqueParts parts;
-    for (int k = 0; k < most; ++k) {
-        const FrameRecord::OpaquePart r = LargestRectangle(available, w, h);
-        if (static_cast<long>(r.right - r.left) * (r.bottom - r.top) < least)
-            break;
-        for (int y = r.top; y < r.bottom; ++y)
-            std::fill_n(available.begin() + static_cast<long>(y) * w + r.left, r.right - r.left, 0);
-        parts.push_back({left + r.left, top + r.top, left + r.right, top + r.bottom});
-    }
-    return parts;
-}
-
-// The opaque parts of `image`'s region `r` (which may be mirrored: a negative width or height), or nullptr when
-// it has none or reaches outside the image (the edge texels would be drawn there).
-const OpaqueParts* OpaquePartsOf(const Image& image, GpuImage& gpu, const IntRect& r) {
-    const int left = std::min(r.left, r.left + r.width), top = std::min(r.top, r.top + r.height);
-    const std::array<int, 4> key{left, top, left + std::abs(r.width), top + std::abs(r.height)};
-    if (gpu.lastParts && key == gpu.lastRegion)
-        return gpu.lastParts->empty() ? nullptr : gpu.lastParts;
-    auto found = gpu.parts.find(key);
-    if (found == gpu.parts.end()) {
-        // Found while a frame is drawn, once per region, like the texture: the time is loading time.
-        const WallClock finding;
-        OpaqueParts parts;
-        const uint8_t* pixels = image.GetPixelsPtr();
-        if (pixels && key[0] >= 0 && key[1] >= 0 && key[2] > key[0] && key[3] > key[1] &&
-            key[2] <= static_cast<int>(gpu.width) && key[3] <= static_cast<int>(gpu.height))
-            parts = FindOpaqueParts(pixels, gpu.width, key[0], key[1], key[2] - key[0], key[3] - key[1]);
-        found = gpu.parts.emplace(key, std::move(parts)).first;
-        AddBlockedSeconds(finding.GetElapsedTime());
-    }
-    gpu.lastRegion = key;
-    gpu.lastParts = &found->second;
-    return found->second.empty() ? nullptr : &found->second;
-}
 
 GpuImage& TextureOf(const Image& image) {
     if (!image.gpuTexture) {
@@ -147,84 +54,6 @@ GpuImage& TextureOf(const Image& image) {
     }
     return *static_cast<GpuImage*>(image.gpuTexture.get());
 }
-
-// A view's mapping from world units to the target's pixels (x right, y down, a pixel's centre at +0.5).
-struct Screen {
-    double ox, oy, kx, ky, magnitude;
-    bool valid;
-    Screen(const View& view, int width, int height)
-        : ox(double(view.GetCenterX()) - view.GetHalfWidth()), oy(double(view.GetCenterY()) - view.GetHalfHeight()),
-          kx(width / (2.0 * view.GetHalfWidth())), ky(height / (2.0 * view.GetHalfHeight())),
-          magnitude(std::abs(double(view.GetCenterX())) + std::abs(double(view.GetCenterY())) +
-                    std::abs(double(view.GetHalfWidth())) + std::abs(double(view.GetHalfHeight()))),
-          valid(std::isfinite(ox + oy + kx + ky + magnitude) && view.GetHalfWidth() != 0 && view.GetHalfHeight() != 0) {
-    }
-    double X(float x) const { return (x - ox) * kx; }
-    double Y(float y) const { return (y - oy) * ky; }
-    // How far the graphics pipeline may place an edge from where it is computed here, in pixels: its
-    // sub-pixel grid and the rounding of single-precision coordinates of this size, many times over.
-    double Margin(double coordinates) const {
-        return 1.0 / 32 + 1e-6 * (coordinates + magnitude) * std::max(std::abs(kx), std::abs(ky));
-    }
-};
-
-// The target's pixels covered by opaque parts so far, one bit each.
-class Coverage {
-public:
-    Coverage(std::vector<uint64_t>& bits, int width, int height)
-        : bits_(bits), width_(width), height_(height), words_((width + 63) / 64) {
-        bits_.assign(static_cast<size_t>(words_) * height_, 0);
-    }
-    // Whether every pixel whose centre lies in the box (its edges included) is covered; pixels off the target
-    // are never drawn.
-    bool All(double left, double right, double top, double bottom) const {
-        int x0, x1, y0, y1;
-        if (!Pixels(left, right, top, bottom, x0, x1, y0, y1))
-            return true;
-        for (int y = y0; y <= y1; ++y)
-            if (!Row(y, x0, x1, false))
-                return false;
-        return true;
-    }
-    // Covers every pixel whose centre lies in the box.
-    void Cover(double left, double right, double top, double bottom) {
-        int x0, x1, y0, y1;
-        if (Pixels(left, right, top, bottom, x0, x1, y0, y1))
-            for (int y = y0; y <= y1; ++y)
-                Row(y, x0, x1, true);
-    }
-
-private:
-    // The pixels whose centre x + 0.5 lies in [left, right] (and the same for y), clipped to the target; false
-    // when there are none.
-    bool Pixels(double left, double right, double top, double bottom, int& x0, int& x1, int& y0, int& y1) const {
-        const double l = std::max(std::ceil(left - 0.5), 0.0), r = std::min(std::floor(right - 0.5), width_ - 1.0);
-        const double t = std::max(std::ceil(top - 0.5), 0.0), b = std::min(std::floor(bottom - 0.5), height_ - 1.0);
-        if (!(l <= r && t <= b))
-            return false;
-        x0 = static_cast<int>(l);
-        x1 = static_cast<int>(r);
-        y0 = static_cast<int>(t);
-        y1 = static_cast<int>(b);
-        return true;
-    }
-    // Sets the bits x0..x1 of row y, or tells whether they are all set.
-    bool Row(int y, int x0, int x1, bool set) const {
-        uint64_t* row = bits_.data() + static_cast<size_t>(y) * words_;
-        for (int w = x0 / 64; w <= x1 / 64; ++w) {
-            const int from = std::max(x0 - w * 64, 0), to = std::min(x1 - w * 64, 63);
-            const uint64_t mask =
-                (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
-            if (set)
-                row[w] |= mask;
-            else if ((row[w] & mask) != mask)
-                return false;
-        }
-        return true;
-    }
-    std::vector<uint64_t>& bits_;
-    int width_, height_, words_;
-};
 
 } // namespace
 
@@ -348,7 +177,7 @@ void FrameRecord::Draw(const Sprite& sprite) {
     const size_t quad = frame_.vertexCount / 6 - 1;
     if (frame_.quadParts.size() <= quad)
         frame_.quadParts.resize(std::max<size_t>(quad + 1, 2 * frame_.quadParts.size()));
-    frame_.quadParts[quad] = c.a == 255 ? OpaquePartsOf(*image, gpu, r) : nullptr;
+    frame_.quadParts[quad] = c.a == 255 ? gpu.regions.Of(image->GetPixelsPtr(), gpu.width, gpu.height, r) : nullptr;
 }
 
 void FrameRecord::Draw(const Text& text) {
@@ -390,77 +219,22 @@ void FrameRecord::Ended() {
 
 bool FrameRecord::Frame::FindHidden(const sf::RenderTarget& target, Culling& culling) const {
     const size_t quads = vertexCount / 6;
-    const sf::Vector2u size = target.getSize();
-    if (quads < 2 || size.x == 0 || size.y == 0)
-        return false;
-    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
-    Coverage covered(culling.covered, width, height);
-    culling.hidden.assign(quads, 0);
     // Sized whether or not anything turns out hidden, so that the buffers grow with the frames, not later.
     culling.kept.resize(vertexCount);
     culling.keptRuns.resize(opCount);
-    culling.viewOf.resize(opCount);
-    size_t view = views.size();
+    culling.runs.clear();
+    const View* view = nullptr;
     for (size_t i = 0; i < opCount; ++i) {
         if (ops[i].kind == Kind::View)
-            view = ops[i].first;
-        culling.viewOf[i] = view;
+            view = &views[ops[i].first];
+        else if (ops[i].kind == Kind::Sprites)
+            culling.runs.push_back({ops[i].first / 6, ops[i].count / 6, view});
     }
-    bool any = false;
-    // Back to front: a quad is hidden when every pixel it may touch is covered by the opaque parts of the quads
-    // drawn after it.
-    for (size_t i = opCount; i-- > 0;) {
-        const Op& op = ops[i];
-        if (op.kind != Kind::Sprites || culling.viewOf[i] >= views.size())
-            continue;
-        const Screen screen(views[culling.viewOf[i]], width, height);
-        if (!screen.valid)
-            continue;
-        for (size_t q = (op.first + op.count) / 6; q-- > op.first / 6;) {
-            const sf::Vertex* v = vertices.data() + 6 * q;
-            const sf::Vertex* corners[4] = {&v[0], &v[1], &v[2], &v[5]};
-            double xs[4], ys[4], magnitude = 0;
-            for (int k = 0; k < 4; ++k) {
-                xs[k] = screen.X(corners[k]->position.x);
-                ys[k] = screen.Y(corners[k]->position.y);
-                magnitude = std::max(
-                    {magnitude, std::abs(double(corners[k]->position.x)), std::abs(double(corners[k]->position.y))});
-            }
-            const double margin = screen.Margin(magnitude);
-            if (!std::isfinite(xs[0] + xs[1] + xs[2] + xs[3] + ys[0] + ys[1] + ys[2] + ys[3] + margin))
-                continue;
-            const double left = std::min({xs[0], xs[1], xs[2], xs[3]}) - margin;
-            const double right = std::max({xs[0], xs[1], xs[2], xs[3]}) + margin;
-            const double top = std::min({ys[0], ys[1], ys[2], ys[3]}) - margin;
-            const double bottom = std::max({ys[0], ys[1], ys[2], ys[3]}) + margin;
-            if (covered.All(left, right, top, bottom)) {
-                culling.hidden[q] = 1;
-                ++g_hiddenLeftOut;
-                any = true;
-                continue;
-            }
-            // An occluder: opaque parts, opaque tint, and a quad with straight sides (its texture then maps
-            // to the screen by a scale on each axis).
-            const std::vector<OpaquePart>* parts = quadParts[q];
-            if (!parts || v[0].position.y != v[1].position.y || v[2].position.y != v[5].position.y ||
-                v[0].position.x != v[5].position.x || v[1].position.x != v[2].position.x)
-                continue;
-            const double u0 = v[0].texCoords.x, u1 = v[1].texCoords.x, t0 = v[0].texCoords.y, t1 = v[5].texCoords.y;
-            if (u0 == u1 || t0 == t1 || xs[0] == xs[1] || ys[0] == ys[3])
-                continue;
-            const double perU = (xs[1] - xs[0]) / (u1 - u0), perT = (ys[3] - ys[0]) / (t1 - t0);
-            // Pixels sample the texel their centre falls in: a sixty-fourth of a texel keeps a centre off the
-            // border of an opaque part.
-            const double insideX = margin + std::abs(perU) / 64, insideY = margin + std::abs(perT) / 64;
-            for (const OpaquePart& part : *parts) {
-                const double a = xs[0] + (part.left - u0) * perU, b = xs[0] + (part.right - u0) * perU;
-                const double c = ys[0] + (part.top - t0) * perT, d = ys[0] + (part.bottom - t0) * perT;
-                covered.Cover(std::min(a, b) + insideX, std::max(a, b) - insideX, std::min(c, d) + insideY,
-                              std::max(c, d) - insideY);
-            }
-        }
-    }
-    if (!any)
+    const sf::Vector2u size = target.getSize();
+    const hidden_quads::QuadVertices layout{vertices.data(), sizeof(sf::Vertex), offsetof(sf::Vertex, position),
+                                            offsetof(sf::Vertex, texCoords)};
+    if (!culling.quads.Find(layout, quadParts.data(), culling.runs, quads, static_cast<int>(size.x),
+                            static_cast<int>(size.y)))
         return false;
     size_t kept = 0;
     for (size_t i = 0; i < opCount; ++i) {
@@ -468,7 +242,7 @@ bool FrameRecord::Frame::FindHidden(const sf::RenderTarget& target, Culling& cul
             continue;
         const size_t first = kept;
         for (size_t q = ops[i].first / 6; q < (ops[i].first + ops[i].count) / 6; ++q)
-            if (!culling.hidden[q]) {
+            if (!culling.quads.Hidden(q)) {
                 std::copy_n(vertices.data() + 6 * q, 6, culling.kept.data() + kept);
                 kept += 6;
             }
@@ -515,7 +289,7 @@ void CullHiddenSprites(bool on) {
 }
 
 uint64_t HiddenSpritesLeftOut() {
-    return g_hiddenLeftOut;
+    return hidden_quads::LeftOut();
 }
 
 void DrawText(sf::RenderTarget& target, const Text& text) {

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
+#include "platform/HiddenQuads.h"
 #include "platform/Renderer.h"
 
 #include <SFML/Graphics/Vertex.hpp>
@@ -25,10 +26,6 @@ namespace sfml_render {
 // they would have drawn are all replaced, so the picture is the same without them.
 class FrameRecord : public Renderer {
 public:
-    // A rectangle of a texture whose texels are all opaque, in texels (right and bottom excluded).
-    struct OpaquePart {
-        int left, top, right, bottom;
-    };
     // Starts recording a frame cleared to `background`, seen through the view last set.
     void Begin(Color background) override;
     void SetView(const View& view) override;
@@ -58,9 +55,8 @@ private:
     };
     // Kept from frame to frame, so that finding hidden quads does not allocate once the buffers have grown.
     struct Culling {
-        std::vector<uint64_t> covered;                   // a bit for each pixel of the target, row after row
-        std::vector<uint8_t> hidden;                     // for each quad
-        std::vector<size_t> viewOf;                      // for each op, the index of the view it is drawn through
+        hidden_quads::HiddenQuads quads;
+        std::vector<hidden_quads::QuadRun> runs;         // the sprite runs, with the view each is drawn through
         std::vector<sf::Vertex> kept;                    // the vertices of the quads drawn
         std::vector<std::pair<size_t, size_t>> keptRuns; // for each op, its first vertex and count in `kept`
     };
@@ -74,7 +70,7 @@ private:
         std::vector<Text> texts;
         size_t textCount = 0;
         // For each quad (6 vertices), the opaque parts of its texture region when its tint is opaque, else null.
-        std::vector<const std::vector<OpaquePart>*> quadParts;
+        std::vector<const hidden_quads::OpaqueParts*> quadParts;
         bool SameAs(const Frame& o) const;
         Op& Push(Kind kind);
         // The quads wholly hidden by later ones on `target`; false when there are none.

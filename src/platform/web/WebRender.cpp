@@ -1,5 +1,7 @@
-// WebGL drawing. Each image becomes a texture once, kept with the image. Consecutive sprites of one texture
-// make one draw call; the geometry is that of the desktop renderer (position, rotation and scale about the
+// WebGL drawing. Each image becomes a texture once, kept with the image. A frame's quads are recorded as they
+// are asked for and sent at its end, in one buffer: quads wholly hidden by opaque ones drawn after them are
+// left out (the picture stays the same, with less to fill), and consecutive quads of one texture and one view
+// make one draw call. The geometry is that of the desktop renderer (position, rotation and scale about the
 // centre, game angles counter-clockwise). Texts follow the desktop's layout: baseline one character size
 // below the text's position, advances and line spacing in whole pixels.
 #include "platform/web/WebRender.h"
@@ -8,6 +10,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -17,6 +20,8 @@
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
+
+#include "platform/HiddenQuads.h"
 
 namespace {
 
@@ -28,6 +33,7 @@ struct Vertex {
 struct GlTexture : GpuTexture {
     GLuint id = 0;
     unsigned width = 0, height = 0;
+    hidden_quads::OpaqueRegions regions; // of an image's texture
     ~GlTexture() override {
         if (id)
             glDeleteTextures(1, &id);
@@ -49,7 +55,7 @@ GLuint MakeTexture(unsigned width, unsigned height, const uint8_t* rgba) {
     return id;
 }
 
-const GlTexture* TextureOf(const Image& image) {
+GlTexture* TextureOf(const Image& image) {
     if (!image.gpuTexture) {
         auto texture = std::make_shared<GlTexture>();
         texture->width = image.GetWidth();
@@ -57,7 +63,7 @@ const GlTexture* TextureOf(const Image& image) {
         texture->id = MakeTexture(texture->width, texture->height, image.GetPixelsPtr());
         image.gpuTexture = texture;
     }
-    return static_cast<const GlTexture*>(image.gpuTexture.get());
+    return static_cast<GlTexture*>(image.gpuTexture.get());
 }
 
 const char* kVertexShader = R"(
@@ -179,50 +185,109 @@ struct GlRenderer::Impl {
     GLuint program = 0;
     GLint uView = -1, uTexSize = -1, uTex = -1;
     GLuint buffer = 0;
+    int width = 0, height = 0; // the drawing buffer's
+
+    // Quads drawn one after the other with one texture through one view: `first` and `count` in vertices.
+    struct Run {
+        const GlTexture* texture;
+        size_t view, first, count;
+    };
+    // The quads recorded since the last ones were sent; the vectors are kept, so that they stop growing.
     std::vector<Vertex> vertices;
-    const GlTexture* texture = nullptr;
+    std::vector<const hidden_quads::OpaqueParts*> parts; // for each quad, when its tint is opaque
+    std::vector<Run> runs;
+    std::vector<View> views;
     View view;
+    bool viewChanged = true;
+    hidden_quads::HiddenQuads hidden;
+    std::vector<hidden_quads::QuadRun> quadRuns;
+    std::vector<Vertex> kept;
 
     std::vector<unsigned char> fontData;
     stbtt_fontinfo font{};
     bool fontReady = false;
     std::map<unsigned, std::unique_ptr<GlyphAtlas>> atlases; // by character size
 
-    void Use(const GlTexture* t) {
-        if (t != texture) {
-            Flush();
-            texture = t;
-        }
-    }
-
+    // Sends the quads recorded, less those hidden.
     void Flush() {
-        if (vertices.empty() || !texture) {
-            vertices.clear();
+        if (vertices.empty()) {
+            runs.clear();
             return;
         }
+        const Vertex* sent = vertices.data();
+        size_t count = vertices.size();
+        quadRuns.clear();
+        for (const Run& run : runs)
+            quadRuns.push_back({run.first / 6, run.count / 6, &views[run.view]});
+        const hidden_quads::QuadVertices layout{vertices.data(), sizeof(Vertex), offsetof(Vertex, x),
+                                                offsetof(Vertex, u)};
+        if (hidden.Find(layout, parts.data(), quadRuns, vertices.size() / 6, width, height)) {
+            kept.resize(vertices.size());
+            size_t n = 0;
+            for (Run& run : runs) {
+                const size_t first = n;
+                for (size_t q = run.first / 6; q < (run.first + run.count) / 6; ++q)
+                    if (!hidden.Hidden(q)) {
+                        std::copy_n(vertices.data() + 6 * q, 6, kept.data() + n);
+                        n += 6;
+                    }
+                run.first = first;
+                run.count = n - first;
+            }
+            sent = kept.data();
+            count = n;
+        }
         glUseProgram(program);
-        glUniform4f(uView, view.GetCenterX(), view.GetCenterY(), view.GetHalfWidth(), view.GetHalfHeight());
-        glUniform2f(uTexSize, static_cast<float>(texture->width), static_cast<float>(texture->height));
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture->id);
         glUniform1i(uTex, 0);
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), sent, GL_STREAM_DRAW);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, r)));
+        size_t viewSet = views.size();
+        const GlTexture* bound = nullptr;
+        for (const Run& run : runs) {
+            if (run.count == 0)
+                continue;
+            if (run.view != viewSet) {
+                const View& v = views[run.view];
+                glUniform4f(uView, v.GetCenterX(), v.GetCenterY(), v.GetHalfWidth(), v.GetHalfHeight());
+                viewSet = run.view;
+            }
+            if (run.texture != bound) {
+                glUniform2f(uTexSize, static_cast<float>(run.texture->width), static_cast<float>(run.texture->height));
+                glBindTexture(GL_TEXTURE_2D, run.texture->id);
+                bound = run.texture;
+            }
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        }
         vertices.clear();
+        parts.clear();
+        runs.clear();
+        views.clear();
+        viewChanged = true;
     }
 
-    void Quad(const float (&xy)[4][2], float left, float top, float right, float bottom, Color c) {
+    // Records a quad of `texture`, the corners `xy` drawn from the texels between left and right, top and bottom;
+    // `opaque` is the opaque parts of that region when the tint is opaque.
+    void Quad(const GlTexture* texture, const float (&xy)[4][2], float left, float top, float right, float bottom,
+              Color c, const hidden_quads::OpaqueParts* opaque) {
+        if (viewChanged) {
+            views.push_back(view);
+            viewChanged = false;
+        }
+        if (runs.empty() || runs.back().texture != texture || runs.back().view != views.size() - 1)
+            runs.push_back({texture, views.size() - 1, vertices.size(), 0});
         const float uv[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
         for (int i : {0, 1, 2, 0, 2, 3})
             vertices.push_back(Vertex{xy[i][0], xy[i][1], uv[i][0], uv[i][1], c.r, c.g, c.b, c.a});
+        runs.back().count += 6;
+        parts.push_back(opaque);
     }
 };
 
@@ -275,25 +340,31 @@ bool GlRenderer::Init(const std::string& canvasSelector, const std::string& font
 
 void GlRenderer::Resize(unsigned width, unsigned height) {
     impl_->Flush();
+    impl_->width = static_cast<int>(width);
+    impl_->height = static_cast<int>(height);
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
 }
 
 void GlRenderer::Begin(Color c) {
     impl_->vertices.clear();
+    impl_->parts.clear();
+    impl_->runs.clear();
+    impl_->views.clear();
+    impl_->viewChanged = true;
     glClearColor(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::SetView(const View& view) {
-    impl_->Flush();
     impl_->view = view;
+    impl_->viewChanged = true;
 }
 
 void GlRenderer::Draw(const Sprite& sprite) {
     const Image* image = sprite.GetImage();
     if (!image || image->GetWidth() == 0 || image->GetHeight() == 0)
         return;
-    impl_->Use(TextureOf(*image));
+    GlTexture* texture = TextureOf(*image);
     // Origin, position, rotation and scale composed as the desktop renderer does, in single precision.
     // The desktop turns its sprites by minus the game angle, and its transform by minus that again.
     const float angle = sprite.GetRotation() * 3.141592654f / 180.f;
@@ -316,7 +387,9 @@ void GlRenderer::Draw(const Sprite& sprite) {
     at(0, h, xy[3]);
     const float left = static_cast<float>(r.left), right = left + static_cast<float>(r.width);
     const float top = static_cast<float>(r.top), bottom = top + static_cast<float>(r.height);
-    impl_->Quad(xy, left, top, right, bottom, sprite.GetColor());
+    const Color c = sprite.GetColor();
+    impl_->Quad(texture, xy, left, top, right, bottom, c,
+                c.a == 255 ? texture->regions.Of(image->GetPixelsPtr(), texture->width, texture->height, r) : nullptr);
 }
 
 void GlRenderer::Draw(const Text& text) {
@@ -331,7 +404,6 @@ void GlRenderer::Draw(const Text& text) {
     if (!slot)
         slot = std::make_unique<GlyphAtlas>(impl_->font, static_cast<float>(pixels));
     GlyphAtlas& atlas = *slot;
-    impl_->Use(&atlas.Texture());
 
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&impl_->font, &ascent, &descent, &lineGap);
@@ -367,8 +439,8 @@ void GlRenderer::Draw(const Text& text) {
             const float top = std::round(text.y + y) + static_cast<float>(g.y0);
             const float right = left + static_cast<float>(g.width), bottom = top + static_cast<float>(g.height);
             const float xy[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-            impl_->Quad(xy, static_cast<float>(g.u), static_cast<float>(g.v), static_cast<float>(g.u + g.width),
-                        static_cast<float>(g.v + g.height), text.color);
+            impl_->Quad(&atlas.Texture(), xy, static_cast<float>(g.u), static_cast<float>(g.v),
+                        static_cast<float>(g.u + g.width), static_cast<float>(g.v + g.height), text.color, nullptr);
         }
         x += g.advance;
     }

@@ -1,0 +1,250 @@
+// Hidden quads: the opaque rectangles of texture regions, a bit for each pixel of the target covered by them, and
+// the back-to-front walk that finds the quads wholly covered.
+#include "platform/HiddenQuads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Clock.h"
+
+namespace hidden_quads {
+namespace {
+
+uint64_t g_leftOut = 0;
+
+// The largest rectangle of available cells in a w x h grid (row by row, the heights of the available columns
+// above, and the widest span each height holds).
+OpaquePart LargestRectangle(const std::vector<uint8_t>& available, int w, int h) {
+    OpaquePart best{0, 0, 0, 0};
+    long bestArea = 0;
+    std::vector<int> heights(static_cast<size_t>(w) + 1, 0), stack;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            heights[x] = available[static_cast<size_t>(y) * w + x] ? heights[x] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            while (!stack.empty() && heights[stack.back()] >= heights[x]) {
+                const int height = heights[stack.back()];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long area = static_cast<long>(height) * (x - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {left, y + 1 - height, x, y + 1};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
+// A pixel that a quad draws from one of these rectangles, with an opaque tint, is replaced whatever lay under it.
+OpaqueParts FindOpaqueParts(const uint8_t* pixels, unsigned width, int left, int top, int w, int h) {
+    auto opaque = [&](int x, int y) {
+        return pixels[(static_cast<size_t>(top + y) * width + (left + x)) * 4 + 3] == 255;
+    };
+    bool all = true;
+    for (int y = 0; y < h && all; ++y)
+        for (int x = 0; x < w && all; ++x)
+            all = opaque(x, y);
+    if (all)
+        return {{left, top, left + w, top + h}};
+    std::vector<uint8_t> available(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            available[static_cast<size_t>(y) * w + x] = opaque(x, y);
+    // A few rectangles, none too small to hide a pixel once drawn; a large region gets one only.
+    const long area = static_cast<long>(w) * h;
+    const int most = area <= 65536 ? 8 : 1;
+    const long least = std::max(16L, area / 64);
+    OpaqueParts parts;
+    for (int k = 0; k < most; ++k) {
+        const OpaquePart r = LargestRectangle(available, w, h);
+        if (static_cast<long>(r.right - r.left) * (r.bottom - r.top) < least)
+            break;
+        for (int y = r.top; y < r.bottom; ++y)
+            std::fill_n(available.begin() + static_cast<long>(y) * w + r.left, r.right - r.left, 0);
+        parts.push_back({left + r.left, top + r.top, left + r.right, top + r.bottom});
+    }
+    return parts;
+}
+
+// A view's mapping from world units to the target's pixels (x right, y down, a pixel's centre at +0.5).
+struct Screen {
+    double ox, oy, kx, ky, magnitude;
+    bool valid;
+    Screen(const View& view, int width, int height)
+        : ox(double(view.GetCenterX()) - view.GetHalfWidth()), oy(double(view.GetCenterY()) - view.GetHalfHeight()),
+          kx(width / (2.0 * view.GetHalfWidth())), ky(height / (2.0 * view.GetHalfHeight())),
+          magnitude(std::abs(double(view.GetCenterX())) + std::abs(double(view.GetCenterY())) +
+                    std::abs(double(view.GetHalfWidth())) + std::abs(double(view.GetHalfHeight()))),
+          valid(std::isfinite(ox + oy + kx + ky + magnitude) && view.GetHalfWidth() != 0 && view.GetHalfHeight() != 0) {
+    }
+    double X(float x) const { return (x - ox) * kx; }
+    double Y(float y) const { return (y - oy) * ky; }
+    // How far the graphics pipeline may place an edge from where it is computed here, in pixels: its
+    // sub-pixel grid and the rounding of single-precision coordinates of this size, many times over.
+    double Margin(double coordinates) const {
+        return 1.0 / 32 + 1e-6 * (coordinates + magnitude) * std::max(std::abs(kx), std::abs(ky));
+    }
+};
+
+// The target's pixels covered by opaque parts so far, one bit each.
+class Coverage {
+public:
+    Coverage(std::vector<uint64_t>& bits, int width, int height)
+        : bits_(bits), width_(width), height_(height), words_((width + 63) / 64) {
+        bits_.assign(static_cast<size_t>(words_) * height_, 0);
+    }
+    // Whether every pixel whose centre lies in the box (its edges included) is covered; pixels off the target
+    // are never drawn.
+    bool All(double left, double right, double top, double bottom) const {
+        int x0, x1, y0, y1;
+        if (!Pixels(left, right, top, bottom, x0, x1, y0, y1))
+            return true;
+        for (int y = y0; y <= y1; ++y)
+            if (!Row(y, x0, x1, false))
+                return false;
+        return true;
+    }
+    // Covers every pixel whose centre lies in the box.
+    void Cover(double left, double right, double top, double bottom) {
+        int x0, x1, y0, y1;
+        if (Pixels(left, right, top, bottom, x0, x1, y0, y1))
+            for (int y = y0; y <= y1; ++y)
+                Row(y, x0, x1, true);
+    }
+
+private:
+    // The pixels whose centre x + 0.5 lies in [left, right] (and the same for y), clipped to the target; false
+    // when there are none.
+    bool Pixels(double left, double right, double top, double bottom, int& x0, int& x1, int& y0, int& y1) const {
+        const double l = std::max(std::ceil(left - 0.5), 0.0), r = std::min(std::floor(right - 0.5), width_ - 1.0);
+        const double t = std::max(std::ceil(top - 0.5), 0.0), b = std::min(std::floor(bottom - 0.5), height_ - 1.0);
+        if (!(l <= r && t <= b))
+            return false;
+        x0 = static_cast<int>(l);
+        x1 = static_cast<int>(r);
+        y0 = static_cast<int>(t);
+        y1 = static_cast<int>(b);
+        return true;
+    }
+    // Sets the bits x0..x1 of row y, or tells whether they are all set.
+    bool Row(int y, int x0, int x1, bool set) const {
+        uint64_t* row = bits_.data() + static_cast<size_t>(y) * words_;
+        for (int w = x0 / 64; w <= x1 / 64; ++w) {
+            const int from = std::max(x0 - w * 64, 0), to = std::min(x1 - w * 64, 63);
+            const uint64_t mask =
+                (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+            if (set)
+                row[w] |= mask;
+            else if ((row[w] & mask) != mask)
+                return false;
+        }
+        return true;
+    }
+    std::vector<uint64_t>& bits_;
+    int width_, height_, words_;
+};
+
+// A vertex's place and texture coordinates, read where the renderer keeps them.
+struct Corner {
+    float x, y, u, v;
+};
+
+Corner CornerAt(const QuadVertices& vertices, size_t vertex) {
+    const auto* at = static_cast<const unsigned char*>(vertices.first) + vertex * vertices.stride;
+    const float* position = reinterpret_cast<const float*>(at + vertices.position);
+    const float* texCoords = reinterpret_cast<const float*>(at + vertices.texCoords);
+    return {position[0], position[1], texCoords[0], texCoords[1]};
+}
+
+} // namespace
+
+const OpaqueParts* OpaqueRegions::Of(const uint8_t* pixels, unsigned width, unsigned height, const IntRect& r) {
+    const int left = std::min(r.left, r.left + r.width), top = std::min(r.top, r.top + r.height);
+    const std::array<int, 4> key{left, top, left + std::abs(r.width), top + std::abs(r.height)};
+    if (last_ && key == lastRegion_)
+        return last_->empty() ? nullptr : last_;
+    auto found = parts_.find(key);
+    if (found == parts_.end()) {
+        // Found while a frame is drawn, once per region, like the texture: the time is loading time.
+        const WallClock finding;
+        OpaqueParts parts;
+        if (pixels && key[0] >= 0 && key[1] >= 0 && key[2] > key[0] && key[3] > key[1] &&
+            key[2] <= static_cast<int>(width) && key[3] <= static_cast<int>(height))
+            parts = FindOpaqueParts(pixels, width, key[0], key[1], key[2] - key[0], key[3] - key[1]);
+        found = parts_.emplace(key, std::move(parts)).first;
+        AddBlockedSeconds(finding.GetElapsedTime());
+    }
+    lastRegion_ = key;
+    last_ = &found->second;
+    return found->second.empty() ? nullptr : &found->second;
+}
+
+bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* parts, const std::vector<QuadRun>& runs,
+                       size_t quads, int width, int height) {
+    if (quads < 2 || width <= 0 || height <= 0)
+        return false;
+    Coverage covered(covered_, width, height);
+    hidden_.assign(quads, 0);
+    bool any = false;
+    for (size_t i = runs.size(); i-- > 0;) {
+        const QuadRun& run = runs[i];
+        if (!run.view)
+            continue;
+        const Screen screen(*run.view, width, height);
+        if (!screen.valid)
+            continue;
+        for (size_t q = run.first + run.count; q-- > run.first;) {
+            const Corner v[4] = {CornerAt(vertices, 6 * q), CornerAt(vertices, 6 * q + 1),
+                                 CornerAt(vertices, 6 * q + 2), CornerAt(vertices, 6 * q + 5)};
+            double xs[4], ys[4], magnitude = 0;
+            for (int k = 0; k < 4; ++k) {
+                xs[k] = screen.X(v[k].x);
+                ys[k] = screen.Y(v[k].y);
+                magnitude = std::max({magnitude, std::abs(double(v[k].x)), std::abs(double(v[k].y))});
+            }
+            const double margin = screen.Margin(magnitude);
+            if (!std::isfinite(xs[0] + xs[1] + xs[2] + xs[3] + ys[0] + ys[1] + ys[2] + ys[3] + margin))
+                continue;
+            const double left = std::min({xs[0], xs[1], xs[2], xs[3]}) - margin;
+            const double right = std::max({xs[0], xs[1], xs[2], xs[3]}) + margin;
+            const double top = std::min({ys[0], ys[1], ys[2], ys[3]}) - margin;
+            const double bottom = std::max({ys[0], ys[1], ys[2], ys[3]}) + margin;
+            if (covered.All(left, right, top, bottom)) {
+                hidden_[q] = 1;
+                ++g_leftOut;
+                any = true;
+                continue;
+            }
+            // An occluder: opaque parts, opaque tint, and a quad with straight sides (its texture then maps
+            // to the screen by a scale on each axis).
+            const OpaqueParts* opaque = parts[q];
+            if (!opaque || v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x)
+                continue;
+            const double u0 = v[0].u, u1 = v[1].u, t0 = v[0].v, t1 = v[3].v;
+            if (u0 == u1 || t0 == t1 || xs[0] == xs[1] || ys[0] == ys[3])
+                continue;
+            const double perU = (xs[1] - xs[0]) / (u1 - u0), perT = (ys[3] - ys[0]) / (t1 - t0);
+            // Pixels sample the texel their centre falls in: a sixty-fourth of a texel keeps a centre off the
+            // border of an opaque part.
+            const double insideX = margin + std::abs(perU) / 64, insideY = margin + std::abs(perT) / 64;
+            for (const OpaquePart& part : *opaque) {
+                const double a = xs[0] + (part.left - u0) * perU, b = xs[0] + (part.right - u0) * perU;
+                const double c = ys[0] + (part.top - t0) * perT, d = ys[0] + (part.bottom - t0) * perT;
+                covered.Cover(std::min(a, b) + insideX, std::max(a, b) - insideX, std::min(c, d) + insideY,
+                              std::max(c, d) - insideY);
+            }
+        }
+    }
+    return any;
+}
+
+uint64_t LeftOut() {
+    return g_leftOut;
+}
+
+} // namespace hidden_quads
