@@ -58,7 +58,7 @@ void ActModVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     const size_t i = FindOrCreate(scene->variables, name, found);
     const Assignment op = call.Operator(2);
     if (op != Assignment::None)
-        ApplyOperator(scene->variables.valeurs[i], op, call.Eval(*call.Param(1)));
+        ApplyOperator(scene->variables.valeurs[i], op, call.EvalParam(1));
 }
 
 void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
@@ -76,7 +76,7 @@ void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex,
         const size_t i = FindOrCreate(variables, name, variables.ChercherVariable(name));
         // Evaluated anew for each object.
         if (op != Assignment::None)
-            ApplyOperator(variables.valeurs[i], op, isConstant ? constant : call.Eval(value));
+            ApplyOperator(variables.valeurs[i], op, isConstant ? constant : call.EvalParam(2));
     }
 }
 
