@@ -8,14 +8,18 @@
 // A moving crowd: every frame one AddForceXY action on the sprites' name pushes all 10,000 of them (persistence
 // 0) round a small circle; plain SFML moves the same sprites by the same velocity and rewrites its one vertex
 // array, drawn whole, every frame. The moving cases also print how many sprites a frame leaves out as wholly hidden
-// by opaque sprites drawn after them.
+// by opaque sprites drawn after them, and a third side, the floor: plain SFML drawing only the sprites that can
+// meet the window, the rasteriser's work for the picture alone, which no player can go under by culling.
 // The two are measured interleaved, block after block, in one run, so that the load of the machine weighs on
 // both alike; the figures printed are medians over the blocks, with the load average read at the start and the
-// end. A counting operator new also gives the allocations per frame of the frame loop at two crowd sizes (the
-// few left are SFML's own: the context lock it takes around a clear, a draw and a display).
+// end. The moving cases give the process's CPU time too (the rasteriser's threads included), which other work on
+// the machine disturbs much less than the wall clock (with LP_NUM_THREADS=0 llvmpipe rasterises on the calling
+// thread, and the CPU time is the frame's work alone). A counting operator new also gives the allocations per frame of
+// the frame loop at two crowd sizes (the few left are SFML's own: the context lock it takes around a clear, a draw and
+// a display).
 //
-// Usage: bench_crowd [blocks] [frames per block] [moving]   (defaults 9 and 30; "moving": the moving crowd only;
-//        needs an X display: run under xvfb-run)
+// Usage: bench_crowd [blocks] [frames per block] [moving [world|view]]   (defaults 9 and 30; "moving": the moving
+//        crowd only, "world" or "view" its one case; needs an X display: run under xvfb-run)
 //        bench_crowd game DIR [world|view] [still|moving]   (writes the crowd game in DIR, as game.xml)
 //        bench_crowd profile [frames] [ours|ours-every-frame|plain|plain-floor] [world|view] [still|moving]
 //            (one side alone, for a profiler)
@@ -30,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -83,6 +88,14 @@ std::vector<Place> Places(int n, int worldW, int worldH) {
 using Seconds = std::chrono::duration<double>;
 double Now() {
     return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The CPU time of the whole process, the rasteriser's threads included: what a frame costs the machine, much less
+// disturbed than the wall clock by other work on it.
+double CpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Writes the crowd game in `dir`: its file `name`, the tile's image and the placeholder images. Returns the
@@ -177,7 +190,7 @@ private:
 class SfmlCrowd {
 public:
     // `onlyInView`: only the sprites that meet the window are put in the array (the floor: the rasteriser's
-    // work alone).
+    // work alone). Moving, the sprites that can enter it are kept too: the crowd turns on a circle of 30 pixels.
     explicit SfmlCrowd(const std::vector<Place>& places, bool onlyInView = false, bool moving = false)
         : vertices_(sf::Triangles), moving_(moving) {
         target_.create(kWindowW, kWindowH);
@@ -188,7 +201,8 @@ public:
         texture_.loadFromImage(tile);
         const float s = kSide;
         for (const Place& p : places) {
-            if (onlyInView && (p.x >= kWindowW || p.y >= kWindowH))
+            const float reach = moving ? 64 : 0;
+            if (onlyInView && (p.x >= kWindowW + reach || p.y >= kWindowH + reach))
                 continue;
             const sf::Vertex q[4] = {sf::Vertex({p.x, p.y}, {0, 0}), sf::Vertex({p.x + s, p.y}, {s, 0}),
                                      sf::Vertex({p.x + s, p.y + s}, {s, s}), sf::Vertex({p.x, p.y + s}, {0, s})};
@@ -215,7 +229,8 @@ private:
         // The game's frame time is one frame step from the first frame on.
         ++t_;
         const float dt = static_cast<float>(kFrameStep);
-        const float vx = static_cast<float>(60 * std::cos(t_ / 30.0)), vy = static_cast<float>(60 * std::sin(t_ / 30.0));
+        const float vx = static_cast<float>(60 * std::cos(t_ / 30.0)),
+                    vy = static_cast<float>(60 * std::sin(t_ / 30.0));
         const float s = kSide;
         for (std::size_t i = 0; i < places_.size(); ++i) {
             Place& p = places_[i];
@@ -262,6 +277,49 @@ Figures Compare(LudovantCrowd& ours, SfmlCrowd& plain, int blocks, int frames) {
         r.push_back(ta / tb);
     }
     return {Median(a), Median(b), Median(r)};
+}
+
+// The moving comparison: ours, plain SFML and the floor (plain SFML drawing only the sprites that can meet the
+// window) in blocks, the starting side turning each block; medians of wall and process CPU time per frame, and of
+// the per-block ratios against plain SFML.
+struct ThreeWay {
+    double wall[3], cpu[3], wallRatio[3], cpuRatio[3];
+};
+
+ThreeWay CompareWithFloor(LudovantCrowd& ours, SfmlCrowd& plain, SfmlCrowd& floor, int blocks, int frames) {
+    const auto run = [&](int side, int n) {
+        if (side == 0)
+            ours.Frames(n);
+        else
+            (side == 1 ? plain : floor).Frames(n);
+    };
+    for (int side = 0; side < 3; ++side)
+        run(side, frames); // warm up
+    std::vector<double> wall[3], cpu[3], wallRatio[3], cpuRatio[3];
+    for (int k = 0; k < blocks; ++k) {
+        double w[3], c[3];
+        for (int i = 0; i < 3; ++i) {
+            const int side = (k + i) % 3;
+            const double w0 = Now(), c0 = CpuNow();
+            run(side, frames);
+            c[side] = (CpuNow() - c0) / frames;
+            w[side] = (Now() - w0) / frames;
+        }
+        for (int side = 0; side < 3; ++side) {
+            wall[side].push_back(w[side]);
+            cpu[side].push_back(c[side]);
+            wallRatio[side].push_back(w[side] / w[1]);
+            cpuRatio[side].push_back(c[side] / c[1]);
+        }
+    }
+    ThreeWay t{};
+    for (int side = 0; side < 3; ++side) {
+        t.wall[side] = Median(wall[side]);
+        t.cpu[side] = Median(cpu[side]);
+        t.wallRatio[side] = Median(wallRatio[side]);
+        t.cpuRatio[side] = Median(cpuRatio[side]);
+    }
+    return t;
 }
 
 // "identical", or how many pixels differ between the two last pictures.
@@ -366,9 +424,12 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     // The moving crowd: every frame differs, so every frame is drawn on both sides.
+    const std::string onlyCase = movingOnly && argc > 4 ? argv[4] : "";
     for (const auto& [what, places] : cases) {
         if (status != 0)
             break;
+        if ((onlyCase == "world" && &places != &cases[0].second) || (onlyCase == "view" && &places != &cases[1].second))
+            continue;
         LudovantCrowd ours(dir, places, true);
         SfmlCrowd plain(places, false, true);
         ours.Frames(20);
@@ -377,10 +438,14 @@ int main(int argc, char** argv) {
         const uint64_t hiddenBefore = sfml_render::HiddenSpritesLeftOut();
         ours.Frames(frames);
         const double hidden = static_cast<double>(sfml_render::HiddenSpritesLeftOut() - hiddenBefore) / frames;
-        const Figures f = Compare(ours, plain, blocks, frames);
-        std::printf("%s, moving: Ludovant %.3f ms/frame, plain SFML moving one vertex array %.3f ms/frame, "
-                    "ratio %.2f (median); sprites left out as hidden: %.0f a frame\n",
-                    what, f.ours * 1e3, f.plain * 1e3, f.ratio, hidden);
+        SfmlCrowd floor(places, true, true);
+        floor.Frames(20);
+        const ThreeWay t = CompareWithFloor(ours, plain, floor, blocks, frames);
+        std::printf("%s, moving: Ludovant %.3f ms/frame (CPU %.3f), plain SFML moving one vertex array %.3f ms/frame "
+                    "(CPU %.3f), floor %.3f ms/frame (CPU %.3f); ratio to plain SFML %.2f (CPU %.2f), floor's %.2f "
+                    "(CPU %.2f) (medians); sprites left out as hidden: %.0f a frame\n",
+                    what, t.wall[0] * 1e3, t.cpu[0] * 1e3, t.wall[1] * 1e3, t.cpu[1] * 1e3, t.wall[2] * 1e3,
+                    t.cpu[2] * 1e3, t.wallRatio[0], t.cpuRatio[0], t.wallRatio[2], t.cpuRatio[2], hidden);
         std::fflush(stdout);
     }
     if (status == 0) {
