@@ -159,23 +159,23 @@ void Ludovant_ParameterCompiled(benchmark::State& state) {
 }
 BENCHMARK(Ludovant_ParameterCompiled);
 
-void Ludovant_ParameterByText(benchmark::State& state) {
+// The parameter texts evaluated by text, one of the two ways.
+void EvaluateTexts(benchmark::State& state, double (*eval)(const std::string&, SceneIG*, const std::vector<int>*)) {
     SceneIG& scene = ReferenceScene();
     const std::vector<std::string> texts(std::begin(kParameters), std::end(kParameters));
     for (auto _ : state)
         for (const std::string& text : texts)
-            benchmark::DoNotOptimize(EvalExp(text, &scene, nullptr));
+            benchmark::DoNotOptimize(eval(text, &scene, nullptr));
     state.SetItemsProcessed(state.iterations() * kParameterCount);
+}
+
+void Ludovant_ParameterByText(benchmark::State& state) {
+    EvaluateTexts(state, &EvalExp);
 }
 BENCHMARK(Ludovant_ParameterByText);
 
 void Ludovant_ParameterWrittenOut(benchmark::State& state) {
-    SceneIG& scene = ReferenceScene();
-    const std::vector<std::string> texts(std::begin(kParameters), std::end(kParameters));
-    for (auto _ : state)
-        for (const std::string& text : texts)
-            benchmark::DoNotOptimize(EvalExpSubstituted(text, &scene, nullptr));
-    state.SetItemsProcessed(state.iterations() * kParameterCount);
+    EvaluateTexts(state, &EvalExpSubstituted);
 }
 BENCHMARK(Ludovant_ParameterWrittenOut);
 
