@@ -44,6 +44,13 @@ public:
                            compiled->parts.empty() ? text : compiled->parts[static_cast<size_t>(part)]);
         return Eval(text);
     }
+    // True when parameter k, which must be present, holds no reference: every evaluation gives *value.
+    bool ConstantParam(int k, double* value) const {
+        const CompiledParam* compiled = CompiledActionParam(scene, eventIndex, actionIndex, k);
+        if (compiled && !compiled->expressions.empty())
+            return ConstantExp(*compiled->expressions[0], value);
+        return ConstantExp(*Param(k), value);
+    }
     // The objects parameter 0 designates, determined at the call (the list does not follow later changes of the
     // selection or of the objects); valid until the next call.
     const std::vector<int>& Designated() const {

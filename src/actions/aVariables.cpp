@@ -67,10 +67,9 @@ void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex,
         return;
     const Assignment op = call.Operator(3);
     const std::string& name = *call.Param(1);
-    const std::string& value = *call.Param(2);
     // A text without references has the same value for every object: it is read once.
     double constant = 0;
-    const bool isConstant = ConstantExp(value, &constant);
+    const bool isConstant = call.ConstantParam(2, &constant);
     for (int index : call.Designated()) {
         ListVariable& variables = scene->objects[static_cast<size_t>(index)].variables;
         const size_t i = FindOrCreate(variables, name, variables.ChercherVariable(name));

@@ -525,7 +525,10 @@ double EvalExp(const CompiledExpression& expression, SceneIG* scene, const std::
 }
 
 bool ConstantExp(const std::string& text, double* value) {
-    const CompiledExpression& c = CompiledFor(text);
+    return ConstantExp(CompiledFor(text), value);
+}
+
+bool ConstantExp(const CompiledExpression& c, double* value) {
     if (c.form != CompiledExpression::Form::Constant)
         return false;
     *value = c.value;

@@ -22,6 +22,7 @@ double EvalExp(const CompiledExpression& expression, SceneIG* scene, const std::
 double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
 // True when the text holds no OBJ or VAL reference: every evaluation then gives the same value, put in *value.
 bool ConstantExp(const std::string& text, double* value);
+bool ConstantExp(const CompiledExpression& expression, double* value);
 std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
 
 // The properties OBJ(name[property]) reads besides the object's own variables, and the keywords VAL(keyword[])
