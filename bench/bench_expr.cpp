@@ -1,6 +1,8 @@
 // The arithmetic evaluator against muParser, measured in the same run on a dozen short texts typical of game
 // parameters: parse + evaluate per call, the cached EvalArith on repeated texts, and the evaluation of an
-// already compiled program. Prints the three ratios at the end.
+// already compiled program. Prints the three ratios at the end. Then parameter expressions with OBJ(...) and VAL(...)
+// references on a small scene, three ways: compiled once as a scene's events are (the references are loads), looked
+// up by text, and with the references written out and parsed at every call; with their ratios.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -10,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "events/Access.h"
 #include "expr/ExprInternal.h"
 #include "expr/expression.h"
+#include "scene/SceneIG.h"
 
 namespace {
 
@@ -116,6 +120,65 @@ void Ludovant_RunUnfolded(benchmark::State& state) {
 }
 BENCHMARK(Ludovant_RunUnfolded);
 
+// Parameter texts of the kinds the events of games hold, on a scene whose values are non-integers and negatives.
+const char* const kParameters[] = {
+    "OBJ(player[x])-40",     "VAL(px[])+40",  "OBJ(player[x])*2+VAL(score[])", "VAL(VueX[])+800",
+    "VAL(frames[])+1",       "(VAL(vx[]))^2", "sin(OBJ(player[y])/100)*50",    "OBJ(enemy[x])-OBJ(player[x])",
+    "VAL(TempsFrame[])*250", "OBJ(enemy[y])",
+};
+constexpr int kParameterCount = sizeof(kParameters) / sizeof(kParameters[0]);
+
+SceneIG& ReferenceScene() {
+    static SceneIG scene;
+    if (scene.objects.empty()) {
+        Object player, enemy;
+        player.nom = "player";
+        player.x = 123.456f;
+        player.y = -47.25f;
+        enemy.nom = "enemy";
+        enemy.x = 400.5f;
+        enemy.y = 12;
+        scene.objects = {player, enemy};
+        scene.variables.noms = {"px", "score", "frames", "vx"};
+        scene.variables.valeurs = {-150.25f, 1200, 3600, -150};
+        scene.data.vueX = 320;
+        scene.data.tempsFrame = 1.0f / 60;
+    }
+    return scene;
+}
+
+void Ludovant_ParameterCompiled(benchmark::State& state) {
+    SceneIG& scene = ReferenceScene();
+    std::vector<std::shared_ptr<const CompiledExpression>> compiled;
+    for (const char* text : kParameters)
+        compiled.push_back(CompileExpression(text));
+    for (auto _ : state)
+        for (const auto& expression : compiled)
+            benchmark::DoNotOptimize(EvalExp(*expression, &scene, nullptr));
+    state.SetItemsProcessed(state.iterations() * kParameterCount);
+}
+BENCHMARK(Ludovant_ParameterCompiled);
+
+// The parameter texts evaluated by text, one of the two ways.
+void EvaluateTexts(benchmark::State& state, double (*eval)(const std::string&, SceneIG*, const std::vector<int>*)) {
+    SceneIG& scene = ReferenceScene();
+    const std::vector<std::string> texts(std::begin(kParameters), std::end(kParameters));
+    for (auto _ : state)
+        for (const std::string& text : texts)
+            benchmark::DoNotOptimize(eval(text, &scene, nullptr));
+    state.SetItemsProcessed(state.iterations() * kParameterCount);
+}
+
+void Ludovant_ParameterByText(benchmark::State& state) {
+    EvaluateTexts(state, &EvalExp);
+}
+BENCHMARK(Ludovant_ParameterByText);
+
+void Ludovant_ParameterWrittenOut(benchmark::State& state) {
+    EvaluateTexts(state, &EvalExpSubstituted);
+}
+BENCHMARK(Ludovant_ParameterWrittenOut);
+
 // Keeps each benchmark's CPU time per iteration (a dozen texts) for the ratios: the median of the repetitions,
 // and CPU time, because the machine may be shared with other work while this runs.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -183,5 +246,12 @@ int main(int argc, char** argv) {
     if (has("MuParser_Eval") && has("Ludovant_RunUnfolded"))
         std::printf("    (unfolded code:         %5.2fx muParser's time)\n",
                     ns["Ludovant_RunUnfolded"] / ns["MuParser_Eval"]);
+    if (has("Ludovant_ParameterCompiled") && has("Ludovant_ParameterByText") && has("Ludovant_ParameterWrittenOut"))
+        std::printf("\nParameter expressions with references, per text: compiled %.1f ns, by text %.1f ns, written out "
+                    "%.1f ns (compiled / written out %.2f)\n",
+                    ns["Ludovant_ParameterCompiled"] / kParameterCount,
+                    ns["Ludovant_ParameterByText"] / kParameterCount,
+                    ns["Ludovant_ParameterWrittenOut"] / kParameterCount,
+                    ns["Ludovant_ParameterCompiled"] / ns["Ludovant_ParameterWrittenOut"]);
     return 0;
 }

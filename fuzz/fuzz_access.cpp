@@ -1,9 +1,14 @@
 // Fuzz target of parameter expressions on a small live scene: EvalExp (OBJ(...) and VAL(...) references, then
 // the arithmetic) and EvalTxt (texts with embedded CAL"..." expressions), with and without a selection list.
-// The first byte picks the function and the list; the rest is the parameter text.
+// The first byte picks the function and the list, and whether the next eight bytes are two values the references
+// read (the first object's x and the scene variable score); the rest is the parameter text. An expression's value
+// must be, bit for bit, the value of its text with the references written out and parsed: a difference aborts.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -67,8 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     SceneIG& scene = LiveScene();
+    size_t skip = 1;
+    float values[2] = {10, 2};
+    if ((data[0] & 8) && size >= 9) {
+        std::memcpy(values, data + 1, sizeof values);
+        skip = 9;
+    }
+    scene.objects[0].x = values[0];
+    scene.variables.valeurs[1] = values[1];
     SeedRng(1);
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string text(reinterpret_cast<const char*>(data + skip), size - skip);
     static const std::vector<int> selection = {4, 1, 1, 0, 2, 3};
     static const std::vector<int> none;
     const std::vector<int>* list = nullptr;
@@ -80,8 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         volatile size_t n = EvalTxt(text, &scene, list).size();
         (void)n;
     } else {
-        volatile double v = EvalExp(text, &scene, list);
-        (void)v;
+        const double compiled = EvalExp(text, &scene, list);
+        SeedRng(1);
+        const double written = EvalExpSubstituted(text, &scene, list);
+        if (std::memcmp(&compiled, &written, sizeof compiled) != 0) {
+            std::fprintf(stderr, "'%s' gives %.17g, written out %.17g\n", text.c_str(), compiled, written);
+            std::abort();
+        }
     }
     return 0;
 }

@@ -33,11 +33,23 @@ public:
     // The object list the action's expressions look references up in: the selection when loc is set.
     const std::vector<int>* List() const { return ExpressionList(loc, selection); }
     // An expression text evaluated for this action.
-    double Eval(const std::string& text) const {
-        const double value = EvalExp(text, scene, List());
-        if (value == kErrorValue && ActiveFallbackWatcher())
-            ReportErrorValue(text);
-        return value;
+    double Eval(const std::string& text) const { return Checked(EvalExp(text, scene, List()), text); }
+    // Parameter k, which must be present, evaluated for this action: through the expression compiled with the
+    // scene's events (part `part` of a colour), else from its text.
+    double EvalParam(int k, int part = 0) const {
+        const CompiledParam* compiled = CompiledActionParam(scene, eventIndex, actionIndex, k);
+        const std::string& text = *Param(k);
+        if (compiled && static_cast<size_t>(part) < compiled->expressions.size())
+            return Checked(EvalExp(*compiled->expressions[static_cast<size_t>(part)], scene, List()),
+                           compiled->parts.empty() ? text : compiled->parts[static_cast<size_t>(part)]);
+        return Eval(text);
+    }
+    // True when parameter k, which must be present, holds no reference: every evaluation gives *value.
+    bool ConstantParam(int k, double* value) const {
+        const CompiledParam* compiled = CompiledActionParam(scene, eventIndex, actionIndex, k);
+        if (compiled && !compiled->expressions.empty())
+            return ConstantExp(*compiled->expressions[0], value);
+        return ConstantExp(*Param(k), value);
     }
     // The objects parameter 0 designates, determined at the call (the list does not follow later changes of the
     // selection or of the objects); valid until the next call.
@@ -69,6 +81,11 @@ public:
     const bool loc;
 
 private:
+    static double Checked(double value, const std::string& text) {
+        if (value == kErrorValue && ActiveFallbackWatcher())
+            ReportErrorValue(text);
+        return value;
+    }
     static std::vector<int>& Spare() {
         thread_local std::vector<int> spare;
         return spare;

@@ -14,7 +14,7 @@ void ChangeDisplayState(SceneIG* scene, std::vector<int>* selection, int eventIn
         return;
     for (int index : call.Designated()) {
         Object& object = scene->objects[static_cast<size_t>(index)];
-        const int n = ToIntField(call.Eval(*value));
+        const int n = ToIntField(call.EvalParam(1));
         if (!(object.*setter)(n))
             ReportFallback(refused, [&] {
                 return "object " + object.nom + " refuses " + what + " " + std::to_string(n) + ": it keeps its own";

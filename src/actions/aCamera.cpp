@@ -36,10 +36,10 @@ void ActFixCamera(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     const double Y = scene->objects[static_cast<size_t>(target)].y;
 
     // Each limit is evaluated anew where a test needs it, lazily, in the order x min, x max, y min, y max.
-    const auto xMin = [&] { return call.Eval(*call.Param(1)); };
-    const auto yMin = [&] { return call.Eval(*call.Param(2)); };
-    const auto xMax = [&] { return call.Eval(*call.Param(3)); };
-    const auto yMax = [&] { return call.Eval(*call.Param(4)); };
+    const auto xMin = [&] { return call.EvalParam(1); };
+    const auto yMin = [&] { return call.EvalParam(2); };
+    const auto xMax = [&] { return call.EvalParam(3); };
+    const auto yMax = [&] { return call.EvalParam(4); };
 
     // The camera data follow at once, so later expressions of this frame see the new view.
     if (xMin() < X && X < xMax() && yMin() < Y && Y < yMax()) {

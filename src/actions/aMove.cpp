@@ -58,9 +58,9 @@ void AddForceXY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int
     if (!call.Has(4))
         return;
     Force force;
-    force.x = ToFloatField(call.Eval(*call.Param(1)));
-    force.y = ToFloatField(call.Eval(*call.Param(2)));
-    force.persistence = ToFloatField(call.Eval(*call.Param(3)));
+    force.x = ToFloatField(call.EvalParam(1));
+    force.y = ToFloatField(call.EvalParam(2));
+    force.persistence = ToFloatField(call.EvalParam(3));
     force.CalculAL();
     AppendToDesignated(call, force);
 }
@@ -70,9 +70,9 @@ void AddForceAL(SceneIG* scene, std::vector<int>* selection, int eventIndex, int
     if (!call.Has(4))
         return;
     Force force;
-    force.angle = ToFloatField(call.Eval(*call.Param(1)));
-    force.longueur = ToFloatField(call.Eval(*call.Param(2)));
-    force.persistence = ToFloatField(call.Eval(*call.Param(3)));
+    force.angle = ToFloatField(call.EvalParam(1));
+    force.longueur = ToFloatField(call.EvalParam(2));
+    force.persistence = ToFloatField(call.EvalParam(3));
     force.CalculXY();
     AppendToDesignated(call, force);
 }
@@ -91,8 +91,8 @@ void AddForceVers(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
         return; // no target: nothing is evaluated, nothing is added
 
     Force force;
-    force.longueur = ToFloatField(call.Eval(*call.Param(2)));
-    force.persistence = ToFloatField(call.Eval(*call.Param(3)));
+    force.longueur = ToFloatField(call.EvalParam(2));
+    force.persistence = ToFloatField(call.EvalParam(3));
     if (!(force.persistence >= 0 && force.persistence <= 1))
         ReportFallback("persistence-range", [&] { return "persistence " + std::to_string(force.persistence); });
     for (int index : call.Designated()) {

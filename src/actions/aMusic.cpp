@@ -17,7 +17,7 @@ const char* const kInvalidMusicChannel = "Canal invalide pour jouer la musique";
 // filing the error report of the channel kind.
 int Channel(const ActionCall& call, int k, const char* invalidMessage) {
     const std::string* text = call.Param(k);
-    const int n = text ? ToIntField(call.Eval(*text)) : -1;
+    const int n = text ? ToIntField(call.EvalParam(k)) : -1;
     if (n < 0 || n >= SceneIG::kChannels) {
         ReportFallback("bad-channel", [&] { return "channel " + std::to_string(n) + " is outside 0 to 15"; });
         // Kind 1: reported by an action.

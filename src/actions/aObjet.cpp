@@ -49,8 +49,8 @@ void ActCreate(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
     scene->objectNames.Appended(scene->objects);
     const size_t created = scene->objects.size() - 1;
     // Evaluated after the object exists but before it joins the selection, x first.
-    scene->objects[created].x = ToFloatField(call.Eval(*call.Param(1)));
-    scene->objects[created].y = ToFloatField(call.Eval(*call.Param(2)));
+    scene->objects[created].x = ToFloatField(call.EvalParam(1));
+    scene->objects[created].y = ToFloatField(call.EvalParam(2));
     if (selection)
         selection->push_back(static_cast<int>(created));
 }

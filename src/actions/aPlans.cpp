@@ -15,7 +15,7 @@ void ActChangePlan(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
     if (!value)
         return;
     for (int index : call.Designated())
-        scene->objects[static_cast<size_t>(index)].plan = ToIntField(call.Eval(*value));
+        scene->objects[static_cast<size_t>(index)].plan = ToIntField(call.EvalParam(1));
 }
 
 ActionTable PlansActionTable() {

@@ -11,7 +11,7 @@ void SetCoordinate(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
     if (!value)
         return;
     for (int index : call.Designated())
-        scene->objects[static_cast<size_t>(index)].*field = ToFloatField(call.Eval(*value));
+        scene->objects[static_cast<size_t>(index)].*field = ToFloatField(call.EvalParam(1));
 }
 
 const ActionEntry kPositionActions[] = {

@@ -29,18 +29,20 @@ void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     text.str = EvalTxt(*call.Param(0), scene, call.List());
     text.size = kDefaultTextSize;
     // y is evaluated before x.
-    text.y = ToFloatField(call.Eval(*call.Param(2)));
-    text.x = ToFloatField(call.Eval(*call.Param(1)));
+    text.y = ToFloatField(call.EvalParam(2));
+    text.x = ToFloatField(call.EvalParam(1));
 
     // "r;g;b", evaluated blue first; with fewer than three parts the text stays opaque white. The parts are cut
-    // when the events are compiled.
+    // and compiled with the events.
     const CompiledParam* compiled = CompiledActionParam(scene, eventIndex, actionIndex, 3);
     std::vector<std::string> cut;
     if (!compiled)
         SpliterV(&cut, *call.Param(3), ';');
     const std::vector<std::string>& parts = compiled ? compiled->parts : cut;
     if (parts.size() >= 3) {
-        const double bv = call.Eval(parts[2]), gv = call.Eval(parts[1]), rv = call.Eval(parts[0]);
+        const double bv = compiled ? call.EvalParam(3, 2) : call.Eval(parts[2]);
+        const double gv = compiled ? call.EvalParam(3, 1) : call.Eval(parts[1]);
+        const double rv = compiled ? call.EvalParam(3, 0) : call.Eval(parts[0]);
         for (double v : {rv, gv, bv})
             if (!(v > -1 && v < 256))
                 ReportFallback("colour-range", [&] { return "colour component " + std::to_string(v) + " wraps"; });
@@ -50,7 +52,7 @@ void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     } else {
         ReportFallback("bad-colour", [&] { return "colour \"" + *call.Param(3) + "\" is drawn white"; });
     }
-    text.size = ToFloatField(call.Eval(*call.Param(4)));
+    text.size = ToFloatField(call.EvalParam(4));
     scene->texts.push_back(text);
 }
 

@@ -58,7 +58,7 @@ void ActModVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex,
     const size_t i = FindOrCreate(scene->variables, name, found);
     const Assignment op = call.Operator(2);
     if (op != Assignment::None)
-        ApplyOperator(scene->variables.valeurs[i], op, call.Eval(*call.Param(1)));
+        ApplyOperator(scene->variables.valeurs[i], op, call.EvalParam(1));
 }
 
 void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
@@ -67,16 +67,15 @@ void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex,
         return;
     const Assignment op = call.Operator(3);
     const std::string& name = *call.Param(1);
-    const std::string& value = *call.Param(2);
     // A text without references has the same value for every object: it is read once.
     double constant = 0;
-    const bool isConstant = ConstantExp(value, &constant);
+    const bool isConstant = call.ConstantParam(2, &constant);
     for (int index : call.Designated()) {
         ListVariable& variables = scene->objects[static_cast<size_t>(index)].variables;
         const size_t i = FindOrCreate(variables, name, variables.ChercherVariable(name));
         // Evaluated anew for each object.
         if (op != Assignment::None)
-            ApplyOperator(variables.valeurs[i], op, isConstant ? constant : call.Eval(value));
+            ApplyOperator(variables.valeurs[i], op, isConstant ? constant : call.EvalParam(2));
     }
 }
 

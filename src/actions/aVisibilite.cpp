@@ -59,14 +59,13 @@ void ActModOpacityObjet(SceneIG* scene, std::vector<int>* selection, int eventIn
     const ActionCall call(scene, selection, eventIndex, actionIndex);
     if (!call.Has(3))
         return;
-    const std::string& value = *call.Param(1);
     // Other texts than the five operators change nothing (the opacity is still kept within 0 to 255).
     const Assignment op = call.Operator(2);
     for (int index : call.Designated()) {
         Object& object = scene->objects[static_cast<size_t>(index)];
         long long opacity = object.opacity;
         if (op != Assignment::None)
-            opacity = ApplyOpacityOperator(op, object.opacity, ToIntField(call.Eval(value)));
+            opacity = ApplyOpacityOperator(op, object.opacity, ToIntField(call.EvalParam(1)));
         if (opacity < 0 || opacity > 255)
             ReportFallback("opacity-range",
                            [&] { return "opacity " + std::to_string(opacity) + " is kept within 0 to 255"; });

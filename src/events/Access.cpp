@@ -1,17 +1,20 @@
 // Parameter expressions: OBJ(name[property]) and VAL(keyword[argument]) references replaced by the numbers they
-// stand for, written as decimal text, before the arithmetic is evaluated; and texts whose CAL"..." parts are
-// replaced by their values.
+// stand for, written as decimal text, before the arithmetic is evaluated, or read straight into a compiled
+// program where that gives the same value; and texts whose CAL"..." parts are replaced by their values.
 #include "events/Access.h"
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string_view>
 
 #include "events/Chercher.h"
 #include "events/Params.h"
+#include "expr/SlotProgram.h"
 #include "expr/expression.h"
 #include "platform/Numbers.h"
 #include "runtime/Fallbacks.h"
@@ -112,49 +115,81 @@ Reference CutReference(std::string_view s) {
     return ref;
 }
 
+// A referenced value as the substitution writes it: "0" when there is nothing to read, an integer, or a real.
+struct Number {
+    enum class Kind : unsigned char { Zero, Integer, Real } kind = Kind::Zero;
+    long long integer = 0;
+    double real = 0;
+};
+
+Number Integer(long long value) {
+    Number n;
+    n.kind = Number::Kind::Integer;
+    n.integer = value;
+    return n;
+}
+
+Number Real(double value) {
+    Number n;
+    n.kind = Number::Kind::Real;
+    n.real = value;
+    return n;
+}
+
+void AppendNumber(std::string& out, const Number& n) {
+    switch (n.kind) {
+    case Number::Kind::Zero:
+        out.push_back('0');
+        break;
+    case Number::Kind::Integer:
+        AppendInteger(out, n.integer);
+        break;
+    case Number::Kind::Real:
+        AppendReal(out, n.real);
+        break;
+    }
+}
+
 // A variable the reference names is missing: it reads 0, reported when the scene's events never set it.
-void MissingVariable(std::string& out, const SceneIG* scene, std::string_view action, int k, std::string_view nom) {
+Number MissingVariable(const SceneIG* scene, std::string_view action, int k, std::string_view nom) {
     if (ActiveFallbackWatcher() && !SceneEventsSet(scene, action, k, std::string(nom)))
         ReportFallback("unset-variable", [&] {
             return std::string(k ? "object" : "scene") + " variable \"" + std::string(nom) +
                    "\" is read but nothing in the scene sets it: it reads 0";
         });
-    out.push_back('0');
+    return Number();
 }
 
-void AppendObjectValue(std::string& out, SceneIG* scene, const std::vector<int>* objList, const std::string& nom,
-                       std::string_view p) {
+Number ObjectValue(SceneIG* scene, const std::vector<int>* objList, const std::string& nom, std::string_view p) {
     const int index = objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(scene, nom);
     if (index < 0) {
         if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, nom) < 0)
             ReportFallback("unknown-object",
                            [&] { return "OBJ(" + nom + "[...]): the scene defines no such object: it reads 0"; });
-        out.push_back('0');
-        return;
+        return Number();
     }
     const Object& o = scene->objects[static_cast<size_t>(index)];
     if (p == "x")
-        AppendReal(out, o.x);
-    else if (p == "y")
-        AppendReal(out, o.y);
-    else if (p == "direc")
-        AppendInteger(out, o.direc);
-    else if (p == "sprite")
-        AppendInteger(out, o.sprite);
-    else if (p == "anim")
-        AppendInteger(out, o.anim);
-    else if (p == "forceX")
-        AppendReal(out, o.TotalForceX());
-    else if (p == "forceY")
-        AppendReal(out, o.TotalForceY());
-    else if (p == "angle")
-        AppendReal(out, o.TotalForceAngle());
-    else if (p == "longueur")
-        AppendReal(out, o.TotalForceLongueur());
-    else if (const float* v = LastVariable(o.variables, p))
-        AppendReal(out, *v);
-    else
-        MissingVariable(out, scene, "ModVarObjet", 1, p);
+        return Real(o.x);
+    if (p == "y")
+        return Real(o.y);
+    if (p == "direc")
+        return Integer(o.direc);
+    if (p == "sprite")
+        return Integer(o.sprite);
+    if (p == "anim")
+        return Integer(o.anim);
+    if (p == "forceX")
+        return Real(o.TotalForceX());
+    if (p == "forceY")
+        return Real(o.TotalForceY());
+    if (p == "angle")
+        return Real(o.TotalForceAngle());
+    if (p == "longueur")
+        return Real(o.TotalForceLongueur());
+    if (const float* v = LastVariable(o.variables, p))
+        return Real(*v);
+    return MissingVariable(scene, "ModVarObjet", 1, p);
 }
 
 // An integer drawn uniformly from 0 to n, both included; 0 for a bound of 0 or below.
@@ -164,24 +199,90 @@ int DrawRandom(int n) {
     return static_cast<int>(DrawUpTo(static_cast<uint32_t>(n)));
 }
 
-void AppendSceneValue(std::string& out, SceneIG* scene, std::string_view k, std::string_view argument) {
+Number SceneValue(SceneIG* scene, std::string_view k, std::string_view argument) {
     const DataScene& d = scene->data;
     if (k == "random")
-        AppendInteger(out, DrawRandom(ReadInteger(argument)));
-    else if (k == "SourisX")
-        AppendInteger(out, static_cast<long long>(d.sourisX) + d.vueX);
-    else if (k == "SourisY")
-        AppendInteger(out, static_cast<long long>(d.sourisY) + d.vueY);
-    else if (k == "VueX")
-        AppendInteger(out, d.vueX);
-    else if (k == "VueY")
-        AppendInteger(out, d.vueY);
-    else if (k == "TempsFrame")
-        AppendReal(out, d.tempsFrame);
-    else if (const float* v = LastVariable(scene->variables, k))
-        AppendReal(out, *v);
-    else
-        MissingVariable(out, scene, "ModVarScene", 0, k);
+        return Integer(DrawRandom(ReadInteger(argument)));
+    if (k == "SourisX")
+        return Integer(static_cast<long long>(d.sourisX) + d.vueX);
+    if (k == "SourisY")
+        return Integer(static_cast<long long>(d.sourisY) + d.vueY);
+    if (k == "VueX")
+        return Integer(d.vueX);
+    if (k == "VueY")
+        return Integer(d.vueY);
+    if (k == "TempsFrame")
+        return Real(d.tempsFrame);
+    if (const float* v = LastVariable(scene->variables, k))
+        return Real(*v);
+    return MissingVariable(scene, "ModVarScene", 0, k);
+}
+
+// A real as it reads back once written with six significant digits, split into its sign and its magnitude, without
+// writing it when it comes from a float (every real a reference reads does) and lies where the written form has
+// no exponent: the float times a power of ten up to 10^9 is exact (24 bits times 5^9 < 2^21 fit in a double), so
+// its six leading digits are that product rounded to an integer, and the written number reads as those digits
+// over the same power of ten (one rational, hence one correctly rounded quotient, whatever trailing zeros the
+// writing drops). A tie, where the rounding of the writing decides, and every other value are written and read
+// back. False when the written form is no plain number (an exponent, inf, nan).
+bool ReadReal(double r, double* magnitude, bool* negative) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double a = std::fabs(r);
+    if (a == 0) {
+        *magnitude = 0;
+        *negative = std::signbit(r);
+        return true;
+    }
+    if (a < 1e6 && static_cast<double>(static_cast<float>(a)) == a) {
+        for (size_t k = 0; k < std::size(kPow10); ++k) {
+            const double scaled = a * kPow10[k];
+            if (scaled < 1e5)
+                continue;
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            const double digits = fraction > 0.5 ? whole + 1 : whole;
+            if (fraction == 0.5 || (k == 0 && digits >= 1e6))
+                break;
+            *magnitude = digits / kPow10[k];
+            *negative = r < 0;
+            return true;
+        }
+    }
+    char buffer[64];
+    const char* end = FormatGeneral6(buffer, buffer + sizeof buffer, r);
+    const char* digits = buffer;
+    *negative = digits < end && *digits == '-';
+    if (*negative)
+        ++digits;
+    if (digits == end)
+        return false;
+    for (const char* c = digits; c < end; ++c)
+        if (!((*c >= '0' && *c <= '9') || *c == '.'))
+            return false;
+    *magnitude = SlotNumber(digits, static_cast<size_t>(end - digits));
+    return true;
+}
+
+// The number a referenced value reads as, as ReadReal splits it.
+bool ReadNumber(const Number& n, double* magnitude, bool* negative) {
+    switch (n.kind) {
+    case Number::Kind::Zero:
+        *magnitude = 0;
+        *negative = false;
+        return true;
+    case Number::Kind::Integer: {
+        // Integers are written in full; up to 2^53 their digits read back exactly.
+        constexpr long long kExact = 1LL << 53;
+        if (n.integer > kExact || n.integer < -kExact)
+            return false;
+        *negative = n.integer < 0;
+        *magnitude = static_cast<double>(*negative ? -n.integer : n.integer);
+        return true;
+    }
+    case Number::Kind::Real:
+        return ReadReal(n.real, magnitude, negative);
+    }
+    return false;
 }
 
 // Replaces every reference of one kind. Each search could start again at the beginning of the text; the
@@ -207,10 +308,15 @@ std::string ReplaceReferences(const std::string& text, std::string_view marker, 
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Parameter texts compiled once. A text is split into its literal pieces and its references; an evaluation
-// writes the literal pieces and the referenced values (formatted exactly as the substitution formats them)
-// into one reused buffer and evaluates it through the arithmetic's cache: the same text as substituting,
-// hence the same value, without searching the text, copying it, or allocating.
+// Parameter texts compiled once. A text is split into its literal pieces and its references. Where the numbers
+// the references write cannot merge with the text around them, the text is also compiled into an arithmetic
+// program whose references are loads (see SlotProgram): an evaluation reads each referenced value, and when every
+// value is one the writing puts down as a plain number ('-' or not, digits, at most one '.'), the program runs on
+// the numbers they read back as; that is the value of the written text, without writing or parsing it. Otherwise
+// (an exponent, inf, nan, a signing the program lacks, or no program) the literal pieces and the values, written
+// as the substitution writes them, go into one reused buffer evaluated through the arithmetic's cache.
+// References are read in the substitution's order (the OBJ references, then the VAL references, each in text
+// order), so random draws and fallback reports come in the same order.
 //
 // A VAL reference is read from the text its OBJ references have already been replaced in. When one of its
 // parts ('[', ']' and ')' after the marker) lies beyond the next OBJ reference, the numbers written there
@@ -224,11 +330,20 @@ struct Piece {
     std::string property; // the reference's property (argument)
 };
 
-struct CompiledText {
+} // namespace
+
+class CompiledExpression {
+public:
     enum class Form { Constant, Pieces, Substituted } form = Form::Constant;
-    double value = 0;          // Constant: the text has no reference, its value never changes
-    std::vector<Piece> pieces; // Pieces
+    double value = 0;                  // Constant: the text has no reference, its value never changes
+    std::string text;                  // Substituted: the text
+    std::vector<std::string> literals; // Pieces: the text around the references, one more than them
+    std::vector<Piece> references;     // Pieces: the references in text order
+    bool loads = false;                // Pieces: `program` holds the text with its references as loads
+    SlotProgram program;
 };
+
+namespace {
 
 // Whether the VAL reference right after a marker at the start of `rest` ends, with both its brackets, inside
 // `rest`, and is read as in a longer text beginning with `rest`.
@@ -262,30 +377,41 @@ bool SplitSceneReferences(std::string_view literal, std::vector<Piece>& pieces) 
     return true;
 }
 
-CompiledText Compile(std::string_view text) {
-    CompiledText c;
+CompiledExpression Compile(std::string_view text) {
+    CompiledExpression c;
     if (text.find(kObjMarker) == std::string_view::npos && text.find(kValMarker) == std::string_view::npos) {
         c.value = EvalArith(text);
         return c;
     }
-    c.form = CompiledText::Form::Pieces;
+    c.form = CompiledExpression::Form::Pieces;
     // The OBJ references, as the substitution finds them in the whole text.
+    std::vector<Piece> pieces;
     size_t from = 0;
     for (;;) {
         const size_t at = text.find(kObjMarker, from);
         const std::string_view literal =
             text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
-        if (!SplitSceneReferences(literal, c.pieces)) {
-            c.form = CompiledText::Form::Substituted;
-            c.pieces.clear();
+        if (!SplitSceneReferences(literal, pieces)) {
+            c.form = CompiledExpression::Form::Substituted;
+            c.text = std::string(text);
             return c;
         }
         if (at == std::string_view::npos)
             break;
         const Reference ref = CutReference(text.substr(at + kObjMarker.size()));
-        c.pieces.push_back(Piece{PieceKind::Object, std::string(ref.name), std::string(ref.property)});
+        pieces.push_back(Piece{PieceKind::Object, std::string(ref.name), std::string(ref.property)});
         from = at + kObjMarker.size() + ref.length;
     }
+    c.literals.emplace_back();
+    for (Piece& p : pieces) {
+        if (p.kind == PieceKind::Literal) {
+            c.literals.back() += p.text;
+        } else {
+            c.references.push_back(std::move(p));
+            c.literals.emplace_back();
+        }
+    }
+    c.loads = c.program.Compile(c.literals);
     return c;
 }
 
@@ -298,10 +424,10 @@ struct CompiledEntry {
     size_t hash = 0;
     bool used = false;
     std::string text;
-    CompiledText compiled;
+    CompiledExpression compiled;
 };
 
-const CompiledText& CompiledFor(std::string_view text) {
+const CompiledExpression& CompiledFor(std::string_view text) {
     thread_local std::unique_ptr<CompiledEntry[]> cache;
     if (!cache)
         cache.reset(new CompiledEntry[kCompiledSets * kCompiledWays]);
@@ -324,43 +450,64 @@ double EvalSubstituted(std::string_view text, SceneIG* scene, const std::vector<
     std::string plain(text);
     if (plain.find(kObjMarker) != std::string::npos)
         plain = ReplaceReferences(plain, kObjMarker, [&](std::string& out, const Reference& ref) {
-            AppendObjectValue(out, scene, objList, std::string(ref.name), ref.property);
+            AppendNumber(out, ObjectValue(scene, objList, std::string(ref.name), ref.property));
         });
     if (plain.find(kValMarker) != std::string::npos)
         plain = ReplaceReferences(plain, kValMarker, [&](std::string& out, const Reference& ref) {
-            AppendSceneValue(out, scene, ref.name, ref.property);
+            AppendNumber(out, SceneValue(scene, ref.name, ref.property));
         });
     return EvalArith(plain);
 }
 
-double EvalView(std::string_view text, SceneIG* scene, const std::vector<int>* objList) {
-    const CompiledText& c = CompiledFor(text);
+double EvalPieces(const CompiledExpression& c, SceneIG* scene, const std::vector<int>* objList) {
+    // The buffers keep their storage from one evaluation to the next. Evaluations do not nest: reading the
+    // references calls nothing that evaluates.
+    thread_local std::vector<Number> values;
+    const size_t n = c.references.size();
+    values.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        if (c.references[i].kind == PieceKind::Object)
+            values[i] = ObjectValue(scene, objList, c.references[i].text, c.references[i].property);
+    for (size_t i = 0; i < n; ++i)
+        if (c.references[i].kind == PieceKind::Scene)
+            values[i] = SceneValue(scene, c.references[i].text, c.references[i].property);
+    if (c.loads) {
+        double magnitudes[SlotProgram::kMaxSlots];
+        unsigned negative = 0;
+        bool plain = true;
+        for (size_t i = 0; i < n && plain; ++i) {
+            bool minus = false;
+            plain = ReadNumber(values[i], &magnitudes[i], &minus);
+            negative |= minus ? 1u << i : 0u;
+        }
+        double value;
+        if (plain && c.program.Run(magnitudes, negative, &value))
+            return value;
+    }
+    thread_local std::string written;
+    written.clear();
+    for (size_t i = 0; i < n; ++i) {
+        written.append(c.literals[i]);
+        AppendNumber(written, values[i]);
+    }
+    written.append(c.literals[n]);
+    return EvalArith(written);
+}
+
+double Evaluate(const CompiledExpression& c, SceneIG* scene, const std::vector<int>* objList) {
     switch (c.form) {
-    case CompiledText::Form::Constant:
+    case CompiledExpression::Form::Constant:
         return c.value;
-    case CompiledText::Form::Substituted:
-        return EvalSubstituted(text, scene, objList);
-    case CompiledText::Form::Pieces:
+    case CompiledExpression::Form::Substituted:
+        return EvalSubstituted(c.text, scene, objList);
+    case CompiledExpression::Form::Pieces:
         break;
     }
-    // The buffer keeps its storage from one evaluation to the next. Evaluations do not nest: filling it
-    // calls nothing that evaluates.
-    thread_local std::string plain;
-    plain.clear();
-    for (const Piece& p : c.pieces) {
-        switch (p.kind) {
-        case PieceKind::Literal:
-            plain.append(p.text);
-            break;
-        case PieceKind::Object:
-            AppendObjectValue(plain, scene, objList, p.text, p.property);
-            break;
-        case PieceKind::Scene:
-            AppendSceneValue(plain, scene, p.text, p.property);
-            break;
-        }
-    }
-    return EvalArith(plain);
+    return EvalPieces(c, scene, objList);
+}
+
+double EvalView(std::string_view text, SceneIG* scene, const std::vector<int>* objList) {
+    return Evaluate(CompiledFor(text), scene, objList);
 }
 
 } // namespace
@@ -369,9 +516,20 @@ double EvalExp(const std::string& text, SceneIG* scene, const std::vector<int>* 
     return EvalView(text, scene, objList);
 }
 
+std::shared_ptr<const CompiledExpression> CompileExpression(const std::string& text) {
+    return std::make_shared<const CompiledExpression>(Compile(text));
+}
+
+double EvalExp(const CompiledExpression& expression, SceneIG* scene, const std::vector<int>* objList) {
+    return Evaluate(expression, scene, objList);
+}
+
 bool ConstantExp(const std::string& text, double* value) {
-    const CompiledText& c = CompiledFor(text);
-    if (c.form != CompiledText::Form::Constant)
+    return ConstantExp(CompiledFor(text), value);
+}
+
+bool ConstantExp(const CompiledExpression& c, double* value) {
+    if (c.form != CompiledExpression::Form::Constant)
         return false;
     *value = c.value;
     return true;

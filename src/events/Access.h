@@ -2,20 +2,27 @@
 // evaluated (EvalExp), and texts with embedded CAL"..." expressions (EvalTxt).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class SceneIG;
+class CompiledExpression;
 
 // objList: the selection list the references look objects up in, or nullptr for the whole scene.
 // Texts are compiled once into their literal pieces and references (see Access.cpp).
 double EvalExp(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
+// A parameter expression compiled once, as the events are: its literal pieces and references, and where that gives
+// the same value, an arithmetic program whose references are loads. Evaluated as EvalExp evaluates its text.
+std::shared_ptr<const CompiledExpression> CompileExpression(const std::string& text);
+double EvalExp(const CompiledExpression& expression, SceneIG* scene, const std::vector<int>* objList);
 // The same value computed the long way, substituting the references into the text and parsing the result at
 // every call: the reference EvalExp is checked against.
 double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
 // True when the text holds no OBJ or VAL reference: every evaluation then gives the same value, put in *value.
 bool ConstantExp(const std::string& text, double* value);
+bool ConstantExp(const CompiledExpression& expression, double* value);
 std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
 
 // The properties OBJ(name[property]) reads besides the object's own variables, and the keywords VAL(keyword[])

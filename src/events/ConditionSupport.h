@@ -54,13 +54,19 @@ inline bool Compare(Operator op, double value, double expression) {
     return false;
 }
 
-// An expression parameter of one condition call. Conditions change nothing while they test their candidates,
-// so the expression's value is the same for every candidate; it is computed at the first use and kept, unless
-// the text draws random numbers, which are drawn anew at every use.
+// An expression parameter (k) of one condition call (ci of event ev), evaluated through the expression compiled
+// with the scene's events, else from its text. Conditions change nothing while they test their candidates, so the
+// expression's value is the same for every candidate; it is computed at the first use and kept, unless the text
+// draws random numbers, which are drawn anew at every use.
 class LazyExpression {
 public:
-    LazyExpression(const std::string* text, SceneIG* scene, const std::vector<int>* objList)
-        : text_(text), scene_(scene), objList_(objList), fresh_(text && text->find("random") != std::string::npos) {}
+    LazyExpression(SceneIG* scene, int ev, int ci, int k, const std::vector<int>* objList)
+        : text_(ConditionParam(scene, ev, ci, k)), scene_(scene), objList_(objList),
+          fresh_(text_ && text_->find("random") != std::string::npos) {
+        const CompiledParam* compiled = CompiledConditionParam(scene, ev, ci, k);
+        if (compiled && compiled->expressions.size() == 1)
+            compiled_ = compiled->expressions[0].get();
+    }
 
     // Called for every candidate object: the kept value is the fast path (a text drawing random numbers is
     // never kept).
@@ -73,10 +79,14 @@ public:
 private:
     double Compute() {
         if (fresh_)
-            return Checked(EvalExp(*text_, scene_, objList_));
-        value_ = text_ ? Checked(EvalExp(*text_, scene_, objList_)) : 0.0;
+            return Evaluate();
+        value_ = text_ ? Evaluate() : 0.0;
         known_ = true;
         return value_;
+    }
+
+    double Evaluate() const {
+        return Checked(compiled_ ? EvalExp(*compiled_, scene_, objList_) : EvalExp(*text_, scene_, objList_));
     }
 
     double Checked(double value) const {
@@ -86,12 +96,22 @@ private:
     }
 
     const std::string* text_;
+    const CompiledExpression* compiled_ = nullptr;
     SceneIG* scene_;
     const std::vector<int>* objList_;
     bool fresh_;
     bool known_ = false;
     double value_ = 0;
 };
+
+// Expression parameter k (present) of condition ci of event ev, evaluated once: through the expression compiled
+// with the scene's events, else from its text.
+inline double EvalConditionParam(SceneIG* scene, int ev, int ci, int k, const std::vector<int>* objList) {
+    const CompiledParam* compiled = CompiledConditionParam(scene, ev, ci, k);
+    if (compiled && compiled->expressions.size() == 1)
+        return EvalExp(*compiled->expressions[0], scene, objList);
+    return EvalExp(*ConditionParam(scene, ev, ci, k), scene, objList);
+}
 
 // The comparison step: an unknown operator fails without evaluating the expression.
 inline bool CompareWith(Operator op, double value, LazyExpression& expression) {
@@ -201,7 +221,7 @@ bool CompareObjects(SceneIG* scene, std::vector<int>* selection, int ev, int ci,
         return false;
     ObjectCondition c(scene, selection, ev, ci);
     const Operator op = ParseOperator(scene, ev, ci, 2);
-    LazyExpression expression(ConditionParam(scene, ev, ci, 1), scene, c.ExpressionList());
+    LazyExpression expression(scene, ev, ci, 1, c.ExpressionList());
     const std::vector<int>& candidates = c.Candidates(0, *nom);
     for (int index : candidates)
         c.Add(index, CompareWith(op, value(scene->objects[static_cast<size_t>(index)]), expression));
@@ -223,8 +243,7 @@ template <typename Test> bool TestObjects(SceneIG* scene, std::vector<int>* sele
 // A scene value compared once (parameters: 0 expression, 1 operator); negated by the flag; selection unchanged.
 inline bool CompareSceneValue(SceneIG* scene, const std::vector<int>* selection, int ev, int ci, double value) {
     const Operator op = ParseOperator(scene, ev, ci, 1);
-    LazyExpression expression(ConditionParam(scene, ev, ci, 0), scene,
-                              ConditionLoc(scene, ev, ci) ? selection : nullptr);
+    LazyExpression expression(scene, ev, ci, 0, ConditionLoc(scene, ev, ci) ? selection : nullptr);
     return CompareWith(op, value, expression) != ConditionContraire(scene, ev, ci);
 }
 

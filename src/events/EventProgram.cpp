@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "events/Access.h"
 #include "events/Chercher.h"
 #include "model/Scene.h"
 #include "platform/Keys.h"
@@ -119,6 +120,11 @@ private:
             if (kinds[k] == ParamKind::Colour) {
                 SpliterV(&param.parts, text, ';');
                 param.value = static_cast<int>(param.parts.size());
+                for (const std::string& part : param.parts)
+                    param.expressions.push_back(CompileExpression(part));
+            } else if (kinds[k] == ParamKind::Expression || kinds[k] == ParamKind::Persistence ||
+                       kinds[k] == ParamKind::Channel) {
+                param.expressions.push_back(CompileExpression(text));
             } else {
                 param.value = Param(kinds[k], text, k);
             }

@@ -12,6 +12,7 @@
 #include "events/EventTables.h"
 #include "events/Vocabulary.h"
 
+class CompiledExpression;
 class Event;
 class Scene;
 class SceneIG;
@@ -31,6 +32,8 @@ enum class EventType : unsigned char {
 struct CompiledParam {
     int value = 0;
     std::vector<std::string> parts; // a colour: its text cut at each ';', each part an expression
+    // A computed number (expression, persistence, channel): its expression compiled; a colour: each part's.
+    std::vector<std::shared_ptr<const CompiledExpression>> expressions;
 };
 
 struct CompiledCondition {

@@ -9,7 +9,7 @@ bool CondNbObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, in
         return false;
     cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
     const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 2);
-    cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 1), scene, c.ExpressionList());
+    cond::LazyExpression expression(scene, eventIndex, conditionIndex, 1, c.ExpressionList());
     const std::vector<int>& candidates = c.Candidates(0, *nom);
     const bool passed = cond::CompareWith(op, static_cast<double>(candidates.size()), expression);
     // A failed count leaves the selection as it was, unless negated.

@@ -18,7 +18,7 @@ bool CondTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
     }
     // This condition reads references in the selection when it is NOT local, and in the whole scene when it is.
     const std::vector<int>* list = ConditionLoc(scene, eventIndex, conditionIndex) ? nullptr : selection;
-    const double seconds = EvalExp(*duration, scene, list);
+    const double seconds = cond::EvalConditionParam(scene, eventIndex, conditionIndex, 0, list);
     // A duration that is not a number is never reached.
     const bool elapsed = scene->timers[static_cast<size_t>(timer)].GetElapsedTime() >= seconds;
     return elapsed != ConditionContraire(scene, eventIndex, conditionIndex);

@@ -10,7 +10,7 @@ bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
         return false;
     cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
     const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 3);
-    cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 2), scene, c.ExpressionList());
+    cond::LazyExpression expression(scene, eventIndex, conditionIndex, 2, c.ExpressionList());
     const std::vector<int>& candidates = c.Candidates(0, *nom);
     for (int index : candidates) {
         // Every variable of the name is compared, each comparison filing the candidate once.
@@ -38,7 +38,7 @@ bool CondVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     if (!nom)
         return false;
     const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 2);
-    cond::LazyExpression expression(ConditionParam(scene, eventIndex, conditionIndex, 1), scene,
+    cond::LazyExpression expression(scene, eventIndex, conditionIndex, 1,
                                     ConditionLoc(scene, eventIndex, conditionIndex) ? selection : nullptr);
     bool somePassed = false;
     bool someFailed = false;

@@ -10,8 +10,8 @@ bool CondEgal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int c
     if (!left || !right)
         return false;
     const std::vector<int>* list = ConditionLoc(scene, eventIndex, conditionIndex) ? selection : nullptr;
-    const double a = EvalExp(*left, scene, list);
-    const double b = EvalExp(*right, scene, list);
+    const double a = cond::EvalConditionParam(scene, eventIndex, conditionIndex, 0, list);
+    const double b = cond::EvalConditionParam(scene, eventIndex, conditionIndex, 1, list);
     return a == b;
 }
 

@@ -1,8 +1,11 @@
 // Parameter texts compiled once give, bit for bit, the value of substituting their references and parsing the
-// result: on every text of the evaluator's value table with references put in, and on generated texts. The
-// per-scene name index answers as a scan of the object list does, through Create, Delete and Duplicate.
+// result: on every text of the evaluator's value table with references put in, on generated texts, and on
+// generated texts read with generated values (signs, zeros of both signs, non-integers, ties of the six-digit
+// rounding, huge and tiny values, inf, nan). The per-scene name index answers as a scan of the object list does,
+// through Create, Delete and Duplicate.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -126,6 +129,98 @@ TEST_F(CompiledTexts, GeneratedTextsWithReferences) {
             text.insert(at, kReferences[rng() % std::size(kReferences)]);
         }
         ExpectSame(text);
+    }
+}
+
+// A value of any kind a reference reads: whole and fractional, of both signs, near and at the places where the
+// six-digit writing rounds, changes form or ties, beyond its fixed form, and not numbers at all.
+float RandomValue(std::mt19937& rng) {
+    static const float kEdges[] = {0.0f,        -0.0f,      0.5f,  -0.5f,   100000.5f,     999999.5f,
+                                   999999.4f,   -999999.6f, 1e6f,  0.0001f, 0.0000999995f, 9.999995f,
+                                   123.456789f, -150,       1e-5f, 3.4e38f, -2.5e-7f,      1e-40f,
+                                   INFINITY,    -INFINITY,  NAN,   0.1f,    1234565.0f,    12.34565f};
+    switch (rng() % 6) {
+    case 0:
+        return static_cast<float>(static_cast<int>(rng() % 4001) - 2000);
+    case 1:
+        return static_cast<float>(static_cast<int>(rng() % 2000001) - 1000000) / 64.0f;
+    case 2: {
+        const uint32_t bits = static_cast<uint32_t>(rng());
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    case 3:
+        return kEdges[rng() % std::size(kEdges)];
+    case 4:
+        return std::ldexp(static_cast<float>(rng() % 16777216) / 16777216.0f, static_cast<int>(rng() % 60) - 30) *
+               (rng() % 2 ? -1.0f : 1.0f);
+    default:
+        return static_cast<float>(static_cast<int>(rng() % 2000001) - 1000000) / 1000.0f;
+    }
+}
+
+TEST_F(CompiledTexts, GeneratedTextsReadWithGeneratedValues) {
+    std::mt19937 rng(20261216);
+    const char* const kPlain[] = {"OBJ(a[x])",   "OBJ(b[y])",      "OBJ(b[v])",   "OBJ(b[direc])",    "VAL(score[])",
+                                  "VAL(huge[])", "VAL(SourisY[])", "VAL(VueX[])", "VAL(TempsFrame[])"};
+    for (int i = 0; i < 20000; ++i) {
+        for (Object& o : scene.objects) {
+            o.x = RandomValue(rng);
+            o.y = RandomValue(rng);
+        }
+        scene.objects[2].variables.valeurs[0] = RandomValue(rng);
+        scene.objects[2].variables.valeurs[2] = RandomValue(rng);
+        scene.objects[2].direc = static_cast<unsigned>(rng());
+        for (float& v : scene.variables.valeurs)
+            v = RandomValue(rng);
+        scene.data.sourisY = static_cast<int>(rng());
+        scene.data.vueX = static_cast<int>(rng() % 2001) - 1000;
+        scene.data.tempsFrame = RandomValue(rng);
+        // References in place of numbers, where they read as numbers, or anywhere in the text.
+        std::string text = expr_table::RandomText(rng, 0);
+        if (rng() % 2) {
+            for (size_t at = 0; (at = text.find_first_of("0123456789.", at)) != std::string::npos;) {
+                const size_t end = std::min(text.find_first_not_of("0123456789.", at), text.size());
+                const std::string ref = rng() % 3 ? kPlain[rng() % std::size(kPlain)] : text.substr(at, end - at);
+                text.replace(at, end - at, ref);
+                at += ref.size();
+            }
+        } else {
+            for (int k = static_cast<int>(rng() % 4); k > 0; --k) {
+                const size_t at = rng() % (text.size() + 1);
+                text.insert(at, kReferences[rng() % std::size(kReferences)]);
+            }
+        }
+        ExpectSame(text);
+    }
+}
+
+// How the written numbers read, where a value read as it is would give another result.
+TEST_F(CompiledTexts, ReferencesReadAsTheirWrittenNumbers) {
+    const struct {
+        const char* text;
+        float score;
+        double value;
+    } kCases[] = {
+        {"VAL(score[])^2", -150, -22500},         // "-150^2": the minus covers the power
+        {"(VAL(score[]))^2", -150, 22500},        //
+        {"VAL(score[])*2", 123.456789f, 246.914}, // six significant digits: "123.457*2"
+        {"VAL(score[])-1", 1500000, 1499999},     // "1.5E6-1"
+        {"2VAL(score[])", 5, 25},                 // the digits merge: "25"
+        {"VAL(score[]).5", 3, 3.5},               // "3.5"
+        {"VAL(score[])VAL(score[])", 1, 11},      // "11"
+        {"VAL(score[])*0", NAN, 0},               // "nan*0": a zero right operand wins over the error value
+        {"VAL(score[])+1", INFINITY, kErrorValue},
+        {"VAL(score[])*1", -0.0f, -0.0}, // "-0*1" is -(0*1)
+        {"VAL(score[])/2", 0.0f, 0.0},
+        {"VAL(score[])*2", 0.1f, 0.2}, // "0.1*2", not the float's own 0.100000001490116...
+    };
+    for (const auto& c : kCases) {
+        scene.variables.valeurs[0] = c.score;
+        EXPECT_TRUE(SameBits(EvalExp(c.text, &scene, nullptr), c.value))
+            << c.text << " with " << c.score << " gives " << EvalExp(c.text, &scene, nullptr);
+        ExpectSame(c.text);
     }
 }
 
