@@ -81,8 +81,14 @@ void main() {
 }
 )";
 
+// Texture coordinates in full precision where the device has it: a 16-bit float (the medium precision of some
+// phones' GPUs) cannot name every texel of a large image, and a pixel would take its neighbour's texel.
 const char* kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
 precision mediump float;
+#endif
 uniform sampler2D u_tex;
 varying vec2 v_uv;
 varying vec4 v_color;
