@@ -3,6 +3,7 @@
 // over by where each vertex keeps its position and texture coordinates.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,17 @@ public:
               size_t quads, int width, int height);
     // After Find found some: whether quad q is hidden.
     bool Hidden(size_t q) const { return hidden_[q] != 0; }
+    // After Find found some: copies the six vertices of each quad of `quads` quads from `firstQuad` that is not
+    // hidden, in order, from `from` (the frame's vertices) to `to`; returns how many vertices it copied.
+    template <typename Vertex> size_t CopyKept(const Vertex* from, size_t firstQuad, size_t quads, Vertex* to) const {
+        size_t n = 0;
+        for (size_t q = firstQuad; q < firstQuad + quads; ++q)
+            if (!Hidden(q)) {
+                std::copy_n(from + 6 * q, 6, to + n);
+                n += 6;
+            }
+        return n;
+    }
 
 private:
     std::vector<uint64_t> covered_; // a bit for each pixel of the target, row after row

@@ -240,13 +240,10 @@ bool FrameRecord::Frame::FindHidden(const sf::RenderTarget& target, Culling& cul
     for (size_t i = 0; i < opCount; ++i) {
         if (ops[i].kind != Kind::Sprites)
             continue;
-        const size_t first = kept;
-        for (size_t q = ops[i].first / 6; q < (ops[i].first + ops[i].count) / 6; ++q)
-            if (!culling.quads.Hidden(q)) {
-                std::copy_n(vertices.data() + 6 * q, 6, culling.kept.data() + kept);
-                kept += 6;
-            }
-        culling.keptRuns[i] = {first, kept - first};
+        const size_t n =
+            culling.quads.CopyKept(vertices.data(), ops[i].first / 6, ops[i].count / 6, culling.kept.data() + kept);
+        culling.keptRuns[i] = {kept, n};
+        kept += n;
     }
     return true;
 }

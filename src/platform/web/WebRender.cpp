@@ -232,11 +232,7 @@ struct GlRenderer::Impl {
             size_t n = 0;
             for (Run& run : runs) {
                 const size_t first = n;
-                for (size_t q = run.first / 6; q < (run.first + run.count) / 6; ++q)
-                    if (!hidden.Hidden(q)) {
-                        std::copy_n(vertices.data() + 6 * q, 6, kept.data() + n);
-                        n += 6;
-                    }
+                n += hidden.CopyKept(vertices.data(), run.first / 6, run.count / 6, kept.data() + n);
                 run.first = first;
                 run.count = n - first;
             }
