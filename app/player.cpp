@@ -13,13 +13,13 @@
 #include "platform/ScriptedInputWindow.h"
 #include "platform/sfml/ErrorSink.h"
 #include "platform/sfml/SfmlWindow.h"
-#include "runtime/Desktop.h"
-#include "runtime/FrameLoop.h"
-#include "runtime/Inspector.h"
-#include "runtime/Log.h"
-#include "runtime/PlayerOptions.h"
-#include "runtime/Random.h"
-#include "runtime/Recording.h"
+#include "run/Desktop.h"
+#include "run/FrameLoop.h"
+#include "run/Inspector.h"
+#include "base/Log.h"
+#include "run/PlayerOptions.h"
+#include "base/Random.h"
+#include "run/Recording.h"
 
 int main(int argc, char** argv) {
     PrepareConsole();

@@ -49,8 +49,8 @@
 #include "model/OpenSaveGame.h"
 #include "platform/sfml/OffscreenWindow.h"
 #include "platform/sfml/SfmlRender.h"
-#include "runtime/FrameLoop.h"
-#include "runtime/Log.h"
+#include "run/FrameLoop.h"
+#include "base/Log.h"
 
 // Every allocation of the program is counted by AllocationCounter.h (the frame loop runs on this thread only).
 

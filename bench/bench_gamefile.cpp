@@ -14,7 +14,7 @@
 
 #include "model/OpenSaveGame.h"
 #include "model/PackagedGame.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace {
 

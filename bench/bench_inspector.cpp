@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "platform/sfml/SfmlWindow.h"
-#include "runtime/FrameLoop.h"
-#include "runtime/Inspector.h"
-#include "runtime/Log.h"
-#include "runtime/Random.h"
+#include "run/FrameLoop.h"
+#include "run/Inspector.h"
+#include "base/Log.h"
+#include "base/Random.h"
 
 namespace {
 constexpr int kFrames = 120;

@@ -23,7 +23,7 @@
 
 #include "model/Game.h"
 #include "platform/sfml/OffscreenWindow.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
 

@@ -2,7 +2,7 @@
 # platform folders a build names (src/platform/NAME).
 function(ludovant_engine_sources out root)
     set(sources)
-    foreach(folder runtime model scene motion events actions expr platform)
+    foreach(folder base run model scene motion events actions expr platform)
         file(GLOB found CONFIGURE_DEPENDS ${root}/src/${folder}/*.cpp)
         list(APPEND sources ${found})
     endforeach()

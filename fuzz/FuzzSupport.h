@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace fuzz_support {
 

@@ -15,7 +15,7 @@
 #include "FuzzSupport.h"
 #include "events/Access.h"
 #include "model/Force.h"
-#include "runtime/Random.h"
+#include "base/Random.h"
 #include "scene/SceneIG.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // placements, and events whose conditions and actions are drawn from the name tables, with parameters drawn
 // from names, numbers, expressions and raw bytes), played headless for a few frames on virtual time with the
 // no-render backend and a scripted input. The frame loop below takes the player's steps in the player's order
-// (runtime/FrameLoop.cpp); it only adds a bound on the object count, since a game that doubles its objects
+// (run/FrameLoop.cpp); it only adds a bound on the object count, since a game that doubles its objects
 // every frame is bounded by nothing but itself.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -27,7 +27,7 @@
 #include "platform/Keys.h"
 #include "platform/View.h"
 #include "platform/sfml/OffscreenWindow.h"
-#include "runtime/Random.h"
+#include "base/Random.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
 

@@ -15,7 +15,7 @@
 
 #include "model/PackagedGame.h"
 #include "platform/Files.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
 #include "tool/lint/Lint.h"

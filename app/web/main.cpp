@@ -24,10 +24,10 @@
 #include "platform/Keys.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebWindow.h"
-#include "runtime/FrameLoop.h"
-#include "runtime/Random.h"
-#include "runtime/Recording.h"
-#include "runtime/StateDump.h"
+#include "run/FrameLoop.h"
+#include "base/Random.h"
+#include "run/Recording.h"
+#include "run/StateDump.h"
 
 namespace {
 const char kGameDir[] = "/game";

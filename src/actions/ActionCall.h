@@ -10,7 +10,7 @@
 #include "events/EventTables.h"
 #include "events/Params.h"
 #include "expr/expression.h"
-#include "runtime/Fallbacks.h"
+#include "base/Fallbacks.h"
 
 class ActionCall {
 public:

@@ -2,7 +2,7 @@
 // evaluated number to the object, which decides what a number outside its animations means.
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
-#include "runtime/Fallbacks.h"
+#include "base/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "actions/Actions.h"
 #include "motion/Son.h"
 #include "platform/Clock.h"
-#include "runtime/Fallbacks.h"
+#include "base/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace {

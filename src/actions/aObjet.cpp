@@ -6,8 +6,8 @@
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
 #include "events/Chercher.h"
-#include "runtime/Fallbacks.h"
-#include "runtime/Log.h"
+#include "base/Fallbacks.h"
+#include "base/Log.h"
 #include "scene/SceneIG.h"
 
 namespace {

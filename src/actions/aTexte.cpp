@@ -5,8 +5,8 @@
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
 #include "platform/Text.h"
-#include "runtime/Fallbacks.h"
-#include "runtime/algo.h"
+#include "base/Fallbacks.h"
+#include "base/algo.h"
 #include "scene/SceneIG.h"
 
 namespace {

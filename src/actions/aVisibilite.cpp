@@ -5,7 +5,7 @@
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
 #include "events/Vocabulary.h"
-#include "runtime/Fallbacks.h"
+#include "base/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "events/Params.h"
 #include "expr/SlotProgram.h"
 #include "expr/expression.h"
-#include "platform/Numbers.h"
-#include "runtime/Fallbacks.h"
-#include "runtime/Random.h"
+#include "base/Numbers.h"
+#include "base/Fallbacks.h"
+#include "base/Random.h"
 #include "scene/SceneIG.h"
 
 namespace {

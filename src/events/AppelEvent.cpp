@@ -12,9 +12,9 @@
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "model/Game.h"
-#include "runtime/Fallbacks.h"
-#include "runtime/Log.h"
-#include "runtime/Trace.h"
+#include "base/Fallbacks.h"
+#include "base/Log.h"
+#include "run/Trace.h"
 #include "scene/SceneIG.h"
 
 namespace {

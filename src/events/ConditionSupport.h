@@ -13,7 +13,7 @@
 #include "events/Params.h"
 #include "events/Vocabulary.h"
 #include "expr/expression.h"
-#include "runtime/Fallbacks.h"
+#include "base/Fallbacks.h"
 #include "scene/SceneIG.h"
 
 namespace cond {

@@ -9,7 +9,7 @@
 #include "events/Chercher.h"
 #include "model/Scene.h"
 #include "platform/Keys.h"
-#include "runtime/algo.h"
+#include "base/algo.h"
 #include "scene/SceneIG.h"
 
 namespace {

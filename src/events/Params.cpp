@@ -3,7 +3,7 @@
 
 #include "events/Chercher.h"
 #include "events/EventProgram.h"
-#include "runtime/Fallbacks.h"
+#include "base/Fallbacks.h"
 
 std::vector<int> DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act) {
     std::vector<int> out;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "expr/ExprInternal.h"
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 namespace expr_internal {
 

@@ -8,7 +8,7 @@
 #include "model/Object.h"
 #include "model/Position.h"
 #include "model/Scene.h"
-#include "runtime/MemTrace.h"
+#include "base/MemTrace.h"
 
 #include <algorithm>
 

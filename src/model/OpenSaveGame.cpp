@@ -15,10 +15,10 @@
 #include <tinyxml.h>
 
 #include "model/XmlNesting.h"
-#include "platform/Numbers.h"
-#include "runtime/Fallbacks.h"
-#include "runtime/Latin1.h"
-#include "runtime/Log.h"
+#include "base/Numbers.h"
+#include "base/Fallbacks.h"
+#include "base/Latin1.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <tinyxml.h>
 
 #include "model/OpenSaveGame.h"
-#include "runtime/Log.h"
-#include "runtime/algo.h"
+#include "base/Log.h"
+#include "base/algo.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/Keys.h"
-#include "runtime/ClosestName.h"
+#include "base/ClosestName.h"
 
 namespace {
 bool ParseLong(const std::string& word, long& value) {

@@ -9,9 +9,9 @@
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "platform/Window.h"
-#include "runtime/Fallbacks.h"
-#include "runtime/Log.h"
-#include "runtime/algo.h"
+#include "base/Fallbacks.h"
+#include "base/Log.h"
+#include "base/algo.h"
 
 namespace {
 

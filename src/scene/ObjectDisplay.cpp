@@ -7,7 +7,7 @@
 
 #include "model/Object.h"
 #include "platform/Window.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace {
 

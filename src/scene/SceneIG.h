@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
-#include "runtime/ErrorReport.h"
+#include "base/ErrorReport.h"
 #include "scene/NameSlots.h"
 #include "scene/ObjectNameIndex.h"
 

@@ -12,7 +12,7 @@
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
 #include "platform/View.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "scene/SceneIG.h"
 
 namespace acttest {

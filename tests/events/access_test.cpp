@@ -8,7 +8,7 @@
 #include "events/Access.h"
 #include "events/EventTestSupport.h"
 #include "expr/expression.h"
-#include "runtime/Random.h"
+#include "base/Random.h"
 #include "scene/SceneIG.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "events/Chercher.h"
 #include "events/EventTestSupport.h"
 #include "expr/ValueTable.h"
-#include "runtime/Random.h"
+#include "base/Random.h"
 #include "scene/SceneIG.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/Input.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "runtime/Log.h"
-#include "runtime/Random.h"
+#include "base/Log.h"
+#include "base/Random.h"
 #include "scene/SceneIG.h"
 
 using evtest::A;

@@ -7,7 +7,7 @@
 
 #include "model/Game.h"
 #include "model/OpenSaveGame.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace gamefile_test {
 

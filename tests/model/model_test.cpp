@@ -3,7 +3,7 @@
 
 #include "model/Dossier.h"
 #include "model/Game.h"
-#include "runtime/MemTrace.h"
+#include "base/MemTrace.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "model/GameFileSupport.h"
 #include "model/PackagedGame.h"
-#include "runtime/Startup.h"
+#include "run/Startup.h"
 #include "support/Process.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "model/PackagedGame.h"
 #include "robustness/RobustnessSupport.h"
-#include "runtime/Startup.h"
+#include "run/Startup.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/Window.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "scene/Loading.h"
 #include "support/Process.h"
 

@@ -10,7 +10,7 @@
 #include "model/Object.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/Latin1.h"
+#include "base/Latin1.h"
 #include "support/Process.h"
 
 namespace {

@@ -25,9 +25,9 @@
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Keys.h"
-#include "runtime/ClosestName.h"
-#include "runtime/FrameLoop.h"
-#include "runtime/algo.h"
+#include "base/ClosestName.h"
+#include "run/FrameLoop.h"
+#include "base/algo.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the "Common mistakes" page, and the ways a finding is written (a line of text, a JSON object).
 #include <cstdio>
 
-#include "runtime/Latin1.h"
+#include "base/Latin1.h"
 #include "tool/lint/Lint.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/sfml/SfmlOverlay.h"
 #include "platform/sfml/SfmlRender.h"
 #include "platform/sfml/SystemFocus.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace {
 const sf::ContextSettings kSettings(24, 8, 0);

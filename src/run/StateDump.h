@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/FrameLoop.h"
+#include "run/FrameLoop.h"
 
 struct Text;
 

@@ -1,5 +1,5 @@
 // The closest valid name to a mistyped one: case-insensitive match, then edit distance.
-#include "runtime/ClosestName.h"
+#include "base/ClosestName.h"
 
 #include <algorithm>
 #include <cctype>

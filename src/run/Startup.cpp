@@ -1,12 +1,12 @@
 // Obtaining the game at start-up: the packaged file gam.elv of the working directory, decrypted with the
 // pass phrase setting; when it is missing, cannot be decrypted, decrypts to nothing or to no game, the
 // unencrypted development game file. Every fallback says why in one log line.
-#include "runtime/Startup.h"
+#include "run/Startup.h"
 
 #include "model/OpenSaveGame.h"
 #include "model/PackagedGame.h"
 #include "model/Settings.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace {
 

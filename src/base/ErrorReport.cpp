@@ -1,7 +1,7 @@
 // ErrorReport: each report is kept and written to the log at once.
-#include "runtime/ErrorReport.h"
+#include "base/ErrorReport.h"
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace {
 // Reports kept in the lists. Nothing reads them back (their two log lines are what shows), and an action of an

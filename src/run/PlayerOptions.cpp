@@ -1,5 +1,5 @@
 // Parsing the player's options. No option: the game plays in a window of its own size, as it always has.
-#include "runtime/PlayerOptions.h"
+#include "run/PlayerOptions.h"
 
 #include <cstring>
 

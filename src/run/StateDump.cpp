@@ -1,6 +1,6 @@
 // Writing the state dump. Numbers keep full precision (floats in their shortest exact form, infinities as
 // the strings "inf" and "-inf"); texts keep their bytes, non-ASCII ones escaped as \u00XX.
-#include "runtime/StateDump.h"
+#include "run/StateDump.h"
 
 #include <cmath>
 #include <cstdio>

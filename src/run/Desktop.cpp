@@ -1,5 +1,5 @@
 // The player's start-up checks: the display, and the folder of the game it plays.
-#include "runtime/Desktop.h"
+#include "run/Desktop.h"
 
 #include <cstdio>
 #include <filesystem>

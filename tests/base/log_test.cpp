@@ -3,11 +3,11 @@
 
 #include <sstream>
 
-#include "runtime/ErrorReport.h"
-#include "runtime/Latin1.h"
-#include "runtime/Log.h"
-#include "runtime/MemTrace.h"
-#include "runtime/algo.h"
+#include "base/ErrorReport.h"
+#include "base/Latin1.h"
+#include "base/Log.h"
+#include "base/MemTrace.h"
+#include "base/algo.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ISO-8859-1 game texts written as UTF-8.
-#include "runtime/Latin1.h"
+#include "base/Latin1.h"
 
 std::string Latin1ToUtf8(std::string_view text) {
     std::string out;

@@ -1,5 +1,5 @@
 // Writing, reading and checking recordings of a session.
-#include "runtime/Recording.h"
+#include "run/Recording.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,8 +12,8 @@
 #include "model/OpenSaveGame.h"
 #include "platform/Keys.h"
 #include "platform/View.h"
-#include "runtime/FrameLoop.h"
-#include "runtime/Latin1.h"
+#include "run/FrameLoop.h"
+#include "base/Latin1.h"
 #include "scene/SceneIG.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The per-frame trace: one JSON line per iteration of the frame loop, gathered from the event engine's hooks.
-#include "runtime/Trace.h"
+#include "run/Trace.h"
 
 #include <algorithm>
 
 #include "model/Game.h"
-#include "runtime/FrameLoop.h"
-#include "runtime/Recording.h"
-#include "runtime/StateDump.h"
+#include "run/FrameLoop.h"
+#include "run/Recording.h"
+#include "run/StateDump.h"
 #include "scene/SceneIG.h"
 
 TraceRecorder* g_activeTrace = nullptr;

@@ -1,5 +1,5 @@
 // The game's random generator.
-#include "runtime/Random.h"
+#include "base/Random.h"
 
 namespace {
 std::mt19937 g_rng(5489u);

@@ -1,9 +1,9 @@
 // The log writer and the start-up banner.
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 #include <iostream>
 
-#include "runtime/Latin1.h"
+#include "base/Latin1.h"
 
 namespace {
 std::ostream* g_stream = nullptr;

@@ -1,5 +1,5 @@
 // The watcher of silent fallbacks: each one met is kept once with where it first happened, and counted.
-#include "runtime/Fallbacks.h"
+#include "base/Fallbacks.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // Small text helpers.
-#include "runtime/algo.h"
+#include "base/algo.h"
 
 void SpliterV(std::vector<std::string>* pieces, const std::string& text, char sep) {
     size_t start = 0;

@@ -1,7 +1,7 @@
 // Real-to-text conversions: the standard library's where it has them for floating point, the C library's
 // otherwise (the "C" locale's '.' is the only decimal point these texts use); strtod in the "C" locale, by each
 // system's own call for it.
-#include "platform/Numbers.h"
+#include "base/Numbers.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // The inspector's overlay, built from the run's state.
-#include "runtime/Inspector.h"
+#include "run/Inspector.h"
 
 #include <cstdio>
 
@@ -7,8 +7,8 @@
 #include "platform/Input.h"
 #include "platform/Keys.h"
 #include "platform/Window.h"
-#include "runtime/FrameLoop.h"
-#include "runtime/Latin1.h"
+#include "run/FrameLoop.h"
+#include "base/Latin1.h"
 #include "scene/SceneIG.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/ScriptedFrames.h"
-#include "runtime/Recording.h"
+#include "run/Recording.h"
 #include "support/Process.h"
 #include "support/TestDisplay.h"
 

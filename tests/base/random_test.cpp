@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "runtime/Random.h"
+#include "base/Random.h"
 
 TEST(DrawUpTo, GivesTheStandardLibraryDrawsOfTheSameSeed) {
     for (uint32_t seed : {1u, 42u, 123456789u}) {

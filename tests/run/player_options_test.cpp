@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/PlayerOptions.h"
+#include "run/PlayerOptions.h"
 #include "support/Process.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The player's run, step by step: start-up, then one iteration of the frame loop after another.
-#include "runtime/FrameLoop.h"
+#include "run/FrameLoop.h"
 
 #include <algorithm>
 #include <csignal>
@@ -15,10 +15,10 @@
 #include "platform/Signals.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "runtime/Fallbacks.h"
-#include "runtime/Log.h"
-#include "runtime/MemTrace.h"
-#include "runtime/Startup.h"
+#include "base/Fallbacks.h"
+#include "base/Log.h"
+#include "base/MemTrace.h"
+#include "run/Startup.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
 

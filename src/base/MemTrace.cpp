@@ -1,10 +1,10 @@
 // The live-object tracer and its end-of-run report.
-#include "runtime/MemTrace.h"
+#include "base/MemTrace.h"
 
 #include <cstdio>
 #include <unistd.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 // Constructed before any traced object that lives at namespace scope may register.
 MemTrace MemTracer __attribute__((init_priority(101)));

@@ -8,7 +8,7 @@
 #include <deque>
 
 #include "platform/Overlay.h"
-#include "runtime/Trace.h"
+#include "run/Trace.h"
 
 class InputState;
 class Window;

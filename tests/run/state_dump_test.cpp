@@ -7,7 +7,7 @@
 #include "model/Game.h"
 #include "platform/Text.h"
 #include "platform/View.h"
-#include "runtime/StateDump.h"
+#include "run/StateDump.h"
 #include "scene/SceneIG.h"
 
 namespace {
