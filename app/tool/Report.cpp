@@ -1,6 +1,8 @@
 // The report page: the trace lines and the plotted names embedded in one HTML file with its script and style.
 #include "tool/Report.h"
 
+#include "tool/ReportFrames.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,10 +83,53 @@ const char kPage[] = R"HTML(<!DOCTYPE html>
 <div class="panel" id="details"><div id="framebox"></div><div id="fieldsbox"></div></div>
 <script>
 'use strict';
+const NAMES = @NAMES@;
 const FRAMES = [
 @FRAMES@
 ];
 const PLOTS = @PLOTS@;
+// Each frame holds what changed since the frame before it. This puts back each frame's scene, events and
+// actions, the plotted fields' values, and the whole state every STRIDE frames, so any frame's state is at
+// most STRIDE - 1 steps from one kept.
+const STRIDE = 64;
+const KEPT = [];
+const SERIES = {};
+function applyFields(state, f) {
+  if (f.nofields) { state.keys = null; state.values = new Map(); }
+  if (f.keys) state.keys = f.keys.map(n => NAMES[n]);
+  const d = f.d || [];
+  for (let j = 0; j + 1 < d.length; j += 2) state.values.set(NAMES[d[j]], d[j + 1]);
+}
+(function expand() {
+  const last = { events: [], actions: [] };
+  const state = { keys: null, values: new Map() };
+  let present = new Set();
+  PLOTS.forEach(name => { SERIES[name] = new Float64Array(FRAMES.length); });
+  FRAMES.forEach((f, i) => {
+    for (const k of ['scene', 'sceneName', 'events']) { if (k in f) last[k] = f[k]; else f[k] = last[k]; }
+    if (f.acts) {
+      f.actions = [];
+      for (let j = 0; j + 2 < f.acts.length; j += 3)
+        f.actions.push({ event: f.acts[j], action: f.acts[j + 1], name: NAMES[f.acts[j + 2]] });
+      delete f.acts;
+    }
+    if ('actions' in f) last.actions = f.actions; else f.actions = last.actions;
+    const keys = state.keys;
+    applyFields(state, f);
+    if (state.keys !== keys) present = new Set(state.keys || []);
+    f.hasFields = state.keys !== null;
+    if (i % STRIDE === 0) KEPT.push({ keys: state.keys, values: new Map(state.values) });
+    PLOTS.forEach(name => { SERIES[name][i] = present.has(name) ? Number(state.values.get(name)) : NaN; });
+  });
+})();
+// The state after frame i as [name, value] pairs in the trace's order, or null when the trace has none.
+function fieldsAt(i) {
+  const base = KEPT[Math.floor(i / STRIDE)];
+  const state = { keys: base.keys, values: new Map(base.values) };
+  for (let j = Math.floor(i / STRIDE) * STRIDE + 1; j <= i; ++j) applyFields(state, FRAMES[j]);
+  return state.keys ? state.keys.map(k => [k, state.values.get(k)]) : null;
+}
+// (The page's drawing follows.)
 let selected = 0;
 const canvases = [];
 
@@ -141,25 +186,18 @@ function drawTimeline() {
   drawCursor(g, w, h);
 }
 
-function value(f, name) {
-  const v = f.fields ? f.fields[name] : undefined;
-  if (v === undefined) return NaN;
-  return Number(v);
-}
-
 function drawPlot(c, name) {
   const { g, w, h } = prepare(c);
   g.clearRect(0, 0, w, h);
   let lo = Infinity, hi = -Infinity;
-  FRAMES.forEach(f => { const v = value(f, name); if (isFinite(v)) { lo = Math.min(lo, v); hi = Math.max(hi, v); } });
+  SERIES[name].forEach(v => { if (isFinite(v)) { lo = Math.min(lo, v); hi = Math.max(hi, v); } });
   g.font = '11px sans-serif'; g.fillStyle = '#555';
   if (lo > hi) { g.fillText(name + ': no value in the trace (run --trace-fields?)', 6, 14); return; }
   if (lo === hi) { lo -= 1; hi += 1; }
   const y = v => h - 6 - (h - 20) * (v - lo) / (hi - lo);
   g.strokeStyle = '#6a3fb0'; g.lineWidth = 1.5; g.beginPath();
   let drawing = false;
-  FRAMES.forEach((f, i) => {
-    const v = value(f, name);
+  SERIES[name].forEach((v, i) => {
     if (!isFinite(v)) { drawing = false; return; }
     if (drawing) g.lineTo(xOf(i, w), y(v)); else g.moveTo(xOf(i, w), y(v));
     drawing = true;
@@ -167,7 +205,7 @@ function drawPlot(c, name) {
   g.stroke();
   g.fillText(hi.toPrecision(6) + ' ', 6, 12);
   g.fillText(lo.toPrecision(6), 6, h - 8);
-  const v = value(FRAMES[selected], name);
+  const v = SERIES[name][selected];
   drawCursor(g, w, h);
   g.fillStyle = '#222';
   g.fillText(name + ' = ' + (isFinite(v) ? v : '(none)') + ' at frame ' + FRAMES[selected].frame, w / 2 - 60, 12);
@@ -191,10 +229,11 @@ function showFrame() {
   const fields = document.getElementById('fieldsbox');
   fields.innerHTML = '';
   text('div', 'State after the frame', fields).className = 'label';
-  if (!f.fields) { text('div', 'No state in this trace: run it with --trace-fields (or run --report).', fields); return; }
+  const state = fieldsAt(selected);
+  if (!state) { text('div', 'No state in this trace: run it with --trace-fields (or run --report).', fields); return; }
   const ft = document.createElement('table');
-  Object.keys(f.fields).forEach(k => {
-    const r = ft.insertRow(); r.insertCell().textContent = k; r.insertCell().textContent = f.fields[k];
+  state.forEach(([k, v]) => {
+    const r = ft.insertRow(); r.insertCell().textContent = k; r.insertCell().textContent = v;
   });
   fields.appendChild(ft);
 }
@@ -234,26 +273,41 @@ function select(i) { selected = Math.max(0, Math.min(FRAMES.length - 1, i)); red
 </html>
 )HTML";
 
-std::string Replaced(std::string text, const std::string& mark, const std::string& by) {
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
-        text.replace(at, mark.size(), by);
-    return text;
+// The page with each @MARK@ of it replaced, in one pass over the page alone, so a game's text that happens to
+// read like a mark is never taken for one.
+std::string Filled(const std::string& page, const std::vector<std::pair<std::string, std::string>>& marks) {
+    std::string out;
+    for (size_t at = 0; at < page.size();) {
+        bool replaced = false;
+        if (page[at] == '@')
+            for (const auto& [mark, by] : marks)
+                if (page.compare(at, mark.size(), mark) == 0) {
+                    out += by;
+                    at += mark.size();
+                    replaced = true;
+                    break;
+                }
+        if (!replaced)
+            out += page[at++];
+    }
+    return out;
 }
 
 } // namespace
 
 bool WriteReport(const std::string& path, const std::string& title, const std::vector<std::string>& traceLines,
-                 const std::vector<std::string>& plots, std::string& error) {
-    std::string frames;
-    for (const std::string& line : traceLines)
-        frames += (frames.empty() ? "" : ",\n") + ScriptSafe(line);
+                 const std::vector<std::string>& plots, std::string& error, size_t* framesKept) {
+    const CompactFrames compact = CompactTrace(traceLines);
+    if (framesKept)
+        *framesKept = compact.kept;
     std::string plotList = "[";
     for (const std::string& p : plots)
         plotList += (plotList.size() > 1 ? ", " : "") + ScriptSafe(Utf8JsonQuoted(p));
     plotList += "]";
-    std::string page = Replaced(kPage, "@TITLE@", HtmlEscaped(title));
-    page = Replaced(page, "@PLOTS@", plotList);
-    page = Replaced(page, "@FRAMES@", frames);
+    const std::string page = Filled(kPage, {{"@TITLE@", HtmlEscaped(title)},
+                                            {"@PLOTS@", plotList},
+                                            {"@NAMES@", ScriptSafe(compact.table)},
+                                            {"@FRAMES@", ScriptSafe(compact.frames)}});
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f && std::fwrite(page.data(), 1, page.size(), f) == page.size() && std::fclose(f) == 0)
         return true;

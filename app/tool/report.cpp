@@ -81,10 +81,11 @@ int ToolReport(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    if (!WriteReport(outPath, tracePath, lines, plots, error)) {
+    size_t kept = 0;
+    if (!WriteReport(outPath, tracePath, lines, plots, error, &kept)) {
         std::fprintf(stderr, "ludovant-tool report: cannot write '%s': %s\n", outPath.c_str(), error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "ludovant-tool report: %zu frames written to '%s'\n", lines.size(), outPath.c_str());
+    std::fprintf(stderr, "ludovant-tool report: %zu frames written to '%s'\n", kept, outPath.c_str());
     return 0;
 }

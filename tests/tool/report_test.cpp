@@ -42,8 +42,8 @@ TEST(Report, ARunsPageHoldsEveryFrameAndNeedsNoNetwork) {
     ASSERT_EQ(fromTrace.status, 0) << fromTrace.err;
 
     const std::string page = ReadWholeFile(tmp + "/report.html");
-    EXPECT_EQ(Count(page, "{\"frame\": "), 120u);
-    EXPECT_NE(page.find("\"Heros.x\": \"200\""), std::string::npos);
+    EXPECT_EQ(Count(page, "{\"frame\":"), 120u);
+    EXPECT_NE(page.find("\"Heros.x\""), std::string::npos);
     EXPECT_NE(page.find("const PLOTS = [\"Heros.x\", \"score\"];"), std::string::npos);
     for (const char* fetched : {"http:", "https:", "src=", "href=", "fetch("})
         EXPECT_EQ(page.find(fetched), std::string::npos) << fetched;
@@ -66,6 +66,59 @@ TEST(Report, ARunsPageHoldsEveryFrameAndNeedsNoNetwork) {
         for (unsigned x = 0; x < image.getSize().x; ++x)
             plotted += image.getPixel(x, y) == sf::Color(0x6a, 0x3f, 0xb0) ? 1 : 0;
     EXPECT_GT(plotted, 50);
+}
+
+// Runs the page's own expansion of its frames under Node.js and compares every frame with the trace.
+void ExpectPageGivesBackTrace(const std::string& page, const std::string& trace) {
+    if (access("/usr/bin/node", X_OK) != 0)
+        GTEST_SKIP() << "no Node.js to run the page's script";
+    const ProcessResult check = RunProcess(
+        {"/usr/bin/node", LUDOVANT_SOURCE_DIR "/tests/tool/scripts/report_frames_check.js", page, trace}, "/", {}, 120);
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out.rfind("same ", 0), 0u) << check.out;
+}
+
+// A long run repeats itself: the page keeps what changed from frame to frame, and gives every frame back whole
+// (objects going, the scene changing, sounds started).
+TEST(Report, ALongRunsPageIsSmallAndGivesBackEveryFrame) {
+    const std::string tmp = MakeTempDir();
+    WriteWholeFile(tmp + "/input.txt", "5 mouse move 320 290\n10 mouse down Left\n14 mouse up Left\n"
+                                       "30 key down Right\n90 key up Right\n");
+    const ProcessResult made =
+        RunProcess({LUDOVANT_TOOL, "run", kDemo, "--no-render", "--frames", "2000", "--input", tmp + "/input.txt",
+                    "--trace", tmp + "/trace.jsonl", "--trace-fields", "--report", tmp + "/run.html", "--plot",
+                    "Heros.x", "--plot", "score", "--plot", "Ennemi.y"},
+                   tmp, {{"ALSOFT_DRIVERS", "null"}, {"DISPLAY", ""}});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string trace = ReadWholeFile(tmp + "/trace.jsonl");
+    ASSERT_NE(trace.find("\"deleted\": [\""), std::string::npos) << "the run should delete objects";
+    // Whole frames made the page larger than the trace; the demo's page is now a tenth of it.
+    EXPECT_LT(ReadWholeFile(tmp + "/run.html").size(), trace.size() / 10);
+    ExpectPageGivesBackTrace(tmp + "/run.html", tmp + "/trace.jsonl");
+}
+
+// A trace written or edited by hand: lines without events or fields, fields that go and come back with the
+// same value or change order, a value that reads like the page's own marks or would close its script, a line
+// that is not JSON (left out).
+TEST(Report, AHandWrittenTracesOddLinesComeBackAsWritten) {
+    const std::string tmp = MakeTempDir();
+    WriteWholeFile(tmp + "/trace.jsonl",
+                   "{\"frame\": 1, \"scene\": 0, \"sceneName\": \"A\"}\n"
+                   "{\"frame\": 2, \"scene\": 0, \"events\": [1], \"fields\": {\"a\": \"1\", \"b\": \"2\"}}\n"
+                   "{\"frame\": 3, \"events\": [1], \"actions\": [{\"event\": 1, \"action\": 0, \"name\": \"X\", "
+                   "\"more\": 1}], \"fields\": {\"b\": \"2\", \"a\": \"1\"}}\n"
+                   "{\"frame\": 4 broken\n"
+                   "{\"frame\": 5, \"fields\": {\"a\": \"1\"}}\n"
+                   "{\"frame\": 6, \"fields\": {\"a\": \"1\", \"b\": \"2\", \"c\": \"@FRAMES@</script>\\u00e9\"}}\n"
+                   "{\"frame\": 7, \"quit\": true}\n"
+                   "{\"frame\": 8, \"scene\": 1, \"sceneChange\": {\"to\": \"B\", \"found\": true}, "
+                   "\"fields\": {}}\n");
+    const ProcessResult made =
+        RunProcess({LUDOVANT_TOOL, "report", tmp + "/trace.jsonl", "-o", tmp + "/page.html", "--plot", "a"}, tmp, {});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.err.find("7 frames"), std::string::npos) << made.err;
+    EXPECT_EQ(ReadWholeFile(tmp + "/page.html").find("</script>\\u00e9"), std::string::npos);
+    ExpectPageGivesBackTrace(tmp + "/page.html", tmp + "/trace.jsonl");
 }
 
 } // namespace
