@@ -3,6 +3,7 @@
 // itself: screenshots and the game's own view of its pixels stay the game's.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,13 @@ struct Overlay {
     std::vector<std::string> hovered; // UTF-8, the object under the mouse, top right
     std::vector<float> frameSeconds;  // oldest first: the graph of frame times
 };
+
+// What separates the items of an overlay line (the variables of a list): a line too long for the window is
+// wrapped there.
+inline constexpr const char* kOverlayGap = "  ";
+
+// `lines` as the window shows them: each line longer than `maxWidth` (as `widthOf` measures a text) is cut at
+// the gaps into lines that fit, the following ones indented; an item wider than the window keeps a line of its
+// own.
+std::vector<std::string> WrappedLines(const std::vector<std::string>& lines, float maxWidth,
+                                      const std::function<float(const std::string&)>& widthOf);

@@ -1,21 +1,20 @@
 // The inspector's overlay, built from the run's state.
 #include "run/Inspector.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "base/Latin1.h"
 #include "model/Game.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
 #include "platform/Window.h"
 #include "run/FrameLoop.h"
-#include "base/Latin1.h"
 #include "scene/SceneIG.h"
 
 namespace {
 // Two seconds of frames at 60 a second.
 constexpr size_t kGraphFrames = 120;
-// Variables listed for the scene and for the object under the mouse, at most.
-constexpr size_t kMostVariables = 12;
 
 std::string Format(const char* format, double value) {
     char s[64];
@@ -23,18 +22,27 @@ std::string Format(const char* format, double value) {
     return s;
 }
 
-std::string Variables(const ListVariable& v, size_t from = 0) {
+// Every variable, however many: the window wraps the line at the gaps between them where it is too long.
+std::string Variables(const ListVariable& v) {
     std::string line;
-    for (size_t i = from; i < v.noms.size() && i < from + kMostVariables; ++i)
-        line += (line.empty() ? "" : "  ") + Latin1ToUtf8(v.noms[i]) + " = " +
+    for (size_t i = 0; i < v.noms.size(); ++i)
+        line += (line.empty() ? "" : kOverlayGap) + Latin1ToUtf8(v.noms[i]) + " = " +
                 (i < v.valeurs.size() ? Format("%g", v.valeurs[i]) : "");
-    if (v.noms.size() > from + kMostVariables)
-        line += "  …";
     return line;
 }
 
 bool Contains(const FloatRect& r, float x, float y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// The part of a box inside the picture (0, 0, width, height): a box is drawn there or not at all, so nothing
+// spills into the black bars of a full screen.
+bool InPicture(FloatRect& r, float width, float height) {
+    r.left = std::max(r.left, 0.f);
+    r.top = std::max(r.top, 0.f);
+    r.right = std::min(r.right, width);
+    r.bottom = std::min(r.bottom, height);
+    return r.left < r.right && r.top < r.bottom;
 }
 } // namespace
 
@@ -127,17 +135,22 @@ void Inspector::Build(const PlaySnapshot& s, int mouseX, int mouseY) {
     // The object drawn on top under the mouse: the last in plan order whose box holds it.
     const Object* hovered = nullptr;
     int hoveredPlan = 0;
+    size_t hoveredBox = 0; // its box in the overlay, when it has one in the picture
+    const float pictureW = view.right - view.left, pictureH = view.bottom - view.top;
     for (const Object& obj : s.scene.objects) {
         FloatRect r{obj.x - view.left, obj.y - view.top, 0, 0};
         r.right = r.left + obj.GetWidth();
         r.bottom = r.top + obj.GetHeight();
         const bool under = Contains(r, static_cast<float>(mouseX), static_cast<float>(mouseY));
+        const bool shown = InPicture(r, pictureW, pictureH);
         if (under && (!hovered || obj.plan >= hoveredPlan)) {
             hovered = &obj;
             hoveredPlan = obj.plan;
+            hoveredBox = shown ? o.boxes.size() : o.boxes.max_size();
         }
-        o.boxes.push_back(
-            OverlayBox{r, obj.invisible ? Color(150, 150, 150, 255) : Color(255, 220, 60, 255), Latin1ToUtf8(obj.nom)});
+        if (shown)
+            o.boxes.push_back(OverlayBox{r, obj.invisible ? Color(150, 150, 150, 255) : Color(255, 220, 60, 255),
+                                         Latin1ToUtf8(obj.nom)});
     }
     if (hovered) {
         const Object& h = *hovered;
@@ -151,6 +164,7 @@ void Inspector::Build(const PlaySnapshot& s, int mouseX, int mouseY) {
                             std::to_string(h.forces.size() + 1) + ")");
         if (!h.variables.noms.empty())
             o.hovered.push_back("variables: " + Variables(h.variables));
-        o.boxes[static_cast<size_t>(hovered - s.scene.objects.data())].color = Color(80, 220, 255, 255);
+        if (hoveredBox < o.boxes.size())
+            o.boxes[hoveredBox].color = Color(80, 220, 255, 255);
     }
 }

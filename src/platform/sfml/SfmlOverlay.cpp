@@ -19,11 +19,15 @@ sf::Color ToSfml(Color c) {
     return sf::Color(c.r, c.g, c.b, c.a);
 }
 
-// Lines of text on a dark band, so they read over any picture.
-void DrawPanel(sf::RenderTarget& target, const std::vector<std::string>& lines, float x, float y, bool fromRight) {
+// Lines of text on a dark band, so they read over any picture, wrapped to `maxWidth`. Returns the band's height.
+float DrawPanel(sf::RenderTarget& target, const std::vector<std::string>& given, float x, float y, bool fromRight,
+                float maxWidth) {
     const sf::Font* font = sfml_render::DefaultFont();
-    if (!font || lines.empty())
-        return;
+    if (!font || given.empty())
+        return 0;
+    const std::vector<std::string> lines = WrappedLines(given, maxWidth - 8, [font](const std::string& line) {
+        return sf::Text(sf::String::fromUtf8(line.begin(), line.end()), *font, kTextSize).getLocalBounds().width;
+    });
     std::vector<sf::Text> texts;
     float width = 0;
     for (const std::string& line : lines) {
@@ -41,6 +45,7 @@ void DrawPanel(sf::RenderTarget& target, const std::vector<std::string>& lines, 
         texts[i].setFillColor(sf::Color(235, 235, 235));
         target.draw(texts[i]);
     }
+    return band.getSize().y;
 }
 } // namespace
 
@@ -57,14 +62,14 @@ void Draw(sf::RenderTarget& target, const Overlay& overlay, float left, float to
         target.draw(box);
         if (font && !b.label.empty()) {
             sf::Text name(sf::String::fromUtf8(b.label.begin(), b.label.end()), *font, 11);
-            name.setPosition(x, y - 13);
+            name.setPosition(x, std::max(y - 13, top)); // above the box, inside the picture
             name.setFillColor(ToSfml(b.color));
             target.draw(name);
         }
     }
     const float graphW = 240, graphH = 50;
-    const float graphTop = 4 + kLine * static_cast<float>(overlay.lines.size()) + 12;
-    DrawPanel(target, overlay.lines, 4, 4, false);
+    const float windowW = static_cast<float>(target.getSize().x);
+    const float graphTop = 4 + DrawPanel(target, overlay.lines, 4, 4, false, windowW - 8) + 6;
     if (!overlay.frameSeconds.empty()) {
         sf::RectangleShape back(sf::Vector2f(graphW, graphH));
         back.setPosition(4, graphTop);
@@ -89,6 +94,6 @@ void Draw(sf::RenderTarget& target, const Overlay& overlay, float left, float to
         }
         target.draw(curve);
     }
-    DrawPanel(target, overlay.hovered, static_cast<float>(target.getSize().x) - 4, 4, true);
+    DrawPanel(target, overlay.hovered, windowW - 4, 4, true, windowW / 2);
 }
 } // namespace sfml_overlay
