@@ -15,13 +15,15 @@ public:
     static constexpr int kKeyCount = kKeyCodeCount;
     static constexpr int kButtonCount = kMouseButtonCount;
 
-    // Down in this frame: held now, or pressed during this frame's events.
-    bool IsKeyDown(int key) const { return InRange(key, kKeyCount) && (keys_[Index(key)] & (kHeld | kPressed)); }
+    // Down in this frame: held now (on the keyboard or by a pad), or pressed during this frame's events.
+    bool IsKeyDown(int key) const {
+        return InRange(key, kKeyCount) && (keys_[Index(key)] & (kHeld | kPadHeld | kPressed));
+    }
     bool IsMouseButtonDown(int button) const {
         return InRange(button, kButtonCount) && (buttons_[Index(button)] & (kHeld | kPressed));
     }
     // Held now, as the last event said (a press already released this frame is not held).
-    bool IsKeyHeld(int key) const { return InRange(key, kKeyCount) && (keys_[Index(key)] & kHeld); }
+    bool IsKeyHeld(int key) const { return InRange(key, kKeyCount) && (keys_[Index(key)] & (kHeld | kPadHeld)); }
     bool IsMouseButtonHeld(int button) const {
         return InRange(button, kButtonCount) && (buttons_[Index(button)] & kHeld);
     }
@@ -31,13 +33,24 @@ public:
     // Starts draining a frame's events: presses of the frame before are forgotten, what is held stays held.
     void BeginFrame() {
         for (auto& k : keys_)
-            k &= kHeld;
+            k &= kHeld | kPadHeld;
         for (auto& b : buttons_)
             b &= kHeld;
     }
     void SetKey(int key, bool down) {
         if (InRange(key, kKeyCount))
             Set(keys_[Index(key)], down);
+    }
+    // A key held by a gamepad's button, apart from the keyboard's: the key is held while either holds it. Going
+    // down is a press of this frame, as on the keyboard.
+    void SetPadKey(int key, bool down) {
+        if (!InRange(key, kKeyCount))
+            return;
+        unsigned char& state = keys_[Index(key)];
+        if (down && !(state & kPadHeld))
+            state = static_cast<unsigned char>(state | kPadHeld | kPressed);
+        else if (!down)
+            state = static_cast<unsigned char>(state & ~kPadHeld);
     }
     void SetMouseButton(int button, bool down) {
         if (InRange(button, kButtonCount))
@@ -48,7 +61,7 @@ public:
         mouseY_ = y;
     }
     // Releases every key and button (the window lost the focus: releases will not reach it); presses of this
-    // frame still count in it. The mouse stays where it was.
+    // frame still count in it. The mouse stays where it was; the pads, read as they are, hold what they hold.
     void ReleaseAll() {
         for (auto& k : keys_)
             k &= ~kHeld;
@@ -58,7 +71,7 @@ public:
     void Clear() { *this = InputState(); }
 
 private:
-    enum : unsigned char { kHeld = 1, kPressed = 2 };
+    enum : unsigned char { kHeld = 1, kPressed = 2, kPadHeld = 4 };
     static bool InRange(int code, int count) { return code >= 0 && code < count; }
     static size_t Index(int code) { return static_cast<size_t>(code); }
     static void Set(unsigned char& state, bool down) {

@@ -1,0 +1,194 @@
+// Gamepad buttons, their default keys for a scene, the controls file, and a pad's keys given to the input.
+#include "platform/Gamepad.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/Keys.h"
+
+namespace {
+constexpr std::array<std::string_view, kPadButtonCount> kButtonNames = {
+    "A", "B", "X", "Y", "LB", "RB", "Back", "Start", "LStick", "RStick", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+
+constexpr int B(PadButton b) {
+    return static_cast<int>(b);
+}
+
+bool Reads(const std::vector<int>& keys, Key key) {
+    return std::find(keys.begin(), keys.end(), Code(key)) != keys.end();
+}
+
+// Where a key comes among the face buttons: Space first, then the key table's order (letters, digits, others).
+int FacePriority(int key) {
+    return key == Code(Key::Space) ? -1 : key;
+}
+
+// Splits a line into words; a word in double quotes may hold spaces. False on an unclosed quote.
+bool Words(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    for (size_t i = 0; i < line.size();) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+        } else if (line[i] == '"') {
+            const size_t end = line.find('"', i + 1);
+            if (end == std::string::npos)
+                return false;
+            words.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            size_t end = i;
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+                ++end;
+            words.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return true;
+}
+} // namespace
+
+int PadButtonFromName(std::string_view name) {
+    for (int i = 0; i < kPadButtonCount; ++i)
+        if (kButtonNames[static_cast<size_t>(i)] == name)
+            return i;
+    return -1;
+}
+
+std::string_view PadButtonName(int button) {
+    return button >= 0 && button < kPadButtonCount ? kButtonNames[static_cast<size_t>(button)] : std::string_view();
+}
+
+PadMapping DefaultPadMapping(const std::vector<int>& keysTested) {
+    PadMapping m;
+    const std::pair<PadButton, Key> arrows[] = {{PadButton::DPadUp, Key::Up},
+                                                {PadButton::DPadDown, Key::Down},
+                                                {PadButton::DPadLeft, Key::Left},
+                                                {PadButton::DPadRight, Key::Right}};
+    for (const auto& [button, key] : arrows)
+        if (Reads(keysTested, key))
+            m.keys[B(button)] = Code(key);
+    if (Reads(keysTested, Key::Return))
+        m.keys[B(PadButton::Start)] = Code(Key::Return);
+    else if (Reads(keysTested, Key::Escape))
+        m.keys[B(PadButton::Start)] = Code(Key::Escape);
+    if (Reads(keysTested, Key::Escape) && m.keys[B(PadButton::Start)] != Code(Key::Escape))
+        m.keys[B(PadButton::Back)] = Code(Key::Escape);
+
+    std::vector<int> others;
+    for (int key : keysTested)
+        if (key >= 0 && key < kKeyCodeCount && std::find(m.keys.begin(), m.keys.end(), key) == m.keys.end() &&
+            key != Code(Key::Escape) && std::find(others.begin(), others.end(), key) == others.end())
+            others.push_back(key);
+    std::sort(others.begin(), others.end(), [](int a, int b) { return FacePriority(a) < FacePriority(b); });
+    const PadButton faces[] = {PadButton::A, PadButton::B, PadButton::X, PadButton::Y, PadButton::LB, PadButton::RB};
+    for (size_t i = 0; i < others.size() && i < std::size(faces); ++i)
+        m.keys[B(faces[i])] = others[i];
+    return m;
+}
+
+void ApplyPads(const std::array<PadState, kMostPads>& pads, const PadMapping& mapping, InputState& input) {
+    std::array<bool, kKeyCodeCount> held{};
+    const auto hold = [&](int button) {
+        const int key = mapping.keys[static_cast<size_t>(button)];
+        if (key >= 0 && key < kKeyCodeCount)
+            held[static_cast<size_t>(key)] = true;
+    };
+    for (const PadState& pad : pads) {
+        if (!pad.connected)
+            continue;
+        for (int b = 0; b < kPadButtonCount; ++b)
+            if (pad.buttons[static_cast<size_t>(b)])
+                hold(b);
+        if (pad.x <= -kStickThreshold)
+            hold(B(PadButton::DPadLeft));
+        if (pad.x >= kStickThreshold)
+            hold(B(PadButton::DPadRight));
+        if (pad.y <= -kStickThreshold)
+            hold(B(PadButton::DPadUp));
+        if (pad.y >= kStickThreshold)
+            hold(B(PadButton::DPadDown));
+    }
+    for (int key = 0; key < kKeyCodeCount; ++key)
+        input.SetPadKey(key, held[static_cast<size_t>(key)]);
+}
+
+ControlsFile ParseControlsFile(const std::string& text) {
+    ControlsFile file;
+    file.sections.emplace_back();
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> w;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const auto bad = [&](const std::string& why) {
+            file.errors.push_back("line " + std::to_string(number) + ": " + why);
+        };
+        if (!Words(line, w)) {
+            bad("a label's closing quote is missing");
+            continue;
+        }
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        if (w[0] == "scene" && w.size() == 2) {
+            file.sections.emplace_back();
+            file.sections.back().scene = w[1] == "*" ? std::string() : w[1];
+        } else if (w[0] == "pad" && w.size() == 3) {
+            const int button = PadButtonFromName(w[1]);
+            const int key = w[2] == "none" ? -1 : KeyFromName(w[2]);
+            if (button < 0)
+                bad("\"" + w[1] +
+                    "\" is no pad button (A B X Y LB RB Back Start LStick RStick DPadUp DPadDown "
+                    "DPadLeft DPadRight)");
+            else if (key < 0 && w[2] != "none")
+                bad("\"" + w[2] + "\" is no key name (the game's own: a to z, Left, Return, Space, ...) nor none");
+            else
+                file.sections.back().pad.emplace_back(button, key);
+        } else if (w[0] == "touch" && (w.size() == 3 || w.size() == 4)) {
+            const int key = KeyFromName(w[1]);
+            const std::string side = w.size() == 4 ? w[3] : "right";
+            if (key < 0)
+                bad("\"" + w[1] + "\" is no key name (the game's own: a to z, Left, Return, Space, ...)");
+            else if (side != "left" && side != "right")
+                bad("the side is left or right, not \"" + side + "\"");
+            else
+                file.sections.back().touch.push_back(TouchControl{key, w[2], side == "right"});
+        } else {
+            bad("expected 'pad BUTTON KEY', 'touch KEY \"LABEL\" left|right' or 'scene NAME'");
+        }
+    }
+    return file;
+}
+
+PadMapping ControlsFile::MappingFor(const std::string& scene, const std::vector<int>& keysTested) const {
+    PadMapping m = DefaultPadMapping(keysTested);
+    for (bool own : {false, true})
+        for (const Section& s : sections)
+            if (own ? (!s.scene.empty() && s.scene == scene) : s.scene.empty())
+                for (const auto& [button, key] : s.pad)
+                    m.keys[static_cast<size_t>(button)] = key;
+    return m;
+}
+
+bool ControlsFile::TouchFor(const std::string& scene, std::vector<TouchControl>& out) const {
+    for (bool own : {true, false}) {
+        bool said = false;
+        out.clear();
+        for (const Section& s : sections)
+            if (own ? (!s.scene.empty() && s.scene == scene) : s.scene.empty()) {
+                said = said || !s.touch.empty();
+                out.insert(out.end(), s.touch.begin(), s.touch.end());
+            }
+        if (said)
+            return true;
+    }
+    return false;
+}
+
+std::string DescribePadMapping(const PadMapping& mapping) {
+    std::string out;
+    for (int b = 0; b < kPadButtonCount; ++b) {
+        const int key = mapping.keys[static_cast<size_t>(b)];
+        if (key >= 0)
+            out += (out.empty() ? "" : "  ") + std::string(PadButtonName(b)) + ": " + std::string(KeyName(key));
+    }
+    return out.empty() ? "no button presses a key in this scene" : out;
+}

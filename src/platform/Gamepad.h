@@ -1,0 +1,92 @@
+// Gamepads in the standard layout (d-pad and left stick, four face buttons, shoulders, Back and Start), and how
+// a pad's buttons become the keys a scene reads. Games know only keys: a pad presses the keys its mapping names,
+// with the same rule as the keyboard (no press lost). Backends fill PadState from their devices (SFML's
+// joysticks, the browser's Gamepad API, input scripts); the run chooses the mapping for each scene.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Input.h"
+
+enum class PadButton : int {
+    A,
+    B,
+    X,
+    Y,
+    LB,
+    RB,
+    Back,
+    Start,
+    LStick,
+    RStick,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    Count
+};
+constexpr int kPadButtonCount = static_cast<int>(PadButton::Count);
+constexpr int kMostPads = 8;
+// How far the stick must lean for its direction to be pressed.
+constexpr float kStickThreshold = 0.5f;
+
+// "A", "B", ... "DPadRight"; -1 for a name that is no button.
+int PadButtonFromName(std::string_view name);
+std::string_view PadButtonName(int button);
+
+struct PadState {
+    bool connected = false;
+    std::array<bool, kPadButtonCount> buttons{};
+    float x = 0, y = 0; // the left stick, -1 to 1 (y grows downwards)
+};
+
+// The key each button presses (-1: none). The stick leans as the d-pad's buttons.
+struct PadMapping {
+    std::array<int, kPadButtonCount> keys;
+    PadMapping() { keys.fill(-1); }
+};
+
+// The mapping for a scene that tests `keysTested` (key codes, in any order):
+// - the d-pad and the stick: Up, Down, Left, Right, each when the scene reads it;
+// - Start: Return when the scene reads it, else Escape; Back: Escape when the scene reads it and Start has
+//   another key;
+// - A, B, X, Y, then LB and RB: the scene's other keys, Space first, then in the key table's order (a to z, the
+//   digits, then the others), one each; a seventh key has no button unless the controls file gives it one.
+PadMapping DefaultPadMapping(const std::vector<int>& keysTested);
+
+// The keys held by the pads under `mapping`, given to `input` (which keeps them apart from the keyboard's).
+void ApplyPads(const std::array<PadState, kMostPads>& pads, const PadMapping& mapping, InputState& input);
+
+// The controls file beside a game: per scene or for the whole game, which key a pad's button presses, and which
+// keys a touch screen shows, with their labels and sides.
+//   # a comment
+//   pad A Space          the A button presses Space ("none": nothing)
+//   touch Space "Jump" right   an on-screen button for Space labelled Jump on the right ("left" too)
+//   scene Jeu            the lines that follow are for the scene named Jeu only ("scene *": every scene again)
+struct TouchControl {
+    int key = -1;
+    std::string label; // UTF-8
+    bool right = true;
+};
+struct ControlsFile {
+    struct Section {
+        std::string scene;                    // empty: every scene
+        std::vector<std::pair<int, int>> pad; // (button, key or -1)
+        std::vector<TouchControl> touch;
+    };
+    std::vector<Section> sections;
+    std::vector<std::string> errors; // "line 3: ..." for each line that was left out
+
+    // The scene's mapping: the default for its keys, then the whole game's lines, then its own.
+    PadMapping MappingFor(const std::string& scene, const std::vector<int>& keysTested) const;
+    // The touch controls the file gives the scene (its own lines when it has any, else the whole game's); false
+    // when the file says nothing of them for that scene.
+    bool TouchFor(const std::string& scene, std::vector<TouchControl>& out) const;
+};
+ControlsFile ParseControlsFile(const std::string& text);
+
+// The mapping as one line a person reads: "A: Space  Start: Return  DPad/stick: Left Right Up".
+std::string DescribePadMapping(const PadMapping& mapping);

@@ -1,0 +1,108 @@
+// Gamepads: the keys a scene's buttons press by default, the controls file's overrides, and a pad's keys held
+// beside the keyboard's under the rule that no press is lost.
+#include <gtest/gtest.h>
+
+#include "platform/Gamepad.h"
+#include "platform/Keys.h"
+
+namespace {
+
+std::vector<int> Codes(std::initializer_list<const char*> names) {
+    std::vector<int> codes;
+    for (const char* n : names)
+        codes.push_back(KeyFromName(n));
+    return codes;
+}
+
+TEST(Gamepad, DefaultMappingFollowsTheKeysTheSceneReads) {
+    const struct {
+        std::initializer_list<const char*> keys;
+        const char* described;
+    } cases[] = {
+        // The demo's game scene: arrows, Space, Escape.
+        {{"Left", "Right", "Space", "Escape"}, "A: Space  Start: Escape  DPadLeft: Left  DPadRight: Right"},
+        // Return takes Start, so Escape goes to Back; Space first among the faces, then the key table's order.
+        {{"z", "Return", "Up", "a", "Escape", "Space"},
+         "A: Space  B: a  X: z  Back: Escape  Start: Return  DPadUp: Up"},
+        // Seven other keys: the seventh has no button.
+        {{"g", "f", "e", "d", "c", "b", "a"}, "A: a  B: b  X: c  Y: d  LB: e  RB: f"},
+        {{}, "no button presses a key in this scene"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DescribePadMapping(DefaultPadMapping(Codes(c.keys))), c.described);
+}
+
+TEST(Gamepad, PadKeysAreHeldBesideTheKeyboardAndNoPressIsLost) {
+    const PadMapping m = DefaultPadMapping(Codes({"Left", "Right", "Up", "Down", "Space"}));
+    std::array<PadState, kMostPads> pads{};
+    InputState input;
+    const int right = KeyFromName("Right"), left = KeyFromName("Left"), space = KeyFromName("Space");
+
+    pads[3].x = 0.8f; // a pad that is not connected does nothing
+    ApplyPads(pads, m, input);
+    EXPECT_FALSE(input.IsKeyDown(right));
+    pads[3].connected = true;
+    ApplyPads(pads, m, input);
+    EXPECT_TRUE(input.IsKeyHeld(right));
+    pads[3].x = 0.4f; // under the threshold
+    ApplyPads(pads, m, input);
+    EXPECT_FALSE(input.IsKeyHeld(right));
+
+    // The keyboard holds Left; the d-pad presses and releases it: the keyboard's hold stays.
+    input.SetKey(left, true);
+    pads[3].buttons[static_cast<size_t>(PadButton::DPadLeft)] = true;
+    ApplyPads(pads, m, input);
+    pads[3].buttons[static_cast<size_t>(PadButton::DPadLeft)] = false;
+    ApplyPads(pads, m, input);
+    EXPECT_TRUE(input.IsKeyHeld(left));
+
+    // A press and a release within one frame: down in that frame, up from the next.
+    input.BeginFrame();
+    pads[0].connected = true;
+    pads[0].buttons[static_cast<size_t>(PadButton::A)] = true;
+    ApplyPads(pads, m, input);
+    pads[0].buttons[static_cast<size_t>(PadButton::A)] = false;
+    ApplyPads(pads, m, input);
+    EXPECT_TRUE(input.IsKeyDown(space));
+    EXPECT_FALSE(input.IsKeyHeld(space));
+    input.BeginFrame();
+    EXPECT_FALSE(input.IsKeyDown(space));
+}
+
+TEST(Gamepad, TheControlsFileOverridesPerSceneAndNamesItsBadLines) {
+    const ControlsFile file = ParseControlsFile("# controls\n"
+                                                "pad X Space\n"
+                                                "touch Space \"Sauter haut\" left\n"
+                                                "scene Jeu\n"
+                                                "pad A none\n"
+                                                "pad Start Return\n"
+                                                "touch Left Gauche\n"
+                                                "pad Q Space\n"
+                                                "pad A Spacebar\n"
+                                                "touch Space \"unclosed\n"
+                                                "scene *\n"
+                                                "jump\n");
+    const std::vector<std::string> errors = {
+        "line 8: \"Q\" is no pad button (A B X Y LB RB Back Start LStick RStick DPadUp DPadDown DPadLeft DPadRight)",
+        "line 9: \"Spacebar\" is no key name (the game's own: a to z, Left, Return, Space, ...) nor none",
+        "line 10: a label's closing quote is missing",
+        "line 12: expected 'pad BUTTON KEY', 'touch KEY \"LABEL\" left|right' or 'scene NAME'"};
+    EXPECT_EQ(file.errors, errors);
+
+    const std::vector<int> keys = Codes({"Space", "Escape"});
+    EXPECT_EQ(DescribePadMapping(file.MappingFor("Titre", keys)), "A: Space  X: Space  Start: Escape");
+    EXPECT_EQ(DescribePadMapping(file.MappingFor("Jeu", keys)), "X: Space  Start: Return");
+
+    std::vector<TouchControl> touch;
+    ASSERT_TRUE(file.TouchFor("Titre", touch));
+    ASSERT_EQ(touch.size(), 1u);
+    EXPECT_EQ(touch[0].label, "Sauter haut");
+    EXPECT_FALSE(touch[0].right);
+    ASSERT_TRUE(file.TouchFor("Jeu", touch)); // its own lines replace the whole game's
+    ASSERT_EQ(touch.size(), 1u);
+    EXPECT_EQ(touch[0].key, KeyFromName("Left"));
+    EXPECT_TRUE(touch[0].right);
+    EXPECT_FALSE(ParseControlsFile("pad A Space\n").TouchFor("Jeu", touch));
+}
+
+} // namespace
