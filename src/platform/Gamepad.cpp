@@ -112,6 +112,45 @@ void ApplyPads(const std::array<PadState, kMostPads>& pads, const PadMapping& ma
         input.SetPadKey(key, held[static_cast<size_t>(key)]);
 }
 
+void Pads::SetMapping(const PadMapping& mapping, InputState& input) {
+    mapping_ = mapping;
+    ApplyPads(state_, mapping_, input);
+}
+
+PadState* Pads::Pad(int pad) {
+    return pad >= 0 && pad < kMostPads ? &state_[static_cast<size_t>(pad)] : nullptr;
+}
+
+void Pads::SetConnected(int pad, bool connected, InputState& input) {
+    if (PadState* p = Pad(pad)) {
+        *p = PadState();
+        p->connected = connected;
+        ApplyPads(state_, mapping_, input);
+    }
+}
+
+void Pads::SetButton(int pad, int button, bool down, InputState& input) {
+    PadState* p = Pad(pad);
+    if (!p || button < 0 || button >= kPadButtonCount)
+        return;
+    p->connected = true;
+    p->buttons[static_cast<size_t>(button)] = down;
+    ApplyPads(state_, mapping_, input);
+}
+
+void Pads::SetAxis(int pad, int axis, float value, InputState& input) {
+    PadState* p = Pad(pad);
+    if (!p || (axis != 0 && axis != 1) || !(value == value))
+        return;
+    p->connected = true;
+    (axis == 0 ? p->x : p->y) = std::max(-1.f, std::min(1.f, value));
+    ApplyPads(state_, mapping_, input);
+}
+
+bool Pads::AnyConnected() const {
+    return std::any_of(state_.begin(), state_.end(), [](const PadState& p) { return p.connected; });
+}
+
 ControlsFile ParseControlsFile(const std::string& text) {
     ControlsFile file;
     file.sections.emplace_back();
@@ -120,10 +159,10 @@ ControlsFile ParseControlsFile(const std::string& text) {
     std::vector<std::string> w;
     for (int number = 1; std::getline(in, line); ++number) {
         const auto bad = [&](const std::string& why) {
-            file.errors.push_back("line " + std::to_string(number) + ": " + why);
+            file.errors.push_back("ligne " + std::to_string(number) + " : " + why);
         };
         if (!Words(line, w)) {
-            bad("a label's closing quote is missing");
+            bad("il manque le guillemet qui ferme un libellé");
             continue;
         }
         if (w.empty() || w[0][0] == '#')
@@ -136,23 +175,23 @@ ControlsFile ParseControlsFile(const std::string& text) {
             const int key = w[2] == "none" ? -1 : KeyFromName(w[2]);
             if (button < 0)
                 bad("\"" + w[1] +
-                    "\" is no pad button (A B X Y LB RB Back Start LStick RStick DPadUp DPadDown "
+                    "\" n'est pas un bouton de manette (A B X Y LB RB Back Start LStick RStick DPadUp DPadDown "
                     "DPadLeft DPadRight)");
             else if (key < 0 && w[2] != "none")
-                bad("\"" + w[2] + "\" is no key name (the game's own: a to z, Left, Return, Space, ...) nor none");
+                bad("\"" + w[2] + "\" n'est pas un nom de touche (a à z, Left, Return, Space...) ni none");
             else
                 file.sections.back().pad.emplace_back(button, key);
         } else if (w[0] == "touch" && (w.size() == 3 || w.size() == 4)) {
             const int key = KeyFromName(w[1]);
             const std::string side = w.size() == 4 ? w[3] : "right";
             if (key < 0)
-                bad("\"" + w[1] + "\" is no key name (the game's own: a to z, Left, Return, Space, ...)");
+                bad("\"" + w[1] + "\" n'est pas un nom de touche (a à z, Left, Return, Space...)");
             else if (side != "left" && side != "right")
-                bad("the side is left or right, not \"" + side + "\"");
+                bad("le côté est left ou right, pas \"" + side + "\"");
             else
                 file.sections.back().touch.push_back(TouchControl{key, w[2], side == "right"});
         } else {
-            bad("expected 'pad BUTTON KEY', 'touch KEY \"LABEL\" left|right' or 'scene NAME'");
+            bad("attendu : pad BOUTON TOUCHE, touch TOUCHE \"LIBELLÉ\" left|right, ou scene NOM");
         }
     }
     return file;
@@ -190,5 +229,5 @@ std::string DescribePadMapping(const PadMapping& mapping) {
         if (key >= 0)
             out += (out.empty() ? "" : "  ") + std::string(PadButtonName(b)) + ": " + std::string(KeyName(key));
     }
-    return out.empty() ? "no button presses a key in this scene" : out;
+    return out.empty() ? "none" : out;
 }

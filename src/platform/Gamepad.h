@@ -60,6 +60,25 @@ PadMapping DefaultPadMapping(const std::vector<int>& keysTested);
 // The keys held by the pads under `mapping`, given to `input` (which keeps them apart from the keyboard's).
 void ApplyPads(const std::array<PadState, kMostPads>& pads, const PadMapping& mapping, InputState& input);
 
+// The pads a window reads and the mapping of the scene being played: backends report each change as it comes
+// (so a press and a release within one frame are still a press of that frame), the run sets the mapping when a
+// scene starts. A pad that reports anything is connected.
+class Pads {
+public:
+    void SetMapping(const PadMapping& mapping, InputState& input);
+    const PadMapping& Mapping() const { return mapping_; }
+    void SetConnected(int pad, bool connected, InputState& input);
+    void SetButton(int pad, int button, bool down, InputState& input);
+    // axis 0 is X, 1 is Y; the value is clamped to -1..1.
+    void SetAxis(int pad, int axis, float value, InputState& input);
+    bool AnyConnected() const;
+
+private:
+    PadState* Pad(int pad);
+    std::array<PadState, kMostPads> state_{};
+    PadMapping mapping_;
+};
+
 // The controls file beside a game: per scene or for the whole game, which key a pad's button presses, and which
 // keys a touch screen shows, with their labels and sides.
 //   # a comment
@@ -78,7 +97,7 @@ struct ControlsFile {
         std::vector<TouchControl> touch;
     };
     std::vector<Section> sections;
-    std::vector<std::string> errors; // "line 3: ..." for each line that was left out
+    std::vector<std::string> errors; // "ligne 3 : ..." for each line left out (they go to the player's log)
 
     // The scene's mapping: the default for its keys, then the whole game's lines, then its own.
     PadMapping MappingFor(const std::string& scene, const std::vector<int>& keysTested) const;
@@ -88,5 +107,5 @@ struct ControlsFile {
 };
 ControlsFile ParseControlsFile(const std::string& text);
 
-// The mapping as one line a person reads: "A: Space  Start: Return  DPad/stick: Left Right Up".
+// The mapping as one line a person reads: "A: Space  Start: Return  DPadLeft: Left" ("none" when empty).
 std::string DescribePadMapping(const PadMapping& mapping);

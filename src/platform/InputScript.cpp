@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/Keys.h"
 #include "base/ClosestName.h"
+#include "base/Numbers.h"
+#include "platform/Gamepad.h"
+#include "platform/Keys.h"
 
 namespace {
 bool ParseLong(const std::string& word, long& value) {
@@ -47,7 +49,7 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
         if (!ParseLong(w[0], e.frame) || e.frame < 1)
             return fail("the frame must be a whole number from 1");
         if (w.size() < 2)
-            return fail("a verb must follow the frame: key, mouse or close");
+            return fail("a verb must follow the frame: key, mouse, pad or close");
         const std::string& verb = w[1];
         if (verb == "close") {
             if (w.size() != 2)
@@ -83,8 +85,30 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
             } else {
                 return fail("expected 'mouse move X Y', 'mouse down BUTTON' or 'mouse up BUTTON'");
             }
+        } else if (verb == "pad") {
+            long pad;
+            if (w.size() < 3 || !ParseLong(w[2], pad) || pad < 0 || pad >= kMostPads)
+                return fail("expected 'pad N ...' with N a pad number from 0 to " + std::to_string(kMostPads - 1));
+            e.pad = static_cast<int>(pad);
+            if (w.size() == 6 && w[3] == "button" && (w[5] == "down" || w[5] == "up")) {
+                e.code = PadButtonFromName(w[4]);
+                if (e.code < 0)
+                    return fail("unknown pad button '" + w[4] +
+                                "' (A B X Y LB RB Back Start LStick RStick DPadUp DPadDown DPadLeft DPadRight)");
+                e.kind = w[5] == "down" ? ScriptEvent::PadDown : ScriptEvent::PadUp;
+            } else if (w.size() == 6 && w[3] == "axis" && (w[4] == "X" || w[4] == "Y")) {
+                char* end = nullptr;
+                const double v = ParseCDouble(w[5].c_str(), &end);
+                if (*end != '\0' || !(v >= -1 && v <= 1))
+                    return fail("an axis's position is a number from -1 to 1");
+                e.kind = ScriptEvent::PadAxis;
+                e.code = w[4] == "X" ? 0 : 1;
+                e.value = static_cast<float>(v);
+            } else {
+                return fail("expected 'pad N button NAME down', 'pad N button NAME up' or 'pad N axis X|Y VALUE'");
+            }
         } else {
-            return fail("unknown verb '" + verb + "': key, mouse or close");
+            return fail("unknown verb '" + verb + "': key, mouse, pad or close");
         }
         events.push_back(e);
     }
@@ -94,7 +118,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
     return true;
 }
 
-bool ApplyScriptEvents(const std::vector<ScriptEvent>& script, size_t& next, long iteration, InputState& input) {
+bool ApplyScriptEvents(const std::vector<ScriptEvent>& script, size_t& next, long iteration, InputState& input,
+                       Pads* pads) {
     bool closed = false;
     for (; next < script.size() && script[next].frame <= iteration; ++next) {
         const ScriptEvent& e = script[next];
@@ -112,6 +137,15 @@ bool ApplyScriptEvents(const std::vector<ScriptEvent>& script, size_t& next, lon
             break;
         case ScriptEvent::Close:
             closed = true;
+            break;
+        case ScriptEvent::PadDown:
+        case ScriptEvent::PadUp:
+            if (pads)
+                pads->SetButton(e.pad, e.code, e.kind == ScriptEvent::PadDown, input);
+            break;
+        case ScriptEvent::PadAxis:
+            if (pads)
+                pads->SetAxis(e.pad, e.code, e.value, input);
             break;
         }
     }

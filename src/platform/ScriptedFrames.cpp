@@ -9,5 +9,5 @@ ScriptedFrames::ScriptedFrames(std::vector<ScriptEvent> script, double frameStep
 bool ScriptedFrames::Drain(InputState& input) {
     ++iteration_;
     input.BeginFrame();
-    return ApplyScriptEvents(script_, next_, iteration_, input);
+    return ApplyScriptEvents(script_, next_, iteration_, input, &pads_);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/Gamepad.h"
 #include "platform/InputScript.h"
 #include "platform/Text.h"
 
@@ -19,12 +20,15 @@ public:
     // iteration are applied. True when a close request was among them.
     bool Drain(InputState& input);
     double FrameStep() const { return frameStep_; }
+    // The keys the script's pads press in the scene being played.
+    void SetPadMapping(const PadMapping& mapping, InputState& input) { pads_.SetMapping(mapping, input); }
 
 private:
     std::vector<ScriptEvent> script_;
     double frameStep_;
     size_t next_ = 0;
     long iteration_ = 0;
+    Pads pads_;
 };
 
 // The texts drawn in a frame, kept when the frame is displayed: state dumps list those of the last one.

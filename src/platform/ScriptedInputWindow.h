@@ -30,6 +30,7 @@ public:
     void Display() override { shown_.Display(); }
     float GetFrameTime() const override { return shown_.GetFrameTime(); }
     void SetOverlay(const Overlay* overlay) override { shown_.SetOverlay(overlay); }
+    void SetPadMapping(const PadMapping& mapping) override { scripted_.SetPadMapping(mapping, input_); }
     void ShowMouseCursor(bool show) override { shown_.ShowMouseCursor(show); }
     // The game moves the scripted mouse; the real cursor stays the person's.
     void SetCursorPosition(int x, int y) override { input_.SetMousePosition(x, y); }

@@ -12,6 +12,7 @@
 #include "platform/View.h"
 
 struct Overlay;
+struct PadMapping;
 
 class Window {
 public:
@@ -45,6 +46,8 @@ public:
     // overlay is read at each display while it is set. Windows that show no picture to a person ignore it.
     virtual void SetOverlay(const Overlay* overlay) { (void)overlay; }
 
+    // The keys the gamepads press in the scene being played (platform/Gamepad.h); windows without pads ignore it.
+    virtual void SetPadMapping(const PadMapping& mapping) { (void)mapping; }
     virtual void ShowMouseCursor(bool show) = 0;
     // Moves the mouse cursor to a position in the game's pixels.
     virtual void SetCursorPosition(int x, int y) = 0;

@@ -18,6 +18,7 @@
 #include "base/Fallbacks.h"
 #include "base/Log.h"
 #include "base/MemTrace.h"
+#include "run/Controls.h"
 #include "run/Startup.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
@@ -95,6 +96,8 @@ struct GameRun::State {
     float timeCorrection = 0;
     long iterations = 0;
     std::vector<PlanObjet> drawOrder;
+    ControlsFile controls;
+    PadMapping pads; // the keys the gamepads press in this scene
 };
 
 GameRun::GameRun(Window& window, PlayOptions options)
@@ -119,10 +122,13 @@ bool GameRun::Start(double loadingFrameTime) {
     }
     LoadImages(s.game, s.resources);
     LoadSceneOrReport(s.game, 0, s.scene, window_, s.resources);
+    s.controls = ReadControlsFile();
 
     window_.Create(WindowSide(s.game.windowW), WindowSide(s.game.windowH), "");
     s.view = GameView(s.game);
     window_.SetView(s.view);
+    s.pads = ScenePadMapping(s.game, s.sceneIndex, s.controls);
+    window_.SetPadMapping(s.pads);
     return true;
 }
 
@@ -157,6 +163,8 @@ bool GameRun::Step(double dt) {
         ResetSceneIG(s.scene);
         s.sceneIndex = result;
         LoadSceneOrReport(s.game, static_cast<unsigned>(result), s.scene, window_, s.resources);
+        s.pads = ScenePadMapping(s.game, s.sceneIndex, s.controls);
+        window_.SetPadMapping(s.pads);
         s.firstFrame = true;
         s.view = GameView(s.game);
         window_.ShowMouseCursor(true);
@@ -174,7 +182,7 @@ double GameRun::Now() const {
 
 PlaySnapshot GameRun::Snapshot() const {
     const State& s = *state_;
-    return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running};
+    return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running, &s.pads};
 }
 
 void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
@@ -202,6 +210,9 @@ void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
         window_.Create(WindowSide(s.game.windowW), WindowSide(s.game.windowH), "");
     s.view = GameView(s.game);
     window_.SetView(s.view);
+    s.controls = ReadControlsFile();
+    s.pads = ScenePadMapping(s.game, s.sceneIndex, s.controls);
+    window_.SetPadMapping(s.pads);
     window_.ShowMouseCursor(true);
     s.firstFrame = true;
     s.timeCorrection = 0;

@@ -21,6 +21,8 @@ class Window;
 constexpr int kMinWindowSide = 1;
 constexpr int kMaxWindowSide = 8192;
 
+struct PadMapping;
+
 struct PlaySnapshot {
     const Game& game;
     const SceneIG& scene;
@@ -28,6 +30,7 @@ struct PlaySnapshot {
     int sceneIndex;  // the scene being played
     long iterations; // iterations of the frame loop run, the ending one included
     bool ended;      // the game quit or the window was closed
+    const PadMapping* pads = nullptr; // the keys the gamepads press in this scene
 };
 
 struct PlayOptions {

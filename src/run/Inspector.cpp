@@ -6,6 +6,7 @@
 
 #include "base/Latin1.h"
 #include "model/Game.h"
+#include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
 #include "platform/Window.h"
@@ -131,6 +132,8 @@ void Inspector::Build(const PlaySnapshot& s, int mouseX, int mouseY) {
         for (int e : trace->Events())
             events += (events.empty() ? "" : " ") + std::to_string(e);
     o.lines.push_back("events run: " + (events.empty() ? std::string("none") : events));
+    if (s.pads)
+        o.lines.push_back("gamepad: " + DescribePadMapping(*s.pads));
 
     // The object drawn on top under the mouse: the last in plan order whose box holds it.
     const Object* hovered = nullptr;

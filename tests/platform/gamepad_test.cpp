@@ -26,7 +26,7 @@ TEST(Gamepad, DefaultMappingFollowsTheKeysTheSceneReads) {
          "A: Space  B: a  X: z  Back: Escape  Start: Return  DPadUp: Up"},
         // Seven other keys: the seventh has no button.
         {{"g", "f", "e", "d", "c", "b", "a"}, "A: a  B: b  X: c  Y: d  LB: e  RB: f"},
-        {{}, "no button presses a key in this scene"},
+        {{}, "none"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DescribePadMapping(DefaultPadMapping(Codes(c.keys))), c.described);
@@ -83,10 +83,11 @@ TEST(Gamepad, TheControlsFileOverridesPerSceneAndNamesItsBadLines) {
                                                 "scene *\n"
                                                 "jump\n");
     const std::vector<std::string> errors = {
-        "line 8: \"Q\" is no pad button (A B X Y LB RB Back Start LStick RStick DPadUp DPadDown DPadLeft DPadRight)",
-        "line 9: \"Spacebar\" is no key name (the game's own: a to z, Left, Return, Space, ...) nor none",
-        "line 10: a label's closing quote is missing",
-        "line 12: expected 'pad BUTTON KEY', 'touch KEY \"LABEL\" left|right' or 'scene NAME'"};
+        "ligne 8 : \"Q\" n'est pas un bouton de manette (A B X Y LB RB Back Start LStick RStick DPadUp DPadDown "
+        "DPadLeft DPadRight)",
+        "ligne 9 : \"Spacebar\" n'est pas un nom de touche (a à z, Left, Return, Space...) ni none",
+        "ligne 10 : il manque le guillemet qui ferme un libellé",
+        "ligne 12 : attendu : pad BOUTON TOUCHE, touch TOUCHE \"LIBELLÉ\" left|right, ou scene NOM"};
     EXPECT_EQ(file.errors, errors);
 
     const std::vector<int> keys = Codes({"Space", "Escape"});

@@ -26,6 +26,7 @@ public:
     void Draw(const Text& text) override;
     void Display() override;
     float GetFrameTime() const override { return static_cast<float>(scripted_.FrameStep()); }
+    void SetPadMapping(const PadMapping& mapping) override { scripted_.SetPadMapping(mapping, input_); }
     void ShowMouseCursor(bool show) override { cursorVisible_ = show; }
     void SetCursorPosition(int x, int y) override { input_.SetMousePosition(x, y); }
 

@@ -20,6 +20,7 @@
 #include "platform/ScreenshotPath.h"
 #include "platform/sfml/SfmlKeys.h"
 #include "platform/sfml/SfmlOverlay.h"
+#include "platform/sfml/SfmlPads.h"
 #include "platform/sfml/SfmlRender.h"
 #include "platform/sfml/SystemFocus.h"
 #include "base/Log.h"
@@ -172,6 +173,8 @@ bool SfmlWindow::DrainEvents() {
     const PictureRect picture = Picture();
     sf::Event event;
     while (impl_->window.pollEvent(event)) {
+        if (sfml_pads::Apply(event, pads_, input_))
+            continue;
         switch (event.type) {
         case sf::Event::Closed:
             closed = true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/Gamepad.h"
 #include "platform/Letterbox.h"
 #include "platform/Window.h"
 
@@ -23,6 +24,7 @@ public:
     void SetFramerateLimit(unsigned fps) override;
     bool DrainEvents() override;
     const InputState& GetInput() const override { return input_; }
+    void SetPadMapping(const PadMapping& mapping) override { pads_.SetMapping(mapping, input_); }
     void SetBackgroundColor(Color c) override { background_ = c; }
     void SetView(const View& view) override;
     void Draw(const Sprite& sprite) override;
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<Impl> impl_;
     PresentationOptions presentation_;
     InputState input_;
+    Pads pads_;
     Color background_{0, 0, 0, 255};
     unsigned fpsLimit_ = 0;
     WallClock frameClock_;

@@ -162,6 +162,42 @@ void WebWindow::Create(unsigned width, unsigned height, const std::string&) {
     }
 }
 
+namespace {
+// The browser's "standard" gamepad layout, button by button (6 and 7 are the triggers, 16 the guide button).
+constexpr PadButton kStandardButtons[] = {
+    PadButton::A,      PadButton::B,      PadButton::X,      PadButton::Y,        PadButton::LB,      PadButton::RB,
+    PadButton::Count,  PadButton::Count,  PadButton::Back,   PadButton::Start,    PadButton::LStick,  PadButton::RStick,
+    PadButton::DPadUp, PadButton::DPadDown, PadButton::DPadLeft, PadButton::DPadRight};
+
+// The Gamepad API is read, not told: each frame reads every pad's buttons and stick as they are.
+void SampleGamepads(Pads& pads, InputState& input) {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS)
+        return;
+    const int count = std::min(emscripten_get_num_gamepads(), kMostPads);
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent g;
+        if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) {
+            pads.SetConnected(i, false, input);
+            continue;
+        }
+        for (int b = 0; b < g.numButtons && b < static_cast<int>(std::size(kStandardButtons)); ++b)
+            if (kStandardButtons[b] != PadButton::Count)
+                pads.SetButton(i, static_cast<int>(kStandardButtons[b]), g.digitalButton[b] != 0, input);
+        if (g.numAxes >= 2) {
+            pads.SetAxis(i, 0, static_cast<float>(g.axis[0]), input);
+            pads.SetAxis(i, 1, static_cast<float>(g.axis[1]), input);
+        }
+    }
+}
+} // namespace
+
+void WebWindow::SetPadMapping(const PadMapping& mapping) {
+    if (scripted_)
+        scripted_->SetPadMapping(mapping, input_);
+    else
+        pads_.SetMapping(mapping, input_);
+}
+
 bool WebWindow::DrainEvents() {
     if (scripted_)
         return scripted_->Drain(input_);
@@ -186,6 +222,7 @@ bool WebWindow::DrainEvents() {
         }
     }
     impl_->pending.clear();
+    SampleGamepads(pads_, input_);
     return false;
 }
 

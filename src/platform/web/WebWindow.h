@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ScriptedFrames.h"
+#include "platform/Gamepad.h"
 #include "platform/Window.h"
 
 class WebWindow : public Window {
@@ -34,6 +35,7 @@ public:
     void Display() override;
     float GetFrameTime() const override;
     void ShowMouseCursor(bool show) override;
+    void SetPadMapping(const PadMapping& mapping) override;
     void SetCursorPosition(int x, int y) override { input_.SetMousePosition(x, y); }
 
     // Holds (down) or lets go a key for the page's on-screen controls, from the next DrainEvents on, as the
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<ScriptedFrames> scripted_; // scripted runs only
     TextRecorder texts_;
     InputState input_;
+    Pads pads_; // live runs: the browser's gamepads
     unsigned width_ = 0, height_ = 0;
     Color background_{0, 0, 0, 255};
     bool cleared_ = false;
