@@ -52,8 +52,8 @@ TEST(OffscreenMemory, ALongRenderedRunStaysFlat) {
             peak = std::max(peak, ResidentKb());
     }
     EXPECT_EQ(window.DrawnFrames(), kFrames);
-    EXPECT_LT(peak - settled, kAllowedKb) << "resident memory at frame " << kSettled << ": " << settled
-                                          << " KB, highest after it: " << peak << " KB";
+    EXPECT_LT(peak - settled, kAllowedKb)
+        << "resident memory at frame " << kSettled << ": " << settled << " KB, highest after it: " << peak << " KB";
 }
 
 } // namespace
