@@ -23,6 +23,9 @@ long ResidentKb() {
 }
 
 TEST(OffscreenMemory, ALongRenderedRunStaysFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps up to 256 MB of freed memory in quarantine: resident memory grows anyway";
+#endif
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display (the test command runs the suite under xvfb-run)";
     constexpr unsigned kW = 640, kH = 480;
