@@ -72,7 +72,7 @@ PlayerCommand UsageError(const std::string& what) {
 }
 
 // An on/off environment variable: "0", "off", "no", "false" turn it off; "1", "on", "yes", "true" or an empty
-// value keep it on. Unset (nullptr) leaves `value`. False for anything else.
+// value turn it on. Unset (nullptr) leaves `value`. False for anything else.
 bool ReadSwitch(const char* text, bool& value) {
     if (!text)
         return true;
