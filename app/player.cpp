@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "platform/Console.h"
+#include "platform/Files.h"
+#include "platform/MessageWindow.h"
 #include "platform/ScriptedInputWindow.h"
 #include "platform/sfml/ErrorSink.h"
 #include "platform/sfml/SfmlWindow.h"
@@ -20,13 +22,15 @@
 #include "run/PlayerOptions.h"
 #include "base/Random.h"
 #include "run/Recording.h"
+#include "run/Startup.h"
 
 int main(int argc, char** argv) {
     PrepareConsole();
     InstallErrorSink();
     ApplyVerboseOption(argc, argv);
     // Before anything touches the display: --help and --version need none.
-    PlayerCommand command = ParsePlayerCommand(argc, argv, std::getenv("LUDOVANT_PLAYER_KEYS"));
+    PlayerCommand command =
+        ParsePlayerCommand(argc, argv, std::getenv("LUDOVANT_PLAYER_KEYS"), std::getenv("LUDOVANT_ERROR_WINDOW"));
     if (!command.play) {
         std::fputs(command.output.c_str(), stdout);
         std::fputs(command.error.c_str(), stderr);
@@ -71,6 +75,12 @@ int main(int argc, char** argv) {
     SfmlWindow window(command.presentation);
     PlayOptions options;
     options.endOnSignals = true;
+    options.programFolder = ProgramDirectory();
+    // Started from a file manager or by a double click, nobody sees the log: with no game to play, the player says
+    // why in a window too.
+    std::optional<NoGame> noGame;
+    if (command.errorWindow)
+        options.noGame = [&noGame](const NoGame& why) { noGame = why; };
     if (writer.IsOpen())
         RecordRun(options, writer, seed, 0);
     std::optional<ScriptedInputWindow> watched;
@@ -95,6 +105,11 @@ int main(int argc, char** argv) {
     if (command.presentation.playerKeys)
         inspector.Attach(options, shown, true);
     const int status = PlayGame(shown, options);
+    if (noGame) {
+        window.Close(); // the loading window
+        const PersonMessage message = NoGameMessage(*noGame, ProgramFileName(argv[0]));
+        ShowMessageWindow(message.title, message.text);
+    }
     if (writer.IsOpen() && !writer.Close())
         std::fprintf(stderr, "ludovant: the recording '%s' could not be written completely\n",
                      command.recordPath.c_str());

@@ -11,6 +11,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/OpenGL.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -141,6 +142,7 @@ void BM_SfmlRawFrame(benchmark::State& state) {
                 target.draw(s);
             }
         target.display();
+        glFlush(); // as the offscreen window does: every frame drawn, none left queued for a later clear to drop
         ++frame;
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -184,6 +186,7 @@ void BM_SfmlBatchedFrame(benchmark::State& state) {
         for (int t = 0; t < kImages; ++t)
             target.draw(batches[static_cast<size_t>(t)], sf::RenderStates(&textures[static_cast<size_t>(t)]));
         target.display();
+        glFlush();
         ++frame;
     }
     state.SetItemsProcessed(state.iterations() * n);

@@ -27,6 +27,7 @@
 #include "run/FrameLoop.h"
 #include "base/Random.h"
 #include "run/Recording.h"
+#include "run/Startup.h"
 #include "run/StateDump.h"
 
 namespace {
@@ -278,9 +279,18 @@ int main(int argc, char** argv) {
     if (g_run->recorder.IsOpen())
         RecordRun(play, g_run->recorder, drawnSeed, play.frameTime(0));
     g_run->frameTime = play.frameTime;
+    // A live page has no log to read: the reader's own words go on the page.
+    std::string unreadable;
+    play.noGame = [&unreadable](const NoGame& why) {
+        unreadable = why.xmlGameError;
+        while (!unreadable.empty() && unreadable.back() == '.')
+            unreadable.pop_back();
+    };
     g_run->run = std::make_unique<GameRun>(*g_run->window, play);
     if (!g_run->run->Start(g_run->frameTime(0)))
-        return Fail("No game could be read from the exported game.xml (the log above says why).");
+        return Fail("The game cannot start: its game.xml cannot be read (" +
+                    (unreadable.empty() ? std::string("no reason given") : unreadable) +
+                    "). Export the game again; ludovant-tool check says where it goes wrong.");
     if (!headless)
         TellSceneKeys(g_run->run->Snapshot());
     emscripten_set_main_loop(headless ? HeadlessFrames : LiveFrame, 0, false);

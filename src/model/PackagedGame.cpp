@@ -30,6 +30,7 @@ PackagedGame ReadPackagedGame(const std::string& path, const std::string& passph
             result.reason = "le fichier n'existe pas";
         } else {
             result.status = PackagedGame::Undecryptable;
+            result.readError = error;
             result.reason = std::string("le fichier ne peut pas être lu (") + std::strerror(error) + ")";
         }
         return result;

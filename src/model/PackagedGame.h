@@ -8,6 +8,7 @@ struct PackagedGame {
     Status status = Missing;
     std::string text;   // the decrypted XML text; empty unless status is Ok
     std::string reason; // why it failed, in plain words
+    int readError = 0;  // the errno value when the file is there but could not be read, 0 otherwise
 };
 
 // Reads and decrypts a packaged game file. A failure never leaves partly decrypted bytes in `text`.

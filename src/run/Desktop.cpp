@@ -1,13 +1,16 @@
-// The player's start-up checks: the display, and the folder of the game it plays.
+// The player's start-up checks: the display, and the folder of the game it plays; and what it tells the person
+// when there is no game to play.
 #include "run/Desktop.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "model/Settings.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
+#include "run/Startup.h"
 
 bool PlayerDisplayReady() {
     const DisplayProbe probe = ProbeDisplay();
@@ -31,4 +34,71 @@ bool EnterGameDirectoryBesideProgram() {
         return false;
     fs::current_path(program, ec);
     return !ec;
+}
+
+std::string ProgramFileName(const char* argv0) {
+    const std::string path = argv0 && *argv0 ? argv0 : "ludovant";
+    const size_t separator = path.find_last_of(kPathSeparators);
+    return FileNameForLog(separator == std::string::npos ? path : path.substr(separator + 1));
+}
+
+namespace {
+
+std::string Lowered(std::string text) {
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+std::string WithoutFinalStop(std::string text) {
+    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+PersonMessage NoGameMessage(const NoGame& why, const std::string& program) {
+    PersonMessage m;
+    const size_t dot = program.rfind('.');
+    m.title = (dot == std::string::npos || dot == 0 ? program : program.substr(0, dot)) + " cannot start";
+    const std::string again =
+        "What to do: download the game again, unpack the whole folder, and start " + program + " from there.";
+    std::string& t = m.text;
+    switch (why.reason) {
+    case NoGame::PackageMissing:
+        t = why.folders.size() > 1
+                ? "gam.elv is missing: it is neither in the current folder nor beside " + program + "."
+                : "gam.elv is missing beside " + program + ".";
+        t += "\n\nThe game is the file gam.elv, which belongs in the same folder as " + program + ".\nLooked in:\n";
+        for (const std::string& folder : why.folders)
+            t += "    " + folder + "\n";
+        t += "\n" + again;
+        break;
+    case NoGame::PackageUnreadable:
+        t = "gam.elv cannot be read: " + Lowered(std::strerror(why.readError)) + ".\n\nThe file " + why.package +
+            " is there, but the player may not read it.\n\nWhat to do: make the file readable for your account (its "
+            "permissions), or download the game again.";
+        break;
+    case NoGame::PackageDamaged:
+        t = "gam.elv is damaged: download the game again.\n\nThe file " + why.package +
+            " could not be decrypted: it is cut short or damaged, or it was packed for another player (with "
+            "another pass phrase).\n\n" +
+            again;
+        break;
+    case NoGame::PackageEmpty:
+    case NoGame::PackageNotAGame:
+        t = "gam.elv holds no game: download the game again.\n\nThe file " + why.package +
+            " decrypts, but to no game the player can read.\n\n" + again;
+        break;
+    case NoGame::XmlGameUnreadable:
+        t = "The game file cannot be read: " + WithoutFinalStop(why.xmlGameError) + ".\n\nThe file: " + why.xmlGame +
+            "\n\nWhat to do: ludovant-tool check says where it goes wrong.";
+        return m;
+    }
+    if (!why.xmlGame.empty())
+        t += "\n\nThe development game " + why.xmlGame +
+             " was read in its place and cannot be read either: " + WithoutFinalStop(why.xmlGameError) +
+             " (ludovant-tool check says where).";
+    return m;
 }

@@ -1,5 +1,10 @@
-// What the player checks before its first window: the display it needs, said in one line when it is missing.
+// What the player checks before its first window: the display it needs, said in one line when it is missing;
+// and what it tells the person who started it when there is no game to play.
 #pragma once
+
+#include <string>
+
+struct NoGame;
 
 // True when a display opens; otherwise writes one line saying why to standard error, and the player exits
 // with status 1.
@@ -10,3 +15,14 @@ bool PlayerDisplayReady();
 // (neither gam.elv nor the development game file) and the program's folder holds gam.elv, that folder becomes
 // the working directory. True when it did.
 bool EnterGameDirectoryBesideProgram();
+
+// The name of the running program's file ("Démo Ludovant.exe"), in UTF-8, from the program's first argument.
+std::string ProgramFileName(const char* argv0);
+
+// What the person who started the player is told when there is no game to play, in plain words: what is wrong
+// (the first paragraph), what to do, and where the player looked. Paragraphs are separated by an empty line.
+struct PersonMessage {
+    std::string title;
+    std::string text;
+};
+PersonMessage NoGameMessage(const NoGame& why, const std::string& program);

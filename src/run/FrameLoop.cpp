@@ -8,7 +8,6 @@
 
 #include "events/AppelEvent.h"
 #include "model/Game.h"
-#include "model/OpenSaveGame.h"
 #include "motion/Son.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -112,12 +111,13 @@ bool GameRun::Start(double loadingFrameTime) {
         EcrireLog("Son", "aucun périphérique audio ne s'ouvre ; le jeu se joue sans le son.");
     ShowLoadingWindow(window_);
     s.time.Advance(loadingFrameTime);
-    if (!options_.xmlGameFile.empty()) {
-        OpenSaveGame reader(options_.xmlGameFile, s.game, false);
-        s.game = reader.Open();
-        if (!reader.documentLu)
-            return false; // the reader has said why
-    } else if (!ReadGameAtStartup(s.game)) {
+    // Without a game, the reason has been logged; it is also handed to who tells a person.
+    NoGame why;
+    const bool read = options_.xmlGameFile.empty() ? ReadGameAtStartup(s.game, options_.programFolder, &why)
+                                                   : ReadXmlGame(options_.xmlGameFile, s.game, &why);
+    if (!read) {
+        if (options_.noGame)
+            options_.noGame(why);
         return false;
     }
     LoadImages(s.game, s.resources);

@@ -12,6 +12,7 @@
 
 class Game;
 class InputState;
+struct NoGame;
 class SceneIG;
 class View;
 class Window;
@@ -34,11 +35,16 @@ struct PlaySnapshot {
 };
 
 struct PlayOptions {
-    long maxIterations = 0;  // stop after this many iterations; 0 plays until the game ends
+    long maxIterations = 0; // stop after this many iterations; 0 plays until the game ends
     // PlayGame only: what each frame lasts, in seconds, asked for iteration 0 (the loading window) and then for
     // each iteration. Without it, the loading window lasts 0 and each frame what the window measured.
     std::function<double(long iteration)> frameTime;
     std::string xmlGameFile; // when set, the game is read from this XML file instead of gam.elv
+    // The player: its program's folder, looked in for gam.elv before the working directory (named among the
+    // folders looked in when no game is found).
+    std::string programFolder;
+    // Called when Start finds no game to play, with why (the log has said it too): the player tells the person.
+    std::function<void(const NoGame&)> noGame;
     // Called in every iteration once the window's events are drained (the snapshot's `iterations` counts it),
     // with the input the game sees in it, the frame's time and whether the window was asked to close (or a stop
     // was requested).

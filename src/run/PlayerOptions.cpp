@@ -24,6 +24,8 @@ const char kUsage[] =
     "                     factors only, so pixel art stays sharp\n"
     "  --pixel-perfect    scale the picture by whole factors only, whatever the window's size\n"
     "  --no-player-keys   leave F3, F11, Alt+Enter and F12 to the game alone\n"
+    "  --no-error-window  when there is no game to play (gam.elv missing or damaged), say why in the log only,\n"
+    "                     not in a window that waits to be closed (for scripts and tests)\n"
     "  --verbose          also show the graphics and audio libraries' own notices (LUDOVANT_VERBOSE=1 too)\n"
     "  --record FILE      write the session to FILE as it is played: the seed, every frame's time, every input\n"
     "                     change and a digest of the state after each frame (a recording; it is also an input\n"
@@ -52,7 +54,9 @@ const char kUsage[] =
     ")\n"
     "  LUDOVANT_PLAYER_KEYS  0 (or off, no, false) turns the player's keys off, as --no-player-keys does;\n"
     "                        1 (or on, yes, true) keeps them (default)\n"
-    "  LUDOVANT_RECORD       a file to record the session to, as --record does (the option wins)\n";
+    "  LUDOVANT_RECORD       a file to record the session to, as --record does (the option wins)\n"
+    "  LUDOVANT_ERROR_WINDOW 0 (or off, no, false) says why there is no game in the log only, as\n"
+    "                        --no-error-window does; 1 (or on, yes, true) in a window too (default)\n";
 
 PlayerCommand Exit(int status, std::string output, std::string error) {
     PlayerCommand c;
@@ -65,6 +69,21 @@ PlayerCommand Exit(int status, std::string output, std::string error) {
 
 PlayerCommand UsageError(const std::string& what) {
     return Exit(2, std::string(), "ludovant: " + what + " (see ludovant --help)\n");
+}
+
+// An on/off environment variable: "0", "off", "no", "false" turn it off; "1", "on", "yes", "true" or an empty
+// value turn it on. Unset (nullptr) leaves `value`. False for anything else.
+bool ReadSwitch(const char* text, bool& value) {
+    if (!text)
+        return true;
+    const std::string v = text;
+    if (v == "0" || v == "off" || v == "no" || v == "false")
+        value = false;
+    else if (v.empty() || v == "1" || v == "on" || v == "yes" || v == "true")
+        value = true;
+    else
+        return false;
+    return true;
 }
 
 // A whole number from 1 to kMaxScale, nothing else in the text.
@@ -84,16 +103,16 @@ bool ParseScale(const char* text, unsigned& scale) {
 }
 } // namespace
 
-PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* playerKeysEnv) {
+PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* playerKeysEnv,
+                                 const char* errorWindowEnv) {
     PlayerCommand command;
     PresentationOptions& p = command.presentation;
-    if (playerKeysEnv) {
-        const std::string v = playerKeysEnv;
-        if (v == "0" || v == "off" || v == "no" || v == "false")
-            p.playerKeys = false;
-        else if (!(v.empty() || v == "1" || v == "on" || v == "yes" || v == "true"))
-            return UsageError("LUDOVANT_PLAYER_KEYS is '" + v + "'; it takes 0 (keys off) or 1 (keys on)");
-    }
+    if (!ReadSwitch(playerKeysEnv, p.playerKeys))
+        return UsageError("LUDOVANT_PLAYER_KEYS is '" + std::string(playerKeysEnv) +
+                          "'; it takes 0 (keys off) or 1 (keys on)");
+    if (!ReadSwitch(errorWindowEnv, command.errorWindow))
+        return UsageError("LUDOVANT_ERROR_WINDOW is '" + std::string(errorWindowEnv) +
+                          "'; it takes 0 (the log only) or 1 (a window too)");
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help")
@@ -106,6 +125,8 @@ PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* 
             p.integerScale = true;
         } else if (arg == "--no-player-keys") {
             p.playerKeys = false;
+        } else if (arg == "--no-error-window") {
+            command.errorWindow = false;
         } else if (arg == "--record" || arg == "--replay") {
             if (i + 1 >= argc || !*argv[i + 1])
                 return UsageError(arg + " needs a file");

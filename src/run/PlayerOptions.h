@@ -12,9 +12,12 @@ struct PlayerCommand {
     std::string output; // for standard output (help, version)
     std::string error;  // one line for standard error
     PresentationOptions presentation;
-    std::string recordPath; // --record FILE: the session is written there as it is played
-    std::string replayPath; // --replay FILE: a recording played back in the window, for watching
+    std::string recordPath;  // --record FILE: the session is written there as it is played
+    std::string replayPath;  // --replay FILE: a recording played back in the window, for watching
+    bool errorWindow = true; // with no game to play, say why in a window too (--no-error-window turns it off)
 };
 
-// argv[0] is the program name. `playerKeysEnv` is the value of LUDOVANT_PLAYER_KEYS (nullptr when unset).
-PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* playerKeysEnv);
+// argv[0] is the program name. `playerKeysEnv` and `errorWindowEnv` are the values of LUDOVANT_PLAYER_KEYS and
+// LUDOVANT_ERROR_WINDOW (nullptr when unset).
+PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* playerKeysEnv,
+                                 const char* errorWindowEnv = nullptr);

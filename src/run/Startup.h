@@ -2,8 +2,38 @@
 // game file.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/Game.h"
 
-// Replaces `game` with the game read. False when no game could be read from either source (the reason has
-// been logged).
-bool ReadGameAtStartup(Game& game);
+// Why no game could be read, for the person in front of the player (a window) as well as for the log.
+struct NoGame {
+    enum Reason {
+        PackageMissing,    // no gam.elv in any of `folders`
+        PackageUnreadable, // gam.elv is there but cannot be read (permissions, a folder of that name)
+        PackageDamaged,    // gam.elv does not decrypt: cut, damaged, or packed with another pass phrase
+        PackageEmpty,      // gam.elv decrypts to no text at all
+        PackageNotAGame,   // gam.elv decrypts to a text that holds no game
+        XmlGameUnreadable, // the XML game file the run was given cannot be read (no gam.elv was looked for)
+    };
+    Reason reason = PackageMissing;
+    std::string package;              // gam.elv's absolute path (the first folder's when it is missing)
+    std::string packageDetail;        // why gam.elv gave no game, as the log says it (French); empty when missing
+    int readError = 0;                // PackageUnreadable: the errno value
+    std::vector<std::string> folders; // the folders gam.elv was looked for in, absolute
+    // The development game file (or the XML game file), absolute, when it exists but could not be read, and the
+    // XML reader's description of why ("Error reading end tag."); both empty when there was none to read.
+    std::string xmlGame;
+    std::string xmlGameError;
+};
+
+// Replaces `game` with the game read. False when no game could be read from either source: the reason has been
+// logged, the last line saying in one line what the real fault is, and `why` (when given) says it too.
+// `programFolder` is a folder that was looked in for gam.elv before this one (the player's own, beside its
+// program), named among the folders looked in when it holds no gam.elv either; empty for none.
+bool ReadGameAtStartup(Game& game, const std::string& programFolder = std::string(), NoGame* why = nullptr);
+
+// Reads the XML game file `path` in place of gam.elv. False when it holds no game (the reader has logged why),
+// and `why` (when given) says it.
+bool ReadXmlGame(const std::string& path, Game& game, NoGame* why = nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -180,14 +181,80 @@ TEST_F(StartupRead, EachFallbackSaysWhyThenReadsTheDevelopmentGame) {
     }
 }
 
-TEST_F(StartupRead, NoGameFromEitherSourceIsAFailure) {
-    Game g;
-    g.nom = "intact";
-    std::string log;
-    EXPECT_FALSE(Read(&g, &log));
-    EXPECT_EQ(g.nom, "intact");
-    EXPECT_EQ(log, "Chargement : Le fichier du jeu \"gam.elv\" est introuvable ; lecture du jeu de développement "
-                   "\"dev.xml\".\nChargement, erreur : Erreur lors du chargement : Failed to open file\n");
+// With no game from either source, the lines said so far stay, and a last line names the real fault: the
+// development game's "Failed to open file" says nothing to a player. What the player shows in its window is
+// handed over too.
+TEST_F(StartupRead, NoGameFromEitherSourceEndsWithTheRealFault) {
+    const std::string cwd = std::filesystem::current_path().string();
+    const std::string other = MakeTempDir(); // a program's folder without gam.elv
+    const std::string file = "Chargement : Le fichier du jeu \"gam.elv\"";
+    const std::string dev = " ; lecture du jeu de développement \"dev.xml\".\n";
+    const std::string noDev = "Chargement, erreur : Erreur lors du chargement : Failed to open file\n";
+    const std::string last = "Chargement : Aucun jeu à jouer : le fichier du jeu ";
+    const std::string package = "\"" + cwd + "/gam.elv\"";
+    const std::string keyCheck = "la clé de contrôle ne correspond pas : la phrase de passe n'est pas celle avec "
+                                 "laquelle le jeu a été empaqueté, ou le début du fichier est abîmé";
+    const std::string cut = "le fichier est tronqué ou abîmé (la fin des données chiffrées est invalide)";
+    struct {
+        const char* name;
+        std::string packaged;      // empty: no gam.elv; "/": a folder named gam.elv
+        std::string programFolder; // the player's folder, looked in first
+        std::string devXml;        // empty: no development game
+        NoGame::Reason reason;
+        std::string log;
+    } cases[] = {
+        {"missing", "", "", "", NoGame::PackageMissing,
+         file + " est introuvable" + dev + noDev + last + "\"gam.elv\" est introuvable (cherché dans \"" + cwd +
+             "\").\n"},
+        {"missing beside the program too", "", other, "", NoGame::PackageMissing,
+         file + " est introuvable" + dev + noDev + last + "\"gam.elv\" est introuvable (cherché dans \"" + cwd +
+             "\" et \"" + other + "\").\n"},
+        {"the program's folder is this one", "", cwd, "", NoGame::PackageMissing,
+         file + " est introuvable" + dev + noDev + last + "\"gam.elv\" est introuvable (cherché dans \"" + cwd +
+             "\").\n"},
+        {"a folder", "/", "", "", NoGame::PackageUnreadable,
+         file + " n'a pas pu être déchiffré : le fichier ne peut pas être lu (Is a directory)" + dev + noDev + last +
+             package + " : le fichier ne peut pas être lu (Is a directory).\n"},
+        {"other pass phrase", PackGameText(GameXml("x"), "autre"), "", "", NoGame::PackageDamaged,
+         file + " n'a pas pu être déchiffré : " + keyCheck + dev + noDev + last + package +
+             " n'a pas pu être déchiffré : " + keyCheck + ".\n"},
+        {"cut", PackGameText(GameXml("x"), kPass, 0).substr(0, 60), "", "", NoGame::PackageDamaged,
+         file + " n'a pas pu être déchiffré : " + cut + dev + noDev + last + package +
+             " n'a pas pu être déchiffré : " + cut + ".\n"},
+        {"empty text", PackGameText("", kPass), "", "", NoGame::PackageEmpty,
+         file + " ne contient aucun texte une fois déchiffré" + dev + noDev + last + package +
+             " ne contient aucun texte une fois déchiffré.\n"},
+        {"not a game", PackGameText("pas du XML", kPass), "", "", NoGame::PackageNotAGame,
+         "Chargement, erreur : Erreur lors du chargement : Error document empty.\n" + file +
+             " déchiffré ne contient pas de jeu lisible" + dev + noDev + last + package +
+             " déchiffré ne contient pas de jeu lisible.\n"},
+        {"a development game that does not read", "", "", "<Game>", NoGame::PackageMissing,
+         file + " est introuvable" + dev +
+             "Chargement, erreur : Erreur lors du chargement : Error reading Element value.\n" + last +
+             "\"gam.elv\" est introuvable (cherché dans \"" + cwd + "\") ; le jeu de développement \"" + cwd +
+             "/dev.xml\" ne se lit pas : Error reading Element value.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("gam.elv");
+        std::filesystem::remove("dev.xml");
+        if (c.packaged == "/")
+            std::filesystem::create_directory("gam.elv");
+        else if (!c.packaged.empty())
+            WriteWholeFile("gam.elv", c.packaged);
+        if (!c.devXml.empty())
+            WriteWholeFile("dev.xml", c.devXml);
+        Game g;
+        g.nom = "intact";
+        NoGame why;
+        gamefile_test::LogCapture capture;
+        EXPECT_FALSE(ReadGameAtStartup(g, c.programFolder, &why));
+        EXPECT_EQ(g.nom, "intact");
+        EXPECT_EQ(capture.Text(), c.log);
+        EXPECT_EQ(why.reason, c.reason);
+        EXPECT_EQ(why.package, cwd + "/gam.elv");
+        EXPECT_EQ(why.xmlGame, c.devXml.empty() ? "" : cwd + "/dev.xml");
+    }
 }
 
 } // namespace

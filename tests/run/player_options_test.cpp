@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "run/PlayerOptions.h"
@@ -9,9 +10,10 @@
 
 namespace {
 
-PlayerCommand Parse(std::vector<const char*> args, const char* keysEnv = nullptr) {
+PlayerCommand Parse(std::vector<const char*> args, const char* keysEnv = nullptr,
+                    const char* errorWindowEnv = nullptr) {
     args.insert(args.begin(), "ludovant");
-    return ParsePlayerCommand(static_cast<int>(args.size()), args.data(), keysEnv);
+    return ParsePlayerCommand(static_cast<int>(args.size()), args.data(), keysEnv, errorWindowEnv);
 }
 
 TEST(PlayerOptions, NoArgumentsPlaysAsAlways) {
@@ -39,6 +41,12 @@ TEST(PlayerOptions, PresentationOptionsAndTheKeysSetting) {
         EXPECT_FALSE(Parse({}, off).presentation.playerKeys) << off;
     for (const char* on : {"1", "on", "", "true"})
         EXPECT_TRUE(Parse({}, on).presentation.playerKeys) << on;
+    // The window that says why there is no game: shown unless turned off, by the option or the variable.
+    EXPECT_TRUE(Parse({}).errorWindow);
+    EXPECT_FALSE(Parse({"--no-error-window"}).errorWindow);
+    for (const char* off : {"0", "off", "no", "false"})
+        EXPECT_FALSE(Parse({}, nullptr, off).errorWindow) << off;
+    EXPECT_TRUE(Parse({}, nullptr, "1").errorWindow);
 }
 
 TEST(PlayerOptions, BadArgumentsAreOneLineAndStatusTwo) {
@@ -56,9 +64,12 @@ TEST(PlayerOptions, BadArgumentsAreOneLineAndStatusTwo) {
         EXPECT_EQ(c.error.find('\n'), c.error.size() - 1) << "one line: " << c.error;
     }
     EXPECT_NE(Parse({"--bogus"}).error.find("'--bogus'"), std::string::npos);
-    const PlayerCommand env = Parse({}, "maybe");
-    EXPECT_EQ(env.exitStatus, 2);
-    EXPECT_NE(env.error.find("LUDOVANT_PLAYER_KEYS"), std::string::npos) << env.error;
+    for (const auto& [keys, window, named] :
+         {std::tuple{"maybe", "1", "LUDOVANT_PLAYER_KEYS"}, std::tuple{"1", "sometimes", "LUDOVANT_ERROR_WINDOW"}}) {
+        const PlayerCommand env = Parse({}, keys, window);
+        EXPECT_EQ(env.exitStatus, 2);
+        EXPECT_NE(env.error.find(named), std::string::npos) << env.error;
+    }
 }
 
 // The real binary, with no display at all: help and version need none, and nothing else is tried.
@@ -68,9 +79,9 @@ TEST(PlayerOptions, HelpAndVersionWithoutADisplay) {
     const ProcessResult help = RunProcess({LUDOVANT_PLAYER, "--help"}, dir, noDisplay, 30);
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_TRUE(help.err.empty()) << help.err;
-    for (const char* word :
-         {"Usage: ludovant", "--fullscreen", "--scale N", "--pixel-perfect", "--no-player-keys", "F11", "Alt+Enter",
-          "F12", "Escape", "LUDOVANT_PASSPHRASE", "LUDOVANT_DEV_GAME", "LUDOVANT_PLAYER_KEYS", "--version"})
+    for (const char* word : {"Usage: ludovant", "--fullscreen", "--scale N", "--pixel-perfect", "--no-player-keys",
+                             "F11", "Alt+Enter", "F12", "Escape", "LUDOVANT_PASSPHRASE", "LUDOVANT_DEV_GAME",
+                             "LUDOVANT_PLAYER_KEYS", "LUDOVANT_ERROR_WINDOW", "--no-error-window", "--version"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(RunProcess({LUDOVANT_PLAYER, "-h"}, dir, noDisplay, 30).out, help.out);
 

@@ -17,6 +17,8 @@
                                               its URL and with its text), an edited one is reported at its first
                                               differing frame there; the live page's own (?record, real frame times)
                                               replays natively with ludovant-tool run --replay
+    web_player_test.py unreadable SITE WORK   a site whose game.xml does not read: the live page says the reader's
+                                              own reason on the page, where no log is to be seen
 
 The tool is $LUDOVANT_TOOL. The site is served from 127.0.0.1 by a server that stops after a bounded time."""
 import base64
@@ -998,9 +1000,29 @@ def export_elsewhere(work):
           "\n  ".join(native_lines) + "\nas the native run did, and played on into the game scene")
 
 
+def unreadable(site, work):
+    """The demo's site with a game.xml cut short: the live page has no log to read, so its message says the
+    reader's own reason."""
+    broken = os.path.join(work, "site")
+    shutil.rmtree(broken, ignore_errors=True)
+    shutil.copytree(site, broken)
+    with open(os.path.join(broken, "game", "game.xml"), "w") as f:
+        f.write("<Game>")
+    with Server(broken) as server:
+        page = Page("http://127.0.0.1:%d/index.html" % server.port, work)
+        try:
+            page.wait_for("document.title == 'ludovant-failed'", "say it cannot start")
+            message = page.evaluate("document.getElementById('ludovant-message').textContent")
+        finally:
+            page.close()
+    if "cannot start" not in message or "Error reading Element value" not in message:
+        sys.exit("the page's message does not say why the game cannot start: %r" % message)
+    print("a site whose game.xml does not read: the page says " + message)
+
+
 def main():
     if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "export-elsewhere", "state", "screenshot",
-                                                 "live", "phone", "taps", "replay"):
+                                                 "live", "phone", "taps", "replay", "unreadable"):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
@@ -1013,7 +1035,7 @@ def main():
     work = os.path.abspath(sys.argv[3])
     os.makedirs(work, exist_ok=True)
     {"state": state, "screenshot": screenshot, "live": live, "phone": phone, "taps": taps,
-     "replay": replay}[sys.argv[1]](site, work)
+     "replay": replay, "unreadable": unreadable}[sys.argv[1]](site, work)
 
 
 if __name__ == "__main__":

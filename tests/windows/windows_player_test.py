@@ -8,6 +8,8 @@ headless run, and the exported player played by a person's mouse and keys on an 
     windows_player_test.py flac WORK            FLAC sounds decoded as on Linux
     windows_player_test.py player OUT WORK      the exported player from another folder: title, click, Escape
     windows_player_test.py sound OUT WORK       the exported player with an audio device: its music plays
+    windows_player_test.py nogame OUT WORK      the exported player without its gam.elv, or with a damaged one:
+                                                a message box says why; Enter closes it
 
 The native tool is $LUDOVANT_TOOL. Wine runs in a prefix of its own, build/wine, with crash dialogs off."""
 import array
@@ -308,6 +310,57 @@ def player(out, work):
           "game, quit with Escape (status 0), no audio device said once")
 
 
+def no_game(out, work):
+    """The exported player alone in a folder, then beside a cut gam.elv: the system's message box says why under the
+    title "Démo Ludovant cannot start", Enter closes it, the player exits with status 1 and its log's last line names
+    the fault."""
+    packed = open(os.path.join(out, "gam.elv"), "rb").read()
+    cases = [("missing", None, "est introuvable (cherché dans"),
+             ("cut", packed[:len(packed) // 2], "n'a pas pu être déchiffré : ")]
+    problems = []
+    for name, package, last_line in cases:
+        folder = os.path.join(work, name)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        shutil.copy(os.path.join(out, DEMO_PROGRAM), folder)
+        if package is not None:
+            open(os.path.join(folder, "gam.elv"), "wb").write(package)
+        log_path = os.path.join(work, name + ".log")
+        with Display(work) as display, open(log_path, "wb") as log:
+            game = subprocess.Popen(["wine", os.path.join(folder, DEMO_PROGRAM)], cwd=folder,
+                                    env=wine_env(DISPLAY=display.name), stdin=subprocess.DEVNULL, stdout=log,
+                                    stderr=subprocess.DEVNULL)
+            try:
+                box = ""
+                deadline = time.monotonic() + WINDOW_SECONDS
+                while not box and time.monotonic() < deadline and game.poll() is None:
+                    time.sleep(0.5)
+                    box = xdotool(display.name, "search", "--onlyvisible", "--name", "^Démo Ludovant cannot start$")
+                if not box:
+                    problems.append("%s: no message box within %d s (log: %s)" % (name, WINDOW_SECONDS, log_path))
+                    continue
+                xdotool(display.name, "windowfocus", box.split()[0])
+                xdotool(display.name, "key", "Return")
+                try:
+                    status = game.wait(timeout=30)
+                except subprocess.TimeoutExpired:
+                    problems.append("%s: the player did not end once Enter closed its message box" % name)
+                    continue
+            finally:
+                if game.poll() is None:
+                    game.kill()
+                    game.wait()
+        lines = open(log_path, "rb").read().decode("utf-8", "replace").replace("\r\n", "\n").splitlines()
+        if status != 1:
+            problems.append("%s: exit status %d, not 1" % (name, status))
+        if not lines or not lines[-1].startswith("Chargement : Aucun jeu à jouer : ") or last_line not in lines[-1]:
+            problems.append("%s: the log's last line is %r" % (name, lines[-1] if lines else ""))
+    if problems:
+        sys.exit("the exported player without a game, under Wine:\n  " + "\n  ".join(problems))
+    print("exported player under Wine without a game or with a cut one: a message box said why, Enter closed it, "
+          "status 1, the log's last line names the fault")
+
+
 def sound(out, work):
     """The exported player with an audio device (SDL's disk output, which writes what the device plays to a file):
     the title's music really plays, and the log says nothing of a missing device."""
@@ -385,7 +438,7 @@ def take_screenshot(display, log_path, work, name):
 
 def main():
     if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "state", "frame", "flac", "player",
-                                                        "sound"):
+                                                        "sound", "nogame"):
         sys.exit(__doc__)
     first = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
@@ -400,7 +453,7 @@ def main():
     else:
         work = os.path.abspath(sys.argv[3])
         os.makedirs(work, exist_ok=True)
-        {"player": player, "sound": sound}[sys.argv[1]](first, work)
+        {"player": player, "sound": sound, "nogame": no_game}[sys.argv[1]](first, work)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/OpenGL.hpp>
 
 #include "platform/sfml/SfmlRender.h"
 
@@ -69,6 +70,9 @@ void OffscreenWindow::Display() {
         // A frame like the last one is not drawn again: the target still shows it.
         if (impl_->frame.End()) {
             impl_->target->display();
+            // Nothing shows an offscreen frame, so nothing else would hand the driver its commands: a software
+            // rasteriser's threads then keep every frame's work queued, and the process grows by each frame.
+            glFlush();
             ++drawnFrames_;
         }
         impl_->displayedOnce = true;

@@ -56,6 +56,10 @@ SfmlWindow::SfmlWindow(PresentationOptions presentation)
 }
 SfmlWindow::~SfmlWindow() = default;
 
+void SfmlWindow::Close() {
+    impl_->window.close();
+}
+
 void SfmlWindow::Create(unsigned width, unsigned height, const std::string& title) {
     gameW_ = width;
     gameH_ = height;

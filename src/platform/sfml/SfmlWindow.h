@@ -36,6 +36,8 @@ public:
     // Moves the cursor to a game pixel: to the window pixel that shows it.
     void SetCursorPosition(int x, int y) override;
 
+    // Closes the system window (the loading window of a game that could not start); Create opens it again.
+    void Close();
     // The player's own controls (F11 / Alt+Enter and F12 reach them through DrainEvents).
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const { return fullscreen_; }
