@@ -92,7 +92,7 @@ std::vector<Object> MakeObjects() {
         o.x = p.x;
         o.y = p.y;
         o.animations.assign(1, Animation(0));
-        o.animations[0].sprites[0][0] = Sprite(&SquareImage());
+        o.animations.Edit()[0].sprites[0][0] = Sprite(&SquareImage());
         o.variables.noms = {"near", "hit", "out", "hp"};
         o.variables.valeurs = {0, 0, 0, p.nom == "player" ? 3.f : 5.f};
         objects.push_back(o);
@@ -678,7 +678,7 @@ Object Square(const std::string& nom, float x, float y) {
     o.x = x;
     o.y = y;
     o.animations.assign(1, Animation(0));
-    o.animations[0].sprites[0][0] = Sprite(&SquareImage());
+    o.animations.Edit()[0].sprites[0][0] = Sprite(&SquareImage());
     return o;
 }
 

@@ -10,7 +10,7 @@
 
 class MemTrace {
 public:
-    virtual ~MemTrace() = default;
+    ~MemTrace() = default;
 
     // `label` is kept as given: a text that lasts as long as the program (a literal).
     void AddObj(const char* label, long long address);

@@ -74,7 +74,7 @@ const std::vector<Animation>& AnimationList::Get() const {
     return data_ ? *data_ : none;
 }
 
-std::vector<Animation>& AnimationList::Mutable() {
+std::vector<Animation>& AnimationList::Edit() {
     if (!data_)
         data_ = std::make_shared<std::vector<Animation>>();
     else if (data_.use_count() > 1)
@@ -82,14 +82,14 @@ std::vector<Animation>& AnimationList::Mutable() {
     return *data_;
 }
 
-int ChercherScene(std::vector<Scene> scenes, const std::string& nom) {
+int ChercherScene(const std::vector<Scene>& scenes, const std::string& nom) {
     for (size_t i = 0; i < scenes.size(); ++i)
         if (scenes[i].nom == nom)
             return static_cast<int>(i);
     return -1;
 }
 
-bool SceneExist(std::vector<Scene> scenes, const std::string& nom, int ignore) {
+bool SceneExist(const std::vector<Scene>& scenes, const std::string& nom, int ignore) {
     for (size_t i = 0; i < scenes.size(); ++i)
         if (static_cast<int>(i) != ignore && scenes[i].nom == nom)
             return true;

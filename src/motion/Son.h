@@ -12,7 +12,7 @@ public:
     explicit Son(const std::string& fichier);
     Son(const Son&) = delete;
     Son& operator=(const Son&) = delete;
-    virtual ~Son();
+    ~Son();
 
     bool IsStopped() const;
     bool IsPaused() const;
@@ -31,7 +31,7 @@ public:
     explicit Music(const std::string& fichier);
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
-    virtual ~Music();
+    ~Music();
 
     bool IsStopped() const;
     bool IsPaused() const;

@@ -26,7 +26,7 @@ class Music;
 
 class DataScene {
 public:
-    virtual ~DataScene() = default;
+    ~DataScene() = default;
 
     int sourisX = 0;
     int sourisY = 0;
@@ -43,7 +43,7 @@ public:
 // loaded, so every scene's sprites refer to these directly instead of to a per-scene copy.
 class GameIG {
 public:
-    virtual ~GameIG() = default;
+    ~GameIG() = default;
 
     std::vector<Image> images;
     Image defaultImage;
@@ -65,7 +65,7 @@ public:
     SceneIG& operator=(const SceneIG&) = delete;
     SceneIG(SceneIG&&) noexcept;
     SceneIG& operator=(SceneIG&&) noexcept;
-    virtual ~SceneIG();
+    ~SceneIG();
 
     static constexpr int kChannels = 16;
 
