@@ -102,6 +102,10 @@ public:
     void AfficheTexte(Window& window);
 };
 
+// Per-frame housekeeping of the scene's sounds: drops its finished free sounds and musics, and the finished ones
+// left playing by earlier scenes.
+bool GestionMusique(SceneIG* scene);
+
 // Puts the live scene back to the state of a freshly constructed one. Channel sounds and musics still
 // playing are handed over to play to their end (see motion/Son.h) instead of being cut short.
 void ResetSceneIG(SceneIG& scene);
