@@ -18,7 +18,6 @@
 #include "run/Inspector.h"
 #include "base/Log.h"
 #include "run/PlayerOptions.h"
-#include "base/Random.h"
 #include "run/Recording.h"
 
 int main(int argc, char** argv) {
@@ -67,9 +66,9 @@ int main(int argc, char** argv) {
     const uint32_t seed = command.replayPath.empty()
                               ? static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())
                               : replay.seed;
-    SeedRng(seed);
     SfmlWindow window(command.presentation);
     PlayOptions options;
+    options.seed = seed;
     options.endOnSignals = true;
     if (writer.IsOpen())
         RecordRun(options, writer, seed, 0);

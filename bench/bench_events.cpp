@@ -45,6 +45,7 @@ extern "C" {
 #include "platform/Keys.h"
 #include "platform/View.h"
 #include "platform/Window.h"
+#include "base/RunContext.h"
 #include "scene/SceneIG.h"
 
 // Every allocation of the program is counted by AllocationCounter.h (the frames run on the main thread only).
@@ -256,7 +257,7 @@ struct EngineScene {
     float correction = 0;
     bool first = true;
     int Frame() {
-        const int result = GestionEvent(&scene, input, view, window, first, correction, &game);
+        const int result = GestionEvent(&scene, input, view, window, first, correction, &game, CurrentRun());
         first = false;
         return result;
     }

@@ -28,6 +28,7 @@
 #include "platform/View.h"
 #include "platform/sfml/OffscreenWindow.h"
 #include "base/Random.h"
+#include "base/RunContext.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
 
@@ -285,7 +286,7 @@ void Play(const Game& game, int frames, double dt, std::vector<ScriptEvent> scri
         scene.MettreAJourDatas(input, view);
         scene.MettreAJourTemps(frameTime, timeCorrection, static_cast<float>(dt));
         GestionMusique(&scene);
-        const int result = GestionEvent(&scene, input, view, window, firstFrame, timeCorrection, &game);
+        const int result = GestionEvent(&scene, input, view, window, firstFrame, timeCorrection, &game, CurrentRun());
         if (result == -2)
             break;
         if (result == -1) {

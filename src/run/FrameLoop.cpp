@@ -17,7 +17,6 @@
 #include "platform/Window.h"
 #include "base/Fallbacks.h"
 #include "base/Log.h"
-#include "base/MemTrace.h"
 #include "run/Startup.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
@@ -97,12 +96,23 @@ struct GameRun::State {
     std::vector<PlanObjet> drawOrder;
 };
 
-GameRun::GameRun(Window& window, PlayOptions options)
-    : window_(window), options_(std::move(options)), state_(std::make_unique<State>()) {}
-GameRun::~GameRun() = default;
+GameRun::GameRun(Window& window, PlayOptions options) : window_(window), options_(std::move(options)) {
+    context_.random.seed(options_.seed);
+    context_.fallbacks = options_.fallbacks;
+    context_.trace = options_.trace;
+    context_.log = options_.log;
+    const RunScope inForce(context_);
+    state_ = std::make_unique<State>();
+}
+
+GameRun::~GameRun() {
+    const RunScope inForce(context_);
+    state_.reset();
+}
 
 bool GameRun::Start(double loadingFrameTime) {
     State& s = *state_;
+    const RunScope run(context_);
     const GameTimeScope inForce(s.time);
     InitLog();
     if (!OpenAudioDevice())
@@ -128,9 +138,10 @@ bool GameRun::Start(double loadingFrameTime) {
 
 bool GameRun::Step(double dt) {
     State& s = *state_;
+    const RunScope run(context_);
     const GameTimeScope inForce(s.time);
     ++s.iterations;
-    if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
+    if (FallbackWatcher* const watcher = context_.fallbacks)
         watcher->InScene(s.sceneIndex);
     const bool closing = window_.DrainEvents() || stopRequested_.load();
     if (closing)
@@ -142,7 +153,7 @@ bool GameRun::Step(double dt) {
     s.scene.MettreAJourTemps(s.frameTime, s.timeCorrection, static_cast<float>(dt));
     GestionMusique(&s.scene);
 
-    const int result = GestionEvent(&s.scene, input, s.view, window_, s.firstFrame, s.timeCorrection, &s.game);
+    const int result = GestionEvent(&s.scene, input, s.view, window_, s.firstFrame, s.timeCorrection, &s.game, context_);
     if (result == -2) {
         s.running = false;
     } else if (result == -1) {
@@ -174,7 +185,7 @@ double GameRun::Now() const {
 
 PlaySnapshot GameRun::Snapshot() const {
     const State& s = *state_;
-    return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running};
+    return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running, &context_};
 }
 
 void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
@@ -183,6 +194,7 @@ void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
         s.time = GameTime();
         s.iterations = 0;
     }
+    const RunScope run(context_);
     const GameTimeScope inForce(s.time);
     s.scene.StopMusic();
     for (auto& channel : s.scene.soundChannels)
@@ -208,11 +220,12 @@ void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
 }
 
 int GameRun::Finish() {
+    const RunScope run(context_);
     const GameTimeScope inForce(state_->time);
     if (options_.atEnd)
         options_.atEnd(Snapshot());
     // Stopped from outside (a console signal): nobody is there to press a key.
-    MemTracer.Rapport(!stopRequested_.load());
+    context_.tracer.Rapport(LogStream(), !stopRequested_.load());
     return 0;
 }
 
