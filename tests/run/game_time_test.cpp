@@ -44,15 +44,29 @@ struct Player {
     std::unique_ptr<GameRun> run;
 };
 
-TEST(GameTime, RunsTakingTurnsKeepTheirOwnClocks) {
-    const std::string dir = robust::GameDir();
-    const std::string xml = robust::WriteGame(dir, TickingGame());
-    ASSERT_FALSE(xml.empty());
+// Plays from the folder of a game written for the test, with the process's log captured; back in the folder it
+// started from at the end.
+struct GameFolder {
+    explicit GameFolder(const Game& game) : xml(robust::WriteGame(dir, game)) {
+        ok = !xml.empty() && getcwd(previous, sizeof previous) && chdir(dir.c_str()) == 0;
+        SetLogStream(&log);
+    }
+    ~GameFolder() {
+        SetLogStream(nullptr);
+        if (ok && chdir(previous) != 0)
+            ADD_FAILURE() << "cannot go back to " << previous;
+    }
+    std::string dir = robust::GameDir();
+    std::string xml;
     char previous[4096];
-    ASSERT_TRUE(getcwd(previous, sizeof previous));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    bool ok = false;
     std::ostringstream log;
-    SetLogStream(&log);
+};
+
+TEST(GameTime, RunsTakingTurnsKeepTheirOwnClocks) {
+    const GameFolder folder(TickingGame());
+    ASSERT_TRUE(folder.ok);
+    const std::string& xml = folder.xml;
     const int frames = 120;
     double alone[2];
     const double dts[2] = {1.0 / 60, 1.0 / 20};
@@ -77,17 +91,16 @@ TEST(GameTime, RunsTakingTurnsKeepTheirOwnClocks) {
     }
     EXPECT_EQ(a.Ticks(), alone[0]);
     EXPECT_EQ(b.Ticks(), alone[1]);
-    SetLogStream(nullptr);
-    ASSERT_EQ(chdir(previous), 0);
 }
 
-// What a run of DrawingGame gave: the numbers drawn, frame by frame, its fallbacks, its trace and its live
-// objects at the end.
+// What a run of DrawingGame gave: the numbers drawn, frame by frame, its fallbacks, its trace, its live objects
+// at the end and its log.
 struct Drawn {
     std::vector<double> draws;
     long fallbacks = 0;
     std::string trace;
     std::vector<std::string> live;
+    std::string log;
 };
 
 void ExpectSame(const Drawn& got, const Drawn& alone, const char* which) {
@@ -95,13 +108,15 @@ void ExpectSame(const Drawn& got, const Drawn& alone, const char* which) {
     EXPECT_EQ(got.fallbacks, alone.fallbacks) << which;
     EXPECT_EQ(got.trace, alone.trace) << which;
     EXPECT_EQ(got.live, alone.live) << which;
+    EXPECT_EQ(got.log, alone.log) << which;
 }
 
-// A run of DrawingGame with its own seed; `watched`: with a fallback watcher and a trace.
+// A run of DrawingGame with its own seed and log; `watched`: with a fallback watcher and a trace too.
 struct DrawingRun {
     DrawingRun(const std::string& xml, uint32_t seed, bool watched) : trace(std::tmpfile()), recorder(trace) {
         PlayOptions options;
         options.seed = seed;
+        options.log = &log;
         if (watched) {
             options.fallbacks = &fallbacks;
             options.trace = &recorder;
@@ -118,6 +133,7 @@ struct DrawingRun {
     const Drawn& Result() {
         result.fallbacks = fallbacks.Count();
         result.live = player->run->Snapshot().run->tracer.Names();
+        result.log = log.str();
         std::rewind(trace);
         result.trace.clear();
         for (int c; (c = std::fgetc(trace)) != EOF;)
@@ -127,19 +143,15 @@ struct DrawingRun {
     std::FILE* trace;
     TraceRecorder recorder;
     FallbackWatcher fallbacks;
+    std::ostringstream log;
     Drawn result;
     std::unique_ptr<Player> player;
 };
 
 TEST(RunContext, RunsTakingTurnsDrawReportAndTraceOnlyIntoTheirOwnContext) {
-    const std::string dir = robust::GameDir();
-    const std::string xml = robust::WriteGame(dir, DrawingGame());
-    ASSERT_FALSE(xml.empty());
-    char previous[4096];
-    ASSERT_TRUE(getcwd(previous, sizeof previous));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    std::ostringstream log;
-    SetLogStream(&log);
+    const GameFolder folder(DrawingGame());
+    ASSERT_TRUE(folder.ok);
+    const std::string& xml = folder.xml;
     // What plays no run draws from the process's generator, which the runs leave alone.
     SeedRng(5);
     const uint32_t processDraw = Rng()();
@@ -166,6 +178,7 @@ TEST(RunContext, RunsTakingTurnsDrawReportAndTraceOnlyIntoTheirOwnContext) {
     EXPECT_EQ(b.trace, "");
     // The run's own game and scene variables, made when the run was, are registered with its tracer.
     EXPECT_EQ(a.live, (std::vector<std::string>{"Game", "Liste de variable"}));
+    EXPECT_EQ(a.log.rfind("Ludovant - ", 0), 0u) << a.log; // the banner
 
     DrawingRun turnA(xml, 7, true), turnB(xml, 8, false);
     play({&turnA, &turnB});
@@ -175,7 +188,6 @@ TEST(RunContext, RunsTakingTurnsDrawReportAndTraceOnlyIntoTheirOwnContext) {
     EXPECT_EQ(Rng()(), processDraw);
     EXPECT_EQ(static_cast<long>(RunTracer().Count()), processTraced);
     EXPECT_EQ(ActiveFallbackWatcher(), nullptr);
-    SetLogStream(nullptr);
-    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(folder.log.str(), ""); // every line went to a run's own log
 }
 } // namespace
