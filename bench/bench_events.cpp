@@ -35,6 +35,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "base/RunContext.h"
 #include "events/AppelEvent.h"
 #include "model/Event.h"
 #include "model/Game.h"
@@ -45,7 +46,6 @@ extern "C" {
 #include "platform/Keys.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "base/RunContext.h"
 #include "scene/SceneIG.h"
 
 // Every allocation of the program is counted by AllocationCounter.h (the frames run on the main thread only).

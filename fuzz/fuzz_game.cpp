@@ -274,8 +274,9 @@ void Play(const Game& game, int frames, double dt, std::vector<ScriptEvent> scri
     window.SetView(view);
 
     // The game's time moves by one frame step at each displayed frame, as in ludovant-tool run.
-    GameTime time;
-    const GameTimeScope inForce(time);
+    RunContext run;
+    const RunScope inForce(run);
+    GameTime& time = run.time;
     bool firstFrame = true;
     float frameTime = 0;
     float timeCorrection = 0;

@@ -1,9 +1,9 @@
-// The context of one run beside its time: the random generator its game draws from, its live-object tracer, and
+// The context of one run: its game's time, the random generator its game draws from, its live-object tracer, and
 // the sinks its fallbacks, its trace and its log go to (each null when nothing takes them). A run owns one and
 // hands it down to the event engine, which gives it to every condition and action. What works below the engine
-// without that context (the game file reader, scene loading, the constructors of traced objects, the log writer)
-// reads the context in force: the run puts its own in force for each of its calls (RunScope), and the one in
-// force before comes back at the end of the call, so runs can take turns in one process.
+// without that context (the clocks, the game file reader, scene loading, the constructors of traced objects, the
+// log writer) reads the context in force: the run puts its own in force for each of its calls (RunScope), and the
+// one in force before comes back at the end of the call, so runs can take turns in one process.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,19 @@
 class FallbackWatcher;
 class TraceSink;
 
+// The time of one run: seconds since the run began, as the run has counted them. It moves only when the run says
+// a frame has lasted so long (platform/Clock.h).
+class GameTime {
+public:
+    double Now() const { return now_; }
+    void Advance(double seconds) { now_ += seconds; }
+
+private:
+    double now_ = 0;
+};
+
 struct RunContext {
+    GameTime time;
     std::mt19937 random{5489u};
     MemTrace tracer;
     FallbackWatcher* fallbacks = nullptr;

@@ -29,8 +29,9 @@ public:
 };
 
 // The animations of an object. Copies share one list until a copy changes it: only Edit() and the changing calls
-// below give that copy a list of its own first (reading, through a const or a non-const list, never copies). So the live objects of a scene refer to their description's animations (images,
-// frame times, loops), which nothing changes while a game plays, instead of each holding its own sprite lists.
+// below give that copy a list of its own first (reading, through a const or a non-const list, never copies). So the
+// live objects of a scene refer to their description's animations (images, frame times, loops), which nothing changes
+// while a game plays, instead of each holding its own sprite lists.
 class AnimationList {
 public:
     using const_iterator = std::vector<Animation>::const_iterator;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/Fallbacks.h"
+#include "base/Log.h"
 #include "events/AppelEvent.h"
 #include "model/Game.h"
 #include "model/OpenSaveGame.h"
@@ -15,8 +17,6 @@
 #include "platform/Signals.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "base/Fallbacks.h"
-#include "base/Log.h"
 #include "run/Startup.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
@@ -82,7 +82,6 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
 } // namespace
 
 struct GameRun::State {
-    GameTime time;
     Game game;
     GameIG resources;
     SceneIG scene;
@@ -113,12 +112,11 @@ GameRun::~GameRun() {
 bool GameRun::Start(double loadingFrameTime) {
     State& s = *state_;
     const RunScope run(context_);
-    const GameTimeScope inForce(s.time);
     InitLog();
     if (!OpenAudioDevice())
         EcrireLog("Son", "aucun périphérique audio ne s'ouvre ; le jeu se joue sans le son.");
     ShowLoadingWindow(window_);
-    s.time.Advance(loadingFrameTime);
+    context_.time.Advance(loadingFrameTime);
     if (!options_.xmlGameFile.empty()) {
         OpenSaveGame reader(options_.xmlGameFile, s.game, false);
         s.game = reader.Open();
@@ -139,7 +137,6 @@ bool GameRun::Start(double loadingFrameTime) {
 bool GameRun::Step(double dt) {
     State& s = *state_;
     const RunScope run(context_);
-    const GameTimeScope inForce(s.time);
     ++s.iterations;
     if (FallbackWatcher* const watcher = context_.fallbacks)
         watcher->InScene(s.sceneIndex);
@@ -153,7 +150,8 @@ bool GameRun::Step(double dt) {
     s.scene.MettreAJourTemps(s.frameTime, s.timeCorrection, static_cast<float>(dt));
     GestionMusique(&s.scene);
 
-    const int result = GestionEvent(&s.scene, input, s.view, window_, s.firstFrame, s.timeCorrection, &s.game, context_);
+    const int result =
+        GestionEvent(&s.scene, input, s.view, window_, s.firstFrame, s.timeCorrection, &s.game, context_);
     if (result == -2) {
         s.running = false;
     } else if (result == -1) {
@@ -161,7 +159,7 @@ bool GameRun::Step(double dt) {
         if (options_.beforeDisplay)
             beforeDisplay = [this, &input] { options_.beforeDisplay(Snapshot(), input); };
         DrawFrame(s.scene, window_, s.view, s.frameTime, s.drawOrder, beforeDisplay);
-        s.time.Advance(dt);
+        context_.time.Advance(dt);
         s.firstFrame = false;
     } else {
         s.scene.StopMusic();
@@ -180,7 +178,7 @@ bool GameRun::Step(double dt) {
 }
 
 double GameRun::Now() const {
-    return state_->time.Now();
+    return context_.time.Now();
 }
 
 PlaySnapshot GameRun::Snapshot() const {
@@ -191,11 +189,10 @@ PlaySnapshot GameRun::Snapshot() const {
 void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
     State& s = *state_;
     if (freshRun) {
-        s.time = GameTime();
+        context_.time = GameTime();
         s.iterations = 0;
     }
     const RunScope run(context_);
-    const GameTimeScope inForce(s.time);
     s.scene.StopMusic();
     for (auto& channel : s.scene.soundChannels)
         if (channel)
@@ -221,7 +218,6 @@ void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
 
 int GameRun::Finish() {
     const RunScope run(context_);
-    const GameTimeScope inForce(state_->time);
     if (options_.atEnd)
         options_.atEnd(Snapshot());
     // Stopped from outside (a console signal): nobody is there to press a key.

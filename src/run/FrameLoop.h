@@ -29,14 +29,14 @@ struct PlaySnapshot {
     const Game& game;
     const SceneIG& scene;
     const View& view;
-    int sceneIndex;  // the scene being played
-    long iterations; // iterations of the frame loop run, the ending one included
-    bool ended;      // the game quit or the window was closed
+    int sceneIndex;            // the scene being played
+    long iterations;           // iterations of the frame loop run, the ending one included
+    bool ended;                // the game quit or the window was closed
     RunContext* run = nullptr; // the run's context, for observers that read or plug in its sinks
 };
 
 struct PlayOptions {
-    long maxIterations = 0;  // stop after this many iterations; 0 plays until the game ends
+    long maxIterations = 0; // stop after this many iterations; 0 plays until the game ends
     // PlayGame only: what each frame lasts, in seconds, asked for iteration 0 (the loading window) and then for
     // each iteration. Without it, the loading window lasts 0 and each frame what the window measured.
     std::function<double(long iteration)> frameTime;

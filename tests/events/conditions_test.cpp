@@ -10,6 +10,7 @@
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
 #include "model/Scene.h"
+#include "base/RunContext.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
@@ -226,8 +227,9 @@ protected:
         CompileEvents(scene);
         return FindCondition("Timer")->fn(ctx, selection, 0, 0);
     }
-    GameTime time; // in force for the whole test, from before SetUp
-    const GameTimeScope inForce{time};
+    RunContext run; // its time in force for the whole test, from before SetUp
+    const RunScope inForce{run};
+    GameTime& time = run.time;
     SceneIG scene;
     EventContext ctx;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Object.h"
+#include "base/RunContext.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "base/Log.h"
@@ -76,8 +77,9 @@ protected:
 
     std::vector<Image> images_;
     std::ostringstream log_;
-    GameTime time_;
-    const GameTimeScope inForce_{time_};
+    RunContext run_;
+    const RunScope inForce_{run_};
+    GameTime& time_ = run_.time;
 };
 
 TEST_F(ObjectDisplay, ImageSequencesFollowTheAnimationClock) {
@@ -96,8 +98,9 @@ TEST_F(ObjectDisplay, ImageSequencesFollowTheAnimationClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameTime caseTime;
-        const GameTimeScope caseInForce(caseTime);
+        RunContext caseRun;
+        const RunScope caseInForce(caseRun);
+        GameTime& caseTime = caseRun.time;
         Object o = MakeObject(c.loop, c.between);
         std::vector<unsigned> seen;
         for (size_t i = 0; i < c.expected.size(); ++i) {

@@ -24,7 +24,7 @@ int LayerOf(const std::string& path) {
     if (path.rfind("app/", 0) == 0)
         return 5;
     static const std::map<std::string, int> layers = {
-        {"base", 0},  {"platform", 1}, {"model", 2},   {"expr", 2},   {"scene", 3},
+        {"base", 0},   {"platform", 1}, {"model", 2},   {"expr", 2}, {"scene", 3},
         {"motion", 3}, {"events", 3},   {"actions", 3}, {"run", 4},
     };
     const size_t end = path.find('/', 4);
