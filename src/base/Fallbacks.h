@@ -1,9 +1,8 @@
 // Silent fallbacks met while playing: where the player takes a default, ignores a value, refuses a number or
 // cannot play a file, it reports to the fallback sink of the run (base/RunContext.h) under the code
 // `ludovant-tool check` gives the same mistake. With no watcher (the player), a report costs one null pointer
-// check; `ludovant-tool run --strict` watches and names
-// each kind met (a code at one place of the game), first met first, with its frame, scene, event and condition
-// or action.
+// check; `ludovant-tool run --strict` watches and names each kind met (a code at one place of the game), first
+// met first, with its frame, scene, event and condition or action.
 #pragma once
 
 #include <string>

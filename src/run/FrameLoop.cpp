@@ -46,8 +46,9 @@ void ShowLoadingWindow(Window& window) {
     window.SetFramerateLimit(60);
 }
 
-void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window& window, GameIG& resources) {
-    if (FallbackWatcher* const watcher = ActiveFallbackWatcher()) {
+void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window& window, GameIG& resources,
+                       FallbackWatcher* watcher) {
+    if (watcher) {
         watcher->InScene(static_cast<int>(index));
         watcher->At(-1, 0, -1);
     }
@@ -126,7 +127,7 @@ bool GameRun::Start(double loadingFrameTime) {
         return false;
     }
     LoadImages(s.game, s.resources);
-    LoadSceneOrReport(s.game, 0, s.scene, window_, s.resources);
+    LoadSceneOrReport(s.game, 0, s.scene, window_, s.resources, context_.fallbacks);
 
     window_.Create(WindowSide(s.game.windowW), WindowSide(s.game.windowH), "");
     s.view = GameView(s.game);
@@ -165,7 +166,7 @@ bool GameRun::Step(double dt) {
         s.scene.StopMusic();
         ResetSceneIG(s.scene);
         s.sceneIndex = result;
-        LoadSceneOrReport(s.game, static_cast<unsigned>(result), s.scene, window_, s.resources);
+        LoadSceneOrReport(s.game, static_cast<unsigned>(result), s.scene, window_, s.resources, context_.fallbacks);
         s.firstFrame = true;
         s.view = GameView(s.game);
         window_.ShowMouseCursor(true);
@@ -206,7 +207,7 @@ void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
     s.resources = GameIG();
     LoadImages(s.game, s.resources);
     s.sceneIndex = sceneIndex >= 0 && static_cast<size_t>(sceneIndex) < s.game.scenes.size() ? sceneIndex : 0;
-    LoadSceneOrReport(s.game, static_cast<unsigned>(s.sceneIndex), s.scene, window_, s.resources);
+    LoadSceneOrReport(s.game, static_cast<unsigned>(s.sceneIndex), s.scene, window_, s.resources, context_.fallbacks);
     if (resized)
         window_.Create(WindowSide(s.game.windowW), WindowSide(s.game.windowH), "");
     s.view = GameView(s.game);
