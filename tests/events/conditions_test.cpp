@@ -5,12 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "base/RunContext.h"
 #include "events/Conditions.h"
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
 #include "model/Scene.h"
-#include "base/RunContext.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"

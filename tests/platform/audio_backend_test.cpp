@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
+#include "base/RunContext.h"
 #include "motion/sound_files.h"
 #include "platform/Audio.h"
-#include "base/RunContext.h"
 #include "platform/Clock.h"
 #include "support/Process.h"
 
