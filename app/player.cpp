@@ -20,7 +20,6 @@
 #include "run/Inspector.h"
 #include "base/Log.h"
 #include "run/PlayerOptions.h"
-#include "base/Random.h"
 #include "run/Recording.h"
 #include "run/Startup.h"
 
@@ -71,9 +70,9 @@ int main(int argc, char** argv) {
     const uint32_t seed = command.replayPath.empty()
                               ? static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())
                               : replay.seed;
-    SeedRng(seed);
     SfmlWindow window(command.presentation);
     PlayOptions options;
+    options.seed = seed;
     options.endOnSignals = true;
     options.programFolder = ProgramDirectory();
     // Started from a file manager or by a double click, nobody sees the log: with no game to play, the player says

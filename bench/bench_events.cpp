@@ -35,6 +35,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "base/RunContext.h"
 #include "events/AppelEvent.h"
 #include "model/Event.h"
 #include "model/Game.h"
@@ -92,7 +93,7 @@ std::vector<Object> MakeObjects() {
         o.x = p.x;
         o.y = p.y;
         o.animations.assign(1, Animation(0));
-        o.animations[0].sprites[0][0] = Sprite(&SquareImage());
+        o.animations.Edit()[0].sprites[0][0] = Sprite(&SquareImage());
         o.variables.noms = {"near", "hit", "out", "hp"};
         o.variables.valeurs = {0, 0, 0, p.nom == "player" ? 3.f : 5.f};
         objects.push_back(o);
@@ -256,7 +257,7 @@ struct EngineScene {
     float correction = 0;
     bool first = true;
     int Frame() {
-        const int result = GestionEvent(&scene, input, view, window, first, correction, &game);
+        const int result = GestionEvent(&scene, input, view, window, first, correction, &game, CurrentRun());
         first = false;
         return result;
     }
@@ -678,7 +679,7 @@ Object Square(const std::string& nom, float x, float y) {
     o.x = x;
     o.y = y;
     o.animations.assign(1, Animation(0));
-    o.animations[0].sprites[0][0] = Sprite(&SquareImage());
+    o.animations.Edit()[0].sprites[0][0] = Sprite(&SquareImage());
     return o;
 }
 

@@ -17,13 +17,13 @@
 #include "run/FrameLoop.h"
 #include "run/Inspector.h"
 #include "base/Log.h"
-#include "base/Random.h"
 
 namespace {
 constexpr int kFrames = 120;
 
 struct Player {
     explicit Player(int mode) {
+        options.seed = 1;
         if (mode > 0)
             inspector.Attach(options, window, false);
         run = std::make_unique<GameRun>(window, options);
@@ -61,7 +61,6 @@ int main(int argc, char** argv) {
     }
     std::ostringstream quiet;
     SetLogStream(&quiet);
-    SeedRng(1);
     const char* names[] = {"no inspector", "inspector off", "inspector on"};
     std::vector<std::unique_ptr<Player>> players;
     for (int mode = 0; mode < 3; ++mode) {

@@ -28,6 +28,7 @@
 #include "platform/View.h"
 #include "platform/sfml/OffscreenWindow.h"
 #include "base/Random.h"
+#include "base/RunContext.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
 
@@ -273,8 +274,9 @@ void Play(const Game& game, int frames, double dt, std::vector<ScriptEvent> scri
     window.SetView(view);
 
     // The game's time moves by one frame step at each displayed frame, as in ludovant-tool run.
-    GameTime time;
-    const GameTimeScope inForce(time);
+    RunContext run;
+    const RunScope inForce(run);
+    GameTime& time = run.time;
     bool firstFrame = true;
     float frameTime = 0;
     float timeCorrection = 0;
@@ -285,7 +287,7 @@ void Play(const Game& game, int frames, double dt, std::vector<ScriptEvent> scri
         scene.MettreAJourDatas(input, view);
         scene.MettreAJourTemps(frameTime, timeCorrection, static_cast<float>(dt));
         GestionMusique(&scene);
-        const int result = GestionEvent(&scene, input, view, window, firstFrame, timeCorrection, &game);
+        const int result = GestionEvent(&scene, input, view, window, firstFrame, timeCorrection, &game, CurrentRun());
         if (result == -2)
             break;
         if (result == -1) {

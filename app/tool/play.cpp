@@ -21,7 +21,6 @@
 #include "platform/sfml/SfmlWindow.h"
 #include "run/FrameLoop.h"
 #include "run/Inspector.h"
-#include "base/Random.h"
 #include "run/Recording.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
@@ -235,7 +234,7 @@ public:
             return;
         }
         const uint32_t seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-        SeedRng(seed);
+        run.Seed(seed);
         Game game = run.Snapshot().game;
         writer->Begin(GameIdentity(game), seed, 0);
         run.Restart(std::move(game), 0, true);
@@ -352,11 +351,11 @@ int ToolPlay(int argc, char** argv) {
         files = WatchedFiles(xml, loaded.game);
     }
 
-    SeedRng(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     PresentationOptions presentation;
     presentation.playerKeys = playerKeys;
     SfmlWindow window(presentation);
     PlayOptions options;
+    options.seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     options.maxIterations = frames;
     options.xmlGameFile = xml;
     SessionRecorder recorder(cwdError ? std::string(".") : startFolder);

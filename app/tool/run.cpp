@@ -26,7 +26,6 @@
 #include "run/FrameLoop.h"
 #include "base/Latin1.h"
 #include "base/Log.h"
-#include "base/Random.h"
 #include "run/Recording.h"
 #include "run/StateDump.h"
 #include "run/Trace.h"
@@ -398,18 +397,18 @@ int ToolRun(int argc, char** argv) {
         traceFile = reportTrace;
     TraceRecorder recorder(traceFile ? traceFile : stdout);
     recorder.WithFields(traceFields || !reportPath.empty());
-    if (traceFile)
-        g_activeTrace = &recorder;
     FallbackWatcher fallbacks;
-    if (strict)
-        g_fallbackWatcher = &fallbacks;
 
-    SeedRng(static_cast<uint32_t>(seed));
     OffscreenWindow window(render, dt, std::move(script));
     std::string dump;
     bool dumpFailed = false;
     std::vector<std::string> sceneNames;
     PlayOptions options;
+    options.seed = static_cast<uint32_t>(seed);
+    if (traceFile)
+        options.trace = &recorder;
+    if (strict)
+        options.fallbacks = &fallbacks;
     options.maxIterations = frames;
     options.xmlGameFile = xmlPath;
     // Virtual time: every frame, the loading window's included, lasts exactly the frame step.
@@ -484,8 +483,6 @@ int ToolRun(int argc, char** argv) {
                      recordPath.c_str());
         status = 1;
     }
-    g_activeTrace = nullptr;
-    g_fallbackWatcher = nullptr;
     SetLogStream(nullptr);
     std::fflush(stdout);
     if (!reportPath.empty() && traceFile && traceFile != stdout) {

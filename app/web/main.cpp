@@ -25,7 +25,6 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebWindow.h"
 #include "run/FrameLoop.h"
-#include "base/Random.h"
 #include "run/Recording.h"
 #include "run/Startup.h"
 #include "run/StateDump.h"
@@ -236,7 +235,6 @@ int main(int argc, char** argv) {
     // from the clock, as the desktop player.
     const uint32_t drawnSeed =
         static_cast<uint32_t>(headless || seedGiven ? (seedGiven ? seed : 1) : emscripten_get_now() * 1000);
-    SeedRng(drawnSeed);
 
     WebWindow::Options options;
     options.render = render < 0 ? !headless : render == 1;
@@ -254,6 +252,7 @@ int main(int argc, char** argv) {
     if (!g_run->window->CanDraw())
         return Fail("This browser gives the page no WebGL: the game cannot be drawn.");
     PlayOptions play;
+    play.seed = drawnSeed;
     play.maxIterations = frames;
     play.xmlGameFile = kGameFile;
     WebWindow* window = g_run->window.get();

@@ -31,7 +31,7 @@ int Channel(const ActionCall& call, int k, const char* invalidMessage) {
 template <class T> void CheckStarted(const T& playing) {
     if (!playing.IsStopped())
         return;
-    if (!g_fallbackWatcher)
+    if (!ActiveFallbackWatcher())
         return;
     // Looked up, not opened: opening a named pipe would wait for a writer.
     std::error_code error;

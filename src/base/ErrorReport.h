@@ -6,7 +6,7 @@
 
 class ErrorReport {
 public:
-    virtual ~ErrorReport() = default;
+    ~ErrorReport() = default;
 
     // Files one report and writes its two log lines.
     void Add(const std::string& message, const std::string& imageName, const std::string& objectName,

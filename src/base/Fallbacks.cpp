@@ -3,8 +3,6 @@
 
 #include <cctype>
 
-FallbackWatcher* g_fallbackWatcher = nullptr;
-
 void FallbackWatcher::Report(const char* code, const std::string& what) {
     ++count_;
     // A fallback met every frame at one place is one line, not thousands; the scene of a fallback met while a

@@ -1,12 +1,14 @@
 // Silent fallbacks met while playing: where the player takes a default, ignores a value, refuses a number or
-// cannot play a file, it reports here under the code `ludovant-tool check` gives the same mistake. With no
-// watcher (the player), a report costs one null pointer check; `ludovant-tool run --strict` watches and names
-// each kind met (a code at one place of the game), first met first, with its frame, scene, event and condition
-// or action.
+// cannot play a file, it reports to the fallback sink of the run (base/RunContext.h) under the code
+// `ludovant-tool check` gives the same mistake. With no watcher (the player), a report costs one null pointer
+// check; `ludovant-tool run --strict` watches and names each kind met (a code at one place of the game), first
+// met first, with its frame, scene, event and condition or action.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "base/RunContext.h"
 
 class FallbackWatcher {
 public:
@@ -53,11 +55,9 @@ private:
     int index_ = -1;
 };
 
-// The watcher the engine reports to; nullptr when nothing watches.
-extern FallbackWatcher* g_fallbackWatcher;
-
+// The watcher of the run in force; nullptr when nothing watches.
 inline FallbackWatcher* ActiveFallbackWatcher() {
-    return g_fallbackWatcher;
+    return CurrentRun().fallbacks;
 }
 
 // The code of a file that opens nothing: `missing` for a plain path, "non-portable-path" for one written with '\\',
@@ -69,6 +69,6 @@ void ReportErrorValue(const std::string& text);
 
 // Reports a fallback; `what` is only made when something watches.
 template <typename What> inline void ReportFallback(const char* code, What what) {
-    if (FallbackWatcher* w = g_fallbackWatcher)
+    if (FallbackWatcher* w = ActiveFallbackWatcher())
         w->Report(code, what());
 }

@@ -4,12 +4,17 @@
 #include <iostream>
 
 #include "base/Latin1.h"
+#include "base/RunContext.h"
 
 namespace {
 std::ostream* g_stream = nullptr;
 }
 
-std::ostream& LogStream() { return g_stream ? *g_stream : std::cout; }
+std::ostream& LogStream() {
+    if (std::ostream* const run = CurrentRun().log)
+        return *run;
+    return g_stream ? *g_stream : std::cout;
+}
 
 void SetLogStream(std::ostream* stream) { g_stream = stream; }
 

@@ -12,6 +12,7 @@ void EcrireLog(const std::string& place, const std::string& message);
 // The start-up banner: product, version and build date, then an empty line.
 void InitLog();
 
-// The stream the log writes to (standard output unless replaced; tests capture lines with it).
+// The stream the log writes to: the log sink of the run in force (base/RunContext.h) when it has one, else the
+// process's (standard output unless replaced; tests capture lines with it).
 std::ostream& LogStream();
 void SetLogStream(std::ostream* stream); // nullptr restores standard output

@@ -2,12 +2,8 @@
 #include "base/MemTrace.h"
 
 #include <cstdio>
+#include <ostream>
 #include <unistd.h>
-
-#include "base/Log.h"
-
-// Constructed before any traced object that lives at namespace scope may register.
-MemTrace MemTracer __attribute__((init_priority(101)));
 
 void MemTrace::AddObj(const char* label, long long address) {
     const auto found = latest_.find(address);
@@ -54,8 +50,7 @@ std::vector<std::string> MemTrace::Names() const {
     return names;
 }
 
-void MemTrace::Rapport(bool waitForKey) {
-    std::ostream& out = LogStream();
+void MemTrace::Rapport(std::ostream& out, bool waitForKey) {
     out << "\nRapport de mémoire" << "\n------------------";
     for (const Entry& entry : entries_)
         if (entry.live)

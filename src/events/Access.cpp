@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "events/Chercher.h"
-#include "events/Params.h"
 #include "expr/SlotProgram.h"
 #include "expr/expression.h"
 #include "base/Numbers.h"

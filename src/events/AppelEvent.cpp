@@ -14,7 +14,8 @@
 #include "model/Game.h"
 #include "base/Fallbacks.h"
 #include "base/Log.h"
-#include "run/Trace.h"
+#include "base/RunContext.h"
+#include "base/TraceSink.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -116,7 +117,7 @@ const ConditionEntry* FindCondition(std::string_view name) {
 }
 
 int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& window, bool firstFrame,
-                 float& timeCorrection, const Game* game) {
+                 float& timeCorrection, const Game* game, RunContext& run) {
     EventContext ctx;
     ctx.scene = scene;
     ctx.input = &input;
@@ -125,6 +126,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
     ctx.firstFrame = firstFrame;
     ctx.timeCorrection = &timeCorrection;
     ctx.game = game;
+    ctx.run = &run;
 
     // Kept from frame to frame, so that its storage is reused (no call of GestionEvent runs inside another).
     thread_local std::vector<int> selection;
@@ -136,8 +138,8 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
         const CompiledEvent& event = program->events[static_cast<size_t>(ev)];
         if (event.type == EventType::Skipped)
             continue;
-        if (event.type == EventType::Always && ActiveFallbackWatcher()) {
-            ActiveFallbackWatcher()->At(ev, 0, -1);
+        if (event.type == EventType::Always && run.fallbacks) {
+            run.fallbacks->At(ev, 0, -1);
             ReportFallback("bad-event-type", [&] {
                 return "event type \"" + scene->events[static_cast<size_t>(ev)].type +
                        "\": the actions run whatever the conditions";
@@ -150,7 +152,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
         // Every condition is evaluated, even once the result is settled: each one still reshapes the selection.
         bool result = !isOr;
         for (int ci = 0; ci < static_cast<int>(event.conditions.size()); ++ci) {
-            if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
+            if (FallbackWatcher* const watcher = run.fallbacks)
                 watcher->At(ev, 'c', ci);
             const bool value = EvaluateCondition(ctx, &selection, ev, ci, event.conditions[static_cast<size_t>(ci)]);
             if (value && isOr)
@@ -161,12 +163,12 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
         if (!result)
             continue;
 
-        TraceRecorder* const trace = ActiveTrace(); // null unless a trace is being written
+        TraceSink* const trace = run.trace; // null unless a trace is being written
         if (trace)
             trace->EventRan(ev);
         for (int ai = 0; ai < static_cast<int>(event.actions.size()); ++ai) {
             int target = -1;
-            if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
+            if (FallbackWatcher* const watcher = run.fallbacks)
                 watcher->At(ev, 'a', ai);
             if (trace)
                 trace->BeforeAction(*scene, ev, ai);
@@ -183,7 +185,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
             }
         }
     }
-    if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
+    if (FallbackWatcher* const watcher = run.fallbacks)
         watcher->At(-1, 0, -1);
     return -1;
 }

@@ -12,6 +12,7 @@
 class Event;
 class Game;
 class InputState;
+struct RunContext;
 class SceneIG;
 class View;
 class Window;
@@ -25,6 +26,7 @@ struct EventContext {
     bool firstFrame = false;
     float* timeCorrection = nullptr;
     const Game* game = nullptr;
+    RunContext* run = nullptr; // the stepped run's random generator and sinks
 };
 
 using ConditionFn = bool (*)(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex);

@@ -1,4 +1,4 @@
-// The objects an action designates by name, and whether the scene's events set a name (see Params.h).
+// The objects an action designates by name (see Params.h).
 #include "events/Params.h"
 
 #include "events/Chercher.h"
@@ -29,15 +29,6 @@ void DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, 
     for (int index : *selection)
         if (scene->objects.at(static_cast<size_t>(index)).nom == *nom)
             out.push_back(index);
-}
-
-bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const std::string& name) {
-    for (const Event& e : scene->events)
-        for (size_t a = 0; a < e.actions.size() && a < e.actionsParametres.size(); ++a)
-            if (e.actions[a] == action && static_cast<size_t>(k) < e.actionsParametres[a].size() &&
-                e.actionsParametres[a][static_cast<size_t>(k)] == name)
-                return true;
-    return false;
 }
 
 void ReportUndefinedObject(const SceneIG* scene, const std::string& nom) {

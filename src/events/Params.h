@@ -57,10 +57,6 @@ inline bool ActionLoc(const SceneIG* scene, int ev, int act) {
     return e && act >= 0 && static_cast<size_t>(act) < e->actionsLoc.size() && e->actionsLoc[static_cast<size_t>(act)];
 }
 
-// Whether an action of the scene's events named `action` has `name` as its parameter k: what tells a variable or a
-// timer that the game never sets from one it has not set yet (read for the fallback reports only).
-bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const std::string& name);
-
 // Reports (under `unknown-object`) a name no object of the scene is defined with: a condition on it is false, an
 // action on it acts on nothing. Called only when a fallback watcher is active.
 void ReportUndefinedObject(const SceneIG* scene, const std::string& nom);

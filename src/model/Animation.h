@@ -18,7 +18,7 @@ public:
     // Moves, like copies, register nothing with the tracer.
     Animation(Animation&& other) noexcept = default;
     Animation& operator=(Animation&& other) noexcept = default;
-    virtual ~Animation();
+    ~Animation();
 
     std::vector<bool> boucle;
     std::vector<float> tempsEntre;
@@ -28,35 +28,33 @@ public:
     bool typeNormal = true;
 };
 
-// The animations of an object. Copies share one list until a copy changes it: any non-const access gives that
-// copy a list of its own first. So the live objects of a scene refer to their description's animations (images,
-// frame times, loops), which nothing changes while a game plays, instead of each holding its own sprite lists.
+// The animations of an object. Copies share one list until a copy changes it: only Edit() and the changing calls
+// below give that copy a list of its own first (reading, through a const or a non-const list, never copies). So the
+// live objects of a scene refer to their description's animations (images, frame times, loops), which nothing changes
+// while a game plays, instead of each holding its own sprite lists.
 class AnimationList {
 public:
-    using iterator = std::vector<Animation>::iterator;
     using const_iterator = std::vector<Animation>::const_iterator;
 
     size_t size() const { return data_ ? data_->size() : 0; }
     bool empty() const { return size() == 0; }
     const Animation& operator[](size_t i) const { return (*data_)[i]; }
-    Animation& operator[](size_t i) { return Mutable()[i]; }
     const Animation& back() const { return data_->back(); }
-    Animation& back() { return Mutable().back(); }
     const_iterator begin() const { return Get().begin(); }
     const_iterator end() const { return Get().end(); }
-    iterator begin() { return Mutable().begin(); }
-    iterator end() { return Mutable().end(); }
     // The list itself, read only.
     const std::vector<Animation>& Get() const;
     operator const std::vector<Animation>&() const { return Get(); }
+    // The list, to change: copied first when other copies share it.
+    std::vector<Animation>& Edit();
 
-    void push_back(const Animation& a) { Mutable().push_back(a); }
-    void push_back(Animation&& a) { Mutable().push_back(std::move(a)); }
-    void reserve(size_t n) { Mutable().reserve(n); }
-    void assign(size_t n, const Animation& a) { Mutable().assign(n, a); }
-    void clear() { Mutable().clear(); }
+    void push_back(const Animation& a) { Edit().push_back(a); }
+    void push_back(Animation&& a) { Edit().push_back(std::move(a)); }
+    void reserve(size_t n) { Edit().reserve(n); }
+    void assign(size_t n, const Animation& a) { Edit().assign(n, a); }
+    void clear() { Edit().clear(); }
     AnimationList& operator=(std::initializer_list<Animation> list) {
-        Mutable().assign(list);
+        Edit().assign(list);
         return *this;
     }
 
@@ -64,7 +62,6 @@ public:
     bool SharedWith(const AnimationList& other) const { return data_ && data_ == other.data_; }
 
 private:
-    std::vector<Animation>& Mutable();
     std::shared_ptr<std::vector<Animation>> data_;
 };
 

@@ -6,7 +6,7 @@
 
 class Dossier {
 public:
-    virtual ~Dossier() = default;
+    ~Dossier() = default;
 
     std::string nom = "Dossier sans nom";
     std::vector<std::string> images;

@@ -13,7 +13,7 @@ public:
     // Moves, like copies, register nothing with the tracer.
     Event(Event&& other) noexcept = default;
     Event& operator=(Event&& other) noexcept = default;
-    virtual ~Event();
+    ~Event();
 
     std::string type = "AND";
     std::vector<std::string> conditions;

@@ -15,7 +15,7 @@ public:
     // Moves, like copies, register nothing with the tracer.
     Game(Game&& other) noexcept = default;
     Game& operator=(Game&& other) noexcept = default;
-    virtual ~Game();
+    ~Game();
 
     std::string nom;
     std::string auteur;

@@ -12,7 +12,7 @@ public:
     // Moves, like copies, register nothing with the tracer.
     ListVariable(ListVariable&& other) noexcept = default;
     ListVariable& operator=(ListVariable&& other) noexcept = default;
-    virtual ~ListVariable();
+    ~ListVariable();
 
     // The index of the first variable of that exact name, or -1.
     int ChercherVariable(const std::string& nom) const;

@@ -8,36 +8,36 @@
 #include "model/Object.h"
 #include "model/Position.h"
 #include "model/Scene.h"
-#include "base/MemTrace.h"
+#include "base/RunContext.h"
 
 #include <algorithm>
 
-Game::Game() { MemTracer.AddObj("Game", TraceAddress(this)); }
+Game::Game() { RunTracer().AddObj("Game", TraceAddress(this)); }
 Game::Game(const Game& other) = default;
-Game::~Game() { MemTracer.DelObj(TraceAddress(this)); }
+Game::~Game() { RunTracer().DelObj(TraceAddress(this)); }
 
-Scene::Scene() { MemTracer.AddObj("Scene", TraceAddress(this)); }
+Scene::Scene() { RunTracer().AddObj("Scene", TraceAddress(this)); }
 Scene::Scene(const Scene& other) = default;
-Scene::~Scene() { MemTracer.DelObj(TraceAddress(this)); }
+Scene::~Scene() { RunTracer().DelObj(TraceAddress(this)); }
 
 Object::Object() {
-    MemTracer.AddObj("Un objet", TraceAddress(this));
+    RunTracer().AddObj("Un objet", TraceAddress(this));
     ClearForce();
 }
 Object::Object(const Object& other) = default;
-Object::~Object() { MemTracer.DelObj(TraceAddress(this)); }
+Object::~Object() { RunTracer().DelObj(TraceAddress(this)); }
 
-Position::Position() { MemTracer.AddObj("Position", TraceAddress(this)); }
+Position::Position() { RunTracer().AddObj("Position", TraceAddress(this)); }
 Position::Position(const Position& other) = default;
-Position::~Position() { MemTracer.DelObj(TraceAddress(this)); }
+Position::~Position() { RunTracer().DelObj(TraceAddress(this)); }
 
-Event::Event() { MemTracer.AddObj("Evenement", TraceAddress(this)); }
+Event::Event() { RunTracer().AddObj("Evenement", TraceAddress(this)); }
 Event::Event(const Event& other) = default;
-Event::~Event() { MemTracer.DelObj(TraceAddress(this)); }
+Event::~Event() { RunTracer().DelObj(TraceAddress(this)); }
 
-ListVariable::ListVariable() { MemTracer.AddObj("Liste de variable", TraceAddress(this)); }
+ListVariable::ListVariable() { RunTracer().AddObj("Liste de variable", TraceAddress(this)); }
 ListVariable::ListVariable(const ListVariable& other) = default;
-ListVariable::~ListVariable() { MemTracer.DelObj(TraceAddress(this)); }
+ListVariable::~ListVariable() { RunTracer().DelObj(TraceAddress(this)); }
 
 int ListVariable::ChercherVariable(const std::string& nom) const {
     for (size_t i = 0; i < noms.size(); ++i)
@@ -58,7 +58,7 @@ const Image* PlaceholderImage() {
 }
 
 Animation::Animation(unsigned n) {
-    MemTracer.AddObj("Animation", TraceAddress(this));
+    RunTracer().AddObj("Animation", TraceAddress(this));
     const Image* placeholder = PlaceholderImage();
     sprites.reserve(static_cast<size_t>(n) + 1);
     for (unsigned i = 0; i <= n; ++i) {
@@ -67,14 +67,14 @@ Animation::Animation(unsigned n) {
     }
 }
 Animation::Animation(const Animation& other) = default;
-Animation::~Animation() { MemTracer.DelObj(TraceAddress(this)); }
+Animation::~Animation() { RunTracer().DelObj(TraceAddress(this)); }
 
 const std::vector<Animation>& AnimationList::Get() const {
     static const std::vector<Animation> none;
     return data_ ? *data_ : none;
 }
 
-std::vector<Animation>& AnimationList::Mutable() {
+std::vector<Animation>& AnimationList::Edit() {
     if (!data_)
         data_ = std::make_shared<std::vector<Animation>>();
     else if (data_.use_count() > 1)
@@ -82,14 +82,14 @@ std::vector<Animation>& AnimationList::Mutable() {
     return *data_;
 }
 
-int ChercherScene(std::vector<Scene> scenes, const std::string& nom) {
+int ChercherScene(const std::vector<Scene>& scenes, const std::string& nom) {
     for (size_t i = 0; i < scenes.size(); ++i)
         if (scenes[i].nom == nom)
             return static_cast<int>(i);
     return -1;
 }
 
-bool SceneExist(std::vector<Scene> scenes, const std::string& nom, int ignore) {
+bool SceneExist(const std::vector<Scene>& scenes, const std::string& nom, int ignore) {
     for (size_t i = 0; i < scenes.size(); ++i)
         if (static_cast<int>(i) != ignore && scenes[i].nom == nom)
             return true;

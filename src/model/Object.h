@@ -49,7 +49,7 @@ public:
     // Moves, like copies, register nothing with the tracer.
     Object(Object&& other) noexcept = default;
     Object& operator=(Object&& other) noexcept = default;
-    virtual ~Object();
+    ~Object();
 
     float x = 0;
     float y = 0;

@@ -274,7 +274,7 @@ private:
                     Animation fresh(8);
                     object.animations.push_back(fresh);
                 }
-                ReadAnimation(a, object.animations.back());
+                ReadAnimation(a, object.animations.Edit().back());
             }
         }
     }

@@ -10,7 +10,7 @@ class OpenSaveGame {
 public:
     // fichier: the XML text itself when depuisTexte is true, else the path of an XML file.
     OpenSaveGame(const std::string& fichier, const Game& game, bool depuisTexte);
-    virtual ~OpenSaveGame() = default;
+    ~OpenSaveGame() = default;
 
     // Reads the document into the game it was given and returns it.
     Game Open();

@@ -11,7 +11,7 @@ public:
     // Moves, like copies, register nothing with the tracer.
     Position(Position&& other) noexcept = default;
     Position& operator=(Position&& other) noexcept = default;
-    virtual ~Position();
+    ~Position();
 
     float x = 0;
     float y = 0;

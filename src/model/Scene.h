@@ -16,7 +16,7 @@ public:
     // Moves, like copies, register nothing with the tracer.
     Scene(Scene&& other) noexcept = default;
     Scene& operator=(Scene&& other) noexcept = default;
-    virtual ~Scene();
+    ~Scene();
 
     std::string nom;
     int r = 125;
@@ -29,6 +29,6 @@ public:
 };
 
 // The index of the first scene of that name, or -1.
-int ChercherScene(std::vector<Scene> scenes, const std::string& nom);
+int ChercherScene(const std::vector<Scene>& scenes, const std::string& nom);
 // Whether a scene other than the one at index `ignore` bears that name.
-bool SceneExist(std::vector<Scene> scenes, const std::string& nom, int ignore);
+bool SceneExist(const std::vector<Scene>& scenes, const std::string& nom, int ignore);

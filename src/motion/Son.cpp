@@ -1,13 +1,11 @@
 // Son and Music: a whole-file sound and a streamed music, each playing once from its construction, on the
-// audio backend chosen at start-up; the per-frame housekeeping of free sounds and musics, and the sounds left
-// playing when their scene ended.
+// audio backend chosen at start-up, and the sounds left playing when their scene ended.
 #include "motion/Son.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/Audio.h"
-#include "scene/SceneIG.h"
 
 Son::Son(const std::string& f) : fichier(f), voice_(PlaySoundFile(f)) {}
 Son::~Son() = default;
@@ -39,12 +37,6 @@ template <class T> bool IsPlaying(const T& p) {
     return !p.IsStopped() && !p.IsPaused();
 }
 
-template <class T> void DropStopped(std::vector<std::unique_ptr<T>>& list) {
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [](const std::unique_ptr<T>& p) { return !p || p->IsStopped(); }),
-        list.end());
-}
-
 // Only what is playing is kept: a stopped one is done, and a paused one could never be resumed by anyone,
 // so it would be held forever.
 template <class T> void Adopt(std::vector<std::unique_ptr<T>>& orphans, std::unique_ptr<T> p) {
@@ -68,11 +60,4 @@ void ReleaseFinishedOrphans() {
 
 size_t OrphanCount() {
     return OrphanSounds().size() + OrphanMusics().size();
-}
-
-bool GestionMusique(SceneIG* scene) {
-    DropStopped(scene->sounds);
-    DropStopped(scene->musics);
-    ReleaseFinishedOrphans();
-    return true;
 }

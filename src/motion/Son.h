@@ -1,9 +1,11 @@
 // Son and Music: a whole-file sound and a streamed music, each playing once from its construction.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AudioVoice;
 
@@ -12,7 +14,7 @@ public:
     explicit Son(const std::string& fichier);
     Son(const Son&) = delete;
     Son& operator=(const Son&) = delete;
-    virtual ~Son();
+    ~Son();
 
     bool IsStopped() const;
     bool IsPaused() const;
@@ -31,7 +33,7 @@ public:
     explicit Music(const std::string& fichier);
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
-    virtual ~Music();
+    ~Music();
 
     bool IsStopped() const;
     bool IsPaused() const;
@@ -45,16 +47,18 @@ private:
     std::unique_ptr<AudioVoice> voice_;
 };
 
-class SceneIG;
-
-// Per-frame housekeeping: drops finished free sounds and musics.
-bool GestionMusique(SceneIG* scene);
+// Removes the stopped sounds or musics of a list (and empty places), keeping the order of the others.
+template <class T> void DropStopped(std::vector<std::unique_ptr<T>>& list) {
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const std::unique_ptr<T>& p) { return !p || p->IsStopped(); }),
+        list.end());
+}
 
 // Takes over a sound or music taken off its channel or left by a scene change: one still playing plays on to
 // its end and is destroyed after it stops; a stopped or paused one (nothing could resume it) is destroyed now.
 void AdoptOrphan(std::unique_ptr<Son> son);
 void AdoptOrphan(std::unique_ptr<Music> music);
-// Destroys the adopted sounds and musics that have stopped (called once per frame by GestionMusique).
+// Destroys the adopted sounds and musics that have stopped (called once per frame by the scene's GestionMusique).
 void ReleaseFinishedOrphans();
 // How many adopted sounds and musics are still held (still playing at the last release).
 size_t OrphanCount();

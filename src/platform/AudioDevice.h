@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Audio.h"
+#include "platform/AudioVoice.h"
 
 namespace audio_device {
 // Opens the platform's audio device and keeps it open for the rest of the process; false when none opens,

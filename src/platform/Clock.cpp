@@ -3,21 +3,14 @@
 
 #include <chrono>
 
+#include "base/RunContext.h"
+
 namespace {
-thread_local const GameTime* t_inForce = nullptr;
 double g_blocked = 0;
 } // namespace
 
-GameTimeScope::GameTimeScope(const GameTime& time) : previous_(t_inForce) {
-    t_inForce = &time;
-}
-
-GameTimeScope::~GameTimeScope() {
-    t_inForce = previous_;
-}
-
 double NowSeconds() {
-    return t_inForce ? t_inForce->Now() : 0.0;
+    return CurrentRun().time.Now();
 }
 
 double WallSeconds() {

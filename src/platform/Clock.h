@@ -4,31 +4,8 @@
 // they were measured on the wall clock, fixed by a headless run or read back from a recording.
 #pragma once
 
-// The time of one run: seconds since the run began, as the run has counted them.
-class GameTime {
-public:
-    double Now() const { return now_; }
-    void Advance(double seconds) { now_ += seconds; }
-
-private:
-    double now_ = 0;
-};
-
-// Puts a run's time in force on this thread while the scope lasts (the run being stepped): every Clock made or
-// read meanwhile reads it. The time in force before comes back at the end of the scope, so runs can take turns
-// in one process.
-class GameTimeScope {
-public:
-    explicit GameTimeScope(const GameTime& time);
-    ~GameTimeScope();
-    GameTimeScope(const GameTimeScope&) = delete;
-    GameTimeScope& operator=(const GameTimeScope&) = delete;
-
-private:
-    const GameTime* previous_;
-};
-
-// The time in force: the stepped run's, 0 when none is.
+// The time in force: the stepped run's (its context's, put in force by RunScope: base/RunContext.h); 0 when none
+// is and nobody has moved the process's own.
 double NowSeconds();
 
 // The stopwatch role on the game's time: elapsed seconds since construction or the last Reset. Copies measure

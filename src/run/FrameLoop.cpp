@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/Fallbacks.h"
+#include "base/Log.h"
 #include "events/AppelEvent.h"
 #include "model/Game.h"
 #include "motion/Son.h"
@@ -14,9 +16,6 @@
 #include "platform/Signals.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "base/Fallbacks.h"
-#include "base/Log.h"
-#include "base/MemTrace.h"
 #include "run/Controls.h"
 #include "run/Startup.h"
 #include "scene/Loading.h"
@@ -47,8 +46,9 @@ void ShowLoadingWindow(Window& window) {
     window.SetFramerateLimit(60);
 }
 
-void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window& window, GameIG& resources) {
-    if (FallbackWatcher* const watcher = ActiveFallbackWatcher()) {
+void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window& window, GameIG& resources,
+                       FallbackWatcher* watcher) {
+    if (watcher) {
         watcher->InScene(static_cast<int>(index));
         watcher->At(-1, 0, -1);
     }
@@ -83,7 +83,6 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
 } // namespace
 
 struct GameRun::State {
-    GameTime time;
     Game game;
     GameIG resources;
     SceneIG scene;
@@ -99,18 +98,28 @@ struct GameRun::State {
     PadMapping pads; // the keys the gamepads press in this scene
 };
 
-GameRun::GameRun(Window& window, PlayOptions options)
-    : window_(window), options_(std::move(options)), state_(std::make_unique<State>()) {}
-GameRun::~GameRun() = default;
+GameRun::GameRun(Window& window, PlayOptions options) : window_(window), options_(std::move(options)) {
+    context_.random.seed(options_.seed);
+    context_.fallbacks = options_.fallbacks;
+    context_.trace = options_.trace;
+    context_.log = options_.log;
+    const RunScope inForce(context_);
+    state_ = std::make_unique<State>();
+}
+
+GameRun::~GameRun() {
+    const RunScope inForce(context_);
+    state_.reset();
+}
 
 bool GameRun::Start(double loadingFrameTime) {
     State& s = *state_;
-    const GameTimeScope inForce(s.time);
+    const RunScope run(context_);
     InitLog();
     if (!OpenAudioDevice())
         EcrireLog("Son", "aucun périphérique audio ne s'ouvre ; le jeu se joue sans le son.");
     ShowLoadingWindow(window_);
-    s.time.Advance(loadingFrameTime);
+    context_.time.Advance(loadingFrameTime);
     // Without a game, the reason has been logged; it is also handed to who tells a person.
     NoGame why;
     const bool read = options_.xmlGameFile.empty() ? ReadGameAtStartup(s.game, options_.programFolder, &why)
@@ -121,7 +130,7 @@ bool GameRun::Start(double loadingFrameTime) {
         return false;
     }
     LoadImages(s.game, s.resources);
-    LoadSceneOrReport(s.game, 0, s.scene, window_, s.resources);
+    LoadSceneOrReport(s.game, 0, s.scene, window_, s.resources, context_.fallbacks);
     s.controls = ReadControlsFile();
 
     window_.Create(WindowSide(s.game.windowW), WindowSide(s.game.windowH), "");
@@ -134,9 +143,9 @@ bool GameRun::Start(double loadingFrameTime) {
 
 bool GameRun::Step(double dt) {
     State& s = *state_;
-    const GameTimeScope inForce(s.time);
+    const RunScope run(context_);
     ++s.iterations;
-    if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
+    if (FallbackWatcher* const watcher = context_.fallbacks)
         watcher->InScene(s.sceneIndex);
     const bool closing = window_.DrainEvents() || stopRequested_.load();
     if (closing)
@@ -148,7 +157,8 @@ bool GameRun::Step(double dt) {
     s.scene.MettreAJourTemps(s.frameTime, s.timeCorrection, static_cast<float>(dt));
     GestionMusique(&s.scene);
 
-    const int result = GestionEvent(&s.scene, input, s.view, window_, s.firstFrame, s.timeCorrection, &s.game);
+    const int result =
+        GestionEvent(&s.scene, input, s.view, window_, s.firstFrame, s.timeCorrection, &s.game, context_);
     if (result == -2) {
         s.running = false;
     } else if (result == -1) {
@@ -156,13 +166,13 @@ bool GameRun::Step(double dt) {
         if (options_.beforeDisplay)
             beforeDisplay = [this, &input] { options_.beforeDisplay(Snapshot(), input); };
         DrawFrame(s.scene, window_, s.view, s.frameTime, s.drawOrder, beforeDisplay);
-        s.time.Advance(dt);
+        context_.time.Advance(dt);
         s.firstFrame = false;
     } else {
         s.scene.StopMusic();
         ResetSceneIG(s.scene);
         s.sceneIndex = result;
-        LoadSceneOrReport(s.game, static_cast<unsigned>(result), s.scene, window_, s.resources);
+        LoadSceneOrReport(s.game, static_cast<unsigned>(result), s.scene, window_, s.resources, context_.fallbacks);
         s.pads = ScenePadMapping(s.game, s.sceneIndex, s.controls);
         window_.SetPadMapping(s.pads);
         s.firstFrame = true;
@@ -177,21 +187,21 @@ bool GameRun::Step(double dt) {
 }
 
 double GameRun::Now() const {
-    return state_->time.Now();
+    return context_.time.Now();
 }
 
 PlaySnapshot GameRun::Snapshot() const {
     const State& s = *state_;
-    return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running, &s.pads};
+    return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running, &context_, &s.pads};
 }
 
 void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
     State& s = *state_;
     if (freshRun) {
-        s.time = GameTime();
+        context_.time = GameTime();
         s.iterations = 0;
     }
-    const GameTimeScope inForce(s.time);
+    const RunScope run(context_);
     s.scene.StopMusic();
     for (auto& channel : s.scene.soundChannels)
         if (channel)
@@ -205,7 +215,7 @@ void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
     s.resources = GameIG();
     LoadImages(s.game, s.resources);
     s.sceneIndex = sceneIndex >= 0 && static_cast<size_t>(sceneIndex) < s.game.scenes.size() ? sceneIndex : 0;
-    LoadSceneOrReport(s.game, static_cast<unsigned>(s.sceneIndex), s.scene, window_, s.resources);
+    LoadSceneOrReport(s.game, static_cast<unsigned>(s.sceneIndex), s.scene, window_, s.resources, context_.fallbacks);
     if (resized)
         window_.Create(WindowSide(s.game.windowW), WindowSide(s.game.windowH), "");
     s.view = GameView(s.game);
@@ -219,11 +229,11 @@ void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
 }
 
 int GameRun::Finish() {
-    const GameTimeScope inForce(state_->time);
+    const RunScope run(context_);
     if (options_.atEnd)
         options_.atEnd(Snapshot());
     // Stopped from outside (a console signal): nobody is there to press a key.
-    MemTracer.Rapport(!stopRequested_.load());
+    context_.tracer.Rapport(LogStream(), !stopRequested_.load());
     return 0;
 }
 

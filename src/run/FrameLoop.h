@@ -2,13 +2,17 @@
 // driven by any window backend (the real window, the headless one of ludovant-tool run, a browser page).
 // GameRun is the loop as a steppable object: a desktop drives it in a `while`, a browser once per animation
 // frame. A run owns its game's time: the driver says what each frame lasts (the window's measure, a fixed step,
-// a recorded time) and every clock of the game reads the run's time, so runs can take turns in one process.
+// a recorded time) and every clock of the game reads the run's time. It owns the rest of its context too (its
+// random generator, live-object tracer and the sinks of its fallbacks, trace and log: base/RunContext.h), so runs
+// can take turns in one process and neither disturbs the other.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "base/RunContext.h"
 
 class Game;
 class InputState;
@@ -28,9 +32,10 @@ struct PlaySnapshot {
     const Game& game;
     const SceneIG& scene;
     const View& view;
-    int sceneIndex;  // the scene being played
-    long iterations; // iterations of the frame loop run, the ending one included
-    bool ended;      // the game quit or the window was closed
+    int sceneIndex;            // the scene being played
+    long iterations;           // iterations of the frame loop run, the ending one included
+    bool ended;                // the game quit or the window was closed
+    RunContext* run = nullptr; // the run's context, for observers that read or plug in its sinks
     const PadMapping* pads = nullptr; // the keys the gamepads press in this scene
 };
 
@@ -56,6 +61,13 @@ struct PlayOptions {
     std::function<void(const PlaySnapshot&)> atEnd;
     // PlayGame only: SIGINT and SIGTERM end the loop as a close request of the window would (a console run).
     bool endOnSignals = false;
+    // The seed of the run's random generator (the clock's in the player, --seed in headless runs).
+    uint32_t seed = 5489u;
+    // Where the run's fallbacks, trace and log go; each null when nothing takes them (the log then goes to the
+    // process's log stream). The caller keeps them alive for the run's life.
+    FallbackWatcher* fallbacks = nullptr;
+    TraceSink* trace = nullptr;
+    std::ostream* log = nullptr;
 };
 
 class GameRun {
@@ -86,6 +98,8 @@ public:
     PlaySnapshot Snapshot() const;
     // Seconds of the game's time since the run began.
     double Now() const;
+    // Seeds the run's random generator afresh (a recording begins).
+    void Seed(uint32_t seed) { context_.random.seed(seed); }
 
     // Replaces the game and starts its scene `sceneIndex` afresh (the first scene when it has no such scene) in
     // the same window, which is made anew only when the game's size changed. Sounds and musics stop; images
@@ -97,6 +111,7 @@ private:
     struct State;
     Window& window_;
     PlayOptions options_;
+    mutable RunContext context_; // made before the state, whose objects register with its tracer; observers plug in
     std::unique_ptr<State> state_;
     std::atomic<bool> stopRequested_{false};
 };

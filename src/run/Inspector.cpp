@@ -51,17 +51,17 @@ void Inspector::SetOn(bool on) {
     if (on == on_)
         return;
     on_ = on;
-    // The event engine reports the events it runs to the active trace: the inspector's own while it is on,
-    // unless a trace is being written already (then the inspector reads that one).
-    if (on) {
-        tracing_ = g_activeTrace;
-        if (!g_activeTrace)
-            g_activeTrace = &events_;
-    } else if (g_activeTrace == &events_) {
-        g_activeTrace = tracing_;
-    }
     if (window_)
         window_->SetOverlay(on ? &overlay_ : nullptr);
+}
+
+void Inspector::Follow(RunContext& run) {
+    // The event engine reports the events it runs to the run's trace sink: the inspector's own while it is on,
+    // unless a trace is being written already (then the inspector reads that one).
+    if (on_ && !run.trace)
+        run.trace = &events_;
+    else if (!on_ && run.trace == &events_)
+        run.trace = nullptr;
 }
 
 void Inspector::Attach(PlayOptions& options, Window& window, bool withKey) {
@@ -75,6 +75,8 @@ void Inspector::Attach(PlayOptions& options, Window& window, bool withKey) {
                 SetOn(!on_);
             keyWasDown_ = down;
         }
+        if (s.run)
+            Follow(*s.run);
         frameTimes_.push_back(static_cast<float>(dt));
         if (frameTimes_.size() > kGraphFrames)
             frameTimes_.pop_front();
@@ -90,7 +92,7 @@ void Inspector::Attach(PlayOptions& options, Window& window, bool withKey) {
     };
     auto afterIteration = options.afterIteration;
     options.afterIteration = [this, afterIteration](const PlaySnapshot& s) {
-        if (g_activeTrace == &events_)
+        if (s.run && s.run->trace == &events_)
             events_.EndFrame(s);
         if (afterIteration)
             afterIteration(s);
@@ -126,7 +128,7 @@ void Inspector::Build(const PlaySnapshot& s, int mouseX, int mouseY) {
                       Format(" %.2f s", s.scene.timers[i].GetElapsedTime());
         o.lines.push_back("timers: " + timers);
     }
-    const TraceRecorder* trace = g_activeTrace;
+    const TraceRecorder* trace = s.run ? dynamic_cast<const TraceRecorder*>(s.run->trace) : nullptr;
     std::string events;
     if (trace)
         for (int e : trace->Events())

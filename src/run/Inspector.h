@@ -12,6 +12,7 @@
 
 class InputState;
 class Window;
+struct RunContext;
 struct PlayOptions;
 struct PlaySnapshot;
 
@@ -27,11 +28,13 @@ public:
     const Overlay& Current() const { return overlay_; }
 
 private:
+    // Plugs the inspector's own trace into the run while it is on and no trace is being written; unplugs it when off.
+    void Follow(RunContext& run);
+
     bool on_ = false;
     bool keyWasDown_ = false;
     Window* window_ = nullptr;
     TraceRecorder events_{nullptr};
-    TraceRecorder* tracing_ = nullptr; // the trace that was active before the inspector's, kept as is
     std::deque<float> frameTimes_;
     Overlay overlay_;
 };

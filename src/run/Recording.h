@@ -113,5 +113,5 @@ struct PlayOptions;
 void RecordRun(PlayOptions& options, RecordingWriter& writer, uint32_t seed, double loadingFrameTime);
 
 // Makes a run play `recording` back: its frame times (the loading window's included) and as many iterations as
-// it holds; the seed and the input are the caller's to set (SeedRng, a scripted window).
+// it holds; the seed and the input are the caller's to set (PlayOptions::seed, a scripted window).
 void ReplayRun(PlayOptions& options, const Recording& recording);

@@ -9,8 +9,6 @@
 #include "run/StateDump.h"
 #include "scene/SceneIG.h"
 
-TraceRecorder* g_activeTrace = nullptr;
-
 namespace {
 
 std::string JsonList(const std::vector<std::string>& items) {

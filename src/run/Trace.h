@@ -1,25 +1,25 @@
 // The per-frame trace of headless runs: which events ran their actions, which actions ran, the sounds they
-// started, the scene they asked for, the objects created and deleted. The event engine reports to the active
-// recorder when there is one; with none, its hooks cost one null pointer check.
+// started, the scene they asked for, the objects created and deleted. A recorder is the trace sink of a run
+// (PlayOptions::trace): the event engine reports to it.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "base/TraceSink.h"
+
 class SceneIG;
 struct PlaySnapshot;
 
-class TraceRecorder {
+class TraceRecorder final : public TraceSink {
 public:
     // out nullptr: nothing is written; the frame's events are only kept for Events() (the inspector).
     explicit TraceRecorder(std::FILE* out) : out_(out) {}
 
-    // Called by the event engine: the conditions of event `ev` held, its actions are about to run.
-    void EventRan(int ev);
-    // Called by the event engine around each action it runs.
-    void BeforeAction(const SceneIG& scene, int ev, int ai);
-    void AfterAction(const SceneIG& scene);
+    void EventRan(int ev) override;
+    void BeforeAction(const SceneIG& scene, int ev, int ai) override;
+    void AfterAction(const SceneIG& scene) override;
     // Called after each iteration of the frame loop: writes the frame's line and starts the next frame.
     void EndFrame(const PlaySnapshot& snapshot);
     // Each line also gives the state after the frame, as the fields a recording follows ("fields": {name: value}).
@@ -47,9 +47,3 @@ private:
     size_t objectsBefore_ = 0;
     std::vector<std::string> namesBefore_; // kept only around an action that may delete objects
 };
-
-// The recorder the event engine reports to; nullptr when no trace is being written.
-extern TraceRecorder* g_activeTrace;
-inline TraceRecorder* ActiveTrace() {
-    return g_activeTrace;
-}

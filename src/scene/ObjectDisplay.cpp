@@ -76,7 +76,7 @@ bool Object::AddSprite(Sprite s, int a, int d) {
                   "L'animation n°" + Num(a) + " pour l'objet nommé " + nom + " n'a pas pu être trouvée ou est vide");
         return false;
     }
-    Animation& anim = animations[static_cast<size_t>(a)];
+    Animation& anim = animations.Edit()[static_cast<size_t>(a)];
     if (d < 0 || static_cast<size_t>(d) >= anim.sprites.size()) {
         EcrireLog("Ajout de sprite",
                   "La direction n°" + Num(d) + " pour l'objet nommé " + nom + " n'a pas pu être trouvée ou est vide");

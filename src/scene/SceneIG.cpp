@@ -38,6 +38,13 @@ void SceneIG::MettreAJourTemps(float& frameTime, float& correction, float measur
     correction = 0;
 }
 
+bool GestionMusique(SceneIG* scene) {
+    DropStopped(scene->sounds);
+    DropStopped(scene->musics);
+    ReleaseFinishedOrphans();
+    return true;
+}
+
 void SceneIG::StopMusic() {
     for (auto& m : musics)
         m->Stop();

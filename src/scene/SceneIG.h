@@ -26,7 +26,7 @@ class Music;
 
 class DataScene {
 public:
-    virtual ~DataScene() = default;
+    ~DataScene() = default;
 
     int sourisX = 0;
     int sourisY = 0;
@@ -43,7 +43,7 @@ public:
 // loaded, so every scene's sprites refer to these directly instead of to a per-scene copy.
 class GameIG {
 public:
-    virtual ~GameIG() = default;
+    ~GameIG() = default;
 
     std::vector<Image> images;
     Image defaultImage;
@@ -65,7 +65,7 @@ public:
     SceneIG& operator=(const SceneIG&) = delete;
     SceneIG(SceneIG&&) noexcept;
     SceneIG& operator=(SceneIG&&) noexcept;
-    virtual ~SceneIG();
+    ~SceneIG();
 
     static constexpr int kChannels = 16;
 
@@ -101,6 +101,10 @@ public:
     void OrdreAffichageObjets(std::vector<PlanObjet>& order) const;
     void AfficheTexte(Window& window);
 };
+
+// Per-frame housekeeping of the scene's sounds: drops its finished free sounds and musics, and the finished ones
+// left playing by earlier scenes.
+bool GestionMusique(SceneIG* scene);
 
 // Puts the live scene back to the state of a freshly constructed one. Channel sounds and musics still
 // playing are handed over to play to their end (see motion/Son.h) instead of being cut short.

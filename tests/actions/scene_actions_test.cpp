@@ -4,6 +4,7 @@
 
 #include "actions/ActionTestSupport.h"
 #include "actions/Actions.h"
+#include "base/RunContext.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
@@ -130,8 +131,9 @@ TEST_F(SceneActions, ModVarObjetAppliesPerDesignatedObject) {
 }
 
 TEST_F(SceneActions, ResetTimerCreatesOnceThenRestarts) {
-    GameTime time;
-    const GameTimeScope inForce(time);
+    RunContext run;
+    const RunScope inForce(run);
+    GameTime& time = run.time;
     Run("ResetTimer", {"t"});
     ASSERT_EQ(scene.timerNames, (std::vector<std::string>{"t"}));
     time.Advance(2);

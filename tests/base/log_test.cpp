@@ -69,7 +69,7 @@ TEST_F(CapturedLog, ErrorReportKeepsTheEntryAndWritesTwoLines) {
 
 TEST_F(CapturedLog, ReportWithNothingRegistered) {
     MemTrace tracer;
-    tracer.Rapport(); // standard input is not a terminal under ctest: no wait
+    tracer.Rapport(LogStream()); // standard input is not a terminal under ctest: no wait
     EXPECT_EQ(out.str(), "\nRapport de mémoire\n------------------\n------------------\n\n");
 }
 
@@ -79,7 +79,7 @@ TEST_F(CapturedLog, ReportListsRegisteredObjectsWithFullAddresses) {
     tracer.AddObj("Game", big);
     tracer.AddObj("Scene", 16);
     tracer.DelObj(99); // never registered: ignored
-    tracer.Rapport();
+    tracer.Rapport(LogStream());
     EXPECT_EQ(out.str(), "\nRapport de mémoire\n------------------"
                          "\nUn \"Game\" non libéré ( adresse : " + std::to_string(big) + ")"
                          "\nUn \"Scene\" non libéré ( adresse : 16)"
@@ -104,7 +104,7 @@ TEST_F(CapturedLog, ReportKeepsTheOrderOfWhatRemainsAfterManyWithdrawals) {
         expected += std::string("\nUn \"") + (a % 2 ? "Un objet" : "Animation") +
                     "\" non libéré ( adresse : " + std::to_string(a) + ")";
     EXPECT_EQ(tracer.Count(), 100u);
-    tracer.Rapport();
+    tracer.Rapport(LogStream());
     EXPECT_EQ(out.str(), "\nRapport de mémoire\n------------------" + expected + "\n------------------\n\n");
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/RunContext.h"
 #include "events/Conditions.h"
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
@@ -226,8 +227,9 @@ protected:
         CompileEvents(scene);
         return FindCondition("Timer")->fn(ctx, selection, 0, 0);
     }
-    GameTime time; // in force for the whole test, from before SetUp
-    const GameTimeScope inForce{time};
+    RunContext run; // its time in force for the whole test, from before SetUp
+    const RunScope inForce{run};
+    GameTime& time = run.time;
     SceneIG scene;
     EventContext ctx;
 };

@@ -15,6 +15,7 @@
 #include "platform/Window.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "base/RunContext.h"
 #include "scene/SceneIG.h"
 
 using evtest::A;
@@ -73,7 +74,7 @@ struct Frame {
         }
     }
     int Run(bool firstFrame = false) {
-        return GestionEvent(&scene, input, view, window, firstFrame, correction, &game);
+        return GestionEvent(&scene, input, view, window, firstFrame, correction, &game, CurrentRun());
     }
     bool Marked(const std::string& name) const { return scene.variables.ChercherVariable(name) != -1; }
 };

@@ -31,7 +31,7 @@ protected:
     void Add(const std::string& nom, float x, float y, const Image* image = nullptr) {
         Object o = evtest::MakeObject(nom, x, y);
         o.animations.assign(1, Animation(0));
-        o.animations[0].sprites[0][0] = Sprite(image ? image : &solid);
+        o.animations.Edit()[0].sprites[0][0] = Sprite(image ? image : &solid);
         scene.objects.push_back(o);
     }
 

@@ -3,7 +3,7 @@
 
 #include "model/Dossier.h"
 #include "model/Game.h"
-#include "base/MemTrace.h"
+#include "base/RunContext.h"
 
 namespace {
 
@@ -107,21 +107,21 @@ TEST(Model, DossierOperations) {
 }
 
 TEST(Model, OnlyDefaultConstructedObjectsAreTraced) {
-    const std::vector<std::string> before = MemTracer.Names();
+    const std::vector<std::string> before = RunTracer().Names();
     {
         Game game;
         game.scenes.push_back(Scene()); // the temporary registers and withdraws; the element is a copy
-        EXPECT_EQ(MemTracer.Count(), before.size() + 1);
-        EXPECT_EQ(MemTracer.Names().back(), "Game");
+        EXPECT_EQ(RunTracer().Count(), before.size() + 1);
+        EXPECT_EQ(RunTracer().Names().back(), "Game");
         {
             Game copy = game;
             Object o;
             Object oc = o;
-            EXPECT_EQ(MemTracer.Count(), before.size() + 3); // Game, Un objet, its Liste de variable
+            EXPECT_EQ(RunTracer().Count(), before.size() + 3); // Game, Un objet, its Liste de variable
         }
-        EXPECT_EQ(MemTracer.Count(), before.size() + 1);
+        EXPECT_EQ(RunTracer().Count(), before.size() + 1);
     }
-    EXPECT_EQ(MemTracer.Names(), before);
+    EXPECT_EQ(RunTracer().Names(), before);
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(Collisions, OpacityAppliedAtDrawingCounts) {
 
 TEST_F(Collisions, RotatingAnimationCollidesWithTheSpriteItDraws) {
     Object spinner = At(opaque_, 0, 0);
-    spinner.animations[0].typeNormal = false;
+    spinner.animations.Edit()[0].typeNormal = false;
     spinner.direc = 45; // an angle: no sprite list of that number exists
     spinner.PreAffichage();
     const Object other = At(opaque_, 20, 20);

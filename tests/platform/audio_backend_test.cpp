@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "base/RunContext.h"
 #include "motion/sound_files.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -56,8 +57,9 @@ void PlayScript(AudioBackend backend) {
     const std::string file = dir + "/one-second.wav";
     soundtest::WriteWav(file, soundtest::Tone(1.0));
     UseAudioBackend(backend);
-    GameTime time;
-    const GameTimeScope inForce(time);
+    RunContext run;
+    const RunScope inForce(run);
+    GameTime& time = run.time;
     std::unique_ptr<AudioVoice> voices[] = {PlaySoundFile(file), PlayMusicFile(file)};
     const char* kinds[] = {"sound", "music"};
     for (size_t i = 0; i < std::size(kScript); ++i) {

@@ -18,8 +18,7 @@
 #include "platform/sfml/OffscreenWindow.h"
 #include "run/FrameLoop.h"
 #include "base/Log.h"
-#include "base/MemTrace.h"
-#include "base/Random.h"
+#include "base/RunContext.h"
 #include "scene/SceneIG.h"
 #include "support/Process.h"
 
@@ -104,10 +103,10 @@ inline RunEnd PlayHeadless(const std::string& dir, const std::string& xml, long 
         return end;
     std::ostringstream log;
     SetLogStream(&log);
-    SeedRng(1);
     {
         OffscreenWindow window(false, dt, std::move(script));
         PlayOptions options;
+        options.seed = 1;
         options.maxIterations = frames;
         options.xmlGameFile = xml;
         options.frameTime = [dt](long) { return dt; };
@@ -126,7 +125,7 @@ inline RunEnd PlayHeadless(const std::string& dir, const std::string& xml, long 
             end.sounds = s.scene.sounds.size();
             end.musics = s.scene.musics.size();
             end.reports = s.scene.data.errorReport.messages.size();
-            end.traced = MemTracer.Count();
+            end.traced = RunTracer().Count();
             end.orphans = OrphanCount();
         };
         end.status = PlayGame(window, options);

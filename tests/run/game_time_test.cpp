@@ -1,7 +1,13 @@
-// A run owns its game's time: runs that take turns in one process each see only their own frames.
+// A run owns its context: runs that take turns in one process each see only their own frames, draw their own
+// random numbers, and report their fallbacks, trace and live objects to their own sinks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "base/Fallbacks.h"
+#include "base/Random.h"
 #include "robustness/RobustnessSupport.h"
+#include "run/Trace.h"
 
 namespace {
 using evtest::A;
@@ -15,9 +21,17 @@ Game TickingGame() {
                                            {A{"ModVarScene", {"ticks", "1", "+"}}, A{"ResetTimer", {"t"}}})});
 }
 
+// Draws a number each frame into "r", creates an object each frame, and meets a fallback each frame (a condition
+// that does not exist).
+Game DrawingGame() {
+    return robust::OneSceneGame({robust::Kind("Point")}, {robust::Placed("Point", 10, 10)},
+                                {MakeEvent("AND", {}, {A{"ModVarScene", {"r", "VAL(random[1000000])", "="}}}),
+                                 MakeEvent("AND", {}, {A{"Create", {"Point", "1", "1"}}}),
+                                 MakeEvent("AND", {C{"NoSuchCondition", {}}}, {})});
+}
+
 struct Player {
-    Player(const std::string& xml, double dt) : window(false, dt, {}), dt(dt) {
-        PlayOptions options;
+    Player(const std::string& xml, double dt, PlayOptions options = {}) : window(false, dt, {}), dt(dt) {
         options.xmlGameFile = xml;
         run = std::make_unique<GameRun>(window, options);
     }
@@ -30,15 +44,29 @@ struct Player {
     std::unique_ptr<GameRun> run;
 };
 
-TEST(GameTime, RunsTakingTurnsKeepTheirOwnClocks) {
-    const std::string dir = robust::GameDir();
-    const std::string xml = robust::WriteGame(dir, TickingGame());
-    ASSERT_FALSE(xml.empty());
+// Plays from the folder of a game written for the test, with the process's log captured; back in the folder it
+// started from at the end.
+struct GameFolder {
+    explicit GameFolder(const Game& game) : xml(robust::WriteGame(dir, game)) {
+        ok = !xml.empty() && getcwd(previous, sizeof previous) && chdir(dir.c_str()) == 0;
+        SetLogStream(&log);
+    }
+    ~GameFolder() {
+        SetLogStream(nullptr);
+        if (ok && chdir(previous) != 0)
+            ADD_FAILURE() << "cannot go back to " << previous;
+    }
+    std::string dir = robust::GameDir();
+    std::string xml;
     char previous[4096];
-    ASSERT_TRUE(getcwd(previous, sizeof previous));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    bool ok = false;
     std::ostringstream log;
-    SetLogStream(&log);
+};
+
+TEST(GameTime, RunsTakingTurnsKeepTheirOwnClocks) {
+    const GameFolder folder(TickingGame());
+    ASSERT_TRUE(folder.ok);
+    const std::string& xml = folder.xml;
     const int frames = 120;
     double alone[2];
     const double dts[2] = {1.0 / 60, 1.0 / 20};
@@ -63,7 +91,103 @@ TEST(GameTime, RunsTakingTurnsKeepTheirOwnClocks) {
     }
     EXPECT_EQ(a.Ticks(), alone[0]);
     EXPECT_EQ(b.Ticks(), alone[1]);
-    SetLogStream(nullptr);
-    ASSERT_EQ(chdir(previous), 0);
+}
+
+// What a run of DrawingGame gave: the numbers drawn, frame by frame, its fallbacks, its trace, its live objects
+// at the end and its log.
+struct Drawn {
+    std::vector<double> draws;
+    long fallbacks = 0;
+    std::string trace;
+    std::vector<std::string> live;
+    std::string log;
+};
+
+void ExpectSame(const Drawn& got, const Drawn& alone, const char* which) {
+    EXPECT_EQ(got.draws, alone.draws) << which;
+    EXPECT_EQ(got.fallbacks, alone.fallbacks) << which;
+    EXPECT_EQ(got.trace, alone.trace) << which;
+    EXPECT_EQ(got.live, alone.live) << which;
+    EXPECT_EQ(got.log, alone.log) << which;
+}
+
+// A run of DrawingGame with its own seed and log; `watched`: with a fallback watcher and a trace too.
+struct DrawingRun {
+    DrawingRun(const std::string& xml, uint32_t seed, bool watched) : trace(std::tmpfile()), recorder(trace) {
+        PlayOptions options;
+        options.seed = seed;
+        options.log = &log;
+        if (watched) {
+            options.fallbacks = &fallbacks;
+            options.trace = &recorder;
+        }
+        options.afterIteration = [this, watched](const PlaySnapshot& s) {
+            if (!s.scene.variables.valeurs.empty())
+                result.draws.push_back(s.scene.variables.valeurs[0]);
+            if (watched)
+                recorder.EndFrame(s);
+        };
+        player = std::make_unique<Player>(xml, 1.0 / 60, options);
+    }
+    ~DrawingRun() { std::fclose(trace); }
+    const Drawn& Result() {
+        result.fallbacks = fallbacks.Count();
+        result.live = player->run->Snapshot().run->tracer.Names();
+        result.log = log.str();
+        std::rewind(trace);
+        result.trace.clear();
+        for (int c; (c = std::fgetc(trace)) != EOF;)
+            result.trace += static_cast<char>(c);
+        return result;
+    }
+    std::FILE* trace;
+    TraceRecorder recorder;
+    FallbackWatcher fallbacks;
+    std::ostringstream log;
+    Drawn result;
+    std::unique_ptr<Player> player;
+};
+
+TEST(RunContext, RunsTakingTurnsDrawReportAndTraceOnlyIntoTheirOwnContext) {
+    const GameFolder folder(DrawingGame());
+    ASSERT_TRUE(folder.ok);
+    const std::string& xml = folder.xml;
+    // What plays no run draws from the process's generator, which the runs leave alone.
+    SeedRng(5);
+    const uint32_t processDraw = Rng()();
+    SeedRng(5);
+    const long processTraced = static_cast<long>(RunTracer().Count());
+
+    const int frames = 30;
+    const auto play = [&](std::vector<DrawingRun*> runs) {
+        for (DrawingRun* r : runs)
+            ASSERT_TRUE(r->player->run->Start(0));
+        for (int f = 0; f < frames; ++f)
+            for (DrawingRun* r : runs)
+                r->player->run->Step(r->player->dt);
+    };
+    DrawingRun aloneA(xml, 7, true), aloneB(xml, 8, false);
+    play({&aloneA});
+    play({&aloneB});
+    const Drawn a = aloneA.Result(), b = aloneB.Result();
+    ASSERT_EQ(a.draws.size(), static_cast<size_t>(frames));
+    EXPECT_NE(a.draws, b.draws);
+    EXPECT_EQ(a.fallbacks, frames);
+    EXPECT_EQ(b.fallbacks, 0);
+    EXPECT_NE(a.trace.find("\"Create\""), std::string::npos) << a.trace;
+    EXPECT_EQ(b.trace, "");
+    // The run's own game and scene variables, made when the run was, are registered with its tracer.
+    EXPECT_EQ(a.live, (std::vector<std::string>{"Game", "Liste de variable"}));
+    EXPECT_EQ(a.log.rfind("Ludovant - ", 0), 0u) << a.log; // the banner
+
+    DrawingRun turnA(xml, 7, true), turnB(xml, 8, false);
+    play({&turnA, &turnB});
+    ExpectSame(turnA.Result(), a, "the watched run");
+    ExpectSame(turnB.Result(), b, "the other run");
+
+    EXPECT_EQ(Rng()(), processDraw);
+    EXPECT_EQ(static_cast<long>(RunTracer().Count()), processTraced);
+    EXPECT_EQ(ActiveFallbackWatcher(), nullptr);
+    EXPECT_EQ(folder.log.str(), ""); // every line went to a run's own log
 }
 } // namespace

@@ -57,12 +57,12 @@ SceneIG CrowdAroundTheViews(const Image& square, const Image& bar) {
                 break;
             case 1:
                 scene.objects.push_back(ShowingImage(bar, x, y));
-                scene.objects.back().animations[0].typeNormal = false;
+                scene.objects.back().animations.Edit()[0].typeNormal = false;
                 scene.objects.back().direc = static_cast<unsigned>(k % 7); // 0 to 6 radians
                 break;
             default:
                 scene.objects.push_back(ShowingImage(square, x, y));
-                scene.objects.back().animations[0].sprites[0][0].SetScale(scales[k % 4][0], scales[k % 4][1]);
+                scene.objects.back().animations.Edit()[0].sprites[0][0].SetScale(scales[k % 4][0], scales[k % 4][1]);
                 break;
             }
             scene.objects.back().plan = k % 5;

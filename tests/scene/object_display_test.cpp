@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Object.h"
+#include "base/RunContext.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "base/Log.h"
@@ -63,7 +64,7 @@ protected:
         o.nom = "H\xC3\xA9ros";
         o.animations.push_back(Animation(2));
         o.animations.push_back(Animation(2));
-        for (Animation& a : o.animations) {
+        for (Animation& a : o.animations.Edit()) {
             a.boucle = {loop, loop, loop};
             a.tempsEntre = {between, between, between};
         }
@@ -76,8 +77,9 @@ protected:
 
     std::vector<Image> images_;
     std::ostringstream log_;
-    GameTime time_;
-    const GameTimeScope inForce_{time_};
+    RunContext run_;
+    const RunScope inForce_{run_};
+    GameTime& time_ = run_.time;
 };
 
 TEST_F(ObjectDisplay, ImageSequencesFollowTheAnimationClock) {
@@ -96,8 +98,9 @@ TEST_F(ObjectDisplay, ImageSequencesFollowTheAnimationClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameTime caseTime;
-        const GameTimeScope caseInForce(caseTime);
+        RunContext caseRun;
+        const RunScope caseInForce(caseRun);
+        GameTime& caseTime = caseRun.time;
         Object o = MakeObject(c.loop, c.between);
         std::vector<unsigned> seen;
         for (size_t i = 0; i < c.expected.size(); ++i) {
@@ -216,7 +219,7 @@ TEST_F(ObjectDisplay, DirectionalSpriteIsPlacedAtTheObjectAndTintedByOpacityModu
 
 TEST_F(ObjectDisplay, RotatingAnimationTurnsDirectionZerosSpriteAboutItsMiddle) {
     Object o = MakeObject(true, 10.f);
-    o.animations[0].typeNormal = false;
+    o.animations.Edit()[0].typeNormal = false;
     o.x = 100;
     o.y = 50;
     // Any angle is taken, a negative one as its 32 bits.
@@ -273,7 +276,7 @@ TEST_F(ObjectDisplay, CopiesShareTheAnimationsWhileEachKeepsItsOwnTints) {
     EXPECT_EQ(a.GetCurrentSprite().GetPixel(0, 0).a, 255);
 
     // Changing one copy's animations leaves the others' alone.
-    b.animations[0].tempsEntre[0] = 0;
+    b.animations.Edit()[0].tempsEntre[0] = 0;
     EXPECT_FALSE(b.animations.SharedWith(described.animations));
     EXPECT_FLOAT_EQ(described.animations[0].tempsEntre[0], 10.f);
     EXPECT_TRUE(a.animations.SharedWith(described.animations));
@@ -312,12 +315,12 @@ TEST_F(ObjectDisplay, BadStatesAreReportedByBothCallsAndNotDrawn) {
              "est invalide. ( Supérieure au nombre de directions autorisées par objet )\n",
          "Affichage : La direction actuelle de " + name +
              "est invalide. ( Supérieure au nombre de directions autorisées par objet )\n"},
-        {"empty list", [](Object& o) { o.animations[0].sprites[0].clear(); },
+        {"empty list", [](Object& o) { o.animations.Edit()[0].sprites[0].clear(); },
          "Affichage : L'animation actuelle de " + name + "est invalide. ( Aucune image dans l'animation )\n",
          "Affichage : L'animation actuelle de " + name + "est invalide. ( Aucune image dans l'animation )\n"},
         {"image past the last",
          [](Object& o) {
-             o.animations[0].tempsEntre.clear(); // no timing: the image is not brought back into the list
+             o.animations.Edit()[0].tempsEntre.clear(); // no timing: the image is not brought back into the list
              o.sprite = 7;
          },
          "Affichage : L'image actuelle dépasse le nombre d'image de l'animation.\n",
@@ -325,15 +328,15 @@ TEST_F(ObjectDisplay, BadStatesAreReportedByBothCallsAndNotDrawn) {
         // A rotating animation is checked silently while prepared, aloud while drawn.
         {"rotating, image past the last",
          [](Object& o) {
-             o.animations[0].typeNormal = false;
-             o.animations[0].tempsEntre.clear();
+             o.animations.Edit()[0].typeNormal = false;
+             o.animations.Edit()[0].tempsEntre.clear();
              o.sprite = 7;
          },
          "", "Affichage : L'image actuelle dépasse le nombre d'image de l'animation.\n"},
         {"rotating, no direction at all",
          [](Object& o) {
-             o.animations[0].typeNormal = false;
-             o.animations[0].sprites.clear();
+             o.animations.Edit()[0].typeNormal = false;
+             o.animations.Edit()[0].sprites.clear();
          },
          "", "Affichage : La direction actuelle de " + name + "est invalide. ( Aucune direction 0 )\n"},
     };

@@ -51,7 +51,7 @@ TEST(Screenshot, ObjectsAreDrawnInPlanOrderWithTheirOpacityAndRotation) {
     scene.objects.push_back(Showing(white, 50, 4, 0));
     scene.objects.back().invisible = true;
     scene.objects.push_back(Showing(bar, 20, 29, 0)); // middle at (30, 30)
-    scene.objects.back().animations[0].typeNormal = false;
+    scene.objects.back().animations.Edit()[0].typeNormal = false;
     scene.objects.back().direc = 1; // about 57.3 degrees
 
     OffscreenWindow window(true, 1.0 / 60, {});

@@ -8,8 +8,8 @@
 inline Object ShowingImage(const Image& image, float x, float y) {
     Object o;
     o.animations.push_back(Animation(0));
-    o.animations[0].boucle = {true};
-    o.animations[0].tempsEntre = {1000};
+    o.animations.Edit()[0].boucle = {true};
+    o.animations.Edit()[0].tempsEntre = {1000};
     o.AddSprite(Sprite(&image), 0, 0);
     o.x = x;
     o.y = y;

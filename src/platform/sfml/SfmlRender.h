@@ -4,8 +4,11 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
+#include "platform/Color.h"
 #include "platform/HiddenQuads.h"
-#include "platform/Renderer.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/View.h"
 
 #include <SFML/Graphics/Vertex.hpp>
 
@@ -24,15 +27,15 @@ namespace sfml_render {
 // target still holds that very picture, so a still scene costs no drawing at all.
 // Sprites wholly hidden by opaque sprites drawn after them are left out when the frame is drawn: the pixels
 // they would have drawn are all replaced, so the picture is the same without them.
-class FrameRecord : public Renderer {
+class FrameRecord {
 public:
     // Starts recording a frame cleared to `background`, seen through the view last set.
-    void Begin(Color background) override;
-    void SetView(const View& view) override;
-    void Draw(const Sprite& sprite) override;
-    void Draw(const Text& text) override;
+    void Begin(Color background);
+    void SetView(const View& view);
+    void Draw(const Sprite& sprite);
+    void Draw(const Text& text);
     // Ends the frame: draws it on the target unless the target already shows it. True when it was drawn.
-    bool End() override;
+    bool End();
     // Ends the frame by drawing it on `other`, a target that keeps nothing from one frame to the next (a
     // window's back buffer): it is always drawn there. The record's own target does not show it until Redraw.
     void EndOn(sf::RenderTarget& other);

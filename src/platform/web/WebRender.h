@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Renderer.h"
+#include "platform/Color.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/View.h"
 
-class GlRenderer : public Renderer {
+class GlRenderer {
 public:
     GlRenderer();
     ~GlRenderer();
@@ -16,12 +19,13 @@ public:
     bool Init(const std::string& canvasSelector, const std::string& fontFile);
     // The drawing buffer's size in pixels.
     void Resize(unsigned width, unsigned height);
-    void Begin(Color background) override;
-    void SetView(const View& view) override;
-    void Draw(const Sprite& sprite) override;
-    void Draw(const Text& text) override;
+    // Starts a frame cleared to `background`, seen through the view last set.
+    void Begin(Color background);
+    void SetView(const View& view);
+    void Draw(const Sprite& sprite);
+    void Draw(const Text& text);
     // Draws what is batched.
-    bool End() override;
+    bool End();
 
 private:
     struct Impl;
