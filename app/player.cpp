@@ -64,9 +64,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    GivenGame given;
+    if (!command.gamePath.empty()) {
+        std::string error;
+        if (!EnterGivenGame(command.gamePath, given, error)) {
+            std::fprintf(stderr, "ludovant: the game '%s' %s\n", command.gamePath.c_str(), error.c_str());
+            return 2;
+        }
+    }
     if (!PlayerDisplayReady())
         return 1;
-    EnterGameDirectoryBesideProgram();
+    if (command.gamePath.empty())
+        EnterGameDirectoryBesideProgram();
     const uint32_t seed = command.replayPath.empty()
                               ? static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())
                               : replay.seed;
@@ -74,7 +83,10 @@ int main(int argc, char** argv) {
     PlayOptions options;
     options.seed = seed;
     options.endOnSignals = true;
-    options.programFolder = ProgramDirectory();
+    options.packagedFile = given.packagedFile;
+    options.xmlGameFile = given.xmlFile;
+    if (command.gamePath.empty())
+        options.programFolder = ProgramDirectory();
     // Started from a file manager or by a double click, nobody sees the log: with no game to play, the player says
     // why in a window too.
     std::optional<NoGame> noGame;
@@ -106,6 +118,7 @@ int main(int argc, char** argv) {
     const int status = PlayGame(shown, options);
     if (noGame) {
         window.Close(); // the loading window
+        noGame->folderGiven = given.folder;
         const PersonMessage message = NoGameMessage(*noGame, ProgramFileName(argv[0]));
         ShowMessageWindow(message.title, message.text);
     }

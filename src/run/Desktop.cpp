@@ -36,6 +36,34 @@ bool EnterGameDirectoryBesideProgram() {
     return !ec;
 }
 
+bool EnterGivenGame(const std::string& path, GivenGame& game, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path given(path);
+    const fs::file_status status = fs::status(given, ec);
+    if (fs::is_directory(status)) {
+        fs::current_path(given, ec);
+        game.folder = true;
+    } else if (fs::is_regular_file(status)) {
+        const fs::path folder = fs::absolute(given, ec).parent_path();
+        if (!ec)
+            fs::current_path(folder, ec);
+        std::string extension = given.extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        (extension == ".xml" ? game.xmlFile : game.packagedFile) = given.filename().string();
+    } else {
+        error = fs::exists(status) ? "is neither a game's folder nor a game file"
+                                   : "does not exist (give a game's folder or its .elv file)";
+        return false;
+    }
+    if (ec) {
+        error = "cannot be entered: " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 std::string ProgramFileName(const char* argv0) {
     const std::string path = argv0 && *argv0 ? argv0 : "ludovant";
     const size_t separator = path.find_last_of(kPathSeparators);
@@ -67,7 +95,8 @@ PersonMessage NoGameMessage(const NoGame& why, const std::string& program) {
     std::string& t = m.text;
     switch (why.reason) {
     case NoGame::PackageMissing:
-        t = why.folders.size() > 1
+        t = why.folderGiven ? "gam.elv is missing from the game's folder " + why.folders.front() + "."
+            : why.folders.size() > 1
                 ? "gam.elv is missing: it is neither in the current folder nor beside " + program + "."
                 : "gam.elv is missing beside " + program + ".";
         t += "\n\nThe game is the file gam.elv, which belongs in the same folder as " + program + ".\nLooked in:\n";
@@ -76,19 +105,20 @@ PersonMessage NoGameMessage(const NoGame& why, const std::string& program) {
         t += "\n" + again;
         break;
     case NoGame::PackageUnreadable:
-        t = "gam.elv cannot be read: " + Lowered(std::strerror(why.readError)) + ".\n\nThe file " + why.package +
+        t = why.packageName + " cannot be read: " + Lowered(std::strerror(why.readError)) + ".\n\nThe file " +
+            why.package +
             " is there, but the player may not read it.\n\nWhat to do: make the file readable for your account (its "
             "permissions), or download the game again.";
         break;
     case NoGame::PackageDamaged:
-        t = "gam.elv is damaged: download the game again.\n\nThe file " + why.package +
+        t = why.packageName + " is damaged: download the game again.\n\nThe file " + why.package +
             " could not be decrypted: it is cut short or damaged, or it was packed for another player (with "
             "another pass phrase).\n\n" +
             again;
         break;
     case NoGame::PackageEmpty:
     case NoGame::PackageNotAGame:
-        t = "gam.elv holds no game: download the game again.\n\nThe file " + why.package +
+        t = why.packageName + " holds no game: download the game again.\n\nThe file " + why.package +
             " decrypts, but to no game the player can read.\n\n" + again;
         break;
     case NoGame::XmlGameUnreadable:

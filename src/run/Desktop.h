@@ -16,6 +16,17 @@ bool PlayerDisplayReady();
 // the working directory. True when it did.
 bool EnterGameDirectoryBesideProgram();
 
+// The game the player was given on its command line (a file dropped on the program, a path typed): a folder
+// becomes the working directory; a file's folder does, and the file is the game to read: an XML game file
+// (ending in .xml, any case) as the development game is read, any other as the packaged game. False, with the
+// reason, when the path is neither a folder nor a file.
+struct GivenGame {
+    std::string packagedFile = "gam.elv";
+    std::string xmlFile;
+    bool folder = false; // a folder was given
+};
+bool EnterGivenGame(const std::string& path, GivenGame& game, std::string& error);
+
 // The name of the running program's file ("Démo Ludovant.exe"), in UTF-8, from the program's first argument.
 std::string ProgramFileName(const char* argv0);
 

@@ -122,7 +122,7 @@ bool GameRun::Start(double loadingFrameTime) {
     context_.time.Advance(loadingFrameTime);
     // Without a game, the reason has been logged; it is also handed to who tells a person.
     NoGame why;
-    const bool read = options_.xmlGameFile.empty() ? ReadGameAtStartup(s.game, options_.programFolder, &why)
+    const bool read = options_.xmlGameFile.empty() ? ReadGameAtStartup(s.game, options_.programFolder, &why, options_.packagedFile)
                                                    : ReadXmlGame(options_.xmlGameFile, s.game, &why);
     if (!read) {
         if (options_.noGame)

@@ -45,6 +45,7 @@ struct PlayOptions {
     // each iteration. Without it, the loading window lasts 0 and each frame what the window measured.
     std::function<double(long iteration)> frameTime;
     std::string xmlGameFile; // when set, the game is read from this XML file instead of gam.elv
+    std::string packagedFile = "gam.elv"; // the packaged game's file in the working directory
     // The player: its program's folder, looked in for gam.elv before the working directory (named among the
     // folders looked in when no game is found).
     std::string programFolder;

@@ -14,9 +14,10 @@ namespace {
 constexpr unsigned kMaxScale = 16;
 
 const char kUsage[] =
-    "Usage: ludovant [OPTIONS]\n"
+    "Usage: ludovant [OPTIONS] [GAME]\n"
     "Plays the game packaged in gam.elv in the working directory (or beside the program when the working\n"
-    "directory has none), in a window of the game's size.\n"
+    "directory has none), in a window of the game's size. GAME, a game's folder or its .elv file (a file\n"
+    "dropped on the program), plays that game instead.\n"
     "\n"
     "Options:\n"
     "  --fullscreen       start in full screen, at the desktop's resolution\n"
@@ -139,6 +140,12 @@ PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* 
             if (!ParseScale(value, p.scale))
                 return UsageError("--scale takes a whole number from 1 to 16, not '" + std::string(value) + "'");
             p.integerScale = true;
+        } else if (arg.empty() || arg[0] != '-') {
+            if (!command.gamePath.empty())
+                return UsageError("one game at a time ('" + command.gamePath + "', then '" + arg + "')");
+            if (arg.empty())
+                return UsageError("the game's path is empty");
+            command.gamePath = arg;
         } else {
             return UsageError("unknown option '" + arg + "'");
         }

@@ -15,7 +15,6 @@
 
 namespace {
 
-const char kPackagedFile[] = "gam.elv";
 const char kReaderErrorLine[] = "Chargement, erreur : Erreur lors du chargement : ";
 
 // An absolute path, as the log and a person are shown it.
@@ -54,7 +53,7 @@ std::string NoGameLine(const NoGame& why) {
     std::string line = "Aucun jeu à jouer : le fichier du jeu ";
     switch (why.reason) {
     case NoGame::PackageMissing: {
-        line += Quoted(kPackagedFile) + " est introuvable (cherché dans ";
+        line += Quoted(why.packageName) + " est introuvable (cherché dans ";
         for (size_t i = 0; i < why.folders.size(); ++i)
             line += (i ? " et " : "") + Quoted(why.folders[i]);
         line += ")";
@@ -81,15 +80,16 @@ std::string NoGameLine(const NoGame& why) {
 
 } // namespace
 
-bool ReadGameAtStartup(Game& game, const std::string& programFolder, NoGame* why) {
+bool ReadGameAtStartup(Game& game, const std::string& programFolder, NoGame* why, const std::string& packagedFile) {
     const std::string devPath = DevGamePath();
     const std::string fallback = " ; lecture du jeu de développement \"" + devPath + "\".";
-    const std::string file = std::string("Le fichier du jeu \"") + kPackagedFile + "\"";
+    const std::string file = "Le fichier du jeu \"" + packagedFile + "\"";
 
     NoGame failure;
-    failure.package = Shown(kPackagedFile);
+    failure.packageName = packagedFile;
+    failure.package = Shown(packagedFile);
     failure.folders.push_back(Shown("."));
-    const PackagedGame packed = ReadPackagedGame(kPackagedFile, PassPhrase());
+    const PackagedGame packed = ReadPackagedGame(packagedFile, PassPhrase());
     failure.packageDetail = packed.reason;
     failure.readError = packed.readError;
     switch (packed.status) {
@@ -126,7 +126,7 @@ bool ReadGameAtStartup(Game& game, const std::string& programFolder, NoGame* why
     if (failure.reason == NoGame::PackageMissing && !programFolder.empty()) {
         const std::string beside = Shown(programFolder);
         if (beside != failure.folders.front() &&
-            !std::filesystem::exists(std::filesystem::path(programFolder) / kPackagedFile, ec))
+            !std::filesystem::exists(std::filesystem::path(programFolder) / packagedFile, ec))
             failure.folders.push_back(beside);
     }
     EcrireLog("Chargement", NoGameLine(failure));

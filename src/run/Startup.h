@@ -18,6 +18,8 @@ struct NoGame {
         XmlGameUnreadable, // the XML game file the run was given cannot be read (no gam.elv was looked for)
     };
     Reason reason = PackageMissing;
+    std::string packageName = "gam.elv"; // the packaged file's name (another when the player was given one)
+    bool folderGiven = false;            // the folder looked in was named on the command line
     std::string package;              // gam.elv's absolute path (the first folder's when it is missing)
     std::string packageDetail;        // why gam.elv gave no game, as the log says it (French); empty when missing
     int readError = 0;                // PackageUnreadable: the errno value
@@ -32,7 +34,9 @@ struct NoGame {
 // logged, the last line saying in one line what the real fault is, and `why` (when given) says it too.
 // `programFolder` is a folder that was looked in for gam.elv before this one (the player's own, beside its
 // program), named among the folders looked in when it holds no gam.elv either; empty for none.
-bool ReadGameAtStartup(Game& game, const std::string& programFolder = std::string(), NoGame* why = nullptr);
+// `packagedFile` is the packaged file's name in the working directory: gam.elv unless the player was given another.
+bool ReadGameAtStartup(Game& game, const std::string& programFolder = std::string(), NoGame* why = nullptr,
+                       const std::string& packagedFile = "gam.elv");
 
 // Reads the XML game file `path` in place of gam.elv. False when it holds no game (the reader has logged why),
 // and `why` (when given) says it.

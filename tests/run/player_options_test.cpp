@@ -51,7 +51,7 @@ TEST(PlayerOptions, PresentationOptionsAndTheKeysSetting) {
 
 TEST(PlayerOptions, BadArgumentsAreOneLineAndStatusTwo) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--bogus"},       {"game.elv"},   {"--scale"},  {"--scale", "0"}, {"--scale", "17"},
+        {"--bogus"},       {"a.elv", "b.elv"}, {"--scale"},  {"--scale", "0"}, {"--scale", "17"},
         {"--scale", "2x"}, {"--scale=-1"}, {"--scale="}, {"-fullscreen"},
     };
     for (const auto& args : bad) {
