@@ -9,8 +9,12 @@
 
 #include <sstream>
 
+#include "model/Game.h"
 #include "platform/ScriptedFrames.h"
+#include "platform/View.h"
+#include "run/FrameLoop.h"
 #include "run/Recording.h"
+#include "scene/SceneIG.h"
 #include "support/Process.h"
 #include "support/TestDisplay.h"
 
@@ -85,6 +89,9 @@ TEST(Recording, AByteOrderMarkIsSkippedAndEveryNumberIsReadByOneRule) {
         const char* error; // empty: read
     } cases[] = {
         {"# ludovant", "\xEF\xBB\xBF# ludovant", ""},
+        {"# ludovant", "\xEF\xBB\xBF\xEF\xBB\xBF# ludovant",
+         "not a recording (its first line is not '# ludovant recording 1')"},
+        {"state 0\n# 2", "state 0 set x=1 y\n# 2", "line 5: expected NAME=VALUE after 'set' (got 'y')"},
         {"# seed 7", "# seed 4294967295", ""},
         {"# seed 7", "# seed 4294967296",
          "line 3: the seed must be a whole number from 0 to 4294967295 (got "
@@ -116,6 +123,38 @@ TEST(Recording, AByteOrderMarkIsSkippedAndEveryNumberIsReadByOneRule) {
             EXPECT_EQ(recording.frames[1].dt, 0.25);
         }
     }
+}
+
+// A name the state holds twice (a scene variable called "scene", two called "n") has no one recorded value: such
+// a state still replays, its digest checking it.
+TEST(Recording, AStateHoldingANameTwiceReplays) {
+    Game game;
+    SceneIG scene;
+    scene.variables.noms = {"scene", "n", "n"};
+    scene.variables.valeurs = {3, 1, 2};
+    const View view(FloatRect{0, 0, 640, 480});
+    const std::vector<std::vector<float>> frames = {{3, 1, 2}, {5, 2, 1}, {5, 2, 2}, {0, 2, 2}};
+    const std::string path = MakeTempDir() + "/rec.txt";
+    std::string error;
+    {
+        RecordingWriter writer;
+        ASSERT_TRUE(writer.Open(path, error)) << error;
+        writer.Begin("0", 1, 0);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            scene.variables.valeurs = frames[i];
+            writer.Input(static_cast<long>(i + 1), 0.5, InputState(), false);
+            writer.EndFrame(PlaySnapshot{game, scene, view, 0, static_cast<long>(i + 1), false});
+        }
+    }
+    Recording recording;
+    ASSERT_TRUE(ParseRecording(ReadWholeFile(path), recording, error)) << error;
+    ReplayCheck check(recording);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        scene.variables.valeurs = frames[i];
+        EXPECT_TRUE(check.EndFrame(PlaySnapshot{game, scene, view, 0, static_cast<long>(i + 1), false}))
+            << check.Difference();
+    }
+    EXPECT_EQ(check.FramesMatched(), 4);
 }
 
 ProcessResult Tool(const std::vector<std::string>& args, const std::string& dir) {
@@ -151,6 +190,12 @@ TEST(Recording, AHeadlessRunReplaysAndAnEditedOneIsReportedWhereItParts) {
         {" Bouton.x=220 ", " Bouton.x=221 ",
          "replay differs from the recording at frame 1:\n  Bouton.x: recorded 221, replayed 220\n  (the state's "
          "digest agrees: the recorded values were edited or are damaged)\n"},
+        {" Bouton.y=260 ", " Bouton.y=260 Fantome.x=1 ",
+         "replay differs from the recording at frame 1:\n  Fantome.x: recorded 1, replayed (none)\n"},
+        // The digest edited, the values left: said as such.
+        {"state ad932498ec27e46e set", "state ad932498ec27e46f set",
+         "replay differs from the recording at frame 1:\n  (the recorded fields agree: the recording's state line was "
+         "edited or is damaged)\n"},
         {" set Bouton.opacity=160\n", "\n",
          "replay differs from the recording at frame 10:\n  Bouton.opacity: recorded "
          "255, replayed 160\n"},
