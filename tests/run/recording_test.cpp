@@ -94,21 +94,17 @@ TEST(Recording, AByteOrderMarkIsSkippedAndEveryNumberIsReadByOneRule) {
         {"state 0\n# 2", "state 0 set x=1 y\n# 2", "line 5: expected NAME=VALUE after 'set' (got 'y')"},
         {"# seed 7", "# seed 4294967295", ""},
         {"# seed 7", "# seed 4294967296",
-         "line 3: the seed must be a whole number from 0 to 4294967295 (got "
-         "'4294967296')"},
+         "line 3: the seed must be a whole number from 0 to 4294967295 (got '4294967296')"},
         {"# seed 7", "# seed nan", "line 3: the seed must be a whole number from 0 to 4294967295 (got 'nan')"},
         {"# seed 7", "# seed 7.5", "line 3: the seed must be a whole number from 0 to 4294967295 (got '7.5')"},
         {"# seed 7", "# seed -1", "line 3: the seed must be a whole number from 0 to 4294967295 (got '-1')"},
         {"# loading 0", "# loading nan", "line 4: the loading time must be a number of seconds, 0 or more (got 'nan')"},
         {"# loading 0", "# loading inf", "line 4: the loading time must be a number of seconds, 0 or more (got 'inf')"},
         {"# loading 0", "# loading -0.1",
-         "line 4: the loading time must be a number of seconds, 0 or more (got "
-         "'-0.1')"},
+         "line 4: the loading time must be a number of seconds, 0 or more (got '-0.1')"},
         {"# 2 dt 0.25", "# 2 dt nan", "line 6: the frame time must be a number of seconds, 0 or more (got 'nan')"},
         {"# 2 dt 0.25", "# 2 dt -inf", "line 6: the frame time must be a number of seconds, 0 or more (got '-inf')"},
-        {"# 2 dt 0.25", "# 2 dt 1e999",
-         "line 6: the frame time must be a number of seconds, 0 or more (got "
-         "'1e999')"},
+        {"# 2 dt 0.25", "# 2 dt 1e999", "line 6: the frame time must be a number of seconds, 0 or more (got '1e999')"},
         {"# 2 dt", "# nan dt", "line 6: frame nan out of order (frame 2 expected)"},
         {"# 2 dt", "# 2.0 dt", "line 6: frame 2.0 out of order (frame 2 expected)"},
     };

@@ -26,13 +26,21 @@ bool Same(const sf::Image& a, const sf::Image& b) {
            std::equal(a.getPixelsPtr(), a.getPixelsPtr() + a.getSize().x * a.getSize().y * 4, b.getPixelsPtr());
 }
 
+// The demo's window once shown, placed at the screen's corner and focused; 0 when it never showed.
+unsigned long FocusedDemoWindow(TestDisplay& x) {
+    const unsigned long id = x.WaitForWindow(640, 480);
+    if (id != 0) {
+        x.MoveResize(id, 0, 0, 640, 480);
+        x.Focus(id);
+    }
+    return id;
+}
+
 void PressKeys(int pid, void* user) {
     auto* k = static_cast<Keys*>(user);
     TestDisplay& x = *k->x;
-    const unsigned long id = x.WaitForWindow(640, 480);
+    const unsigned long id = FocusedDemoWindow(x);
     ASSERT_NE(id, 0u);
-    x.MoveResize(id, 0, 0, 640, 480);
-    x.Focus(id);
     x.MoveMouse(300, 150); // over the title's star
     TestDisplay::Sleep(1.0);
     k->plain = x.Capture(id);
@@ -120,10 +128,7 @@ struct Ending {
 void RecordThenSignal(int pid, void* user) {
     auto* e = static_cast<Ending*>(user);
     TestDisplay& x = *e->x;
-    const unsigned long id = x.WaitForWindow(640, 480);
-    ASSERT_NE(id, 0u);
-    x.MoveResize(id, 0, 0, 640, 480);
-    x.Focus(id);
+    ASSERT_NE(FocusedDemoWindow(x), 0u);
     TestDisplay::Sleep(0.5);
     x.TapKey("F9", 0.1);
     TestDisplay::Sleep(1.0);
