@@ -87,7 +87,8 @@ bool ParseRecording(std::string text, Recording& recording, std::string& error);
 class ReplayCheck {
 public:
     explicit ReplayCheck(const Recording& recording) : recording_(recording) {}
-    // The state after the replay's iteration; false when it differs from the recording's (Difference says how).
+    // The state after the replay's iteration; false when it differs from the recording's, by its digest or by any
+    // field the recording holds (Difference says how).
     bool EndFrame(const PlaySnapshot& snapshot);
     // The first difference: the frame and, one a line, each field that differs (recorded and replayed values).
     const std::string& Difference() const { return difference_; }
