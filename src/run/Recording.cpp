@@ -319,29 +319,18 @@ bool ParseRecording(std::string text, Recording& r, std::string& error) {
     return true;
 }
 
-bool ReplayCheck::EndFrame(const PlaySnapshot& snapshot) {
-    const size_t index = static_cast<size_t>(snapshot.iterations) - 1;
-    if (index >= recording_.frames.size())
-        return true; // beyond the recording: nothing to compare with
-    const Recording::Frame& frame = recording_.frames[index];
-    for (const auto& [key, value] : frame.changes) {
-        if (value)
-            recorded_[key] = *value;
-        else
-            recorded_.erase(key);
-    }
-    StateFields fields = RecordedFields(snapshot);
-    const bool digestAgrees = Digest(fields) == frame.digest;
-    // The recorded fields against the replayed ones, both in the order of their names. A name the state holds
-    // twice (a scene variable called `scene`, say) has no single recorded value: the digest alone checks it.
+namespace {
+// The fields whose recorded and replayed values differ, one a line, in the order of their names. A name the state
+// holds twice (a scene variable called `scene`, say) has no single recorded value: the digest alone checks it.
+std::string DifferingFields(const std::map<std::string, std::string>& recorded, StateFields fields) {
     std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string differing;
-    auto differs = [&](const std::string& key, const std::string& recorded, const std::string& replayed) {
-        differing += "\n  " + ReadableField(key) + ": recorded " + recorded + ", replayed " + replayed;
+    auto differs = [&](const std::string& key, const std::string& was, const std::string& now) {
+        differing += "\n  " + ReadableField(key) + ": recorded " + was + ", replayed " + now;
     };
-    auto r = recorded_.begin();
-    for (size_t i = 0; i < fields.size() || r != recorded_.end();) {
-        const int order = i == fields.size() ? 1 : r == recorded_.end() ? -1 : fields[i].first.compare(r->first);
+    auto r = recorded.begin();
+    for (size_t i = 0; i < fields.size() || r != recorded.end();) {
+        const int order = i == fields.size() ? 1 : r == recorded.end() ? -1 : fields[i].first.compare(r->first);
         if (order > 0) {
             differs(r->first, ReadableField(r->second), "(none)");
             ++r;
@@ -357,10 +346,58 @@ bool ReplayCheck::EndFrame(const PlaySnapshot& snapshot) {
             ++r;
         i = next;
     }
-    if (digestAgrees && differing.empty()) {
+    return differing;
+}
+} // namespace
+
+bool ReplayCheck::EndFrame(const PlaySnapshot& snapshot) {
+    const size_t index = static_cast<size_t>(snapshot.iterations) - 1;
+    if (index >= recording_.frames.size())
+        return true; // beyond the recording: nothing to compare with
+    const Recording::Frame& frame = recording_.frames[index];
+    for (const auto& [key, value] : frame.changes) {
+        if (value)
+            recorded_[key] = *value;
+        else
+            recorded_.erase(key);
+    }
+    StateFields fields = RecordedFields(snapshot);
+    const bool digestAgrees = Digest(fields) == frame.digest;
+    bool sameNames = fields.size() == last_.size();
+    for (size_t i = 0; sameNames && i < fields.size(); ++i)
+        sameNames = fields[i].first == last_[i].first;
+    bool agrees = digestAgrees;
+    if (agrees && sameNames) {
+        // Every field agreed after the last frame: only one replayed or recorded anew may differ now.
+        auto agreesAt = [&](long at) {
+            if (twice_[static_cast<size_t>(at)])
+                return true;
+            const auto was = recorded_.find(fields[static_cast<size_t>(at)].first);
+            return was != recorded_.end() && was->second == fields[static_cast<size_t>(at)].second;
+        };
+        for (size_t i = 0; agrees && i < fields.size(); ++i)
+            agrees = fields[i].second == last_[i].second || agreesAt(static_cast<long>(i));
+        for (size_t i = 0; agrees && i < frame.changes.size(); ++i) {
+            const auto at = where_.find(frame.changes[i].first);
+            agrees = at == where_.end() ? !recorded_.count(frame.changes[i].first) : agreesAt(at->second);
+        }
+    } else if (agrees) {
+        where_.clear();
+        twice_.assign(fields.size(), false);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const auto [at, first] = where_.emplace(fields[i].first, static_cast<long>(i));
+            if (!first)
+                twice_[i] = twice_[static_cast<size_t>(at->second)] = true;
+        }
+        agrees = DifferingFields(recorded_, fields).empty();
+    }
+    if (agrees) {
         ++matched_;
+        last_ = std::move(fields);
         return true;
     }
+    std::string differing = DifferingFields(recorded_, std::move(fields));
+    last_.clear(); // a later call compares every field again
     if (differing.empty())
         differing = "\n  (the recorded fields agree: the recording's state line was edited or is damaged)";
     else if (digestAgrees)

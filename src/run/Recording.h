@@ -97,6 +97,11 @@ public:
 private:
     const Recording& recording_;
     std::map<std::string, std::string> recorded_;
+    // The replayed fields of the last frame that agreed, where each name first stands among them, and which
+    // names stand there twice.
+    StateFields last_;
+    std::map<std::string, long> where_;
+    std::vector<bool> twice_;
     long matched_ = 0;
     std::string difference_;
 };
