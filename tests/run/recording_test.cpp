@@ -192,6 +192,10 @@ TEST(Recording, AHeadlessRunReplaysAndAnEditedOneIsReportedWhereItParts) {
         {"state ad932498ec27e46e set", "state ad932498ec27e46f set",
          "replay differs from the recording at frame 1:\n  (the recorded fields agree: the recording's state line was "
          "edited or is damaged)\n"},
+        {" set Bouton.opacity=160\n", " set Bouton.opacity=160 Bouton.x=221\n",
+         "replay differs from the recording at frame 10:\n  Bouton.x: recorded 221, replayed 220\n"},
+        {" set Bouton.opacity=160\n", " set Bouton.opacity=160 unset Bouton.y\n",
+         "replay differs from the recording at frame 10:\n  Bouton.y: recorded (none), replayed 260\n"},
         {" set Bouton.opacity=160\n", "\n",
          "replay differs from the recording at frame 10:\n  Bouton.opacity: recorded "
          "255, replayed 160\n"},
