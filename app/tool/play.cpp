@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "events/EventTables.h"
 #include "model/Game.h"
 #include "platform/Files.h"
+#include "platform/Signals.h"
 #include "platform/sfml/SfmlWindow.h"
 #include "run/FrameLoop.h"
 #include "run/Inspector.h"
@@ -52,8 +55,10 @@ const char* kHelp =
     "                     frame; F9 again ends it. 'ludovant-tool run --replay FILE' checks it (see\n"
     "                     'ludovant-tool run --help')\n"
     "\n"
-    "The log goes to standard output as in the player; what play says goes to standard error.\n"
-    "Exit status: 0 when the game ended, 1 when no game could be read, 2 for a usage error.\n";
+    "The log goes to standard output as in the player; what play says goes to standard error. Ctrl+C (SIGINT)\n"
+    "or SIGTERM ends the session as closing its window does (a recording under way is closed).\n"
+    "Exit status: 0 when the game ended, 1 when no game could be read, 2 for a usage error, 130 when SIGINT\n"
+    "ended the session.\n";
 
 constexpr auto kPollInterval = std::chrono::milliseconds(200);
 
@@ -365,6 +370,9 @@ int ToolPlay(int argc, char** argv) {
         inspector.Attach(options, window, true);
     }
     GameRun run(window, options);
+    // A console signal ends the session at the end of a frame, as its window's close button would.
+    std::optional<StopOnSignals> signals;
+    signals.emplace(run.StopFlag());
     if (!run.Start(0))
         return 1;
     std::fprintf(stderr, "ludovant-tool play: playing '%s'; save it (or an image or sound it names) to reload\n",
@@ -375,7 +383,7 @@ int ToolPlay(int argc, char** argv) {
     for (;;) {
         if (paused) {
             // The game stands still; its window still answers, and shows its last picture (and the inspector).
-            if (window.DrainEvents())
+            if (window.DrainEvents() || run.StopFlag().load())
                 break;
             const InputState& keys = window.GetInput();
             const bool resume = pause.Pressed(keys), once = step.Pressed(keys);
@@ -407,6 +415,10 @@ int ToolPlay(int argc, char** argv) {
         }
         step.Pressed(keys);
     }
+    const int received = signals->Received();
+    // From here on a signal ends the process as by default.
+    signals.reset();
     recorder.Stop();
-    return run.Finish();
+    const int status = run.Finish();
+    return received == SIGINT ? 130 : status;
 }

@@ -35,6 +35,9 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
         ++lineNumber;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        // A byte-order mark, as some editors put before UTF-8 text, is no part of the first line.
+        if (lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string word; words >> word;)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -98,6 +99,17 @@ bool ParseDouble(const std::string& word, double& v) {
     errno = 0;
     v = std::strtod(word.c_str(), &end);
     return !word.empty() && *end == '\0' && errno == 0;
+}
+
+// The numbers of a recording, read by one rule whichever line holds them: a count is written in digits only; a
+// time is a finite number of seconds, 0 or more.
+bool ParseCount(const std::string& word, double max, double& v) {
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos && ParseDouble(word, v) &&
+           v <= max;
+}
+
+bool ParseSeconds(const std::string& word, double& v) {
+    return ParseDouble(word, v) && std::isfinite(v) && v >= 0;
 }
 } // namespace
 
@@ -233,6 +245,10 @@ bool RecordingWriter::Close() {
 }
 
 bool ParseRecording(std::string text, Recording& r, std::string& error) {
+    // A byte-order mark, as some editors put before UTF-8 text, says nothing here.
+    constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+    if (text.compare(0, 3, kByteOrderMark) == 0)
+        text.erase(0, 3);
     if (text.compare(0, std::strlen(kMagic), kMagic) != 0) {
         error = "not a recording (its first line is not '" + std::string(kMagic) + "')";
         return false;
@@ -255,24 +271,28 @@ bool ParseRecording(std::string text, Recording& r, std::string& error) {
             error = "line " + std::to_string(lineNumber) + ": " + why;
             return false;
         };
+        auto seconds = [&](const std::string& word, const char* what, double& v) {
+            return ParseSeconds(word, v) ||
+                   fail(std::string(what) + " must be a number of seconds, 0 or more (got '" + word + "')");
+        };
         if (w.size() == 2 && w[0] == "game") {
             r.game = w[1];
         } else if (w.size() == 2 && w[0] == "seed") {
             double seed = 0;
-            if (!ParseDouble(w[1], seed) || seed < 0 || seed > 4294967295.0)
-                return fail("the seed must be a whole number from 0 to 4294967295");
+            if (!ParseCount(w[1], 4294967295.0, seed))
+                return fail("the seed must be a whole number from 0 to 4294967295 (got '" + w[1] + "')");
             r.seed = static_cast<uint32_t>(seed);
         } else if (w.size() == 2 && w[0] == "loading") {
-            if (!ParseDouble(w[1], r.loadingFrameTime))
-                return fail("the loading time must be a number of seconds");
+            if (!seconds(w[1], "the loading time", r.loadingFrameTime))
+                return false;
         } else if (w.size() >= 5 && w[1] == "dt" && w[3] == "state") {
             Recording::Frame f;
             double frame = 0;
-            if (!ParseDouble(w[0], frame) || frame != static_cast<double>(r.frames.size() + 1))
+            if (!ParseCount(w[0], 1e15, frame) || frame != static_cast<double>(r.frames.size() + 1))
                 return fail("frame " + w[0] + " out of order (frame " + std::to_string(r.frames.size() + 1) +
                             " expected)");
-            if (!ParseDouble(w[2], f.dt) || !(f.dt >= 0))
-                return fail("the frame time must be a number of seconds");
+            if (!seconds(w[2], "the frame time", f.dt))
+                return false;
             f.digest = w[4];
             bool setting = true;
             for (size_t i = 5; i < w.size(); ++i) {
@@ -299,6 +319,37 @@ bool ParseRecording(std::string text, Recording& r, std::string& error) {
     return true;
 }
 
+namespace {
+// The fields whose recorded and replayed values differ, one a line, in the order of their names. A name the state
+// holds twice (a scene variable called `scene`, say) has no single recorded value: the digest alone checks it.
+std::string DifferingFields(const std::map<std::string, std::string>& recorded, StateFields fields) {
+    std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string differing;
+    auto differs = [&](const std::string& key, const std::string& was, const std::string& now) {
+        differing += "\n  " + ReadableField(key) + ": recorded " + was + ", replayed " + now;
+    };
+    auto r = recorded.begin();
+    for (size_t i = 0; i < fields.size() || r != recorded.end();) {
+        const int order = i == fields.size() ? 1 : r == recorded.end() ? -1 : fields[i].first.compare(r->first);
+        if (order > 0) {
+            differs(r->first, ReadableField(r->second), "(none)");
+            ++r;
+            continue;
+        }
+        size_t next = i + 1;
+        while (next < fields.size() && fields[next].first == fields[i].first)
+            ++next;
+        const bool once = next == i + 1;
+        if (once && (order < 0 || r->second != fields[i].second))
+            differs(fields[i].first, order < 0 ? "(none)" : ReadableField(r->second), ReadableField(fields[i].second));
+        if (order == 0)
+            ++r;
+        i = next;
+    }
+    return differing;
+}
+} // namespace
+
 bool ReplayCheck::EndFrame(const PlaySnapshot& snapshot) {
     const size_t index = static_cast<size_t>(snapshot.iterations) - 1;
     if (index >= recording_.frames.size())
@@ -310,31 +361,48 @@ bool ReplayCheck::EndFrame(const PlaySnapshot& snapshot) {
         else
             recorded_.erase(key);
     }
-    const StateFields fields = RecordedFields(snapshot);
-    if (Digest(fields) == frame.digest) {
+    StateFields fields = RecordedFields(snapshot);
+    const bool digestAgrees = Digest(fields) == frame.digest;
+    bool sameNames = fields.size() == last_.size();
+    for (size_t i = 0; sameNames && i < fields.size(); ++i)
+        sameNames = fields[i].first == last_[i].first;
+    bool agrees = digestAgrees;
+    if (agrees && sameNames) {
+        // Every field agreed after the last frame: only one replayed or recorded anew may differ now.
+        auto agreesAt = [&](long at) {
+            if (twice_[static_cast<size_t>(at)])
+                return true;
+            const auto was = recorded_.find(fields[static_cast<size_t>(at)].first);
+            return was != recorded_.end() && was->second == fields[static_cast<size_t>(at)].second;
+        };
+        for (size_t i = 0; agrees && i < fields.size(); ++i)
+            agrees = fields[i].second == last_[i].second || agreesAt(static_cast<long>(i));
+        for (size_t i = 0; agrees && i < frame.changes.size(); ++i) {
+            const auto at = where_.find(frame.changes[i].first);
+            agrees = at == where_.end() ? !recorded_.count(frame.changes[i].first) : agreesAt(at->second);
+        }
+    } else if (agrees) {
+        where_.clear();
+        twice_.assign(fields.size(), false);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const auto [at, first] = where_.emplace(fields[i].first, static_cast<long>(i));
+            if (!first)
+                twice_[i] = twice_[static_cast<size_t>(at->second)] = true;
+        }
+        agrees = DifferingFields(recorded_, fields).empty();
+    }
+    if (agrees) {
         ++matched_;
+        last_ = std::move(fields);
         return true;
     }
-    std::ostringstream out;
-    out << "replay differs from the recording at frame " << snapshot.iterations << ":";
-    std::map<std::string, std::string> replayed(fields.begin(), fields.end());
-    bool named = false;
-    for (const auto& [key, value] : recorded_) {
-        auto it = replayed.find(key);
-        const std::string now = it == replayed.end() ? "(none)" : ReadableField(it->second);
-        if (it == replayed.end() || it->second != value) {
-            out << "\n  " << ReadableField(key) << ": recorded " << ReadableField(value) << ", replayed " << now;
-            named = true;
-        }
-    }
-    for (const auto& [key, value] : replayed)
-        if (!recorded_.count(key)) {
-            out << "\n  " << ReadableField(key) << ": recorded (none), replayed " << ReadableField(value);
-            named = true;
-        }
-    if (!named)
-        out << "\n  (the recorded fields agree: the recording's state line was edited or is damaged)";
-    difference_ = out.str();
+    std::string differing = DifferingFields(recorded_, std::move(fields));
+    last_.clear(); // a later call compares every field again
+    if (differing.empty())
+        differing = "\n  (the recorded fields agree: the recording's state line was edited or is damaged)";
+    else if (digestAgrees)
+        differing += "\n  (the state's digest agrees: the recorded values were edited or are damaged)";
+    difference_ = "replay differs from the recording at frame " + std::to_string(snapshot.iterations) + ":" + differing;
     return false;
 }
 

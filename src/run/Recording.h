@@ -87,7 +87,8 @@ bool ParseRecording(std::string text, Recording& recording, std::string& error);
 class ReplayCheck {
 public:
     explicit ReplayCheck(const Recording& recording) : recording_(recording) {}
-    // The state after the replay's iteration; false when it differs from the recording's (Difference says how).
+    // The state after the replay's iteration; false when it differs from the recording's, by its digest or by any
+    // field the recording holds (Difference says how).
     bool EndFrame(const PlaySnapshot& snapshot);
     // The first difference: the frame and, one a line, each field that differs (recorded and replayed values).
     const std::string& Difference() const { return difference_; }
@@ -96,6 +97,11 @@ public:
 private:
     const Recording& recording_;
     std::map<std::string, std::string> recorded_;
+    // The replayed fields of the last frame that agreed, where each name first stands among them, and which
+    // names stand there twice.
+    StateFields last_;
+    std::map<std::string, long> where_;
+    std::vector<bool> twice_;
     long matched_ = 0;
     std::string difference_;
 };

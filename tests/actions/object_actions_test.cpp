@@ -196,10 +196,16 @@ TEST_F(ObjectActions, DeleteKeepsTheOrderAndTheNameLookupsOfTheObjectsLeft) {
 TEST_F(ObjectActions, DeleteCatchesABrokenSelectionAndLogs) {
     Add("A");
     Add("b");
-    selection = {1, 9};
-    RunLoc("Delete", {"A"});
-    EXPECT_EQ(scene.objects.size(), 2u);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Suppression d'objet : Erreur de suppression d'objet !"}));
+    // An index outside the scene, after one of an object that would go (0) or of another name (1): the lookup of
+    // the designated objects fails on it, so nothing is removed and the selection stays as it was.
+    for (const std::vector<int>& broken : {std::vector<int>{1, 9}, std::vector<int>{0, 9}, std::vector<int>{0, -1}}) {
+        log.str("");
+        selection = broken;
+        RunLoc("Delete", {"A"});
+        EXPECT_EQ(scene.objects.size(), 2u);
+        EXPECT_EQ(selection, broken);
+        EXPECT_EQ(LogLines(), (std::vector<std::string>{"Suppression d'objet : Erreur de suppression d'objet !"}));
+    }
 
     log.str("");
     selection = {0};

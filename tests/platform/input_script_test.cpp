@@ -37,6 +37,15 @@ TEST(InputScript, ReadsEveryVerbAndKeepsTheOrderWithinAFrame) {
     EXPECT_EQ(events[3].code, KeyFromName("Left"));
     EXPECT_EQ(events[4].kind, ScriptEvent::KeyUp);
     EXPECT_EQ(events[5].kind, ScriptEvent::Close);
+
+    // A byte-order mark before the first line (some editors save one) is no part of it.
+    std::vector<ScriptEvent> marked;
+    ASSERT_TRUE(ParseInputScript("\xEF\xBB\xBF"
+                                 "3 close\n",
+                                 marked, error))
+        << error;
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].frame, 3);
 }
 
 TEST(InputScript, ABadLineIsAnErrorNamingItsNumber) {

@@ -1,5 +1,6 @@
 // ludovant-tool play's own keys, on a private Xvfb screen: F3 draws the inspector over the picture but not into
-// F12's screenshot; F5 pauses (the picture stands still), F6 plays exactly one frame, F5 resumes.
+// F12's screenshot; F5 pauses (the picture stands still), F6 plays exactly one frame, F5 resumes; a console
+// signal ends the session and keeps F9's recording.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -25,13 +26,21 @@ bool Same(const sf::Image& a, const sf::Image& b) {
            std::equal(a.getPixelsPtr(), a.getPixelsPtr() + a.getSize().x * a.getSize().y * 4, b.getPixelsPtr());
 }
 
+// The demo's window once shown, placed at the screen's corner and focused; 0 when it never showed.
+unsigned long FocusedDemoWindow(TestDisplay& x) {
+    const unsigned long id = x.WaitForWindow(640, 480);
+    if (id != 0) {
+        x.MoveResize(id, 0, 0, 640, 480);
+        x.Focus(id);
+    }
+    return id;
+}
+
 void PressKeys(int pid, void* user) {
     auto* k = static_cast<Keys*>(user);
     TestDisplay& x = *k->x;
-    const unsigned long id = x.WaitForWindow(640, 480);
+    const unsigned long id = FocusedDemoWindow(x);
     ASSERT_NE(id, 0u);
-    x.MoveResize(id, 0, 0, 640, 480);
-    x.Focus(id);
     x.MoveMouse(300, 150); // over the title's star
     TestDisplay::Sleep(1.0);
     k->plain = x.Capture(id);
@@ -107,6 +116,56 @@ TEST(PlayKeys, InspectorOverThePictureAndPauseStepsExactlyOneFrame) {
     const long at = std::stol(m[1]);
     EXPECT_EQ(std::stol(m[2]), at + 1);
     EXPECT_EQ(std::stol(m[3]), at + 2);
+}
+
+struct Ending {
+    TestDisplay* x;
+    int signal;
+    bool paused;
+};
+
+// F9 starts a recording; a second later (once paused by F5, or while playing) the signal comes.
+void RecordThenSignal(int pid, void* user) {
+    auto* e = static_cast<Ending*>(user);
+    TestDisplay& x = *e->x;
+    ASSERT_NE(FocusedDemoWindow(x), 0u);
+    TestDisplay::Sleep(0.5);
+    x.TapKey("F9", 0.1);
+    TestDisplay::Sleep(1.0);
+    if (e->paused) {
+        x.TapKey("F5", 0.1);
+        TestDisplay::Sleep(0.4);
+    }
+    kill(pid, e->signal);
+}
+
+// Ctrl+C or SIGTERM ends play as its window's close button would, paused or not: the recording under way is
+// closed and named (and replays), the log's report is written, SIGINT's status is 130.
+TEST(PlayKeys, AConsoleSignalEndsTheSessionAndKeepsItsRecording) {
+    TestDisplay x(640, 480);
+    if (!x.Ok())
+        GTEST_SKIP() << "Xvfb could not be started";
+    const std::string dir = MakeTempDir();
+    fs::copy(LUDOVANT_SOURCE_DIR "/examples/demo", dir, fs::copy_options::recursive);
+    for (const Ending& e : {Ending{&x, SIGTERM, false}, Ending{&x, SIGINT, true}}) {
+        SCOPED_TRACE(e.signal == SIGTERM ? "SIGTERM while playing" : "SIGINT while paused");
+        Ending ending = e;
+        const ProcessResult r =
+            RunProcess({LUDOVANT_TOOL, "play", dir + "/game.xml"}, dir,
+                       {{"DISPLAY", x.Name()}, {"ALSOFT_DRIVERS", "null"}}, 60, RecordThenSignal, &ending);
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.status, e.signal == SIGINT ? 130 : 0) << r.err;
+        EXPECT_NE(r.out.find("\nRapport de mémoire\n"), std::string::npos) << r.out;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.err, m, std::regex("ludovant-tool play: recorded (\\d+) frames to '([^']+)'")))
+            << r.err;
+        const ProcessResult replay =
+            RunProcess({LUDOVANT_TOOL, "run", dir, "--xml", dir + "/game.xml", "--no-render", "--replay", m[2]}, dir,
+                       {{"ALSOFT_DRIVERS", "null"}, {"-DISPLAY", ""}}, 120);
+        EXPECT_EQ(replay.status, 0) << replay.out << replay.err;
+        EXPECT_NE(replay.out.find("replay matches all " + m[1].str() + " frames\n"), std::string::npos) << replay.out;
+    }
 }
 
 } // namespace
