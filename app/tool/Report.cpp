@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/OutputFile.h"
+
 namespace {
 
 // A JSON line inside a <script> element: "</" would end the element.
@@ -254,11 +256,5 @@ bool WriteReport(const std::string& path, const std::string& title, const std::v
     std::string page = Replaced(kPage, "@TITLE@", HtmlEscaped(title));
     page = Replaced(page, "@PLOTS@", plotList);
     page = Replaced(page, "@FRAMES@", frames);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f && std::fwrite(page.data(), 1, page.size(), f) == page.size() && std::fclose(f) == 0)
-        return true;
-    error = std::strerror(errno);
-    if (f)
-        std::fclose(f);
-    return false;
+    return WriteFileAtomically(path, page, &error);
 }
