@@ -11,18 +11,22 @@ OutputFile::~OutputFile() {
     Discard();
 }
 
-bool OutputFile::Open(const std::string& path, std::string* error) {
+bool OutputFile::Open(const std::string& path, std::string* error, bool growWhenNew) {
     Discard();
     // Absolute, so that the rename lands where the name meant when it was given, whatever folder the program
     // enters meanwhile.
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     path_ = ec ? path : absolute.string();
-    temporary_ = IsSpecialFile(path_) ? std::string() : path_ + ".tmp-" + std::to_string(ProcessNumber());
-    file_ = std::fopen((temporary_.empty() ? path_ : temporary_).c_str(), "wb");
+    std::error_code missing;
+    created_ = growWhenNew && !std::filesystem::exists(std::filesystem::symlink_status(path_, missing));
+    const bool inPlace = created_ || IsSpecialFile(path_);
+    temporary_ = inPlace ? std::string() : path_ + ".tmp-" + std::to_string(ProcessNumber());
+    file_ = std::fopen((inPlace ? path_ : temporary_).c_str(), "wb");
     if (!file_) {
         *error = std::strerror(errno);
         temporary_.clear();
+        created_ = false;
         return false;
     }
     return true;
@@ -56,6 +60,7 @@ bool OutputFile::Commit(std::string* error) {
         }
         temporary_.clear();
     }
+    created_ = false;
     return true;
 }
 
@@ -65,7 +70,10 @@ void OutputFile::Discard() {
     file_ = nullptr;
     if (!temporary_.empty())
         std::remove(temporary_.c_str());
+    else if (created_)
+        std::remove(path_.c_str());
     temporary_.clear();
+    created_ = false;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error) {

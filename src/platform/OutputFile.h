@@ -15,8 +15,10 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Opens the temporary file beside `path` (or `path` itself when it is a device or a named pipe, which
-    // nothing replaces); false with the reason.
-    bool Open(const std::string& path, std::string* error);
+    // nothing replaces); false with the reason. `growWhenNew`: a file that does not exist yet is written under
+    // its own name as it grows, so that what was written survives the program being killed (a discarded one is
+    // still removed); an existing file is still replaced only by a whole one.
+    bool Open(const std::string& path, std::string* error, bool growWhenNew = false);
     bool IsOpen() const { return file_ != nullptr; }
     std::FILE* Stream() const { return file_; }
     // Flushes, closes and puts the file in place; false with the reason when any byte could not be written, and
@@ -27,6 +29,7 @@ public:
 
 private:
     std::string path_, temporary_;
+    bool created_ = false;
     std::FILE* file_ = nullptr;
 };
 

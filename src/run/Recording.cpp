@@ -142,13 +142,17 @@ std::string Digest(const StateFields& fields) {
 }
 } // namespace
 
-// A recording never closed (a run given up before it played) is not put in place: the file it was to replace
-// stays as it was.
-RecordingWriter::~RecordingWriter() = default;
+// A recording never closed is put in place when it holds what was played; one given up before anything was
+// written (a player that could not start) leaves the file it was to replace as it was.
+RecordingWriter::~RecordingWriter() {
+    if (bytes_ > 0)
+        Close();
+}
 
 bool RecordingWriter::Open(const std::string& path, std::string& error) {
     failure_ = 0;
-    return file_.Open(path, &error);
+    // A new recording grows under its own name, so that a session killed keeps what it played.
+    return file_.Open(path, &error, true);
 }
 
 void RecordingWriter::Write(const std::string& text) {

@@ -37,8 +37,8 @@ public:
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
 
-    // Creates the file (a temporary one beside `path`, put in place by Close, so that an existing file is
-    // replaced only by a whole recording); false, with the reason, when it cannot be.
+    // Creates the file; false, with the reason, when it cannot be. An existing file is replaced only by a whole
+    // recording (written beside it, put in place by Close); a new one grows under its own name.
     bool Open(const std::string& path, std::string& error);
     bool IsOpen() const { return file_.IsOpen(); }
     // The header: written before the first frame.
@@ -46,7 +46,7 @@ public:
     // The input the game sees in `iteration`, a frame of `dt` seconds; `closing`: the window was asked to close.
     void Input(long iteration, double dt, const InputState& input, bool closing);
     // The state after the iteration; the line is flushed, so a session that crashes keeps what it played (in
-    // the temporary file, FILE.tmp-PID).
+    // FILE, or beside it in FILE.tmp-PID when it was to replace an earlier file).
     void EndFrame(const PlaySnapshot& snapshot);
     // Frames written, and bytes.
     long Frames() const { return frames_; }
