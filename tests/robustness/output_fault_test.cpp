@@ -11,31 +11,15 @@
 
 #include "support/FullDisk.h"
 #include "support/Process.h"
+#include "support/SmallGame.h"
 
 namespace {
 
-// A one-scene game with the events given.
-std::string Game(const std::string& events) {
-    return "<Game><LVVersion Major=\"1\" Minor=\"0\" Build=\"822\" Revision=\"4066\"/><Info><Nom value=\"Sortie\"/>"
-           "<Auteur value=\"tests\"/><WindowW value=\"232\"/><WindowH value=\"148\"/></Info><Images/><Scenes>"
-           "<Scene nom=\"Un\" r=\"10\" v=\"20\" b=\"30\" titre=\"\"><Objets/><Positions/><Events>" +
-           events + "</Events></Scene></Scenes></Game>";
-}
-
-// A game folder: the game and the default images the loader needs.
-std::string GameFolder(const std::string& game) {
-    const std::string dir = MakeTempDir();
-    WriteWholeFile(dir + "/game.xml", game);
-    for (const char* image : {"/Vide.png", "/vide.png"})
-        WriteWholeFile(dir + image, ReadWholeFile(std::string(LUDOVANT_FIXTURES) + "/scene" + image));
-    return dir;
-}
-
 // Quits in its first frame, so that the player ends by itself.
 const std::string kQuittingGame =
-    Game("<Event><Type value=\"AND\"/><Conditions><Condition><Type value=\"Toujours\" loc=\"false\" "
-         "Contraire=\"false\"/></Condition></Conditions><Actions><Action><Type value=\"Quit\" loc=\"false\"/>"
-         "</Action></Actions></Event>");
+    SmallGameXml("<Event><Type value=\"AND\"/><Conditions><Condition><Type value=\"Toujours\" loc=\"false\" "
+                 "Contraire=\"false\"/></Condition></Conditions><Actions><Action><Type value=\"Quit\" loc=\"false\"/>"
+                 "</Action></Actions></Event>");
 
 // One output: the command (@GAME: a game folder holding gam.elv and game.xml, @XML and @ELV those files, @TRACE
 // a trace with fields, @DIR the folder written to, @OUT the output), the output's file name (none: standard
@@ -113,7 +97,7 @@ struct Inputs {
 const Inputs& MadeInputs() {
     static const Inputs inputs = [] {
         Inputs made;
-        made.game = GameFolder(Game(""));
+        made.game = SmallGameFolder();
         RunProcess({LUDOVANT_TOOL, "pack", made.game + "/game.xml"}, made.game);
         made.trace = made.game + "/trace.jsonl";
         RunProcess(
@@ -218,7 +202,7 @@ TEST(PlayerWriteFault, ARecordingThatCannotBeWrittenIsSaidAndExitsWith1) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         GTEST_SKIP() << "needs an X display (the test command runs the suite under xvfb-run)";
-    const std::string dir = GameFolder(kQuittingGame);
+    const std::string dir = SmallGameFolder(kQuittingGame);
     ASSERT_EQ(symlink("/dev/full", (dir + "/session.rec").c_str()), 0);
     const ProcessResult r = RunProcess({LUDOVANT_PLAYER, "--record", "session.rec"}, dir,
                                        {{"LUDOVANT_DEV_GAME", dir + "/game.xml"}, {"ALSOFT_DRIVERS", "null"}}, 60);
