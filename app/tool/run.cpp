@@ -83,7 +83,10 @@ const char* kHelp =
     "goes to standard output. SIGINT (Ctrl+C) or SIGTERM ends the run as a close request would: the current\n"
     "frame finishes and the state is still dumped. Exit status: 0 when the run ended normally, 1 when no game\n"
     "could be read, no display could be opened (without --no-render) or an output could not be written, or\n"
-    "with --strict a fallback was met, 2 for a usage error, 130 when SIGINT ended the run.\n";
+    "with --strict a fallback was met, 2 for a usage error, 130 when SIGINT ended the run.\n"
+    "\n"
+    "Every output is written whole or not at all (a temporary file beside it, renamed at the end), and never over\n"
+    "a file the run reads (the game, the input script, the recording replayed): the run refuses it at the start.\n";
 
 // The line --strict writes for one fallback met (at one place, perhaps many times).
 std::string StrictLine(const FallbackWatcher::Met& met, const std::vector<std::string>& sceneNames) {
