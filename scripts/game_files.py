@@ -51,7 +51,9 @@ def run_export(main):
     try:
         main()
     except OSError as e:
-        where = " ('%s')" % e.filename if e.filename else ""
+        # A copy's error names its source first and what it wrote second.
+        written = getattr(e, "filename2", None) or e.filename
+        where = " ('%s')" % written if written else ""
         fail("could not write the export: %s%s; it is incomplete: make room, or choose another folder, and export "
              "again" % (e.strerror or e, where))
 
