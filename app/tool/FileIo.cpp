@@ -1,5 +1,4 @@
-// Whole-file reading and writing, outputs kept off the inputs, and the pass phrase, for the subcommands of
-// ludovant-tool.
+// Whole-file reading, outputs kept off the inputs, and the pass phrase, for the subcommands of ludovant-tool.
 #include "tool/FileIo.h"
 
 #include <cerrno>
@@ -9,7 +8,6 @@
 
 #include "model/Settings.h"
 #include "platform/Files.h"
-#include "platform/OutputFile.h"
 
 bool ReadFileBytes(const std::string& path, std::string* content, std::string* error) {
     int failure = 0;
@@ -18,10 +16,6 @@ bool ReadFileBytes(const std::string& path, std::string* content, std::string* e
     *error = failure == EINVAL ? "it is not a regular file (a named pipe or a device); give the file itself"
                                : std::strerror(failure);
     return false;
-}
-
-bool WriteFileBytes(const std::string& path, const std::string& content, std::string* error) {
-    return WriteFileAtomically(path, content, error);
 }
 
 bool OutputIsInput(const char* command, const char* outputWhat, const std::string& output,

@@ -1,5 +1,4 @@
-// Whole-file reading and writing, outputs kept off the inputs, and the pass phrase, for the subcommands of
-// ludovant-tool.
+// Whole-file reading, outputs kept off the inputs, and the pass phrase, for the subcommands of ludovant-tool.
 #pragma once
 
 #include <string>
@@ -8,9 +7,6 @@
 // The whole regular file, byte for byte; on failure `error` says why (a named pipe or a device is refused at
 // once, never waited on).
 bool ReadFileBytes(const std::string& path, std::string* content, std::string* error);
-// Writes the bytes to a temporary file beside `path` and renames it over `path`, so that a failed write
-// never leaves a partial file behind.
-bool WriteFileBytes(const std::string& path, const std::string& content, std::string* error);
 
 // A file a command reads, named as the person knows it ("game file", "input script").
 struct InputFile {

@@ -5,6 +5,7 @@
 
 #include "model/PackagedGame.h"
 #include "platform/Files.h"
+#include "platform/OutputFile.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
 #include "tool/lint/Lint.h"
@@ -114,7 +115,7 @@ int ToolPack(int argc, char** argv) {
                      output.c_str());
         return 1;
     }
-    if (!WriteFileBytes(output, packed, &error)) {
+    if (!WriteFileAtomically(output, packed, &error)) {
         std::fprintf(stderr, "ludovant-tool pack: cannot write '%s': %s\n", output.c_str(), error.c_str());
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/PackagedGame.h"
+#include "platform/OutputFile.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
 
@@ -83,7 +84,7 @@ int ToolUnpack(int argc, char** argv) {
                      "be lost); nothing was written (--force replaces it)\n",
                      output.c_str(), input.c_str());
         return 1;
-    } else if (!WriteFileBytes(output, packed.text, &error)) {
+    } else if (!WriteFileAtomically(output, packed.text, &error)) {
         std::fprintf(stderr, "ludovant-tool unpack: cannot write '%s': %s\n", output.c_str(), error.c_str());
         return 1;
     }
