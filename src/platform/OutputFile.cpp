@@ -18,6 +18,13 @@ bool OutputFile::Open(const std::string& path, std::string* error, bool growWhen
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     path_ = ec ? path : absolute.string();
+    // A link is followed: the file it leads to is replaced, the link stays.
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(path_, linkError)) {
+        const std::filesystem::path target = std::filesystem::canonical(path_, linkError);
+        if (!linkError)
+            path_ = target.string();
+    }
     std::error_code missing;
     created_ = growWhenNew && !std::filesystem::exists(std::filesystem::symlink_status(path_, missing));
     const bool inPlace = created_ || IsSpecialFile(path_);
