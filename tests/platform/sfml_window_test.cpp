@@ -167,8 +167,7 @@ TEST(SfmlWindowPicture, AtTheGamesOwnSizeItIsTheDirectlyDrawnPictureAndF12SavesI
     if (disk.Dir().empty())
         GTEST_SKIP() << disk.Why();
     const std::string line = log.str();
-    EXPECT_EQ(line.rfind("Capture d'écran : impossible d'écrire " + disk.Dir() + "/Ludovant/ludovant-", 0), 0u)
-        << line;
+    EXPECT_EQ(line.rfind("Capture d'écran : impossible d'écrire " + disk.Dir() + "/Ludovant/ludovant-", 0), 0u) << line;
     EXPECT_NE(line.find(".png (No space left on device) : capture non enregistrée\n"), std::string::npos) << line;
     EXPECT_EQ(line.find("enregistrée dans"), std::string::npos) << line;
     struct stat folder;
