@@ -365,7 +365,7 @@ int ToolRun(int argc, char** argv) {
     recordPath = Absolute(recordPath);
     // What the run reads: no output is written over it, however the two are named.
     const std::string gameDir = Absolute(dir) + "/";
-    const std::vector<InputFile> inputs = {
+    std::vector<InputFile> inputs = {
         {"game file", xmlPath.empty() ? gameDir + "gam.elv" : xmlPath},
         {"development game", gameDir + DevGamePath()},
         {"input script", Absolute(inputPath)},
@@ -453,6 +453,13 @@ int ToolRun(int argc, char** argv) {
     // Virtual time: every frame, the loading window's included, lasts exactly the frame step.
     options.frameTime = [dt](long) { return dt; };
     options.afterIteration = [&](const PlaySnapshot& snapshot) {
+        // The game's images are read too: known once the game is, they are kept off as the other inputs are.
+        if (snapshot.iterations == 1) {
+            for (const std::string& image : snapshot.game.fichiersImages)
+                inputs.push_back({"image of the game", Absolute(image)});
+            for (const char* image : {"Vide.png", "vide.png"})
+                inputs.push_back({"default image", Absolute(image)});
+        }
         if (traceFile)
             recorder.EndFrame(snapshot);
         if (strict)
@@ -519,6 +526,15 @@ int ToolRun(int argc, char** argv) {
         std::fprintf(stderr, "ludovant-tool run: replayed %ld frames in %.3f s (%.0f frames/s)\n", replayed, seconds,
                      seconds > 0 ? static_cast<double>(replayed) / seconds : 0.0);
     }
+    // The outputs opened before the game was read, against its images.
+    if (writer.IsOpen() && OutputIsInput("run", "recording", recordPath, inputs)) {
+        writer.Discard();
+        status = 1;
+    }
+    if (traceOutput.IsOpen() && OutputIsInput("run", "trace", tracePath, inputs)) {
+        traceOutput.Discard();
+        status = 1;
+    }
     std::string recordError;
     if (writer.IsOpen() && !writer.Close(&recordError)) {
         std::fprintf(stderr, "ludovant-tool run: the recording '%s' was not written: %s\n", recordPath.c_str(),
@@ -562,7 +578,9 @@ int ToolRun(int argc, char** argv) {
         } else if (!ReadFileBytes(tracePath, &traced, &error)) {
             error = "its trace cannot be read back: " + error;
         }
-        if (error.empty())
+        if (OutputIsInput("run", "report", reportPath, inputs))
+            status = 1;
+        else if (error.empty())
             WriteReport(reportPath, dir, TraceLines(traced), plots, error);
         if (!error.empty()) {
             std::fprintf(stderr, "ludovant-tool run: could not write the report '%s': %s\n", reportPath.c_str(),
@@ -574,7 +592,9 @@ int ToolRun(int argc, char** argv) {
         status = 1;
 
     std::string screenshotError;
-    if (!screenshotPath.empty() && status == 0 && !window.SaveScreenshot(screenshotPath, &screenshotError)) {
+    if (!screenshotPath.empty() && status == 0 && OutputIsInput("run", "screenshot", screenshotPath, inputs))
+        status = 1;
+    else if (!screenshotPath.empty() && status == 0 && !window.SaveScreenshot(screenshotPath, &screenshotError)) {
         std::fprintf(stderr, "ludovant-tool run: could not save the screenshot '%s': %s\n", screenshotPath.c_str(),
                      screenshotError.c_str());
         status = 1;

@@ -54,6 +54,8 @@ public:
     // Closes the file and puts it in place; false, with the reason, when anything could not be written (and
     // then nothing is put in place).
     bool Close(std::string* error = nullptr);
+    // Closes the file and puts nothing in place: what it was to replace stays as it was.
+    void Discard() { file_.Discard(); }
 
 private:
     void Write(const std::string& text);
