@@ -8,7 +8,9 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
+#include "model/Settings.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
 #include "platform/MessageWindow.h"
@@ -56,6 +58,18 @@ int main(int argc, char** argv) {
     }
     RecordingWriter writer;
     if (!command.recordPath.empty()) {
+        // The game files the player may read, here or beside the program: a recording never replaces one.
+        std::vector<std::string> games = {"gam.elv", DevGamePath()};
+        if (!ProgramDirectory().empty())
+            games.insert(games.end(), {ProgramDirectory() + "/gam.elv", ProgramDirectory() + "/" + DevGamePath()});
+        for (const std::string& game : games)
+            if (SameRegularFile(command.recordPath, game)) {
+                std::fprintf(stderr,
+                             "ludovant: will not record over '%s': it is the game file the player reads; "
+                             "nothing was written, choose another file\n",
+                             command.recordPath.c_str());
+                return 1;
+            }
         std::string error;
         if (!writer.Open(command.recordPath, error)) {
             std::fprintf(stderr, "ludovant: cannot write the recording '%s': %s\n", command.recordPath.c_str(),
@@ -122,8 +136,11 @@ int main(int argc, char** argv) {
         const PersonMessage message = NoGameMessage(*noGame, ProgramFileName(argv[0]));
         ShowMessageWindow(message.title, message.text);
     }
-    if (writer.IsOpen() && !writer.Close())
-        std::fprintf(stderr, "ludovant: the recording '%s' could not be written completely\n",
-                     command.recordPath.c_str());
+    std::string error;
+    if (writer.IsOpen() && !writer.Close(&error)) {
+        std::fprintf(stderr, "ludovant: the recording '%s' was not written (%s)\n", command.recordPath.c_str(),
+                     error.c_str());
+        return 1;
+    }
     return status;
 }

@@ -45,6 +45,19 @@ def fail(message, status=1):
     sys.exit(status)
 
 
+def run_export(main):
+    """Runs an export's main(); a file it could not write (a full disk, a folder it may not write in) is said in
+    one line, with status 1, in place of a traceback."""
+    try:
+        main()
+    except OSError as e:
+        # A copy's error names its source first and what it wrote second.
+        written = getattr(e, "filename2", None) or e.filename
+        where = " ('%s')" % written if written else ""
+        fail("could not write the export: %s%s; it is incomplete: make room, or choose another folder, and export "
+             "again" % (e.strerror or e, where))
+
+
 def run(command, what, env=None, quiet=False):
     # From the repository, wherever the export was started: CMake looks for its presets in the working folder.
     try:

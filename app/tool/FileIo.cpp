@@ -1,65 +1,40 @@
-// Whole-file reading and writing, and the pass phrase, for the game-file subcommands of ludovant-tool.
+// Whole-file reading, outputs kept off the inputs, and the pass phrase, for the subcommands of ludovant-tool.
 #include "tool/FileIo.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "model/Settings.h"
+#include "platform/Files.h"
 
 bool ReadFileBytes(const std::string& path, std::string* content, std::string* error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    struct stat info;
-    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        *error = std::strerror(EISDIR);
-        return false;
-    }
-    content->clear();
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        content->append(chunk, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        *error = "read error";
-    return !failed;
+    int failure = 0;
+    if (ReadRegularFile(path, content, &failure))
+        return true;
+    *error = failure == EINVAL ? "it is not a regular file (a named pipe or a device); give the file itself"
+                               : std::strerror(failure);
+    return false;
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& content, std::string* error) {
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    ok = std::fflush(file) == 0 && ok;
-    const int savedErrno = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        *error = std::strerror(errno ? errno : savedErrno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    // Replaces an existing file on every system (C's rename refuses to on Windows).
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (renamed) {
-        *error = renamed.message();
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+bool OutputIsInput(const char* command, const char* outputWhat, const std::string& output,
+                   const std::vector<InputFile>& inputs) {
+    for (const InputFile& input : inputs)
+        if (!output.empty() && !input.path.empty() && SameRegularFile(output, input.path)) {
+            std::fprintf(stderr,
+                         "ludovant-tool %s: will not write the %s '%s': it is the %s this command reads; "
+                         "nothing was written, choose another file\n",
+                         command, outputWhat, output.c_str(), input.what);
+            return true;
+        }
+    return false;
+}
+
+bool ReplacesOtherContent(const std::string& path, const std::string& content) {
+    std::string existing;
+    int failure = 0;
+    return ReadRegularFile(path, &existing, &failure) && existing != content;
 }
 
 bool ToolPassPhrase(const std::string& envName, const char* command, std::string* passphrase) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/OutputFile.h"
+
 namespace {
 
 // A JSON line inside a <script> element: "</" would end the element.
@@ -308,11 +310,5 @@ bool WriteReport(const std::string& path, const std::string& title, const std::v
                                             {"@PLOTS@", plotList},
                                             {"@NAMES@", ScriptSafe(compact.table)},
                                             {"@FRAMES@", ScriptSafe(compact.frames)}});
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f && std::fwrite(page.data(), 1, page.size(), f) == page.size() && std::fclose(f) == 0)
-        return true;
-    error = std::strerror(errno);
-    if (f)
-        std::fclose(f);
-    return false;
+    return WriteFileAtomically(path, page, &error);
 }

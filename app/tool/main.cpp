@@ -1,4 +1,5 @@
 // ludovant-tool: the game maker's companion. Dispatches to its subcommands.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -47,8 +48,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const Command& c : kCommands)
-        if (std::strcmp(argv[1], c.name) == 0)
-            return c.run(argc - 1, argv + 1);
+        if (std::strcmp(argv[1], c.name) == 0) {
+            const int status = c.run(argc - 1, argv + 1);
+            // What went to standard output (tables, values, a state dump, the log) may not have reached it: a
+            // full disk, a closed pipe. A command that failed has said why already.
+            if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+                const int failure = errno;
+                if (status == 0)
+                    std::fprintf(stderr,
+                                 "ludovant-tool %s: could not write to standard output (%s): the output is "
+                                 "incomplete\n",
+                                 c.name, std::strerror(failure ? failure : EIO));
+                return status == 0 ? 1 : status;
+            }
+            return status;
+        }
     std::fprintf(stderr, "ludovant-tool: unknown command '%s'\n\n", argv[1]);
     Usage(stderr);
     return 2;

@@ -5,6 +5,7 @@
 
 #include "model/PackagedGame.h"
 #include "platform/Files.h"
+#include "platform/OutputFile.h"
 #include "tool/FileIo.h"
 #include "tool/commands.h"
 #include "tool/lint/Lint.h"
@@ -12,7 +13,7 @@
 namespace {
 
 const char* kHelp =
-    "Usage: ludovant-tool pack GAME.xml [-o gam.elv] [--passphrase-env NAME] [--line-length N]\n"
+    "Usage: ludovant-tool pack GAME.xml [-o gam.elv] [--force] [--passphrase-env NAME] [--line-length N]\n"
     "\n"
     "Encrypts GAME.xml, byte for byte, with the pass phrase of the packaged game file and writes it as\n"
     "base64 text: the gam.elv that the player reads from its working directory.\n"
@@ -22,12 +23,17 @@ const char* kHelp =
     "  --passphrase-env NAME take the pass phrase from the environment variable NAME instead of the\n"
     "                        setting (LUDOVANT_PASSPHRASE, or the value chosen when the player was built)\n"
     "  --line-length N       base64 line length (default 72; 0 writes one line)\n"
+    "  --force               replace the output even when it is not a packaged game (an XML file, a text):\n"
+    "                        without it such a file is kept and nothing is written\n"
     "\n"
     "The file is packed byte for byte, whatever it holds. When it does not read as a game, as the player reads\n"
     "it, a warning on standard error says why; when 'ludovant-tool check' finds mistakes in it, the count of\n"
     "errors and warnings is printed on standard error.\n"
+    "The output is written whole or not at all (a temporary file beside it, renamed at the end), and never over\n"
+    "GAME.xml itself.\n"
     "\n"
-    "Exit status: 0 when written, 1 when a file could not be read or written, 2 for a usage error.\n";
+    "Exit status: 0 when written, 1 when a file could not be read or written (or the output was kept), 2 for a\n"
+    "usage error.\n";
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "ludovant-tool pack: %s\nRun 'ludovant-tool pack --help' for the options.\n", message.c_str());
@@ -39,11 +45,14 @@ int Usage(const std::string& message) {
 int ToolPack(int argc, char** argv) {
     std::string input, output, passEnv;
     int lineLength = 72;
+    bool force = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kHelp, stdout);
             return 0;
+        } else if (arg == "--force") {
+            force = true;
         } else if (arg == "-o" || arg == "--passphrase-env" || arg == "--line-length") {
             if (i + 1 >= argc)
                 return Usage(arg + " needs a value");
@@ -77,6 +86,8 @@ int ToolPack(int argc, char** argv) {
     if (!ToolPassPhrase(passEnv, "pack", &passphrase))
         return 2;
 
+    if (OutputIsInput("pack", "packaged game", output, {{"game file", input}}))
+        return 1;
     std::string text, error;
     if (!ReadFileBytes(input, &text, &error)) {
         std::fprintf(stderr, "ludovant-tool pack: cannot read '%s': %s\n", input.c_str(), error.c_str());
@@ -95,7 +106,16 @@ int ToolPack(int argc, char** argv) {
     else if (!LoadGameForCheck(input, passEnv, &loaded, &error))
         notAGame = error;
     const std::string packed = PackGameText(text, passphrase, lineLength);
-    if (!WriteFileBytes(output, packed, &error)) {
+    // A packaged game is packed again freely (its source is the XML); any other file may be someone's work.
+    if (!force && ReplacesOtherContent(output, packed) &&
+        ReadPackagedGame(output, passphrase).status != PackagedGame::Ok) {
+        std::fprintf(stderr,
+                     "ludovant-tool pack: will not replace '%s': it is not a packaged game and would be lost; nothing "
+                     "was written (--force replaces it)\n",
+                     output.c_str());
+        return 1;
+    }
+    if (!WriteFileAtomically(output, packed, &error)) {
         std::fprintf(stderr, "ludovant-tool pack: cannot write '%s': %s\n", output.c_str(), error.c_str());
         return 1;
     }

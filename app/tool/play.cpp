@@ -251,12 +251,17 @@ public:
         if (!writer_)
             return;
         const long frames = writer_->Frames();
-        const bool written = writer_->Close();
+        std::string error;
+        const bool written = writer_->Close(&error);
         writer_.reset();
-        std::fprintf(stderr,
-                     "ludovant-tool play: %s %ld frames to '%s'; check it with: ludovant-tool run GAME_DIR "
-                     "--xml GAME.xml --no-render --replay '%s'\n",
-                     written ? "recorded" : "could not write all of the", frames, path_.c_str(), path_.c_str());
+        if (!written)
+            std::fprintf(stderr, "ludovant-tool play: the recording '%s' was not written: %s\n", path_.c_str(),
+                         error.c_str());
+        else
+            std::fprintf(stderr,
+                         "ludovant-tool play: recorded %ld frames to '%s'; check it with: ludovant-tool run GAME_DIR "
+                         "--xml GAME.xml --no-render --replay '%s'\n",
+                         frames, path_.c_str(), path_.c_str());
     }
 
 private:

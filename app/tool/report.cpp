@@ -3,11 +3,11 @@
 // fields over the frames, and the state of the frame clicked. No network: everything is in the page.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tool/FileIo.h"
 #include "tool/Report.h"
 #include "tool/commands.h"
 
@@ -66,21 +66,35 @@ int ToolReport(int argc, char** argv) {
         return Usage("which trace? (report TRACE.jsonl -o REPORT.html)");
     if (outPath.empty())
         return Usage("where to? (-o REPORT.html)");
-    std::ifstream in(tracePath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "ludovant-tool report: cannot read the trace '%s'\n", tracePath.c_str());
+    if (OutputIsInput("report", "report", outPath, {{"trace", tracePath}}))
+        return 1;
+    std::string text, error;
+    if (!ReadFileBytes(tracePath, &text, &error)) {
+        std::fprintf(stderr, "ludovant-tool report: cannot read the trace '%s': %s\n", tracePath.c_str(),
+                     error.c_str());
         return 1;
     }
     std::vector<std::string> lines;
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] == '{')
             lines.push_back(line);
+    // Every trace line ends with its newline: a last line without one was cut (a run killed, a disk full), and
+    // half a line would stop the page's script.
+    const size_t lastBreak = text.rfind('\n');
+    if (!text.empty() && text.back() != '\n' && !lines.empty() &&
+        text.compare(lastBreak == std::string::npos ? 0 : lastBreak + 1, std::string::npos, lines.back()) == 0) {
+        std::fprintf(stderr,
+                     "ludovant-tool report: the last line of '%s' is cut short (the run did not finish "
+                     "writing it); it is left out\n",
+                     tracePath.c_str());
+        lines.pop_back();
+    }
     if (lines.empty()) {
         std::fprintf(stderr, "ludovant-tool report: '%s' holds no trace line (ludovant-tool run --trace F)\n",
                      tracePath.c_str());
         return 1;
     }
-    std::string error;
     size_t kept = 0;
     if (!WriteReport(outPath, tracePath, lines, plots, error, &kept)) {
         std::fprintf(stderr, "ludovant-tool report: cannot write '%s': %s\n", outPath.c_str(), error.c_str());

@@ -17,9 +17,11 @@
 #include <unistd.h>
 
 #include "model/Game.h"
+#include "model/Settings.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/InputScript.h"
+#include "platform/OutputFile.h"
 #include "platform/sfml/ErrorSink.h"
 #include "platform/sfml/OffscreenWindow.h"
 #include "base/Fallbacks.h"
@@ -29,6 +31,7 @@
 #include "run/Recording.h"
 #include "run/StateDump.h"
 #include "run/Trace.h"
+#include "tool/FileIo.h"
 #include "tool/Report.h"
 #include "tool/commands.h"
 
@@ -79,7 +82,10 @@ const char* kHelp =
     "goes to standard output. SIGINT (Ctrl+C) or SIGTERM ends the run as a close request would: the current\n"
     "frame finishes and the state is still dumped. Exit status: 0 when the run ended normally, 1 when no game\n"
     "could be read, no display could be opened (without --no-render) or an output could not be written, or\n"
-    "with --strict a fallback was met, 2 for a usage error, 130 when SIGINT ended the run.\n";
+    "with --strict a fallback was met, 2 for a usage error, 130 when SIGINT ended the run.\n"
+    "\n"
+    "Every output is written whole or not at all (a temporary file beside it, renamed at the end), and never over\n"
+    "a file the run reads (the game, the input script, the recording replayed): the run refuses it at the start.\n";
 
 // The line --strict writes for one fallback met (at one place, perhaps many times).
 std::string StrictLine(const FallbackWatcher::Met& met, const std::vector<std::string>& sceneNames) {
@@ -173,17 +179,26 @@ bool OutputFolderWritable(const std::string& path, const char* what) {
     return false;
 }
 
-// Writes a state dump; false with the reason printed.
-bool WriteDump(const std::string& path, const std::string& state) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f && std::fwrite(state.data(), 1, state.size(), f) == state.size() && std::fclose(f) == 0)
+// Writes a state dump, whole or not at all, never over one of the run's inputs; false with the reason printed.
+// `more` ends the line (what else is not written because of it).
+bool WriteDump(const std::string& path, const std::string& state, const std::vector<InputFile>& inputs,
+               const char* more = "") {
+    if (OutputIsInput("run", "state dump", path, inputs))
+        return false;
+    std::string error;
+    if (WriteFileAtomically(path, state, &error))
         return true;
-    const int error = errno;
-    if (f)
-        std::fclose(f);
-    std::fprintf(stderr, "ludovant-tool run: could not write the state dump '%s': %s\n", path.c_str(),
-                 std::strerror(error));
+    std::fprintf(stderr, "ludovant-tool run: could not write the state dump '%s': %s%s\n", path.c_str(), error.c_str(),
+                 more);
     return false;
+}
+
+// The lines of a trace written during the run, read back for its report.
+std::vector<std::string> TraceLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t from = 0, to; (to = text.find('\n', from)) != std::string::npos; from = to + 1)
+        lines.push_back(text.substr(from, to - from));
+    return lines;
 }
 
 } // namespace
@@ -332,8 +347,10 @@ int ToolRun(int argc, char** argv) {
     }
     if (!xmlPath.empty()) {
         xmlPath = Absolute(xmlPath);
-        if (access(xmlPath.c_str(), R_OK) != 0) {
-            std::fprintf(stderr, "ludovant-tool run: cannot read the game file '%s'\n", xmlPath.c_str());
+        struct stat info;
+        if (access(xmlPath.c_str(), R_OK) != 0 || stat(xmlPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            std::fprintf(stderr, "ludovant-tool run: cannot read the game file '%s'%s\n", xmlPath.c_str(),
+                         IsSpecialFile(xmlPath) ? ": it is not a regular file (a named pipe or a device)" : "");
             return 1;
         }
     }
@@ -342,17 +359,36 @@ int ToolRun(int argc, char** argv) {
         dumpPath = Absolute(dumpPath);
     if (tracePath != "-")
         tracePath = Absolute(tracePath);
+    if (!reportPath.empty())
+        reportPath = Absolute(reportPath);
+    recordPath = Absolute(recordPath);
+    // What the run reads: no output is written over it, however the two are named.
+    const std::string gameDir = Absolute(dir) + "/";
+    std::vector<InputFile> inputs = {
+        {"game file", xmlPath.empty() ? gameDir + "gam.elv" : xmlPath},
+        {"development game", gameDir + DevGamePath()},
+        {"input script", Absolute(inputPath)},
+        {"recording", Absolute(replayPath)},
+    };
+    for (const auto& [output, what] : {std::pair<const std::string&, const char*>(recordPath, "recording"),
+                                       {dumpPath, "state dump"},
+                                       {tracePath, "trace"},
+                                       {reportPath, "report"},
+                                       {screenshotPath, "screenshot"}})
+        if (OutputIsInput("run", what, output, inputs))
+            return 1;
+    for (long at : dumpAt)
+        if (dumpPath != "-" && OutputIsInput("run", "state dump", NumberedPath(dumpPath, at), inputs))
+            return 1;
     RecordingWriter writer;
     if (!recordPath.empty()) {
         std::string error;
-        if (!writer.Open(Absolute(recordPath), error)) {
+        if (!writer.Open(recordPath, error)) {
             std::fprintf(stderr, "ludovant-tool run: cannot write the recording '%s': %s\n", recordPath.c_str(),
                          error.c_str());
             return 1;
         }
     }
-    if (!reportPath.empty())
-        reportPath = Absolute(reportPath);
     if (!OutputFolderWritable(dumpPath, "state dump") || !OutputFolderWritable(tracePath, "trace") ||
         !OutputFolderWritable(reportPath, "report") || !OutputFolderWritable(screenshotPath, "screenshot"))
         return 1;
@@ -378,14 +414,16 @@ int ToolRun(int argc, char** argv) {
     // JSON on standard output is meant to be piped: the log moves out of its way.
     if (dumpPath == "-" || tracePath == "-")
         SetLogStream(&std::cerr);
-    std::FILE* traceFile = nullptr;
-    if (!tracePath.empty()) {
-        traceFile = tracePath == "-" ? stdout : std::fopen(tracePath.c_str(), "wb");
-        if (!traceFile) {
+    std::FILE* traceFile = tracePath == "-" ? stdout : nullptr;
+    OutputFile traceOutput;
+    if (!tracePath.empty() && tracePath != "-") {
+        std::string error;
+        if (!traceOutput.Open(tracePath, &error)) {
             std::fprintf(stderr, "ludovant-tool run: cannot write the trace '%s': %s\n", tracePath.c_str(),
-                         std::strerror(errno));
+                         error.c_str());
             return 1;
         }
+        traceFile = traceOutput.Stream();
     }
     // The report reads the trace back: without --trace it goes to a file of its own, gone at the end.
     std::FILE* reportTrace = !reportPath.empty() && tracePath != "-" && !traceFile ? std::tmpfile() : nullptr;
@@ -414,6 +452,13 @@ int ToolRun(int argc, char** argv) {
     // Virtual time: every frame, the loading window's included, lasts exactly the frame step.
     options.frameTime = [dt](long) { return dt; };
     options.afterIteration = [&](const PlaySnapshot& snapshot) {
+        // The game's images are read too: known once the game is, they are kept off as the other inputs are.
+        if (snapshot.iterations == 1) {
+            for (const std::string& image : snapshot.game.fichiersImages)
+                inputs.push_back({"image of the game", Absolute(image)});
+            for (const char* image : {"Vide.png", "vide.png"})
+                inputs.push_back({"default image", Absolute(image)});
+        }
         if (traceFile)
             recorder.EndFrame(snapshot);
         if (strict)
@@ -430,7 +475,9 @@ int ToolRun(int argc, char** argv) {
             std::fflush(stdout);
             return;
         }
-        if (!WriteDump(NumberedPath(dumpPath, snapshot.iterations), state))
+        // After one dump could not be written the others are not tried: one line says what was lost.
+        if (!dumpFailed && !WriteDump(NumberedPath(dumpPath, snapshot.iterations), state, inputs,
+                                      "; the later dumps are not written either"))
             dumpFailed = true;
     };
     if (!dumpsDuringRun)
@@ -478,52 +525,75 @@ int ToolRun(int argc, char** argv) {
         std::fprintf(stderr, "ludovant-tool run: replayed %ld frames in %.3f s (%.0f frames/s)\n", replayed, seconds,
                      seconds > 0 ? static_cast<double>(replayed) / seconds : 0.0);
     }
-    if (writer.IsOpen() && !writer.Close()) {
-        std::fprintf(stderr, "ludovant-tool run: the recording '%s' could not be written completely\n",
-                     recordPath.c_str());
+    // The outputs opened before the game was read, against its images.
+    if (writer.IsOpen() && OutputIsInput("run", "recording", recordPath, inputs)) {
+        writer.Discard();
+        status = 1;
+    }
+    if (traceOutput.IsOpen() && OutputIsInput("run", "trace", tracePath, inputs)) {
+        traceOutput.Discard();
+        status = 1;
+    }
+    std::string recordError;
+    if (writer.IsOpen() && !writer.Close(&recordError)) {
+        std::fprintf(stderr, "ludovant-tool run: the recording '%s' was not written: %s\n", recordPath.c_str(),
+                     recordError.c_str());
         status = 1;
     }
     SetLogStream(nullptr);
     std::fflush(stdout);
-    if (!reportPath.empty() && traceFile && traceFile != stdout) {
-        std::vector<std::string> lines;
-        std::fflush(traceFile);
-        const std::string traced = reportTrace ? std::string() : tracePath;
-        std::FILE* back = reportTrace ? reportTrace : std::fopen(traced.c_str(), "rb");
-        if (back) {
-            std::rewind(back);
-            std::string line;
-            for (int c; (c = std::fgetc(back)) != EOF;) {
-                if (c != '\n') {
-                    line += static_cast<char>(c);
-                    continue;
-                }
-                lines.push_back(line);
-                line.clear();
-            }
-            if (!reportTrace)
-                std::fclose(back);
+    // The trace is put in place first: the report reads it back.
+    const int traceFailure = recorder.WriteFailure();
+    std::string traceError = traceFailure ? std::strerror(traceFailure) : "";
+    bool traceWritten = false;
+    if (traceOutput.IsOpen()) {
+        if (traceFailure)
+            traceOutput.Discard();
+        else
+            traceWritten = traceOutput.Commit(&traceError);
+        if (!traceWritten) {
+            std::fprintf(stderr, "ludovant-tool run: could not write the trace '%s': %s\n", tracePath.c_str(),
+                         traceError.c_str());
+            status = 1;
         }
-        std::string error;
-        if (!WriteReport(reportPath, dir, lines, plots, error)) {
+    } else if (tracePath == "-" && traceFailure) {
+        std::fprintf(stderr, "ludovant-tool run: could not write the trace to standard output: %s\n",
+                     traceError.c_str());
+        status = 1;
+    }
+    if (!reportPath.empty()) {
+        std::string traced, error;
+        if (reportTrace) {
+            std::rewind(reportTrace);
+            for (int c; (c = std::fgetc(reportTrace)) != EOF;)
+                traced += static_cast<char>(c);
+            std::fclose(reportTrace);
+            if (traceFailure)
+                error = std::string("its trace could not be kept (") + traceError + ")";
+        } else if (!traceWritten) {
+            error = "its trace was not written";
+        } else if (!ReadFileBytes(tracePath, &traced, &error)) {
+            error = "its trace cannot be read back: " + error;
+        }
+        if (OutputIsInput("run", "report", reportPath, inputs))
+            status = 1;
+        else if (error.empty())
+            WriteReport(reportPath, dir, TraceLines(traced), plots, error);
+        if (!error.empty()) {
             std::fprintf(stderr, "ludovant-tool run: could not write the report '%s': %s\n", reportPath.c_str(),
                          error.c_str());
             status = 1;
         }
     }
-    if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0 && !reportTrace) {
-        std::fprintf(stderr, "ludovant-tool run: could not write the trace '%s': %s\n", tracePath.c_str(),
-                     std::strerror(errno));
-        status = 1;
-    }
     if (dumpFailed)
         status = 1;
 
-    if (!screenshotPath.empty() && status == 0 && !window.SaveScreenshot(screenshotPath)) {
-        std::fprintf(stderr,
-                     "ludovant-tool run: could not save the screenshot '%s' (no frame was displayed, or "
-                     "the file cannot be written)\n",
-                     screenshotPath.c_str());
+    std::string screenshotError;
+    if (!screenshotPath.empty() && status == 0 && OutputIsInput("run", "screenshot", screenshotPath, inputs))
+        status = 1;
+    else if (!screenshotPath.empty() && status == 0 && !window.SaveScreenshot(screenshotPath, &screenshotError)) {
+        std::fprintf(stderr, "ludovant-tool run: could not save the screenshot '%s': %s\n", screenshotPath.c_str(),
+                     screenshotError.c_str());
         status = 1;
     }
     if (fallbacks.First()) {
@@ -539,9 +609,8 @@ int ToolRun(int argc, char** argv) {
         if (dumpPath == "-") {
             std::fwrite(dump.data(), 1, dump.size(), stdout);
             std::fflush(stdout);
-        } else {
-            if (!WriteDump(dumpPath, dump))
-                status = 1;
+        } else if (!WriteDump(dumpPath, dump, inputs)) {
+            status = 1;
         }
     }
     return status;

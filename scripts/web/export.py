@@ -107,4 +107,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    game_files.run_export(main)

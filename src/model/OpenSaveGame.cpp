@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include <tinyxml.h>
 
 #include "model/XmlNesting.h"
+#include "platform/Files.h"
 #include "base/Numbers.h"
 #include "base/Fallbacks.h"
 #include "base/Latin1.h"
@@ -528,22 +528,10 @@ private:
 // Loads a game file as TinyXML's LoadFile would (line ends normalized to '\n', the text ending at the first
 // NUL byte), so that the nesting can be measured before parsing. On failure `doc` holds TinyXML's own error.
 bool LoadFileText(const std::string& path, std::string* text, TiXmlDocument* doc) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    struct stat info;
-    if (!file || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (file)
-            std::fclose(file);
-        doc->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
+    // Only a regular file: a named pipe would wait for a writer for ever.
     std::string raw;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        raw.append(chunk, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
+    int error = 0;
+    if (!ReadRegularFile(path, &raw, &error)) {
         doc->SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }

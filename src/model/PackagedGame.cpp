@@ -31,7 +31,10 @@ PackagedGame ReadPackagedGame(const std::string& path, const std::string& passph
         } else {
             result.status = PackagedGame::Undecryptable;
             result.readError = error;
-            result.reason = std::string("le fichier ne peut pas être lu (") + std::strerror(error) + ")";
+            result.reason = error == EINVAL
+                                ? std::string("ce n'est pas un fichier ordinaire (un tube nommé, un "
+                                              "périphérique) : il n'est pas lu")
+                                : std::string("le fichier ne peut pas être lu (") + std::strerror(error) + ")";
         }
         return result;
     }

@@ -154,22 +154,25 @@ std::string Digest(const StateFields& fields) {
 }
 } // namespace
 
+// A recording never closed is put in place when it holds what was played; one given up before anything was
+// written (a player that could not start) leaves the file it was to replace as it was.
 RecordingWriter::~RecordingWriter() {
-    Close();
+    if (bytes_ > 0)
+        Close();
 }
 
 bool RecordingWriter::Open(const std::string& path, std::string& error) {
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_)
-        error = std::strerror(errno);
-    return file_ != nullptr;
+    failure_ = 0;
+    // A new recording grows under its own name, so that a session killed keeps what it played.
+    return file_.Open(path, &error, true);
 }
 
 void RecordingWriter::Write(const std::string& text) {
-    if (!file_)
+    if (!file_.IsOpen())
         return;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
-        failed_ = true;
+    if (!failure_ &&
+        (std::fwrite(text.data(), 1, text.size(), file_.Stream()) != text.size() || std::fflush(file_.Stream()) != 0))
+        failure_ = errno ? errno : EIO;
     bytes_ += static_cast<long>(text.size());
 }
 
@@ -235,13 +238,19 @@ void RecordingWriter::EndFrame(const PlaySnapshot& snapshot) {
           (set.empty() ? "" : " set" + set) + (unset.empty() ? "" : " unset" + unset) + "\n");
 }
 
-bool RecordingWriter::Close() {
-    if (!file_)
-        return !failed_;
-    if (std::fclose(file_) != 0)
-        failed_ = true;
-    file_ = nullptr;
-    return !failed_;
+bool RecordingWriter::Close(std::string* error) {
+    if (!file_.IsOpen())
+        return true;
+    std::string reason;
+    if (failure_) {
+        reason = std::strerror(failure_);
+        file_.Discard();
+    } else if (file_.Commit(&reason)) {
+        return true;
+    }
+    if (error)
+        *error = reason;
+    return false;
 }
 
 bool ParseRecording(std::string text, Recording& r, std::string& error) {

@@ -14,6 +14,7 @@
 
 #include "platform/Input.h"
 #include "platform/InputScript.h"
+#include "platform/OutputFile.h"
 
 class Game;
 struct PlaySnapshot;
@@ -36,26 +37,31 @@ public:
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
 
-    // Creates the file; false, with the reason, when it cannot be.
+    // Creates the file; false, with the reason, when it cannot be. An existing file is replaced only by a whole
+    // recording (written beside it, put in place by Close); a new one grows under its own name.
     bool Open(const std::string& path, std::string& error);
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.IsOpen(); }
     // The header: written before the first frame.
     void Begin(const std::string& gameIdentity, uint32_t seed, double loadingFrameTime);
     // The input the game sees in `iteration`, a frame of `dt` seconds; `closing`: the window was asked to close.
     void Input(long iteration, double dt, const InputState& input, bool closing);
-    // The state after the iteration; the line is flushed, so a session that crashes keeps what it played.
+    // The state after the iteration; the line is flushed, so a session that crashes keeps what it played (in
+    // FILE, or beside it in FILE.tmp-PID when it was to replace an earlier file).
     void EndFrame(const PlaySnapshot& snapshot);
     // Frames written, and bytes.
     long Frames() const { return frames_; }
     long Bytes() const { return bytes_; }
-    // Closes the file; false when anything could not be written.
-    bool Close();
+    // Closes the file and puts it in place; false, with the reason, when anything could not be written (and
+    // then nothing is put in place).
+    bool Close(std::string* error = nullptr);
+    // Closes the file and puts nothing in place: what it was to replace stays as it was.
+    void Discard() { file_.Discard(); }
 
 private:
     void Write(const std::string& text);
 
-    FILE* file_ = nullptr;
-    bool failed_ = false;
+    OutputFile file_;
+    int failure_ = 0;
     InputState previous_;
     std::map<std::string, std::string> fields_;
     long iteration_ = 0;

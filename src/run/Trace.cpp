@@ -2,6 +2,7 @@
 #include "run/Trace.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "model/Game.h"
 #include "run/FrameLoop.h"
@@ -98,10 +99,8 @@ void TraceRecorder::EndFrame(const PlaySnapshot& snapshot) {
         line += ", \"fields\": {" + fields + "}";
     }
     line += "}\n";
-    if (out_) {
-        std::fwrite(line.data(), 1, line.size(), out_);
-        std::fflush(out_);
-    }
+    if (out_ && (std::fwrite(line.data(), 1, line.size(), out_) != line.size() || std::fflush(out_) != 0) && !failure_)
+        failure_ = errno ? errno : EIO;
 
     sceneIndex_ = snapshot.sceneIndex;
     events_.clear();

@@ -26,6 +26,8 @@ public:
     void WithFields(bool on) { withFields_ = on; }
     // The events whose actions ran so far in this frame.
     const std::vector<int>& Events() const { return events_; }
+    // The errno value of the first line that could not be written; 0 while every line was.
+    int WriteFailure() const { return failure_; }
 
 private:
     struct Action {
@@ -34,6 +36,7 @@ private:
         std::string name;
     };
     std::FILE* out_;
+    int failure_ = 0;
     bool withFields_ = false;
     std::vector<int> events_;
     std::vector<Action> actions_;

@@ -4,14 +4,18 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
 
+#include "base/Log.h"
 #include "platform/Image.h"
 #include "platform/sfml/SfmlRender.h"
 #include "platform/sfml/SfmlWindow.h"
 #include "platform/View.h"
+#include "support/FullDisk.h"
 #include "support/Process.h"
 #include "support/TestDisplay.h"
 
@@ -143,12 +147,32 @@ TEST(SfmlWindowPicture, AtTheGamesOwnSizeItIsTheDirectlyDrawnPictureAndF12SavesI
     setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
     const std::string path = window.SaveScreenshot();
     const std::string second = window.SaveScreenshot();
+    // Onto a full disk: the log says the picture was not saved, and no empty or cut file is left.
+    FullDisk disk;
+    std::ostringstream log;
+    if (!disk.Dir().empty()) {
+        ASSERT_EQ(mkdir((disk.Dir() + "/Ludovant").c_str(), 0755), 0);
+        disk.Fill();
+        setenv("XDG_PICTURES_DIR", disk.Dir().c_str(), 1);
+        SetLogStream(&log);
+        EXPECT_EQ(window.SaveScreenshot(), "");
+        SetLogStream(nullptr);
+    }
     oldPictures ? setenv("XDG_PICTURES_DIR", savedPictures.c_str(), 1) : unsetenv("XDG_PICTURES_DIR");
     ASSERT_EQ(path.rfind(dir + "/Ludovant/ludovant-", 0), 0u) << path;
     EXPECT_NE(second, path) << "a second shot in the same second overwrites nothing";
     sf::Image saved;
     ASSERT_TRUE(saved.loadFromFile(path));
     EXPECT_EQ(DifferentPixels(saved, shown), 0u);
+    if (disk.Dir().empty())
+        GTEST_SKIP() << disk.Why();
+    const std::string line = log.str();
+    EXPECT_EQ(line.rfind("Capture d'écran : impossible d'écrire " + disk.Dir() + "/Ludovant/ludovant-", 0), 0u) << line;
+    EXPECT_NE(line.find(".png (No space left on device) : capture non enregistrée\n"), std::string::npos) << line;
+    EXPECT_EQ(line.find("enregistrée dans"), std::string::npos) << line;
+    struct stat folder;
+    ASSERT_EQ(stat((disk.Dir() + "/Ludovant").c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_nlink, 2u) << "a file was left in the pictures folder";
 }
 
 } // namespace

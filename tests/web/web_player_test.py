@@ -11,6 +11,8 @@
                                               or zoom, window.ludovant.state(), screenshots in WORK
     web_player_test.py taps SITE WORK         a key pressed and released within one frame of an input script counts
                                               once, in the page as in ludovant-tool run
+    web_player_test.py export-write-fault WORK  export-web onto /dev/full and onto a full file system: one line,
+                                              status 1
     web_player_test.py export-elsewhere WORK  export-web run from a game folder, with and without --allow-missing;
                                               the page logs the missing files as the native run does and plays on
     web_player_test.py replay SITE WORK       recordings cross over: a native one replays in the page (?replay= with
@@ -269,6 +271,19 @@ def export(site):
     if result.returncode != 0:
         sys.exit("scripts/export-web failed")
     print("exported examples/demo in %.1f s" % (time.monotonic() - started))
+
+
+def export_write_fault(work):
+    """export-web onto outputs that fail says so in one line, with status 1."""
+    sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+    import export_write_fault  # noqa: E402  (tests/support/export_write_fault.py)
+    problems, skipped = export_write_fault.check([os.path.join(ROOT, "scripts", "export-web"), DEMO, "OUT"],
+                                                 "export-web", "site", "OUT/index.html", work)
+    for line in skipped:
+        print(line)
+    if problems:
+        sys.exit("\n".join(problems))
+    print("export-web onto outputs that fail: one line each, status 1")
 
 
 def compare_states(native, web):
@@ -1021,16 +1036,17 @@ def unreadable(site, work):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "export-elsewhere", "state", "screenshot",
-                                                 "live", "phone", "taps", "replay", "unreadable"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "export-elsewhere", "export-write-fault",
+                                                 "state", "screenshot", "live", "phone", "taps", "replay", "unreadable"):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
         export(site)
         return
-    if sys.argv[1] in ("export-missing", "export-elsewhere"):
+    if sys.argv[1] in ("export-missing", "export-elsewhere", "export-write-fault"):
         os.makedirs(site, exist_ok=True)
-        {"export-missing": export_missing, "export-elsewhere": export_elsewhere}[sys.argv[1]](site)
+        {"export-missing": export_missing, "export-elsewhere": export_elsewhere,
+         "export-write-fault": export_write_fault}[sys.argv[1]](site)
         return
     work = os.path.abspath(sys.argv[3])
     os.makedirs(work, exist_ok=True)

@@ -2,6 +2,8 @@
 headless run, and the exported player played by a person's mouse and keys on an X display of its own.
 
     windows_player_test.py export OUT           export examples/demo to OUT (scripts/export-windows --zip)
+    windows_player_test.py export-write-fault WORK  export-windows onto /dev/full and a full file system: one line,
+                                                status 1
     windows_player_test.py export-missing WORK  export a game naming missing files: refused, each file reported
     windows_player_test.py state WORK           ludovant-tool.exe run's state dump against the native run's
     windows_player_test.py frame WORK           ludovant-tool.exe run's picture of the title against the native one
@@ -436,13 +438,31 @@ def take_screenshot(display, log_path, work, name):
     sys.exit("F12 saved no screenshot that the log names (log: %s)" % log_path)
 
 
+def export_write_fault(work):
+    """export-windows onto outputs that fail (its archive leading to /dev/full, its folder on a full file system)
+    says so in one line, with status 1."""
+    sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+    import export_write_fault  # noqa: E402  (tests/support/export_write_fault.py)
+    problems, skipped = export_write_fault.check(
+        [os.path.join(ROOT, "scripts", "export-windows"), DEMO, "OUT", "--zip"], "export-windows", "folder",
+        "OUT.zip", work)
+    for line in skipped:
+        print(line)
+    if problems:
+        sys.exit("\n".join(problems))
+    print("export-windows onto outputs that fail: one line each, status 1")
+
+
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "state", "frame", "flac", "player",
-                                                        "sound", "nogame"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "export-write-fault", "state", "frame",
+                                                "flac", "player", "sound", "nogame"):
         sys.exit(__doc__)
     first = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
         export(first)
+    elif sys.argv[1] == "export-write-fault":
+        os.makedirs(first, exist_ok=True)
+        export_write_fault(first)
     elif sys.argv[1] == "export-missing":
         os.makedirs(first, exist_ok=True)
         export_missing(first, "export-windows", ["--zip"])

@@ -1,4 +1,5 @@
-// Files and folders on POSIX systems: open/read, and the program's folder from /proc/self/exe.
+// Files and folders on POSIX systems: open/read, file identity by device and inode, and the program's folder from
+// /proc/self/exe.
 #include "platform/Files.h"
 
 #include <cerrno>
@@ -8,7 +9,9 @@
 #include <unistd.h>
 
 bool ReadRegularFile(const std::string& path, std::string* content, int* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe opens at once instead of waiting for a writer, and is then refused below; it
+    // changes nothing for a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         *error = errno;
         return false;
@@ -42,6 +45,21 @@ bool ReadRegularFile(const std::string& path, std::string* content, int* error) 
     }
     ::close(fd);
     return true;
+}
+
+bool SameRegularFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && S_ISREG(first.st_mode) &&
+           S_ISREG(second.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool IsSpecialFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+long ProcessNumber() {
+    return static_cast<long>(::getpid());
 }
 
 const char kPathSeparators[] = "/";

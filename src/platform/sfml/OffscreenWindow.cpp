@@ -1,6 +1,7 @@
 // The headless window: offscreen render texture (needs an X display, e.g. Xvfb) or no drawing at all,
 // virtual time, scripted input.
 #include "platform/sfml/OffscreenWindow.h"
+#include "platform/sfml/PictureFile.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -81,8 +82,13 @@ void OffscreenWindow::Display() {
     cleared_ = false;
 }
 
-bool OffscreenWindow::SaveScreenshot(const std::string& path) const {
+bool OffscreenWindow::SaveScreenshot(const std::string& path, std::string* error) const {
+    std::string reason;
     if (!impl_->ready || !impl_->displayedOnce)
-        return false;
-    return impl_->target->getTexture().copyToImage().saveToFile(path);
+        reason = "no frame was displayed";
+    else if (SavePictureFile(impl_->target->getTexture().copyToImage(), path, &reason))
+        return true;
+    if (error)
+        *error = reason;
+    return false;
 }

@@ -33,9 +33,9 @@ public:
     bool IsCursorVisible() const { return cursorVisible_; }
     // The texts of the last displayed frame.
     const std::vector<Text>& LastFrameTexts() const { return texts_.LastFrame(); }
-    // Saves the last displayed frame as an image file; false when nothing was rendered or it could not be
-    // written.
-    bool SaveScreenshot(const std::string& path) const;
+    // Saves the last displayed frame as an image file, whole or not at all; false, with the reason in `error`,
+    // when nothing was rendered or it could not be written.
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
     const std::string& GetTitle() const { return title_; }
     // Frames drawn on the target: a frame drawn exactly like the one before is shown without being drawn.
     long DrawnFrames() const { return drawnFrames_; }

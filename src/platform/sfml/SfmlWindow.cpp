@@ -4,6 +4,7 @@
 // input state in game pixels; frame time measured between displays. Going full screen re-creates only the system window: the picture, the textures, the input state
 // and the clocks go on.
 #include "platform/sfml/SfmlWindow.h"
+#include "platform/sfml/PictureFile.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -321,8 +322,10 @@ std::string SfmlWindow::SaveScreenshot() {
     }
     const std::string path = NewScreenshotPath(directory, std::time(nullptr));
     impl_->FreshPicture();
-    if (gameW_ == 0 || gameH_ == 0 || !impl_->picture.getTexture().copyToImage().saveToFile(path)) {
-        EcrireLog("Capture d'écran", "impossible d'écrire " + FileNameForLog(path));
+    std::string error = "le jeu n'a pas encore d'image";
+    if (gameW_ == 0 || gameH_ == 0 || !SavePictureFile(impl_->picture.getTexture().copyToImage(), path, &error)) {
+        EcrireLog("Capture d'écran",
+                  "impossible d'écrire " + FileNameForLog(path) + " (" + error + ") : capture non enregistrée");
         return std::string();
     }
     EcrireLog("Capture d'écran", "enregistrée dans " + FileNameForLog(path));

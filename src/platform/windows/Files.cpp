@@ -50,6 +50,42 @@ bool ReadRegularFile(const std::string& path, std::string* content, int* error) 
     return true;
 }
 
+namespace {
+// The volume and file index of an existing regular file: its identity, whatever the name.
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
+    const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = GetFileInformationByHandle(file, info) && GetFileType(file) == FILE_TYPE_DISK &&
+                       !(info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(file);
+    return known;
+}
+} // namespace
+
+bool SameRegularFile(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION first, second;
+    return FileIdentity(a, &first) && FileIdentity(b, &second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+bool IsSpecialFile(const std::string& path) {
+    // NUL, CON and the like are devices; every other name that exists is a file or a folder.
+    const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool special = GetFileType(file) != FILE_TYPE_DISK;
+    CloseHandle(file);
+    return special;
+}
+
+long ProcessNumber() {
+    return static_cast<long>(GetCurrentProcessId());
+}
+
 const char kPathSeparators[] = "\\/";
 
 std::string ProgramDirectory() {
