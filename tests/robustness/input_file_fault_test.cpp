@@ -158,8 +158,8 @@ TEST(CutInput, EachProgramSaysWhatIsWrongAndWritesNothingHalfDone) {
     WriteWholeFile(dir + "/trace.jsonl", trace.substr(0, secondLineEnd + 12));
     ASSERT_EQ(RunIn(dir, {LUDOVANT_TOOL, "report", "trace.jsonl", "-o", "page.html"}).status, 0);
     const std::string page = ReadWholeFile(dir + "/page.html");
-    EXPECT_NE(page.find("{\"frame\": 2"), std::string::npos);
-    EXPECT_EQ(page.find("{\"frame\": 3"), std::string::npos);
+    EXPECT_NE(page.find("{\"frame\":2"), std::string::npos);
+    EXPECT_EQ(page.find("{\"frame\":3"), std::string::npos);
 }
 
 } // namespace
