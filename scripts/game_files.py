@@ -13,6 +13,9 @@ PROG = "export"
 SOUND_ACTIONS = {"PlaySound", "PlayMusic", "PlaySoundCanal", "PlayMusicCanal"}
 # The default images of a game directory, shipped when present.
 DEFAULT_IMAGES = ["Vide.png", "vide.png"]
+# Files an export takes from the game's folder whenever they are there: the default image and the controls file
+# (the keys a gamepad and a touch screen give).
+BESIDE_GAME = DEFAULT_IMAGES + ["controls.txt"]
 FONT_PATHS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
 
 
@@ -83,6 +86,16 @@ def native_tool():
     run(["cmake", "--build", release, "--target", "ludovant-tool", "-j%d" % (os.cpu_count() or 1)],
         "building ludovant-tool", quiet=True)
     return os.path.join(release, "ludovant-tool")
+
+
+def say_controls(game_file, env=None):
+    """Prints what each scene gives a gamepad and a touch screen (ludovant-tool controls), from the game file of an
+    export's folder (its controls.txt beside it)."""
+    said = subprocess.run([native_tool(), "controls", game_file], capture_output=True, text=True, env=env)
+    print("%s: the controls of each scene (touch: what a phone shows; controls.txt beside the game changes them):"
+          % PROG)
+    for line in said.stdout.splitlines():
+        print("  " + line)
 
 
 def decrypt(packed, out_xml):

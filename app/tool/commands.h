@@ -15,6 +15,7 @@ int ToolEval(int argc, char** argv);
 int ToolDocs(int argc, char** argv);
 int ToolPlay(int argc, char** argv);
 int ToolReport(int argc, char** argv);
+int ToolControls(int argc, char** argv);
 
 // The game file of a game folder: its gam.elv (unless preferXml), else its only .xml file; empty, with the
 // reason in `error`, when there is none.

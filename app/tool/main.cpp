@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"play", ToolPlay, "play GAME_DIR|GAME.xml           play in a window, reloading the game when it is saved"},
     {"run", ToolRun, "run [DIR] [options]              play a game headless with virtual time"},
     {"report", ToolReport, "report TRACE.jsonl -o REPORT.html a run's trace as a page: timeline, plots, states"},
+    {"controls", ToolControls, "controls GAME_DIR|GAME.xml        the keys a gamepad and a touch screen give, scene by scene"},
     {"docs", ToolDocs, "docs tables|mistakes             print the generated parts of the docs"},
     {"eval", ToolEval, "eval                             evaluate arithmetic texts read from standard input"},
 };

@@ -17,13 +17,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "events/Conditions.h"
 #include "model/Game.h"
 #include "platform/Audio.h"
 #include "platform/InputScript.h"
 #include "platform/Keys.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebWindow.h"
+#include "run/Controls.h"
 #include "run/FrameLoop.h"
 #include "run/Recording.h"
 #include "run/Startup.h"
@@ -72,19 +72,15 @@ struct Run {
 };
 Run* g_run = nullptr;
 
-// Tells the page the keys the scene's conditions read, when the scene is not the one it was last told of.
+// Tells the page the on-screen controls of the scene (the keys its conditions test, or those the controls file
+// chooses), when the scene is not the one it was last told of.
 void TellSceneKeys(const PlaySnapshot& snapshot) {
     if (snapshot.sceneIndex == g_run->keysScene)
         return;
     g_run->keysScene = snapshot.sceneIndex;
-    std::string json = "[";
-    const auto& scenes = snapshot.game.scenes;
-    if (snapshot.sceneIndex >= 0 && static_cast<size_t>(snapshot.sceneIndex) < scenes.size()) {
-        // Key names are ASCII words of the key table: nothing to escape.
-        for (const std::string& name : KeysTested(scenes[static_cast<size_t>(snapshot.sceneIndex)]))
-            json += (json.size() > 1 ? ",\"" : "\"") + name + "\"";
-    }
-    ludovant_scene_keys((json + "]").c_str());
+    const std::string json =
+        TouchControlsJson(SceneTouchControls(snapshot.game, snapshot.sceneIndex, g_run->run->Controls()));
+    ludovant_scene_keys(json.c_str());
 }
 
 // What a replay says at its end, as ludovant-tool run --replay does; true when it matched.

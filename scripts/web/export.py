@@ -10,7 +10,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import (DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, fail, find_font,  # noqa: E402
+from game_files import (BESIDE_GAME, DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, fail, find_font,  # noqa: E402
                         run)
 
 game_files.PROG = "export-web"
@@ -77,7 +77,7 @@ def main():
     finally:
         shutil.rmtree(staging, ignore_errors=True)
     game_xml = os.path.join(site_game, "game.xml")
-    copied += [name for name in DEFAULT_IMAGES if os.path.isfile(os.path.join(game_dir, name)) and name not in copied]
+    copied += [name for name in BESIDE_GAME if os.path.isfile(os.path.join(game_dir, name)) and name not in copied]
     for name in copied:
         target = os.path.join(site_game, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
@@ -103,6 +103,7 @@ def main():
     size = sum(os.path.getsize(os.path.join(d, n)) for d, _, names in os.walk(out) for n in names)
     print("export-web: wrote %s (%d game files, %.1f MB) in %.1f s" %
           (out, len(copied) + 1, size / 1e6, time.monotonic() - started))
+    game_files.say_controls(game_xml)
     print("export-web: try it with: python3 -m http.server --directory %s 8000, then open http://127.0.0.1:8000/" % out)
 
 

@@ -11,7 +11,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, find_font, native_tool, run  # noqa: E402
+from game_files import BESIDE_GAME, DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, find_font, native_tool, run  # noqa: E402
 
 game_files.PROG = "export-windows"
 WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
@@ -84,7 +84,7 @@ def main():
         shutil.copyfile(packed, os.path.join(out, "gam.elv"))
     finally:
         shutil.rmtree(staging, ignore_errors=True)
-    copied += [name for name in DEFAULT_IMAGES if os.path.isfile(os.path.join(game_dir, name)) and name not in copied]
+    copied += [name for name in BESIDE_GAME if os.path.isfile(os.path.join(game_dir, name)) and name not in copied]
     for name in copied:
         target = os.path.join(out, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
@@ -104,7 +104,10 @@ def main():
                 for n in sorted(names):
                     path = os.path.join(d, n)
                     z.write(path, os.path.join(top, os.path.relpath(path, out)))
-        print("export-windows: wrote %s (%.1f MB)" % (archive, os.path.getsize(archive) / 1e6))
+        # The exported gam.elv has the player's built-in pass phrase.
+    game_files.say_controls(os.path.join(out, "gam.elv"),
+                            {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"})
+    print("export-windows: wrote %s (%.1f MB)" % (archive, os.path.getsize(archive) / 1e6))
     print("export-windows: on Windows, double-click %s in the folder; here: wine %s" % (exe, os.path.join(out, exe)))
 
 

@@ -181,15 +181,17 @@ ControlsFile ParseControlsFile(const std::string& text) {
                 bad("\"" + w[2] + "\" n'est pas un nom de touche (a à z, Left, Return, Space...) ni none");
             else
                 file.sections.back().pad.emplace_back(button, key);
-        } else if (w[0] == "touch" && (w.size() == 3 || w.size() == 4)) {
+        } else if (w[0] == "touch" && w.size() >= 2 && w.size() <= 4) {
             const int key = KeyFromName(w[1]);
-            const std::string side = w.size() == 4 ? w[3] : "right";
+            const bool arrow = key == Code(Key::Left) || key == Code(Key::Right) || key == Code(Key::Up) ||
+                               key == Code(Key::Down);
+            const std::string side = w.size() == 4 ? w[3] : arrow ? "left" : "right";
             if (key < 0)
                 bad("\"" + w[1] + "\" n'est pas un nom de touche (a à z, Left, Return, Space...)");
             else if (side != "left" && side != "right")
                 bad("le côté est left ou right, pas \"" + side + "\"");
             else
-                file.sections.back().touch.push_back(TouchControl{key, w[2], side == "right"});
+                file.sections.back().touch.push_back(TouchControl{key, w.size() > 2 ? w[2] : "", side == "right"});
         } else {
             bad("attendu : pad BOUTON TOUCHE, touch TOUCHE \"LIBELLÉ\" left|right, ou scene NOM");
         }

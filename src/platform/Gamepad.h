@@ -83,12 +83,13 @@ private:
 // keys a touch screen shows, with their labels and sides.
 //   # a comment
 //   pad A Space          the A button presses Space ("none": nothing)
-//   touch Space "Jump" right   an on-screen button for Space labelled Jump on the right ("left" too)
+//   touch Space "Jump" right   an on-screen button for Space labelled Jump on the right ("left" too; the label
+//                        and the side may be left out: the key's own name, arrows at the left, others at the right)
 //   scene Jeu            the lines that follow are for the scene named Jeu only ("scene *": every scene again)
 struct TouchControl {
     int key = -1;
-    std::string label; // UTF-8
-    bool right = true;
+    std::string label; // UTF-8; empty: the page names the key itself
+    bool right = true; // the side of the screen; arrows are drawn as one pad, the other keys as one group
 };
 struct ControlsFile {
     struct Section {

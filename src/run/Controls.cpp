@@ -1,7 +1,9 @@
 // Reading the controls file and choosing each scene's pad mapping.
 #include "run/Controls.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "base/Log.h"
 #include "events/Conditions.h"
@@ -16,23 +18,74 @@ namespace {
 constexpr size_t kMostBytes = 64 * 1024;
 } // namespace
 
-ControlsFile ReadControlsFile() {
+ControlsFile ReadControlsFile(const std::string& folder, bool log) {
     std::string text;
     int error = 0;
-    if (!ReadRegularFile(kControlsFileName, &text, &error)) {
-        if (error != ENOENT)
+    if (!ReadRegularFile(folder + "/" + kControlsFileName, &text, &error)) {
+        if (error != ENOENT && log)
             EcrireLog("Manettes", std::string(kControlsFileName) + " n'a pas pu être lu : les touches par défaut sont "
                                                                    "gardées");
         return ControlsFile();
     }
     if (text.size() > kMostBytes) {
-        EcrireLog("Manettes", std::string(kControlsFileName) + " dépasse 64 Ko : il est ignoré");
+        if (log)
+            EcrireLog("Manettes", std::string(kControlsFileName) + " dépasse 64 Ko : il est ignoré");
         return ControlsFile();
     }
     ControlsFile file = ParseControlsFile(text);
-    for (const std::string& e : file.errors)
+    for (const std::string& e : log ? file.errors : std::vector<std::string>())
         EcrireLog("Manettes", std::string(kControlsFileName) + ", " + e + " (ligne ignorée)");
     return file;
+}
+
+namespace {
+bool LeftOutOfTouch(int key) {
+    return key == Code(Key::Escape) || (key >= Code(Key::F1) && key <= Code(Key::F15));
+}
+
+std::string JsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+} // namespace
+
+std::vector<TouchControl> SceneTouchControls(const Game& game, int sceneIndex, const ControlsFile& controls) {
+    if (sceneIndex < 0 || static_cast<size_t>(sceneIndex) >= game.scenes.size())
+        return {};
+    const Scene& scene = game.scenes[static_cast<size_t>(sceneIndex)];
+    std::vector<TouchControl> chosen;
+    if (controls.TouchFor(scene.nom, chosen))
+        return chosen;
+    std::vector<int> keys;
+    for (const std::string& name : KeysTested(scene))
+        keys.push_back(KeyFromName(name));
+    const bool onlyLeftOut = std::all_of(keys.begin(), keys.end(), LeftOutOfTouch);
+    for (int key : keys)
+        if (onlyLeftOut || !LeftOutOfTouch(key))
+            chosen.push_back(TouchControl{key, std::string(),
+                                          key != Code(Key::Left) && key != Code(Key::Right) && key != Code(Key::Up) &&
+                                              key != Code(Key::Down)});
+    return chosen;
+}
+
+std::string TouchControlsJson(const std::vector<TouchControl>& controls) {
+    std::string json = "[";
+    for (const TouchControl& c : controls)
+        json += std::string(json.size() > 1 ? ", " : "") + "{\"key\": " + JsonString(std::string(KeyName(c.key))) +
+                ", \"label\": " + JsonString(c.label) + ", \"side\": \"" + (c.right ? "right" : "left") + "\"}";
+    return json + "]";
 }
 
 PadMapping ScenePadMapping(const Game& game, int sceneIndex, const ControlsFile& controls) {

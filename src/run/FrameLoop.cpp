@@ -190,6 +190,10 @@ double GameRun::Now() const {
     return context_.time.Now();
 }
 
+const ControlsFile& GameRun::Controls() const {
+    return state_->controls;
+}
+
 PlaySnapshot GameRun::Snapshot() const {
     const State& s = *state_;
     return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running, &context_, &s.pads};

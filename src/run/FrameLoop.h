@@ -26,6 +26,7 @@ class Window;
 constexpr int kMinWindowSide = 1;
 constexpr int kMaxWindowSide = 8192;
 
+struct ControlsFile;
 struct PadMapping;
 
 struct PlaySnapshot {
@@ -97,6 +98,8 @@ public:
     std::atomic<bool>& StopFlag() { return stopRequested_; }
 
     PlaySnapshot Snapshot() const;
+    // The game's controls file, as read at the start (and at each restart).
+    const ControlsFile& Controls() const;
     // Seconds of the game's time since the run began.
     double Now() const;
     // Seeds the run's random generator afresh (a recording begins).

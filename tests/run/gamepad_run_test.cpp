@@ -25,8 +25,9 @@ Played Play(const std::string& script, const std::string& controls = "", std::ve
     if (!controls.empty())
         WriteWholeFile(dir + "/controls.txt", controls);
     WriteWholeFile(dir + "/input.txt", kStart + script);
-    std::vector<std::string> argv = {LUDOVANT_TOOL, "run",         dir,           "--no-render", "--frames", "120",
-                                     "--input",     dir + "/input.txt", "--dump-state", dir + "/state.json"};
+    std::vector<std::string> argv = {
+        LUDOVANT_TOOL,      "run", dir, "--no-render", "--frames", "120", "--input", dir + "/input.txt", "--dump-state",
+        dir + "/state.json"};
     argv.insert(argv.end(), more.begin(), more.end());
     Played p{RunProcess(argv, dir, kEnv), ""};
     p.dump = ReadWholeFile(dir + "/state.json");
@@ -72,17 +73,48 @@ TEST(GamepadRun, BadPadLinesAreNamedWithTheirLine) {
 
 TEST(GamepadRun, ARecordingOfPadInputReplays) {
     const std::string dir = MakeTempDir();
-    const Played recorded =
-        Play("30 pad 0 button DPadRight down\n50 pad 0 axis Y -0.9\n90 pad 0 button DPadRight up\n", "",
-             {"--record", dir + "/pad.rec"});
+    const Played recorded = Play("30 pad 0 button DPadRight down\n50 pad 0 axis Y -0.9\n90 pad 0 button DPadRight up\n",
+                                 "", {"--record", dir + "/pad.rec"});
     ASSERT_EQ(recorded.run.status, 0) << recorded.run.err;
-    const ProcessResult replay =
-        RunProcess({LUDOVANT_TOOL, "run", LUDOVANT_SOURCE_DIR "/examples/demo", "--no-render", "--replay",
-                    dir + "/pad.rec"},
-                   dir, kEnv);
+    const ProcessResult replay = RunProcess(
+        {LUDOVANT_TOOL, "run", LUDOVANT_SOURCE_DIR "/examples/demo", "--no-render", "--replay", dir + "/pad.rec"}, dir,
+        kEnv);
     EXPECT_EQ(replay.status, 0) << replay.out << replay.err;
     EXPECT_NE((replay.out + replay.err).find("replay matches all 120 frames"), std::string::npos)
         << replay.out << replay.err;
+}
+
+// What a maker is told of each scene's controls, and what the page is given: the defaults leave Escape off a
+// touch screen unless the scene tests no other key; the controls file chooses the keys, labels and sides.
+TEST(GamepadRun, EachScenesControlsAreSaidAsThePlayerUsesThem) {
+    const std::string dir = MakeTempDir();
+    fs::copy(LUDOVANT_SOURCE_DIR "/examples/demo", dir, fs::copy_options::recursive);
+    const ProcessResult plain = RunProcess({LUDOVANT_TOOL, "controls", dir}, dir, kEnv);
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, "scene 0 \"Titre\"\n"
+                         "  gamepad: Start: Escape\n"
+                         "  touch:   Escape (right)\n"
+                         "scene 1 \"Jeu\"\n"
+                         "  gamepad: Start: Escape  DPadUp: Up  DPadDown: Down  DPadLeft: Left  DPadRight: Right\n"
+                         "  touch:   Right (left)  Down (left)  Left (left)  Up (left)\n"
+                         "scene 2 \"Fin\"\n"
+                         "  gamepad: Back: Escape  Start: Return\n"
+                         "  touch:   Return (right)\n");
+    WriteWholeFile(dir + "/controls.txt", "touch Return \"Rejouer\" left\nscene Jeu\ntouch Left\ntouch Right\n"
+                                          "touch Space \"Saut \xc3\xa9lev\xc3\xa9\"\npad A Space\npad Z Space\n");
+    const ProcessResult chosen = RunProcess({LUDOVANT_TOOL, "controls", dir + "/gam.elv"}, dir, kEnv);
+    EXPECT_EQ(chosen.status, 1) << "a line was left out";
+    EXPECT_NE(chosen.out.find("controls.txt, ligne 7 : \"Z\" n'est pas un bouton de manette"), std::string::npos)
+        << chosen.out;
+    EXPECT_NE(chosen.out.find("scene 0 \"Titre\"\n  gamepad: Start: Escape\n  touch:   Return \"Rejouer\" (left)\n"),
+              std::string::npos)
+        << chosen.out;
+    EXPECT_NE(
+        chosen.out.find(
+            "  gamepad: A: Space  Start: Escape  DPadUp: Up  DPadDown: Down  DPadLeft: Left  "
+            "DPadRight: Right\n  touch:   Left (left)  Right (left)  Space \"Saut \xc3\xa9lev\xc3\xa9\" (right)\n"),
+        std::string::npos)
+        << chosen.out;
 }
 
 } // namespace

@@ -21,6 +21,8 @@
                                               replays natively with ludovant-tool run --replay
     web_player_test.py unreadable SITE WORK   a site whose game.xml does not read: the live page says the reader's
                                               own reason on the page, where no log is to be seen
+    web_player_test.py chosen-controls WORK   a game with a controls file: a phone shows the keys, labels and sides
+                                              it gives; a gamepad given to the page presses the key it maps
 
 The tool is $LUDOVANT_TOOL. The site is served from 127.0.0.1 by a server that stops after a bounded time."""
 import base64
@@ -172,9 +174,10 @@ class Chromium:
 class Page:
     """One page of a fresh headless Chromium, optionally with a viewport of the given size."""
 
-    def __init__(self, url, work, viewport=None, phone=None, bytes_per_second=None):
+    def __init__(self, url, work, viewport=None, phone=None, bytes_per_second=None, prelude=None):
         """viewport: (width, height) of a desktop page; phone: (width, height) of a touch phone's screen, upright
-        when it is taller than wide; bytes_per_second: the network's speed."""
+        when it is taller than wide; bytes_per_second: the network's speed; prelude: a script run in the page
+        before its own."""
         self.work = work
         self.fingers = {}
         self.deadline = time.monotonic() + SERVE_SECONDS - 20
@@ -193,6 +196,9 @@ class Page:
                 self.send("Network.enable", {}, self.session)
                 self.send("Network.emulateNetworkConditions", {"offline": False, "latency": 20, "uploadThroughput": -1,
                                                                "downloadThroughput": bytes_per_second}, self.session)
+            if prelude:
+                self.send("Page.enable", {}, self.session)
+                self.send("Page.addScriptToEvaluateOnNewDocument", {"source": prelude}, self.session)
             self.send("Page.navigate", {"url": url}, self.session)
         except BaseException:
             self.browser.close()
@@ -644,7 +650,8 @@ def phone(site, work):
             time.sleep(0.05)
             page.touch({})
             before = wait_state(lambda s: s["scene"] == 1, "start after a 50 ms tap on the play button")
-            page.wait_for("document.querySelectorAll('[data-key]').length == 5", "show the game scene's controls")
+            # The arrows, not Escape: a stray touch must not leave the game.
+            page.wait_for("document.querySelectorAll('[data-key]').length == 4", "show the game scene's controls")
             # The game plays in real time: the hero leaves the enemies' row first, the screenshot comes after.
             before = state()
 
@@ -669,14 +676,14 @@ def phone(site, work):
             page.screenshot(os.path.join(work, "phone-demo-portrait.png"))
 
             # Turned on its side: the picture is fitted anew, with the controls beside it. Right held by one finger
-            # while a second holds Up, lets go, then taps Escape.
+            # while a second holds Up, lets go, then Escape typed on a keyboard.
             page.turn((844, 390))
             page.wait_for("window.innerWidth == 844", "turn")
             time.sleep(0.3)
             problems = layout_problems(page.evaluate(LAYOUT), "beside", PAD_GAME_KEYS)
             if problems:
                 sys.exit("turned on its side:\n  " + "\n  ".join(problems))
-            right, up, escape = control("Right"), control("Up"), control("Escape")
+            right, up = control("Right"), control("Up")
             page.touch({1: right})
             time.sleep(0.4)
             alone = state()
@@ -698,11 +705,12 @@ def phone(site, work):
             time.sleep(0.2)
             page.screenshot(os.path.join(work, "phone-demo-landscape-two-fingers.png"))
             page.touch({1: right})
-            page.touch({1: right, 2: escape})
-            time.sleep(0.05)
-            page.touch({1: right})
+            for kind in ("rawKeyDown", "keyUp"):
+                page.send("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
+                                                     "windowsVirtualKeyCode": 27}, page.session)
+                time.sleep(0.05)
             page.wait_for("document.getElementById('ludovant-message').textContent == 'game over'",
-                          "end on a tap of Escape while Right was held")
+                          "end on Escape typed while Right was held")
             page.touch({})
             if not state()["quit"]:
                 sys.exit("the state after the game's end does not say it quit")
@@ -710,7 +718,7 @@ def phone(site, work):
             page.close()
     layouts(work)
     print("phone page: loading bar over %d bytes, a 50 ms tap started the demo, on-screen Up and Right moved the "
-          "hero, Right and Up held together, Escape tapped while Right was held ended it; laid out on %s; "
+          "hero, Right and Up held together, Escape typed while Right was held ended it; laid out on %s; "
           "screenshots in %s" % (total, ", ".join("%dx%d %s" % (w, h, m) for (w, h), m in LAYOUTS), work))
 
 
@@ -725,7 +733,7 @@ CONTROLS_GAME = """<?xml version="1.0" encoding="ISO-8859-1" ?>
               for key in ("Left", "Right", "Up", "Down", "Return", "Space")) + """</Events></Scene>
 <Scene nom="Aucune" r="90" v="40" b="40" titre="Aucune"><Objets/><Positions/><Events/></Scene></Scenes></Game>
 """
-PAD_GAME_KEYS = ["Down", "Escape", "Left", "Right", "Up"]
+PAD_GAME_KEYS = ["Down", "Left", "Right", "Up"]
 
 
 def layouts(work):
@@ -771,6 +779,60 @@ def layouts(work):
             after = page.evaluate(LAYOUT)
             if after["controls"] or after["mode"] != "none":
                 sys.exit("a scene that reads no key shows controls: %r" % after["controls"])
+        finally:
+            page.close()
+
+
+# A gamepad given to the page: the browser's standard layout, the button numbers in window.padHeld held down.
+FAKE_GAMEPAD = """
+window.padHeld = [];
+navigator.getGamepads = function () {
+  var buttons = [];
+  for (var i = 0; i < 17; ++i) {
+    var down = window.padHeld.indexOf(i) >= 0;
+    buttons.push({ pressed: down, touched: down, value: down ? 1 : 0 });
+  }
+  return [{ id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+            axes: [0, 0, 0, 0], buttons: buttons }];
+};
+"""
+
+
+def chosen_controls(work):
+    """The maker's controls file: a phone shows only the keys it lists, with its labels and on its sides; a
+    gamepad given to the page presses the key the file gives its Y button, and the game changes scene."""
+    game = os.path.join(work, "chosen-game")
+    os.makedirs(game, exist_ok=True)
+    shutil.copyfile(os.path.join(DEMO, "Vide.png"), os.path.join(game, "Vide.png"))
+    with open(os.path.join(game, "game.xml"), "w", encoding="iso-8859-1") as f:
+        f.write(CONTROLS_GAME)
+    with open(os.path.join(game, "controls.txt"), "w", encoding="utf-8") as f:
+        f.write('touch Space "Saut \u00e9lev\u00e9" left\ntouch Left\ntouch Right\npad Y Space\n')
+    site = os.path.join(work, "chosen-site")
+    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", os.path.join(game, "game.xml"),
+                             site], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        sys.exit("export of the controls game failed:\n" + result.stdout)
+    said = 'touch:   Space "Saut \u00e9lev\u00e9" (left)  Left (left)  Right (left)'
+    if said not in result.stdout:
+        sys.exit("the export does not say the scene's controls (%r):\n%s" % (said, result.stdout))
+    with Server(site) as server:
+        page = Page("http://127.0.0.1:%d/index.html" % server.port, work, phone=PHONE, prelude=FAKE_GAMEPAD)
+        try:
+            page.wait_for("document.querySelectorAll('[data-key]').length == 3", "show the file's three controls")
+            layout = page.evaluate(LAYOUT)
+            boxes = {k: b for k, *b in layout["controls"]}
+            if sorted(boxes) != ["Left", "Right", "Space"]:
+                sys.exit("the controls shown are %r, not the file's" % sorted(boxes))
+            label = page.evaluate("document.querySelector('[data-key=Space]').textContent")
+            if label != "Saut \u00e9lev\u00e9":
+                sys.exit("the Space button reads %r, not the file's label" % label)
+            if not boxes["Space"][2] <= boxes["Left"][0]:
+                sys.exit("the button is not at the left of the pad, as the file asks: %r" % boxes)
+            page.screenshot(os.path.join(work, "phone-chosen.png"))
+            page.evaluate("window.padHeld = [3]; true")  # Y
+            page.wait_for("window.ludovant.state().then(function (s) { return s.scene == 1; })",
+                          "change scene on the gamepad's Y button")
         finally:
             page.close()
 
@@ -1037,16 +1099,17 @@ def unreadable(site, work):
 
 def main():
     if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "export-elsewhere", "export-write-fault",
-                                                 "state", "screenshot", "live", "phone", "taps", "replay", "unreadable"):
+                                                 "state", "screenshot", "live", "phone", "taps", "replay", "unreadable",
+                                                 "chosen-controls"):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
         export(site)
         return
-    if sys.argv[1] in ("export-missing", "export-elsewhere", "export-write-fault"):
+    if sys.argv[1] in ("export-missing", "export-elsewhere", "export-write-fault", "chosen-controls"):
         os.makedirs(site, exist_ok=True)
         {"export-missing": export_missing, "export-elsewhere": export_elsewhere,
-         "export-write-fault": export_write_fault}[sys.argv[1]](site)
+         "export-write-fault": export_write_fault, "chosen-controls": chosen_controls}[sys.argv[1]](site)
         return
     work = os.path.abspath(sys.argv[3])
     os.makedirs(work, exist_ok=True)
