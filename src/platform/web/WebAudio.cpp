@@ -13,11 +13,12 @@
 
 namespace {
 // OpenAL in the browser plays mono and stereo.
-const SoundLimits kLimits{2, "the browser plays mono and stereo sounds", nullptr,
-                          "FLAC is not played in the browser; convert it to Ogg Vorbis or WAV"};
+const SoundLimits kLimits{{2, "the browser plays mono and stereo sounds",
+                           "FLAC is not played in the browser; convert it to Ogg Vorbis or WAV"},
+                          nullptr};
 
-bool Decode(const std::string& path, DecodedSound& out, uint64_t& frames, bool headerOnly) {
-    return DecodeSoundFile(path, kLimits, std::cerr, out, frames, headerOnly);
+bool Decode(const std::string& path, const DecodeBudget& budget, DecodedSound& out, uint64_t& frames, bool headerOnly) {
+    return DecodeSoundFile(path, kLimits, budget, std::cerr, out, frames, headerOnly);
 }
 
 ALCdevice* g_device = nullptr;
@@ -27,11 +28,12 @@ ALCcontext* g_context = nullptr;
 // stays silent and stopped.
 class DeviceVoice : public AudioVoice {
 public:
-    explicit DeviceVoice(const std::string& path) {
+    DeviceVoice(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
         DecodedSound decoded;
         uint64_t frames = 0;
-        if (!g_context || !Decode(path, decoded, frames, false) || decoded.samples.empty())
+        if (!g_context || !Decode(path, budget, decoded, frames, false) || decoded.samples.empty())
             return;
+        bytes = DecodedSoundBytes(frames, decoded.channels);
         alGenBuffers(1, &buffer_);
         alBufferData(buffer_, decoded.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, decoded.samples.data(),
                      static_cast<ALsizei>(decoded.samples.size() * sizeof(int16_t)),
@@ -80,31 +82,34 @@ private:
     bool loaded_ = false;
 };
 
-bool Seconds(const std::string& path, double& seconds, bool headerOnly) {
+bool Seconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes, bool headerOnly) {
     DecodedSound decoded;
     uint64_t frames = 0;
-    if (!Decode(path, decoded, frames, headerOnly))
+    if (!Decode(path, budget, decoded, frames, headerOnly))
         return false;
     seconds = static_cast<double>(frames) / decoded.rate;
+    bytes = DecodedSoundBytes(frames, decoded.channels);
     return true;
 }
 } // namespace
 
 namespace audio_device {
 // The page opens the device itself (sound is let out at the first click or key); this only reports it.
-bool Open() { return OpenWebAudio(); }
+bool Open() {
+    return OpenWebAudio();
+}
 
-std::unique_ptr<AudioVoice> Sound(const std::string& path) {
-    return std::make_unique<DeviceVoice>(path);
+std::unique_ptr<AudioVoice> Sound(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
+    return std::make_unique<DeviceVoice>(path, budget, bytes);
 }
-std::unique_ptr<AudioVoice> Music(const std::string& path) {
-    return std::make_unique<DeviceVoice>(path);
+std::unique_ptr<AudioVoice> Music(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
+    return std::make_unique<DeviceVoice>(path, budget, bytes);
 }
-bool SoundSeconds(const std::string& path, double& seconds) {
-    return Seconds(path, seconds, false);
+bool SoundSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
+    return Seconds(path, budget, seconds, bytes, false);
 }
-bool MusicSeconds(const std::string& path, double& seconds) {
-    return Seconds(path, seconds, true);
+bool MusicSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
+    return Seconds(path, budget, seconds, bytes, true);
 }
 } // namespace audio_device
 
