@@ -19,7 +19,7 @@ struct DecodeBudget {
 };
 
 // Default totals, in MB.
-constexpr uint64_t kDefaultImageBudgetMb = 256;
+constexpr uint64_t kDefaultImageBudgetMb = 384;
 constexpr uint64_t kDefaultSoundBudgetMb = 128;
 
 // The budget of decoded images (LUDOVANT_IMAGE_BUDGET_MB) and of decoded sounds (LUDOVANT_SOUND_BUDGET_MB), with
