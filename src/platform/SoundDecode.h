@@ -35,6 +35,11 @@ struct SoundLimits {
 bool DecodeSoundFile(const std::string& path, const SoundLimits& limits, const DecodeBudget& budget,
                      std::ostream& errors, DecodedSound& out, uint64_t& frames, bool headerOnly);
 
+// The length in seconds of the file at `path`, and what its decoded samples count against `budget` (bytes), checked
+// as DecodeSoundFile checks it; false after its line.
+bool DecodedSoundSeconds(const std::string& path, const SoundLimits& limits, const DecodeBudget& budget,
+                         std::ostream& errors, bool headerOnly, double& seconds, uint64_t& bytes);
+
 // libFLAC's decoder (platform/flac/FlacDecode.cpp), for SoundLimits::flac.
 bool DecodeFlac(const std::vector<unsigned char>& bytes, DecodedSound& out, uint64_t& frames, bool headerOnly,
                 uint64_t maxSamples, bool& overBudget, std::string& why);

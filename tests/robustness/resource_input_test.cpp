@@ -66,6 +66,15 @@ std::string Wav(uint32_t bytes, uint32_t declared) {
            Le32(44100) + std::string("\x02\x00\x10\x00", 4) + "data" + Le32(declared) + std::string(bytes, '\0');
 }
 
+// The peak memory of a run that allocated none of what its files declare: the demo's order, far from gigabytes.
+void ExpectModestPeak(const robust::PeakWatch& peak) {
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(peak.peakKb, 700u * 1024) << peak.peakKb;
+#else
+    EXPECT_LT(peak.peakKb, 250u * 1024) << peak.peakKb;
+#endif
+}
+
 TEST(BadResources, ImagesFallBackSoundsStaySilentAndTheGamePlaysOn) {
     const std::string dir = robust::GameDir();
     const std::string fixtures = std::string(LUDOVANT_FIXTURES) + "/scene/";
@@ -107,11 +116,7 @@ TEST(BadResources, ImagesFallBackSoundsStaySilentAndTheGamePlaysOn) {
     EXPECT_NE(r.err.find("far more than its"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("fewer samples than its header declares"), std::string::npos) << r.err;
     // Neither the 1.6 GB image nor the 4 GB of samples were allocated.
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(peak.peakKb, 700u * 1024) << peak.peakKb;
-#else
-    EXPECT_LT(peak.peakKb, 250u * 1024) << peak.peakKb;
-#endif
+    ExpectModestPeak(peak);
 }
 
 // Names of things that are not regular files: a folder, a named pipe nobody writes to, an endless device. Each is
@@ -254,11 +259,7 @@ TEST(BadResources, ImagesShareTheDecodingOfTheirFileWithinTheGamesImageBudget) {
                            "the 36.0 MB left of the game's image budget of 100 MB; LUDOVANT_IMAGE_BUDGET_MB sets it\n"),
               1u)
         << r.err;
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(peak.peakKb, 700u * 1024) << peak.peakKb;
-#else
-    EXPECT_LT(peak.peakKb, 250u * 1024) << peak.peakKb;
-#endif
+    ExpectModestPeak(peak);
 }
 
 // FLAC squeezes digital silence into a few bytes a frame: a file of two kilobytes decodes to 2 MB. Whether its

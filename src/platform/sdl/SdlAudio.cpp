@@ -140,15 +140,6 @@ private:
     Track track_;
 };
 
-bool Seconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes, bool headerOnly) {
-    DecodedSound decoded;
-    uint64_t frames = 0;
-    if (!DecodeSoundFile(path, kLimits, budget, sf::err(), decoded, frames, headerOnly))
-        return false;
-    seconds = static_cast<double>(frames) / decoded.rate;
-    bytes = DecodedSoundBytes(frames, decoded.channels);
-    return true;
-}
 } // namespace
 
 namespace audio_device {
@@ -180,9 +171,9 @@ std::unique_ptr<AudioVoice> Music(const std::string& path, const DecodeBudget& b
     return std::make_unique<DeviceVoice>(path, budget, bytes);
 }
 bool SoundSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
-    return Seconds(path, budget, seconds, bytes, false);
+    return DecodedSoundSeconds(path, kLimits, budget, sf::err(), false, seconds, bytes);
 }
 bool MusicSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
-    return Seconds(path, budget, seconds, bytes, true);
+    return DecodedSoundSeconds(path, kLimits, budget, sf::err(), true, seconds, bytes);
 }
 } // namespace audio_device

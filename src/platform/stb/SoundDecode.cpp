@@ -92,3 +92,14 @@ bool DecodeSoundFile(const std::string& path, const SoundLimits& limits, const D
         return DecodeOgg(c, bytes, out, frames, headerOnly);
     return DecodeFlacFile(c, limits, bytes, out, frames, headerOnly);
 }
+
+bool DecodedSoundSeconds(const std::string& path, const SoundLimits& limits, const DecodeBudget& budget,
+                         std::ostream& errors, bool headerOnly, double& seconds, uint64_t& bytes) {
+    DecodedSound decoded;
+    uint64_t frames = 0;
+    if (!DecodeSoundFile(path, limits, budget, errors, decoded, frames, headerOnly))
+        return false;
+    seconds = static_cast<double>(frames) / decoded.rate;
+    bytes = DecodedSoundBytes(frames, decoded.channels);
+    return true;
+}

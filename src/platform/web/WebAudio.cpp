@@ -17,10 +17,6 @@ const SoundLimits kLimits{{2, "the browser plays mono and stereo sounds",
                            "FLAC is not played in the browser; convert it to Ogg Vorbis or WAV"},
                           nullptr};
 
-bool Decode(const std::string& path, const DecodeBudget& budget, DecodedSound& out, uint64_t& frames, bool headerOnly) {
-    return DecodeSoundFile(path, kLimits, budget, std::cerr, out, frames, headerOnly);
-}
-
 ALCdevice* g_device = nullptr;
 ALCcontext* g_context = nullptr;
 
@@ -31,7 +27,8 @@ public:
     DeviceVoice(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
         DecodedSound decoded;
         uint64_t frames = 0;
-        if (!g_context || !Decode(path, budget, decoded, frames, false) || decoded.samples.empty())
+        if (!g_context || !DecodeSoundFile(path, kLimits, budget, std::cerr, decoded, frames, false) ||
+            decoded.samples.empty())
             return;
         bytes = DecodedSoundBytes(frames, decoded.channels);
         alGenBuffers(1, &buffer_);
@@ -82,15 +79,6 @@ private:
     bool loaded_ = false;
 };
 
-bool Seconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes, bool headerOnly) {
-    DecodedSound decoded;
-    uint64_t frames = 0;
-    if (!Decode(path, budget, decoded, frames, headerOnly))
-        return false;
-    seconds = static_cast<double>(frames) / decoded.rate;
-    bytes = DecodedSoundBytes(frames, decoded.channels);
-    return true;
-}
 } // namespace
 
 namespace audio_device {
@@ -106,10 +94,10 @@ std::unique_ptr<AudioVoice> Music(const std::string& path, const DecodeBudget& b
     return std::make_unique<DeviceVoice>(path, budget, bytes);
 }
 bool SoundSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
-    return Seconds(path, budget, seconds, bytes, false);
+    return DecodedSoundSeconds(path, kLimits, budget, std::cerr, false, seconds, bytes);
 }
 bool MusicSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
-    return Seconds(path, budget, seconds, bytes, true);
+    return DecodedSoundSeconds(path, kLimits, budget, std::cerr, true, seconds, bytes);
 }
 } // namespace audio_device
 
