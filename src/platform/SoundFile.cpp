@@ -203,9 +203,10 @@ void WavToSamples(const unsigned char* data, size_t count, const SoundHeader& h,
         if (h.floating) {
             float f;
             std::memcpy(&f, s, 4);
-            v = static_cast<int32_t>(std::clamp(f, -1.f, 1.f) * 32767.f);
+            // Beyond full scale is clipped; a NaN is silence.
+            v = f >= 1.f ? 32767 : f <= -1.f ? -32767 : f == f ? static_cast<int32_t>(f * 32767.f) : 0;
         } else if (h.bits == 8) {
-            v = (static_cast<int32_t>(s[0]) - 128) << 8;
+            v = (static_cast<int32_t>(s[0]) - 128) * 256;
         } else {
             // The two most significant bytes of a little-endian signed sample.
             v = static_cast<int16_t>(Le(s + bytesPerSample - 2, 2));
