@@ -18,7 +18,6 @@
 #include <SFML/System/Err.hpp>
 
 #include "FuzzSupport.h"
-#include "base/Random.h"
 #include "events/AppelEvent.h"
 #include "events/EventTables.h"
 #include "model/Game.h"
@@ -28,6 +27,7 @@
 #include "platform/Keys.h"
 #include "platform/View.h"
 #include "platform/sfml/OffscreenWindow.h"
+#include "base/Random.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
 

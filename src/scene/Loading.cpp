@@ -7,13 +7,13 @@
 #include <map>
 #include <unordered_map>
 
-#include "base/Fallbacks.h"
-#include "base/Log.h"
-#include "base/algo.h"
 #include "events/Chercher.h"
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "platform/Window.h"
+#include "base/Fallbacks.h"
+#include "base/Log.h"
+#include "base/algo.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "base/ErrorReport.h"
 #include "model/Event.h"
 #include "model/ListVariable.h"
 #include "model/Object.h"
 #include "platform/Clock.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "base/ErrorReport.h"
 #include "scene/NameSlots.h"
 #include "scene/ObjectNameIndex.h"
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "base/Log.h"
 #include "platform/Window.h"
+#include "base/Log.h"
 #include "scene/Loading.h"
 #include "support/Process.h"
 
