@@ -49,7 +49,8 @@ const char* const kDirections[] = {"img0", "img1;img0", "", "nope", "img2;img3;i
 const char* const kOperators[] = {"=", "!=", "<", ">", "<=", ">=", "+", "-", "*", "/", "", "=="};
 const char* const kKeys[] = {"Left", "Right", "Up", "a", "Space", "Return", "Count", "nokey"};
 const char* const kButtons[] = {"Left", "Right", "Middle", "XButton2", "Bouton"};
-const char* const kSounds[] = {"s.wav", "missing.wav", "bad.png", "lie.wav", "", "a.png", ".", "/dev/zero", "tube"};
+const char* const kSounds[] = {"s.wav", "missing.wav", "bad.png",   "lie.wav", "",
+                               "a.png", ".",           "/dev/zero", "tube",    "avant.wav"};
 const char* const kVariables[] = {"v", "w", "score", ""};
 const char* const kExpressions[] = {
     "OBJ(o0[x])+1",
@@ -336,6 +337,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lie[42] = '\xff';
     lie[43] = '\x7f';
     fuzz_support::WriteFile(dir + "/lie.wav", lie);
+    // Its data chunk before its fmt chunk: no decoder may see it.
+    const std::string silent = fuzz_support::SilentWav(8);
+    fuzz_support::WriteFile(dir + "/avant.wav", silent.substr(0, 12) + silent.substr(36) + silent.substr(12, 24));
     // A named pipe nobody writes to: opening it for reading would wait for ever.
     if (::mkfifo((dir + "/tube").c_str(), 0644) != 0)
         __builtin_trap();

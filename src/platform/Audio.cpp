@@ -1,5 +1,5 @@
-// The audio seam: the backend choice and the silent voices, which play for their file's length on the game's
-// time without any audio device.
+// The audio seam: the backend choice, the silent voices, which play for their file's length on the game's time
+// without any audio device, and the share of the game's sound budget each living voice holds.
 #include "platform/Audio.h"
 
 #include "platform/AudioDevice.h"
@@ -7,6 +7,27 @@
 
 namespace {
 AudioBackend g_backend = AudioBackend::Device;
+// Bytes of decoded samples the living voices hold together, counted alike on every backend.
+uint64_t g_soundBytes = 0;
+
+// A voice holding its share of the sound budget for as long as it lives (a sound kept on its channel after it
+// has ended still holds its samples).
+class BudgetShare : public AudioVoice {
+public:
+    BudgetShare(std::unique_ptr<AudioVoice> voice, uint64_t bytes) : voice_(std::move(voice)), bytes_(bytes) {
+        g_soundBytes += bytes_;
+    }
+    ~BudgetShare() override { g_soundBytes -= bytes_; }
+    bool IsStopped() const override { return voice_->IsStopped(); }
+    bool IsPaused() const override { return voice_->IsPaused(); }
+    void Play() override { voice_->Play(); }
+    void Pause() override { voice_->Pause(); }
+    void Stop() override { voice_->Stop(); }
+
+private:
+    std::unique_ptr<AudioVoice> voice_;
+    uint64_t bytes_;
+};
 
 // A voice of the silent backend. Its position advances on the game's time while it plays; it stops by
 // itself when the position reaches the length, as a real voice does when its last sample has been played.
@@ -70,28 +91,46 @@ AudioBackend CurrentAudioBackend() {
 }
 
 std::unique_ptr<AudioVoice> PlaySoundFile(const std::string& path) {
+    const DecodeBudget budget = SoundBudget(g_soundBytes);
+    uint64_t bytes = 0;
+    std::unique_ptr<AudioVoice> voice;
     if (g_backend == AudioBackend::Device) {
         // Decoding the whole file blocks the frame: loading time, which the window keeps out of the frame.
         const WallClock loading;
-        auto voice = audio_device::Sound(path);
+        voice = audio_device::Sound(path, budget, bytes);
         AddBlockedSeconds(loading.GetElapsedTime());
-        return voice;
+    } else {
+        double seconds = 0;
+        const bool playable = audio_device::SoundSeconds(path, budget, seconds, bytes);
+        voice = std::make_unique<SilentVoice>(playable && seconds > 0, seconds);
     }
-    double seconds = 0;
-    const bool playable = audio_device::SoundSeconds(path, seconds);
-    return std::make_unique<SilentVoice>(playable && seconds > 0, seconds);
+    return std::make_unique<BudgetShare>(std::move(voice), bytes);
 }
 
 std::unique_ptr<AudioVoice> PlayMusicFile(const std::string& path) {
-    if (g_backend == AudioBackend::Device)
-        return audio_device::Music(path);
-    double seconds = 0;
-    const bool playable = audio_device::MusicSeconds(path, seconds);
-    return std::make_unique<SilentVoice>(playable && seconds > 0, seconds);
+    const DecodeBudget budget = SoundBudget(g_soundBytes);
+    uint64_t bytes = 0;
+    std::unique_ptr<AudioVoice> voice;
+    if (g_backend == AudioBackend::Device) {
+        voice = audio_device::Music(path, budget, bytes);
+    } else {
+        double seconds = 0;
+        const bool playable = audio_device::MusicSeconds(path, budget, seconds, bytes);
+        voice = std::make_unique<SilentVoice>(playable && seconds > 0, seconds);
+    }
+    return std::make_unique<BudgetShare>(std::move(voice), bytes);
 }
 
 bool SoundFilePlays(const std::string& path, bool music) {
+    // The file alone against the whole budget: one that does not fit in it never plays.
+    const DecodeBudget budget = SoundBudget();
     double seconds = 0;
-    return (music ? audio_device::MusicSeconds(path, seconds) : audio_device::SoundSeconds(path, seconds)) &&
+    uint64_t bytes = 0;
+    return (music ? audio_device::MusicSeconds(path, budget, seconds, bytes)
+                  : audio_device::SoundSeconds(path, budget, seconds, bytes)) &&
            seconds > 0;
+}
+
+uint64_t SoundBytesHeld() {
+    return g_soundBytes;
 }

@@ -5,6 +5,7 @@
 // is made.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,15 @@ void UseAudioBackend(AudioBackend backend);
 AudioBackend CurrentAudioBackend();
 
 // Starts a whole-file sound (decoded at once) or a streamed music. Never null: a file that cannot be played
-// gives a voice that stays stopped, after the reason has been written to the audio error stream.
+// gives a voice that stays stopped, after the reason has been written to the audio error stream. The living
+// voices' decoded samples share the game's sound budget (platform/Budget.h): a file that does not fit in what
+// is left of it is refused.
 std::unique_ptr<AudioVoice> PlaySoundFile(const std::string& path);
 std::unique_ptr<AudioVoice> PlayMusicFile(const std::string& path);
 
 // Whether a sound (music false) or a music file can be played, checked with the same decoding the voices use,
 // without any audio device; the reason it cannot is written to the audio error stream.
 bool SoundFilePlays(const std::string& path, bool music);
+
+// Bytes of decoded samples the living voices hold against the sound budget.
+uint64_t SoundBytesHeld();

@@ -206,39 +206,73 @@ ImageHeaderSize ReadImageHeaderSize(const std::string& path) {
     return TgaSize(r);
 }
 
-bool Image::LoadFromFile(const std::string& path) {
+Image& Image::operator=(Image&& other) noexcept {
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = std::move(other.pixels_);
+    data_ = other.data_;
+    gpuTexture = std::move(other.gpuTexture);
+    other.width_ = other.height_ = 0;
+    other.pixels_.reset();
+    other.data_ = nullptr;
+    return *this;
+}
+
+bool Image::LoadFromFile(const std::string& path, const DecodeBudget* budget) {
     // Only a regular file is read: opening a named pipe waits for a writer that may never come.
     struct stat info;
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         ReportImageRefused(path, "not a regular file");
         return false;
     }
+    // Refused from the header when it declares too much, and after decoding when a format whose header was not
+    // read decodes to too much.
+    const auto tooLarge = [&](uint64_t width, uint64_t height) {
+        if (width * height > kMaxPixels) {
+            ReportImageRefused(path, "it is " + std::to_string(width) + " x " + std::to_string(height) +
+                                         " pixels, more than the " + std::to_string(kMaxPixels) + " an image may have");
+            return true;
+        }
+        if (budget && !budget->Fits(width * height * 4)) {
+            ReportImageRefused(path, budget->Refusal(width * height * 4));
+            return true;
+        }
+        return false;
+    };
     const ImageHeaderSize declared = ReadImageHeaderSize(path);
-    if (declared.known && declared.width * declared.height > kMaxPixels)
+    if (declared.known && tooLarge(declared.width, declared.height))
         return false;
     unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    if (!DecodeImageFile(path, width, height, rgba))
-        return false;
-    // A format whose header was not read may still decode to more than the limit; it is refused likewise.
-    if (uint64_t{width} * height > kMaxPixels)
+    auto rgba = std::make_shared<std::vector<uint8_t>>();
+    if (!DecodeImageFile(path, width, height, *rgba) || tooLarge(width, height))
         return false;
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    data_ = pixels_->empty() ? nullptr : pixels_->data();
     gpuTexture.reset();
     return true;
+}
+
+uint8_t* Image::OwnPixels() {
+    if (!pixels_)
+        pixels_ = std::make_shared<std::vector<uint8_t>>();
+    else if (pixels_.use_count() > 1)
+        pixels_ = std::make_shared<std::vector<uint8_t>>(*pixels_);
+    data_ = pixels_->empty() ? nullptr : pixels_->data();
+    return pixels_->data();
 }
 
 void Image::Create(unsigned width, unsigned height, Color fill) {
     width_ = width;
     height_ = height;
-    pixels_.resize(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = fill.r;
-        pixels_[i + 1] = fill.g;
-        pixels_[i + 2] = fill.b;
-        pixels_[i + 3] = fill.a;
+    pixels_ = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(width) * height * 4);
+    uint8_t* p = OwnPixels();
+    for (size_t i = 0; i < pixels_->size(); i += 4) {
+        p[i] = fill.r;
+        p[i + 1] = fill.g;
+        p[i + 2] = fill.b;
+        p[i + 3] = fill.a;
     }
     gpuTexture.reset();
 }
@@ -246,7 +280,7 @@ void Image::Create(unsigned width, unsigned height, Color fill) {
 void Image::SetPixel(unsigned x, unsigned y, Color c) {
     if (x >= width_ || y >= height_)
         return;
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    uint8_t* p = OwnPixels() + (static_cast<size_t>(y) * width_ + x) * 4;
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;

@@ -4,6 +4,8 @@
 #include "scene/Loading.h"
 
 #include <filesystem>
+#include <map>
+#include <unordered_map>
 
 #include "events/Chercher.h"
 #include "events/EventProgram.h"
@@ -56,10 +58,13 @@ void BuildDirection(Object& definition, int j, int k, const std::string& text, S
 } // namespace
 
 bool LoadImages(const Game& game, GameIG& resources) {
-    if (!resources.defaultImage.LoadFromFile(kDefaultImageFile)) {
+    // Every image decoded is held for the whole run: together they stay within the game's image budget.
+    DecodeBudget budget = ImageBudget();
+    if (!resources.defaultImage.LoadFromFile(kDefaultImageFile, &budget)) {
         EcrireLog("Chargement", "N'a pas pu charger l'image par défaut");
         return false;
     }
+    budget.used += resources.defaultImage.PixelBytes();
     resources.images.reserve(resources.images.size() + game.nomsImages.size());
     if (game.nomsImages.size() != game.fichiersImages.size())
         ReportFallback("image-unpaired", [&] {
@@ -68,13 +73,28 @@ bool LoadImages(const Game& game, GameIG& resources) {
                    ": an Image without its nom or its fichier pairs the images after it with their "
                    "neighbours' files";
         });
+    // Each file is decoded once, however many images name it: the others share its pixels. The value is the
+    // image decoded from it, or -1 when it did not load.
+    std::map<std::string, long> tried;
     for (size_t i = 0; i < game.nomsImages.size(); ++i) {
         resources.images.push_back(resources.defaultImage);
         const std::string& name = game.nomsImages[i];
         MessageLoading("Chargement des images : " + name);
         // A name without a file at its position is an image that cannot be loaded.
         const std::string file = i < game.fichiersImages.size() ? game.fichiersImages[i] : std::string();
-        if (file.empty() || !resources.images.back().LoadFromFile(file)) {
+        const auto before = tried.find(file);
+        bool loaded = false;
+        if (before != tried.end()) {
+            if (before->second >= 0)
+                resources.images.back() = resources.images[static_cast<size_t>(before->second)];
+            loaded = before->second >= 0;
+        } else if (!file.empty()) {
+            loaded = resources.images.back().LoadFromFile(file, &budget);
+            if (loaded)
+                budget.used += resources.images.back().PixelBytes();
+            tried.emplace(file, loaded ? static_cast<long>(i) : -1);
+        }
+        if (!loaded) {
             EcrireLog("Chargement images", "N'a pas pu charger le fichier " + file + " pour l'image nommé " + name);
             if (ActiveFallbackWatcher()) {
                 // Looked up, not opened: opening a named pipe would wait for a writer.
@@ -86,6 +106,7 @@ bool LoadImages(const Game& game, GameIG& resources) {
             }
         }
     }
+    resources.defaultImageLoaded = true;
     return true;
 }
 
@@ -111,8 +132,8 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         window->SetBackgroundColor(
             Color(static_cast<uint8_t>(source.r), static_cast<uint8_t>(source.v), static_cast<uint8_t>(source.b), 255));
 
-    Image check;
-    if (!check.LoadFromFile(kDefaultImageFile)) {
+    // The default image was decoded once for the run by LoadImages.
+    if (!resources.defaultImageLoaded) {
         EcrireLog("Chargement", "N'a pas pu charger l'image par défaut");
         if (ActiveFallbackWatcher()) {
             std::error_code error;
@@ -125,12 +146,17 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         return false;
     }
 
-    // The scene refers to the run's images instead of copying them: they never change once loaded.
+    // The scene refers to the run's images instead of copying them: they never change once loaded. Images decoded
+    // from one file are one image here, so that their sprites share one texture too.
     scene->imageNames = game.nomsImages;
     scene->images.clear();
     scene->images.reserve(resources.images.size());
-    for (const Image& image : resources.images)
-        scene->images.push_back(&image);
+    std::unordered_map<const uint8_t*, const Image*> byPixels;
+    for (const Image& image : resources.images) {
+        const uint8_t* pixels = image.GetPixelsPtr();
+        const bool shared = pixels && pixels != resources.defaultImage.GetPixelsPtr();
+        scene->images.push_back(shared ? byPixels.emplace(pixels, &image).first->second : &image);
+    }
     scene->objectDefinitions = source.objets;
 
     for (size_t i = 0; i < source.objets.size(); ++i) {

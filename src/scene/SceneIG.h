@@ -40,13 +40,15 @@ public:
 };
 
 // What is loaded once for the whole run: every game image and the default image. Images never change once
-// loaded, so every scene's sprites refer to these directly instead of to a per-scene copy.
+// loaded, so every scene's sprites refer to these directly instead of to a per-scene copy; images named after
+// one file share its decoded pixels.
 class GameIG {
 public:
     ~GameIG() = default;
 
     std::vector<Image> images;
     Image defaultImage;
+    bool defaultImageLoaded = false; // set by LoadImages once the default image has been decoded
 };
 
 struct PlanObjet {

@@ -1,5 +1,6 @@
 // Sound files for the audio tests, written on the fly: 16-bit PCM WAV tones and silences, WAV files whose
-// header lies, and a reader that finds the loudest sample of a WAV file (16-bit or 32-bit float PCM).
+// header lies, FLAC files of digital silence, and a reader that finds the loudest sample of a WAV file (16-bit or
+// 32-bit float PCM).
 #pragma once
 
 #include <algorithm>
@@ -107,6 +108,51 @@ inline double PeakOfWav(const std::string& path) {
         at = body + size + (size & 1);
     }
     return -1;
+}
+
+// A 44.1 kHz 16-bit stereo FLAC file of digital silence: `frames` frames (at most 127) of 4096 samples a channel,
+// each a dozen bytes, since a constant subframe stores its value once. Its header declares `declared` samples a
+// channel (0: the length is not declared).
+inline std::string SilentFlac(unsigned frames, uint64_t declared) {
+    const auto crc = [](const std::string& bytes, unsigned width, uint32_t poly) {
+        uint32_t c = 0;
+        const uint32_t top = 1u << (width - 1), mask = (1u << width) - 1;
+        for (unsigned char b : bytes) {
+            c ^= uint32_t{b} << (width - 8);
+            for (int k = 0; k < 8; ++k)
+                c = ((c & top) ? (c << 1) ^ poly : c << 1) & mask;
+        }
+        return c;
+    };
+    const uint32_t rate = 44100;
+    const uint32_t block = 4096;
+    std::string f = "fLaC";
+    f += std::string("\x80\x00\x00\x22", 4); // the last metadata block: STREAMINFO, 34 bytes
+    const char blockBe[2] = {static_cast<char>(block >> 8), static_cast<char>(block & 0xFF)};
+    f.append(blockBe, 2);
+    f.append(blockBe, 2);
+    f.append(6, '\0'); // frame sizes unknown
+    f += static_cast<char>(rate >> 12);
+    f += static_cast<char>((rate >> 4) & 0xFF);
+    f += static_cast<char>(((rate & 0xF) << 4) | (1 << 1) | (15 >> 4)); // 2 channels, 16 bits
+    f += static_cast<char>(((15 & 0xF) << 4) | ((declared >> 32) & 0xF));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        f += static_cast<char>((declared >> shift) & 0xFF);
+    f.append(16, '\0'); // no MD5 signature
+    for (unsigned n = 0; n < frames; ++n) {
+        // Fixed block size, its size - 1 at the end of the header, 44.1 kHz, two independent 16-bit channels.
+        std::string frame("\xFF\xF8\x79\x18", 4);
+        frame += static_cast<char>(n);
+        frame += static_cast<char>((block - 1) >> 8);
+        frame += static_cast<char>((block - 1) & 0xFF);
+        frame += static_cast<char>(crc(frame, 8, 0x07));
+        frame += std::string(6, '\0'); // two constant subframes of value 0
+        const uint32_t c16 = crc(frame, 16, 0x8005);
+        frame += static_cast<char>(c16 >> 8);
+        frame += static_cast<char>(c16 & 0xFF);
+        f += frame;
+    }
+    return f;
 }
 
 } // namespace soundtest

@@ -1,6 +1,6 @@
 // Son and Music on the null audio driver: playing from construction, silent files (unreadable, or refused
-// from their header before decoding), the per-frame housekeeping of the free lists, and the channel sounds
-// that outlive their scene.
+// from their header before decoding), the budget the living sounds share, the per-frame housekeeping of the free
+// lists, and the channel sounds that outlive their scene.
 #include <gtest/gtest.h>
 
 #include <SFML/System/Err.hpp>
@@ -11,6 +11,7 @@
 
 #include "motion/Son.h"
 #include "motion/sound_files.h"
+#include "platform/Audio.h"
 #include "scene/SceneIG.h"
 #include "support/Process.h"
 
@@ -115,6 +116,36 @@ TEST_F(Sound, TruncatedWavIsRefusedLikeAnyUnreadableSound) {
     Son son(Path("cut.wav"));
     EXPECT_TRUE(son.IsStopped());
     EXPECT_NE(audioErrors.str().find("fewer samples than its header declares"), std::string::npos);
+}
+
+// The sounds and musics alive share one budget, on the device as on the silent backend: a file that does not fit
+// in what the others leave is refused in one line naming it and the budget, and fits again once they are gone.
+TEST_F(Sound, LivingSoundsAndMusicsShareOneBudget) {
+    ASSERT_EQ(setenv("LUDOVANT_SOUND_BUDGET_MB", "1", 1), 0);
+    const std::string tone = Path("tone.wav");
+    WriteWav(tone, Tone(14)); // 0.6 MB of samples
+    const std::string refused = "Failed to load sound file \"" + tone +
+                                "\" (decoded it would take 0.6 MB, more than the 0.4 MB left of the game's sound "
+                                "budget of 1 MB; LUDOVANT_SOUND_BUDGET_MB sets it)\n";
+    for (AudioBackend backend : {AudioBackend::Device, AudioBackend::Silent}) {
+        UseAudioBackend(backend);
+        audioErrors.str("");
+        {
+            auto first = std::make_unique<Son>(tone);
+            EXPECT_FALSE(first->IsStopped());
+            Son second(tone);
+            Music music(tone);
+            EXPECT_TRUE(second.IsStopped());
+            EXPECT_TRUE(music.IsStopped());
+            EXPECT_EQ(audioErrors.str(), refused + refused);
+            first.reset();
+            Music again(tone);
+            EXPECT_FALSE(again.IsStopped());
+        }
+        EXPECT_EQ(SoundBytesHeld(), 0u);
+    }
+    UseAudioBackend(AudioBackend::Device);
+    unsetenv("LUDOVANT_SOUND_BUDGET_MB");
 }
 
 TEST_F(Sound, HousekeepingDropsStoppedFreeSoundsAndKeepsTheRest) {

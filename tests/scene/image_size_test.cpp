@@ -27,6 +27,24 @@ TEST(ImageSize, ValidPngDeclaringTooManyPixelsIsRefusedAndLeavesTheImageUnchange
     EXPECT_EQ(image.GetPixel(63, 63), Color(0, 0, 0, 255));
 }
 
+// Copies share the decoded pixels; one that changes takes its own first, and a moved-from image is empty.
+TEST(ImageSize, CopiesSharePixelsUntilOneChanges) {
+    Image original;
+    ASSERT_TRUE(original.LoadFromFile(kFixtures + "/red.png"));
+    Image copy = original;
+    EXPECT_EQ(copy.GetPixelsPtr(), original.GetPixelsPtr());
+    copy.SetPixel(0, 0, Color(0, 0, 255, 255));
+    EXPECT_NE(copy.GetPixelsPtr(), original.GetPixelsPtr());
+    EXPECT_EQ(copy.GetPixel(0, 0), Color(0, 0, 255, 255));
+    EXPECT_EQ(original.GetPixel(0, 0), Color(255, 0, 0, 255));
+    EXPECT_EQ(copy.GetPixel(1, 0), Color(255, 0, 0, 255));
+    const Image moved = std::move(copy);
+    EXPECT_EQ(moved.GetPixel(0, 0), Color(0, 0, 255, 255));
+    EXPECT_EQ(copy.GetWidth(), 0u);
+    EXPECT_EQ(copy.GetPixelsPtr(), nullptr);
+    EXPECT_EQ(copy.GetPixel(0, 0), Color(0, 0, 0, 0));
+}
+
 std::string Le16(unsigned v) {
     return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
 }

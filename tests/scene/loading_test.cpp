@@ -1,11 +1,12 @@
-// Loading a small game: the images once per run (missing file, image refused from its header), then a scene
-// with unknown image names, a direction text starting with ";", an empty direction text and a placement of
-// an undefined object; the exact log; sprites sharing the run's images.
+// Loading a small game: the images once per run (missing file, image refused from its header, one file named by
+// several images, the default image), then a scene with unknown image names, a direction text starting with ";",
+// an empty direction text and a placement of an undefined object; the exact log; sprites sharing the run's images.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -214,6 +215,46 @@ TEST_F(Loading, SceneIsBuiltWithItsReportsAndSharesTheRunsImages) {
     SceneIG again;
     EXPECT_TRUE(LoadScene(game, 0, &again, nullptr, resources));
     EXPECT_EQ(again.objects[0].animations[0].sprites[0][0].GetImage(), red);
+}
+
+// Images named after one file share one decoding, and a scene's sprites one image of it; the default image is
+// decoded once for the run, so a scene still loads once its file is gone. An image whose file failed keeps its own
+// copy of the default image.
+TEST_F(Loading, AFileIsDecodedOnceForTheRunHoweverManyImagesNameIt) {
+    const std::string dir = MakeTempDir();
+    for (const char* file : {"Vide.png", "red.png", "green.png"})
+        WriteWholeFile(dir + "/" + file, ReadWholeFile(kFixtures + "/" + file));
+    EnterDirectory(dir);
+    Game game = FixtureGame();
+    game.nomsImages = {"rouge", "vert", "absent", "encore", "absent2", "toujours"};
+    game.fichiersImages = {"red.png", "green.png", "nothere.png", "red.png", "nothere.png", "red.png"};
+    game.scenes[0].objets[0].animations.Edit()[0].images = {"rouge;vert;encore;toujours", "absent;absent2"};
+    GameIG resources;
+    ASSERT_TRUE(LoadImages(game, resources));
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("N'a pas pu charger le fichier nothere.png pour l'image nommé absent\n"), std::string::npos);
+    EXPECT_NE(log.find("N'a pas pu charger le fichier nothere.png pour l'image nommé absent2\n"), std::string::npos);
+    const uint8_t* red = resources.images[0].GetPixelsPtr();
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(resources.images[3].GetPixelsPtr(), red);
+    EXPECT_EQ(resources.images[5].GetPixelsPtr(), red);
+    EXPECT_NE(resources.images[1].GetPixelsPtr(), red);
+    EXPECT_EQ(resources.images[3].GetPixel(5, 5), Color(255, 0, 0, 255));
+
+    ASSERT_EQ(std::remove("Vide.png"), 0);
+    SceneIG scene;
+    ASSERT_TRUE(LoadScene(game, 0, &scene, nullptr, resources));
+    ASSERT_EQ(scene.images.size(), 6u);
+    EXPECT_EQ(scene.images[0], &resources.images[0]);
+    EXPECT_EQ(scene.images[3], &resources.images[0]);
+    EXPECT_EQ(scene.images[5], &resources.images[0]);
+    EXPECT_EQ(scene.images[1], &resources.images[1]);
+    EXPECT_EQ(scene.images[2], &resources.images[2]);
+    EXPECT_EQ(scene.images[4], &resources.images[4]);
+    const std::vector<Sprite>& shown = scene.objectDefinitions[0].animations[0].sprites[0];
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[2].GetImage(), shown[0].GetImage());
+    EXPECT_EQ(shown[3].GetImage(), shown[0].GetImage());
 }
 
 TEST_F(Loading, SceneBeyondTheListChangesNothing) {

@@ -16,9 +16,11 @@ struct Reading {
     const std::vector<unsigned char>& bytes;
     size_t position = 0;
     DecodedSound& out;
+    uint64_t maxSamples = 0; // what the budget leaves
     uint64_t frames = 0;
     unsigned bits = 0;
     bool failed = false;
+    bool overBudget = false;
 };
 
 FLAC__StreamDecoderReadStatus Read(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes, void* user) {
@@ -39,8 +41,9 @@ FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*, const FLAC__Fra
         return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
     }
     const unsigned bits = frame->header.bits_per_sample;
-    if (r->out.samples.size() + uint64_t{frame->header.blocksize} * frame->header.channels >
-        r->bytes.size() * kMaxSamplesPerByte) {
+    const uint64_t after = r->out.samples.size() + uint64_t{frame->header.blocksize} * frame->header.channels;
+    if (after > r->maxSamples || after > r->bytes.size() * kMaxSamplesPerByte) {
+        r->overBudget = after > r->maxSamples;
         r->failed = true;
         return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
     }
@@ -68,19 +71,25 @@ void Error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* use
 } // namespace
 
 bool DecodeFlac(const std::vector<unsigned char>& bytes, DecodedSound& out, uint64_t& frames, bool headerOnly,
-                std::string& why) {
+                uint64_t maxSamples, bool& overBudget, std::string& why) {
     FLAC__StreamDecoder* decoder = FLAC__stream_decoder_new();
     if (!decoder) {
         why = "no memory for the FLAC decoder";
         return false;
     }
-    Reading reading{bytes, 0, out};
+    Reading reading{bytes, 0, out, maxSamples};
     bool ok = FLAC__stream_decoder_init_stream(decoder, Read, nullptr, nullptr, nullptr, nullptr, Write, Metadata,
                                                Error, &reading) == FLAC__STREAM_DECODER_INIT_STATUS_OK &&
               FLAC__stream_decoder_process_until_end_of_metadata(decoder) && out.channels > 0;
     if (ok && !headerOnly) {
         // The samples are kept as they come, so memory follows what the file really holds.
         ok = FLAC__stream_decoder_process_until_end_of_stream(decoder) && !reading.failed;
+        if (reading.overBudget) {
+            overBudget = true;
+            frames = out.samples.size() / out.channels + 1;
+            FLAC__stream_decoder_delete(decoder);
+            return false;
+        }
         if (ok && reading.frames != 0 && out.samples.size() != reading.frames * out.channels) {
             why = "it holds fewer samples than its header declares";
             FLAC__stream_decoder_delete(decoder);

@@ -21,7 +21,7 @@ constexpr int kChannels = 2;
 constexpr Uint16 kBlockFrames = 1024;
 
 // SDL converts up to 8 channels (7.1) to the mix; FLAC is decoded by libFLAC.
-const SoundLimits kLimits{8, "at most 8 can be played", DecodeFlac, ""};
+const SoundLimits kLimits{{8, "at most 8 can be played", ""}, DecodeFlac};
 
 SDL_AudioDeviceID g_device = 0;
 
@@ -83,11 +83,12 @@ std::vector<int16_t> ToMixFormat(const DecodedSound& decoded) {
 // and stopped.
 class DeviceVoice : public AudioVoice {
 public:
-    explicit DeviceVoice(const std::string& path) {
+    DeviceVoice(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
         DecodedSound decoded;
         uint64_t frames = 0;
-        if (!g_device || !DecodeSoundFile(path, kLimits, sf::err(), decoded, frames, false))
+        if (!g_device || !DecodeSoundFile(path, kLimits, budget, sf::err(), decoded, frames, false))
             return;
+        bytes = DecodedSoundBytes(frames, decoded.channels);
         std::vector<int16_t> samples = ToMixFormat(decoded);
         if (samples.empty())
             return;
@@ -139,14 +140,6 @@ private:
     Track track_;
 };
 
-bool Seconds(const std::string& path, double& seconds, bool headerOnly) {
-    DecodedSound decoded;
-    uint64_t frames = 0;
-    if (!DecodeSoundFile(path, kLimits, sf::err(), decoded, frames, headerOnly))
-        return false;
-    seconds = static_cast<double>(frames) / decoded.rate;
-    return true;
-}
 } // namespace
 
 namespace audio_device {
@@ -171,16 +164,16 @@ bool Open() {
     return true;
 }
 
-std::unique_ptr<AudioVoice> Sound(const std::string& path) {
-    return std::make_unique<DeviceVoice>(path);
+std::unique_ptr<AudioVoice> Sound(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
+    return std::make_unique<DeviceVoice>(path, budget, bytes);
 }
-std::unique_ptr<AudioVoice> Music(const std::string& path) {
-    return std::make_unique<DeviceVoice>(path);
+std::unique_ptr<AudioVoice> Music(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
+    return std::make_unique<DeviceVoice>(path, budget, bytes);
 }
-bool SoundSeconds(const std::string& path, double& seconds) {
-    return Seconds(path, seconds, false);
+bool SoundSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
+    return DecodedSoundSeconds(path, kLimits, budget, sf::err(), false, seconds, bytes);
 }
-bool MusicSeconds(const std::string& path, double& seconds) {
-    return Seconds(path, seconds, true);
+bool MusicSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
+    return DecodedSoundSeconds(path, kLimits, budget, sf::err(), true, seconds, bytes);
 }
 } // namespace audio_device

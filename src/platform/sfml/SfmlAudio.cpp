@@ -1,11 +1,14 @@
-// The desktop audio device: sounds and musics on SFML audio (OpenAL), and the checks of sound files made before
-// anything is decoded.
+// The desktop audio device: sounds and musics on SFML audio (OpenAL). Every file passes the shared header checks
+// (platform/SoundFile.h) before the audio library sees it; WAV files never reach the library's WAV reader at all
+// (it divides by a sample size it has not read when the data chunk comes before the fmt chunk): they are read by
+// the shared WAV reader, whole for a sound and streamed for a music. Ogg Vorbis and FLAC go to the library.
 #include "platform/AudioDevice.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Audio/SoundStream.hpp>
 #include <SFML/System/Err.hpp>
 
 #include <AL/alc.h>
@@ -13,21 +16,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/SoundFile.h"
+
 namespace {
-// What a header may declare and still be played. OpenAL plays at most 8 channels (7.1); no real format
-// goes beyond 768 kHz. Both bound what the music stream allocates (one second of samples).
-constexpr unsigned kMaxChannels = 8;
-constexpr unsigned kMaxSampleRate = 768000;
-// A WAV file stores each sample in at least one byte. Compressed formats squeeze more samples into a
-// byte (digital silence in FLAC: about 500), but never thousands.
+// OpenAL plays at most 8 channels (7.1); FLAC is decoded by the audio library.
+const SoundFormats kFormats{8, "at most 8 can be played", ""};
+// Compressed formats squeeze more samples into a byte than WAV (digital silence in FLAC: about 500), but never
+// thousands.
 constexpr uint64_t kMaxSamplesPerByteCompressed = 4096;
-// Samples decoded per read while a sound loads.
+// Samples decoded per read while a sound loads, and per buffer of a streamed WAV music.
 constexpr size_t kReadChunk = 65536;
 // How OpenAL Soft starts the lines it writes to standard error, and how many of them are passed on when no
 // device opens.
@@ -35,38 +38,6 @@ constexpr char kOpenAlLinePrefix[] = "AL lib:";
 constexpr int kMaxOpenAlLines = 2;
 // What is read back of the output captured while the device opens.
 constexpr size_t kMaxCapturedBytes = 65536;
-
-bool IsWavFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[12] = {};
-    if (!in.read(head, sizeof head))
-        return false;
-    return std::equal(head, head + 4, "RIFF") && std::equal(head + 8, head + 12, "WAVE");
-}
-
-// Why an opened sound file is refused before decoding; empty when its header is believable. A forged header
-// could otherwise make the decoder allocate gigabytes for a small file, or play zero channels.
-std::string HeaderProblem(const std::string& path, const sf::InputSoundFile& file) {
-    const unsigned channels = file.getChannelCount();
-    if (channels == 0)
-        return "its header declares no audio channel";
-    if (channels > kMaxChannels)
-        return "its header declares " + std::to_string(channels) + " channels, more than the " +
-               std::to_string(kMaxChannels) + " that can be played";
-    const unsigned rate = file.getSampleRate();
-    if (rate == 0 || rate > kMaxSampleRate)
-        return "its header declares a sample rate of " + std::to_string(rate) + " Hz";
-    std::error_code ec;
-    const uint64_t bytes = std::filesystem::file_size(path, ec);
-    if (ec)
-        return "its size cannot be read";
-    const uint64_t samplesPerByte = IsWavFile(path) ? 1 : kMaxSamplesPerByteCompressed;
-    const uint64_t declared = file.getSampleCount();
-    if (declared > bytes * samplesPerByte)
-        return "its header declares " + std::to_string(declared) + " samples, far more than its " +
-               std::to_string(bytes) + " bytes can hold";
-    return {};
-}
 
 // Runs `f` with the process's standard error sent to a temporary file, and gives what was written there. Used
 // once, at start-up, before any thread of ours exists.
@@ -110,80 +81,164 @@ void PassOn(const std::string& text, bool openAlOnly) {
 }
 
 void ReportRefused(const std::string& path, const std::string& why) {
-    sf::err() << "Failed to load sound file \"" << path << "\" (" << why << ")" << std::endl;
+    ReportSoundRefused(sf::err(), path, why);
 }
 
-// Opens a sound file and checks its header; false (after saying why) when it cannot be played.
-bool OpenChecked(const std::string& path, sf::InputSoundFile& file) {
-    // Only a regular file is handed to the decoders: the FLAC one waits for ever on a directory (whose reads
-    // give nothing and no end) and a device such as /dev/zero never ends.
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        ReportRefused(path, "it is not a regular file");
-        return false;
-    }
+// Opens a checked Ogg Vorbis or FLAC file in the audio library and checks what it reads there; false (after saying
+// why) when it cannot be played. `samples` is the length the library reads, in samples (0: not declared).
+bool OpenCompressed(const std::string& path, const SoundHeader& header, sf::InputSoundFile& file, uint64_t& samples) {
     if (!file.openFromFile(path))
         return false; // the audio library has said why
-    const std::string why = HeaderProblem(path, file);
-    if (!why.empty()) {
-        ReportRefused(path, why);
+    if (file.getChannelCount() != header.channels || file.getSampleRate() != header.rate) {
+        ReportRefused(path, "its decoder reads another format than its header declares");
+        return false;
+    }
+    samples = file.getSampleCount();
+    if (samples > header.fileBytes * kMaxSamplesPerByteCompressed) {
+        ReportRefused(path, "its header declares " + std::to_string(samples) + " samples, far more than its " +
+                                std::to_string(header.fileBytes) + " bytes can hold");
         return false;
     }
     return true;
 }
 
-struct DecodedSound {
+struct Decoded {
     std::vector<sf::Int16> samples;
     unsigned channels = 0;
     unsigned rate = 0;
 };
 
-// Decodes a whole sound. The samples are read in chunks, so memory follows what the file really holds rather
-// than what its header claims.
-bool DecodeWholeSound(const std::string& path, DecodedSound& out) {
-    sf::InputSoundFile file;
-    if (!OpenChecked(path, file))
+// Decodes a whole sound within what the budget leaves. Compressed samples are read in chunks, so memory follows
+// what the file really holds rather than what its header claims.
+bool DecodeWholeSound(const std::string& path, const DecodeBudget& budget, Decoded& out) {
+    SoundHeader header;
+    if (!ReadSoundHeader(path, kFormats, sf::err(), header))
         return false;
-    const uint64_t declared = file.getSampleCount();
-    if (declared == 0)
-        return false; // nothing to play
+    out.channels = header.channels;
+    out.rate = header.rate;
+    if (header.format == SoundHeader::Wav)
+        return SoundFitsBudget(path, DecodedSoundBytes(header.frames, header.channels), budget, sf::err()) &&
+               ReadWavSamples(path, header, sf::err(), out.samples);
+    sf::InputSoundFile file;
+    uint64_t declared = 0;
+    if (!OpenCompressed(path, header, file, declared) || !SoundFitsBudget(path, declared * 2, budget, sf::err()))
+        return false;
+    // A stream that does not declare its length is held to what the budget leaves.
+    const uint64_t most = declared > 0 ? declared : budget.Left() / 2;
     std::vector<sf::Int16>& samples = out.samples;
-    samples.reserve(static_cast<size_t>(std::min<uint64_t>(declared, kReadChunk)));
+    samples.reserve(static_cast<size_t>(std::min<uint64_t>(most, kReadChunk)));
     std::vector<sf::Int16> chunk(kReadChunk);
-    while (samples.size() < declared) {
-        const uint64_t wanted = std::min<uint64_t>(kReadChunk, declared - samples.size());
-        const uint64_t got = file.read(chunk.data(), wanted);
+    for (;;) {
+        const uint64_t got = file.read(chunk.data(), kReadChunk);
         if (got == 0)
             break;
+        if (samples.size() + got > most) {
+            ReportRefused(path, declared > 0 ? "it holds more samples than its header declares"
+                                             : budget.Refusal(2 * (samples.size() + got)));
+            return false;
+        }
         samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
     }
-    if (samples.size() != declared) {
+    if (declared > 0 && samples.size() != declared) {
         ReportRefused(path, "it holds fewer samples than its header declares");
         return false;
     }
-    out.channels = file.getChannelCount();
-    out.rate = file.getSampleRate();
+    if (samples.empty()) {
+        ReportRefused(path, "it holds no samples");
+        return false;
+    }
     return true;
 }
 
-bool LoadWholeSound(const std::string& path, sf::SoundBuffer& buffer) {
-    DecodedSound decoded;
-    return DecodeWholeSound(path, decoded) &&
-           buffer.loadFromSamples(decoded.samples.data(), decoded.samples.size(), decoded.channels, decoded.rate);
+// A checked WAV file streamed from its data chunk by the shared WAV reader.
+class WavStream : public sf::SoundStream {
+public:
+    bool Open(const std::string& path, const SoundHeader& header) {
+        in_.open(path, std::ios::binary);
+        if (!in_)
+            return false;
+        header_ = header;
+        raw_.resize(kReadChunk * (header.bits / 8));
+        samples_.resize(kReadChunk);
+        initialize(header.channels, header.rate);
+        return true;
+    }
+    ~WavStream() override { stop(); } // before the members the streaming thread reads go
+
+protected:
+    bool onGetData(Chunk& data) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const unsigned bytesPerSample = header_.bits / 8;
+        const uint64_t total = header_.frames * header_.channels;
+        const size_t n = static_cast<size_t>(
+            std::min<uint64_t>(kReadChunk / header_.channels * header_.channels, total - std::min(total, position_)));
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>(header_.dataOffset + position_ * bytesPerSample));
+        in_.read(reinterpret_cast<char*>(raw_.data()), static_cast<std::streamsize>(n * bytesPerSample));
+        const size_t got = static_cast<size_t>(in_.gcount()) / bytesPerSample;
+        WavToSamples(raw_.data(), got, header_, samples_.data());
+        position_ += got;
+        data.samples = samples_.data();
+        data.sampleCount = got;
+        return got == n && position_ < total;
+    }
+    void onSeek(sf::Time offset) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const uint64_t frame = static_cast<uint64_t>(std::max(0.f, offset.asSeconds()) * header_.rate);
+        position_ = std::min(frame, header_.frames) * header_.channels;
+    }
+
+private:
+    std::mutex mutex_;
+    std::ifstream in_;
+    SoundHeader header_;
+    uint64_t position_ = 0; // in samples
+    std::vector<unsigned char> raw_;
+    std::vector<sf::Int16> samples_;
+};
+
+// Checks a music file as its stream will read it, within the budget; `samples` its length in samples.
+bool CheckMusic(const std::string& path, const DecodeBudget& budget, SoundHeader& header, uint64_t& samples) {
+    if (!ReadSoundHeader(path, kFormats, sf::err(), header))
+        return false;
+    samples = header.frames * header.channels;
+    if (header.format != SoundHeader::Wav) {
+        sf::InputSoundFile file;
+        if (!OpenCompressed(path, header, file, samples))
+            return false;
+    }
+    return SoundFitsBudget(path, samples * 2, budget, sf::err());
 }
 
-bool OpenMusic(const std::string& path, sf::Music& music) {
-    sf::InputSoundFile check;
-    return OpenChecked(path, check) && music.openFromFile(path);
+std::unique_ptr<sf::SoundStream> OpenMusic(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
+    SoundHeader header;
+    uint64_t samples = 0;
+    if (!CheckMusic(path, budget, header, samples))
+        return nullptr;
+    if (header.format == SoundHeader::Wav) {
+        auto stream = std::make_unique<WavStream>();
+        if (!stream->Open(path, header))
+            return nullptr;
+        bytes = samples * 2;
+        return stream;
+    }
+    auto music = std::make_unique<sf::Music>();
+    if (!music->openFromFile(path))
+        return nullptr;
+    bytes = samples * 2;
+    return music;
 }
 
 // A whole sound on the device. One whose file could not be read stays silent and stopped.
 class DeviceSound : public AudioVoice {
 public:
-    explicit DeviceSound(const std::string& path) {
-        loaded_ = LoadWholeSound(path, buffer_);
+    DeviceSound(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
+        Decoded decoded;
+        loaded_ =
+            DecodeWholeSound(path, budget, decoded) &&
+            buffer_.loadFromSamples(decoded.samples.data(), decoded.samples.size(), decoded.channels, decoded.rate);
         if (loaded_) {
+            bytes = decoded.samples.size() * 2;
             sound_.setBuffer(buffer_);
             sound_.play();
         }
@@ -207,24 +262,32 @@ private:
 // A streamed music on the device. One whose file could not be opened stays silent and stopped.
 class DeviceMusic : public AudioVoice {
 public:
-    explicit DeviceMusic(const std::string& path) {
-        opened_ = OpenMusic(path, music_);
-        if (opened_)
-            music_.play();
+    DeviceMusic(const std::string& path, const DecodeBudget& budget, uint64_t& bytes)
+        : stream_(OpenMusic(path, budget, bytes)) {
+        if (stream_)
+            stream_->play();
     }
-    ~DeviceMusic() override { music_.stop(); }
-    bool IsStopped() const override { return music_.getStatus() == sf::SoundSource::Stopped; }
-    bool IsPaused() const override { return music_.getStatus() == sf::SoundSource::Paused; }
+    ~DeviceMusic() override {
+        if (stream_)
+            stream_->stop();
+    }
+    bool IsStopped() const override { return !stream_ || stream_->getStatus() == sf::SoundSource::Stopped; }
+    bool IsPaused() const override { return stream_ && stream_->getStatus() == sf::SoundSource::Paused; }
     void Play() override {
-        if (opened_)
-            music_.play();
+        if (stream_)
+            stream_->play();
     }
-    void Pause() override { music_.pause(); }
-    void Stop() override { music_.stop(); }
+    void Pause() override {
+        if (stream_)
+            stream_->pause();
+    }
+    void Stop() override {
+        if (stream_)
+            stream_->stop();
+    }
 
 private:
-    sf::Music music_;
-    bool opened_ = false;
+    std::unique_ptr<sf::SoundStream> stream_;
 };
 } // namespace
 
@@ -251,22 +314,29 @@ bool Open() {
     return alcGetCurrentContext() != nullptr;
 }
 
-std::unique_ptr<AudioVoice> Sound(const std::string& path) { return std::make_unique<DeviceSound>(path); }
-std::unique_ptr<AudioVoice> Music(const std::string& path) { return std::make_unique<DeviceMusic>(path); }
+std::unique_ptr<AudioVoice> Sound(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
+    return std::make_unique<DeviceSound>(path, budget, bytes);
+}
+std::unique_ptr<AudioVoice> Music(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
+    return std::make_unique<DeviceMusic>(path, budget, bytes);
+}
 
-bool SoundSeconds(const std::string& path, double& seconds) {
-    DecodedSound decoded;
-    if (!DecodeWholeSound(path, decoded))
+bool SoundSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
+    Decoded decoded;
+    if (!DecodeWholeSound(path, budget, decoded))
         return false;
     seconds = static_cast<double>(decoded.samples.size()) / decoded.channels / decoded.rate;
+    bytes = decoded.samples.size() * 2;
     return true;
 }
 
-bool MusicSeconds(const std::string& path, double& seconds) {
-    sf::InputSoundFile file;
-    if (!OpenChecked(path, file))
+bool MusicSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
+    SoundHeader header;
+    uint64_t samples = 0;
+    if (!CheckMusic(path, budget, header, samples))
         return false;
-    seconds = static_cast<double>(file.getSampleCount()) / file.getChannelCount() / file.getSampleRate();
+    seconds = static_cast<double>(samples) / header.channels / header.rate;
+    bytes = samples * 2;
     return true;
 }
 } // namespace audio_device

@@ -13,12 +13,9 @@
 
 namespace {
 // OpenAL in the browser plays mono and stereo.
-const SoundLimits kLimits{2, "the browser plays mono and stereo sounds", nullptr,
-                          "FLAC is not played in the browser; convert it to Ogg Vorbis or WAV"};
-
-bool Decode(const std::string& path, DecodedSound& out, uint64_t& frames, bool headerOnly) {
-    return DecodeSoundFile(path, kLimits, std::cerr, out, frames, headerOnly);
-}
+const SoundLimits kLimits{{2, "the browser plays mono and stereo sounds",
+                           "FLAC is not played in the browser; convert it to Ogg Vorbis or WAV"},
+                          nullptr};
 
 ALCdevice* g_device = nullptr;
 ALCcontext* g_context = nullptr;
@@ -27,11 +24,13 @@ ALCcontext* g_context = nullptr;
 // stays silent and stopped.
 class DeviceVoice : public AudioVoice {
 public:
-    explicit DeviceVoice(const std::string& path) {
+    DeviceVoice(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
         DecodedSound decoded;
         uint64_t frames = 0;
-        if (!g_context || !Decode(path, decoded, frames, false) || decoded.samples.empty())
+        if (!g_context || !DecodeSoundFile(path, kLimits, budget, std::cerr, decoded, frames, false) ||
+            decoded.samples.empty())
             return;
+        bytes = DecodedSoundBytes(frames, decoded.channels);
         alGenBuffers(1, &buffer_);
         alBufferData(buffer_, decoded.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, decoded.samples.data(),
                      static_cast<ALsizei>(decoded.samples.size() * sizeof(int16_t)),
@@ -80,31 +79,25 @@ private:
     bool loaded_ = false;
 };
 
-bool Seconds(const std::string& path, double& seconds, bool headerOnly) {
-    DecodedSound decoded;
-    uint64_t frames = 0;
-    if (!Decode(path, decoded, frames, headerOnly))
-        return false;
-    seconds = static_cast<double>(frames) / decoded.rate;
-    return true;
-}
 } // namespace
 
 namespace audio_device {
 // The page opens the device itself (sound is let out at the first click or key); this only reports it.
-bool Open() { return OpenWebAudio(); }
+bool Open() {
+    return OpenWebAudio();
+}
 
-std::unique_ptr<AudioVoice> Sound(const std::string& path) {
-    return std::make_unique<DeviceVoice>(path);
+std::unique_ptr<AudioVoice> Sound(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
+    return std::make_unique<DeviceVoice>(path, budget, bytes);
 }
-std::unique_ptr<AudioVoice> Music(const std::string& path) {
-    return std::make_unique<DeviceVoice>(path);
+std::unique_ptr<AudioVoice> Music(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
+    return std::make_unique<DeviceVoice>(path, budget, bytes);
 }
-bool SoundSeconds(const std::string& path, double& seconds) {
-    return Seconds(path, seconds, false);
+bool SoundSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
+    return DecodedSoundSeconds(path, kLimits, budget, std::cerr, false, seconds, bytes);
 }
-bool MusicSeconds(const std::string& path, double& seconds) {
-    return Seconds(path, seconds, true);
+bool MusicSeconds(const std::string& path, const DecodeBudget& budget, double& seconds, uint64_t& bytes) {
+    return DecodedSoundSeconds(path, kLimits, budget, std::cerr, true, seconds, bytes);
 }
 } // namespace audio_device
 
