@@ -102,7 +102,7 @@ TEST(Gamepad, TheControlsFileOverridesPerSceneAndNamesItsBadLines) {
     ASSERT_TRUE(file.TouchFor("Jeu", touch)); // its own lines replace the whole game's
     ASSERT_EQ(touch.size(), 1u);
     EXPECT_EQ(touch[0].key, KeyFromName("Left"));
-    EXPECT_TRUE(touch[0].right);
+    EXPECT_FALSE(touch[0].right); // an arrow goes to the pad, at the left, unless its line says otherwise
     EXPECT_FALSE(ParseControlsFile("pad A Space\n").TouchFor("Jeu", touch));
 }
 
