@@ -104,10 +104,10 @@ def main():
                 for n in sorted(names):
                     path = os.path.join(d, n)
                     z.write(path, os.path.join(top, os.path.relpath(path, out)))
-        # The exported gam.elv has the player's built-in pass phrase.
+        print("export-windows: wrote %s (%.1f MB)" % (archive, os.path.getsize(archive) / 1e6))
+    # The exported gam.elv has the player's built-in pass phrase.
     game_files.say_controls(os.path.join(out, "gam.elv"),
                             {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"})
-    print("export-windows: wrote %s (%.1f MB)" % (archive, os.path.getsize(archive) / 1e6))
     print("export-windows: on Windows, double-click %s in the folder; here: wine %s" % (exe, os.path.join(out, exe)))
 
 
