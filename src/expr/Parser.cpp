@@ -80,21 +80,34 @@ int SlotOfRun(const short* tags, std::size_t b, std::size_t e) {
     return e - b == 1 ? tags[b] : kMerged;
 }
 
+// The parser's buffers, kept from one parse to the next (parses do not nest).
+struct Scratch {
+    std::vector<int> match, open, at, moved;
+    std::vector<char> opens, closes;
+    Prepared prepared, enclosed;
+    std::vector<Token> tokens, outer;
+};
+
 class Parser {
 public:
-    explicit Parser(Code& code) : code_(code) {}
+    Parser(Code& code, Scratch& scratch)
+        : code_(code), scratch_(scratch), prepared_(scratch.prepared), t_(scratch.tokens), outer_(scratch.outer),
+          at_(scratch.at), moved_(scratch.moved) {
+        moved_.clear();
+    }
 
     ParseStatus Parse(const Source& source);
 
 private:
     void Prepare(const Source& src, std::size_t b, std::size_t e, const std::vector<int>& match);
     void Tokenize();
+    bool OuterDiffers() const;
     void TokenizeOuter();
     void Enclose(const std::vector<std::pair<int, int>>& calls);
     ROperator Expression(int b, int e, int depth, bool outer);
     // The index in t_ of token k of the array a node at that level reads.
     int Below(int k, bool outer) const {
-        if (!outer)
+        if (!outer || !outerDiffers_)
             return k;
         if (k == static_cast<int>(outer_.size()))
             return static_cast<int>(t_.size());
@@ -119,12 +132,14 @@ private:
     }
 
     Code& code_;
-    Prepared prepared_;
-    std::vector<Token> t_;       // the prepared text's tokens, as every level below the outer one reads them
-    std::vector<Token> outer_;   // its outer level's tokens, as the outer level reads them (see TokenizeOuter)
-    std::vector<int> at_;        // the index in t_ of the token beginning at each character, or -1
-    std::vector<int> moved_;     // after Enclose: where each character of the prepared text went (else empty)
+    Scratch& scratch_;
+    Prepared& prepared_;
+    std::vector<Token>& t_;      // the prepared text's tokens, as every level below the outer one reads them
+    std::vector<Token>& outer_;  // its outer level's tokens, as the outer level reads them (see TokenizeOuter)
+    std::vector<int>& at_;       // the index in t_ of the token beginning at each character, or -1
+    std::vector<int>& moved_;    // after Enclose: where each character of the prepared text went (else empty)
     long budget_ = kParseBudget; // tokens left to scan
+    bool outerDiffers_ = false;  // the outer level reads its tokens otherwise than the levels below (outer_)
     bool gaveUp_ = false;
     bool merged_ = false;
 };
@@ -139,9 +154,11 @@ ParseStatus Parser::Parse(const Source& src) {
         Emit(ROperator::Invalid);
         return ParseStatus::Ok;
     }
-    std::vector<int> match(src.n, 0);
+    std::vector<int>& match = scratch_.match;
+    match.assign(src.n, 0);
     {
-        std::vector<int> open;
+        std::vector<int>& open = scratch_.open;
+        open.clear();
         for (std::size_t i = 0; i < src.n; ++i) {
             if (src.s[i] == '(') {
                 open.push_back(static_cast<int>(i));
@@ -195,8 +212,10 @@ ParseStatus Parser::Parse(const Source& src) {
     }
     Prepare(src, b, e, match);
     Tokenize();
-    TokenizeOuter();
-    Expression(0, static_cast<int>(outer_.size()), 1, true);
+    outerDiffers_ = OuterDiffers();
+    if (outerDiffers_)
+        TokenizeOuter();
+    Expression(0, static_cast<int>(outerDiffers_ ? outer_.size() : t_.size()), 1, true);
     if (gaveUp_)
         return ParseStatus::GaveUp;
     return merged_ ? ParseStatus::Merged : ParseStatus::Ok;
@@ -273,22 +292,33 @@ void Parser::Tokenize() {
     t_.clear();
     t_.reserve(m);
     at_.assign(m, -1);
-    std::vector<int> open;
+    std::vector<int>& open = scratch_.open;
+    open.clear();
     std::size_t i = 0;
     while (i < m) {
         const char c = p[i];
-        Token tok{Tk::Other, c, ROperator::Invalid, -1, kNoSlot, static_cast<int>(i), 0.0};
+        const int index = static_cast<int>(t_.size());
+        at_[i] = index;
+        // Written in place, field by field: a token built aside and copied in stalls on the copy.
+        t_.resize(t_.size() + 1);
+        Token& tok = t_.back();
+        tok.kind = Tk::Other;
+        tok.c = c;
+        tok.fn = ROperator::Invalid;
+        tok.match = -1;
+        tok.slot = kNoSlot;
+        tok.pos = static_cast<int>(i);
         std::size_t length = 0;
         switch (c) {
         case '(':
             tok.kind = Tk::Open;
-            open.push_back(static_cast<int>(t_.size()));
+            open.push_back(index);
             ++i;
             break;
         case ')':
             tok.kind = Tk::Close;
             tok.match = open.back();
-            t_[static_cast<std::size_t>(open.back())].match = static_cast<int>(t_.size());
+            t_[static_cast<std::size_t>(open.back())].match = index;
             open.pop_back();
             ++i;
             break;
@@ -320,9 +350,23 @@ void Parser::Tokenize() {
             }
             break;
         }
-        at_[static_cast<std::size_t>(tok.pos)] = static_cast<int>(t_.size());
-        t_.push_back(tok);
     }
+}
+
+// Whether the outer level would read its tokens otherwise than t_ has them: a name there without a marker, or a
+// number or pi outside brackets (put together by removing whitespace). Most texts have none, and then the outer
+// level reads t_ as it stands.
+bool Parser::OuterDiffers() const {
+    const int n = static_cast<int>(t_.size());
+    for (int k = 0; k < n; ++k) {
+        const Token& tok = t_[static_cast<std::size_t>(k)];
+        if (tok.kind == Tk::Open)
+            k = tok.match;
+        else if (tok.kind == Tk::Number || tok.kind == Tk::Pi ||
+                 (tok.kind == Tk::Name && !(k + 1 < n && t_[static_cast<std::size_t>(k + 1)].kind == Tk::Marker)))
+            return true;
+    }
+    return false;
 }
 
 // The outer level reads the prepared text otherwise than the levels below it: its names were found, and marked,
@@ -370,12 +414,17 @@ void Parser::TokenizeOuter() {
 // tokenizes it again.
 void Parser::Enclose(const std::vector<std::pair<int, int>>& calls) {
     const std::size_t m = prepared_.s.size();
-    std::vector<char> opens(m + 1, 0), closes(m + 1, 0); // '(' before the character; ')' before it
+    std::vector<char>& opens = scratch_.opens;   // '(' before the character
+    std::vector<char>& closes = scratch_.closes; // ')' before it
+    opens.assign(m + 1, 0);
+    closes.assign(m + 1, 0);
     for (const std::pair<int, int>& call : calls) {
         opens[static_cast<std::size_t>(outer_[static_cast<std::size_t>(call.first)].pos)] = 1;
         closes[static_cast<std::size_t>(outer_[static_cast<std::size_t>(call.second)].pos) + 1] = 1;
     }
-    Prepared enclosed;
+    Prepared& enclosed = scratch_.enclosed;
+    enclosed.s.clear();
+    enclosed.tags.clear();
     moved_.assign(m + 1, 0);
     for (std::size_t c = 0; c <= m; ++c) {
         if (closes[c])
@@ -386,7 +435,7 @@ void Parser::Enclose(const std::vector<std::pair<int, int>>& calls) {
         if (c < m)
             enclosed.Add(prepared_.s[c], prepared_.tags[c]);
     }
-    prepared_ = std::move(enclosed);
+    std::swap(prepared_, enclosed);
     Tokenize();
 }
 
@@ -430,7 +479,7 @@ ROperator Parser::Expression(int b, int e, int depth, bool outer) {
         gaveUp_ = true;
         return ROperator::Invalid;
     }
-    const Token* t = outer ? outer_.data() : t_.data();
+    const Token* t = outer && outerDiffers_ ? outer_.data() : t_.data();
     // At the outer level every number and pi stands in brackets of its own.
     const auto operandEnd = [&](int k) { return t[k].kind == Tk::Close || (!outer && IsOperandEnd(t[k])); };
     const auto operandStart = [&](int k) {
@@ -569,7 +618,7 @@ ROperator Parser::Expression(int b, int e, int depth, bool outer) {
         prevOperand = true;
     }
 
-    if (!calls.empty() && (mul >= 0 || div >= 0 || pow >= 0 || hash >= 0 || sci >= 0))
+    if (outerDiffers_ && !calls.empty() && (mul >= 0 || div >= 0 || pow >= 0 || hash >= 0 || sci >= 0))
         Enclose(calls);
     if (mul >= 0)
         return Binary(ROperator::Product, b, mul, mulImplicit ? mul : mul + 1, e, depth, outer);
@@ -591,7 +640,8 @@ ROperator Parser::Expression(int b, int e, int depth, bool outer) {
 
 ParseStatus ParseSlots(std::string_view text, const short* tags, Code& code) {
     code.clear();
-    Parser parser(code);
+    thread_local Scratch scratch;
+    Parser parser(code, scratch);
     return parser.Parse(Source{text.data(), tags, text.size()});
 }
 
