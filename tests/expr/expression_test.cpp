@@ -132,7 +132,7 @@ TEST(Expression, HostileTextsEvaluateWithoutCrashing) {
     // Trees deeper than the limit give the error value, from either parser; at the limit they still evaluate.
     ExpectValue(std::string(kMaxDepth - 1, '-') + "1", (kMaxDepth - 1) % 2 ? -1 : 1);
     ExpectValue(std::string(kMaxDepth, '-') + "1", E);
-    ExpectValue(std::string(kMaxDepth - 2, '-') + "abc*0", 0); // the general parser, its leaves at the limit
+    ExpectValue(std::string(kMaxDepth - 2, '-') + "abc*0", 0); // junk leaves at the limit
     ExpectValue(std::string(kMaxDepth - 1, '-') + "abc*0", E);
     std::string sum = "1";
     for (int i = 0; i < 600; ++i)
