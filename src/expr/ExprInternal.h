@@ -237,8 +237,11 @@ enum class ParseStatus {
 ParseStatus ParseArith(std::string_view text, Code& code);
 
 // The same for a text whose characters tagged with a slot number (tags[i] >= 0, one tag per character) are each a
-// digit standing for the number that slot holds when the code runs: each becomes a load of its slot.
-ParseStatus ParseSlots(std::string_view text, const short* tags, Code& code);
+// digit standing for the number that slot holds when the code runs: each becomes a load of its slot. The load
+// stands for a plain number (digits and at most one '.'); a number written with an exponent ("mEe", "mE-e") reads
+// as the load of its value too, m times ten to the e, except where the grammar would split it: those slots are
+// set in `exponents` (one entry per slot, when given), and such a number must be written out.
+ParseStatus ParseSlots(std::string_view text, const short* tags, Code& code, std::vector<char>* exponents = nullptr);
 
 // The step-by-step parser, which rewrites the text as the written rules do and recurses into the parts: slow,
 // kept as the oracle the parser is checked against (and for the trees of ROperation). Any text.

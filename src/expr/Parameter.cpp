@@ -2,8 +2,9 @@
 // it with each reference's place a number slot, so that the references are loads in the program, and the program
 // runs on the numbers the references' values read back as once written (six significant digits for a real). A
 // negative value writes a '-' that the grammar reads like any other ("-3^2" is -9), so the text is compiled once
-// for each way of signing its references. A value written otherwise than as a plain number (an exponent, inf,
-// nan), a signing whose digits join the text around them, and more references than there are programs for, are
+// for each way of signing its references. A number written with an exponent ("1.5E6") loads as its value too,
+// except where the parser found that the grammar would split it. Inf and nan, a signing whose digits join the
+// text around them, an exponent where it would split, and more references than there are programs for, are
 // written out and parsed as text.
 //
 // A VAL reference is read from the text its OBJ references have already been replaced in. When one of its parts
@@ -11,6 +12,7 @@
 // it; such a text is not cut but written out at each evaluation.
 #include "expr/Parameter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -76,15 +78,17 @@ void AppendNumber(std::string& out, const ReferenceValue& n) {
 // exponent: the float times a power of ten up to 10^9 is exact (24 bits times 5^9 < 2^21 fit in a double), so its
 // six leading digits are that product rounded to an integer, and the written number reads as those digits over
 // the same power of ten (one rational, hence one correctly rounded quotient, whatever trailing zeros the writing
-// drops). A tie, where the rounding of the writing decides, and every other value are written and read back.
-// False when the written form is no plain number (an exponent, inf, nan).
-bool ReadReal(double r, double* magnitude, bool* negative) {
+// drops). A tie, where the rounding of the writing decides, and every other value are written and read back: a
+// number with an exponent reads as the scientific operator reads "mEe" (m times ten to the e).
+enum class Written { Plain, Exponent, Other };
+
+Written ReadReal(double r, double* magnitude, bool* negative) {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double a = std::fabs(r);
     if (a == 0) {
         *magnitude = 0;
         *negative = std::signbit(r);
-        return true;
+        return Written::Plain;
     }
     if (a < 1e6 && static_cast<double>(static_cast<float>(a)) == a) {
         for (size_t k = 0; k < std::size(kPow10); ++k) {
@@ -98,7 +102,7 @@ bool ReadReal(double r, double* magnitude, bool* negative) {
                 break;
             *magnitude = digits / kPow10[k];
             *negative = r < 0;
-            return true;
+            return Written::Plain;
         }
     }
     char buffer[64];
@@ -107,36 +111,49 @@ bool ReadReal(double r, double* magnitude, bool* negative) {
     *negative = digits < end && *digits == '-';
     if (*negative)
         ++digits;
-    if (digits == end)
-        return false;
-    for (const char* c = digits; c < end; ++c)
-        if (!((*c >= '0' && *c <= '9') || *c == '.'))
-            return false;
-    *magnitude = expr_internal::LeadingDecimal(digits, static_cast<size_t>(end - digits));
-    return true;
+    const auto plain = [](const char* b, const char* e) {
+        for (const char* c = b; c < e; ++c)
+            if (!((*c >= '0' && *c <= '9') || *c == '.'))
+                return false;
+        return b < e;
+    };
+    const char* exponent = std::find(digits, end, 'e');
+    if (!plain(digits, exponent))
+        return Written::Other;
+    const double mantissa = expr_internal::LeadingDecimal(digits, static_cast<size_t>(exponent - digits));
+    if (exponent == end) {
+        *magnitude = mantissa;
+        return Written::Plain;
+    }
+    const bool down = exponent + 1 < end && exponent[1] == '-';
+    const char* power = exponent + (exponent + 1 < end && (exponent[1] == '-' || exponent[1] == '+') ? 2 : 1);
+    if (!plain(power, end))
+        return Written::Other;
+    const double e = expr_internal::LeadingDecimal(power, static_cast<size_t>(end - power));
+    *magnitude = expr_internal::Puiss10(mantissa, down ? expr_internal::Oppose(e) : e);
+    return Written::Exponent;
 }
 
-// The load of a referenced value: the number its writing reads back as, split as ReadReal splits it. False when
-// the writing is no plain number.
-bool Load(const ReferenceValue& n, double* magnitude, bool* negative) {
+// The load of a referenced value: the number its writing reads back as, split as ReadReal splits it.
+Written Load(const ReferenceValue& n, double* magnitude, bool* negative) {
     switch (n.form) {
     case ReferenceValue::Form::Zero:
         *magnitude = 0;
         *negative = false;
-        return true;
+        return Written::Plain;
     case ReferenceValue::Form::Integer: {
         // Integers are written in full; up to 2^53 their digits read back exactly.
         constexpr long long kExact = 1LL << 53;
         if (n.integer > kExact || n.integer < -kExact)
-            return false;
+            return Written::Other;
         *negative = n.integer < 0;
         *magnitude = static_cast<double>(*negative ? -n.integer : n.integer);
-        return true;
+        return Written::Plain;
     }
     case ReferenceValue::Form::Real:
         return ReadReal(n.real, magnitude, negative);
     }
-    return false;
+    return Written::Other;
 }
 
 // A reference after its marker: the name (or keyword), the property (or argument), and how many characters after
@@ -208,8 +225,13 @@ public:
     std::string text;                      // WrittenOut: the text, written out at each evaluation
     std::vector<std::string> literals;     // Loads: the text around the references, one more than them
     std::vector<ExprReference> references; // Loads: the references in text order
-    std::vector<Code> programs;            // Loads: one per signing (bit i: reference i is negative); empty when
-                                           // that signing is written out
+    // Loads: one program per signing (bit i: reference i is negative); its code is empty when that signing is
+    // written out, and bit i of `exponents` is set when reference i's number with an exponent must be.
+    struct Signing {
+        Code code;
+        unsigned exponents = 0;
+    };
+    std::vector<Signing> programs;
 };
 
 namespace {
@@ -237,7 +259,7 @@ bool CutSceneReferences(std::string_view literal, CompiledExpression& c) {
 
 // The program of one signing: the literal pieces with each reference's place one slot digit, after a '-' when the
 // reference is negative. Empty when a slot's digit joins other digits there.
-Code CompileSigning(const CompiledExpression& c, unsigned negative) {
+CompiledExpression::Signing CompileSigning(const CompiledExpression& c, unsigned negative) {
     std::string text = c.literals[0];
     std::vector<short> tags(text.size(), -1);
     for (size_t i = 1; i < c.literals.size(); ++i) {
@@ -250,17 +272,21 @@ Code CompileSigning(const CompiledExpression& c, unsigned negative) {
         text += c.literals[i];
         tags.resize(text.size(), -1);
     }
-    Code code;
-    switch (expr_internal::ParseSlots(text, tags.data(), code)) {
+    CompiledExpression::Signing signing;
+    std::vector<char> exponents(c.references.size(), 0);
+    switch (expr_internal::ParseSlots(text, tags.data(), signing.code, &exponents)) {
     case expr_internal::ParseStatus::Ok:
-        expr_internal::FoldConstants(code);
-        return code;
+        expr_internal::FoldConstants(signing.code);
+        for (size_t i = 0; i < exponents.size(); ++i)
+            signing.exponents |= exponents[i] ? 1u << i : 0u;
+        return signing;
     case expr_internal::ParseStatus::GaveUp:
-        return Code{{ROperator::Invalid, false, 0, 0.0}};
+        signing.code = Code{{ROperator::Invalid, false, 0, 0.0}};
+        return signing;
     case expr_internal::ParseStatus::Merged:
         break;
     }
-    return Code();
+    return CompiledExpression::Signing();
 }
 
 CompiledExpression Compile(std::string_view text) {
@@ -308,15 +334,20 @@ double EvalLoads(const CompiledExpression& c, ReferenceReader& reader) {
                 values[i] = reader.Read(c.references[i]);
     if (!c.programs.empty()) {
         double loads[kMaxLoads];
-        unsigned negative = 0;
-        bool plain = true;
-        for (size_t i = 0; i < n && plain; ++i) {
+        unsigned negative = 0, exponents = 0;
+        bool loaded = true;
+        for (size_t i = 0; i < n && loaded; ++i) {
             bool minus = false;
-            plain = Load(values[i], &loads[i], &minus);
+            const Written written = Load(values[i], &loads[i], &minus);
+            loaded = written != Written::Other;
             negative |= minus ? 1u << i : 0u;
+            exponents |= written == Written::Exponent ? 1u << i : 0u;
         }
-        if (plain && !c.programs[negative].empty())
-            return expr_internal::RunCode(c.programs[negative].data(), c.programs[negative].size(), loads);
+        if (loaded) {
+            const CompiledExpression::Signing& p = c.programs[negative];
+            if (!p.code.empty() && (exponents & p.exponents) == 0)
+                return expr_internal::RunCode(p.code.data(), p.code.size(), loads);
+        }
     }
     thread_local std::string written;
     written.clear();

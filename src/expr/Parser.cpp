@@ -90,9 +90,9 @@ struct Scratch {
 
 class Parser {
 public:
-    Parser(Code& code, Scratch& scratch)
-        : code_(code), scratch_(scratch), prepared_(scratch.prepared), t_(scratch.tokens), outer_(scratch.outer),
-          at_(scratch.at), moved_(scratch.moved) {
+    Parser(Code& code, Scratch& scratch, std::vector<char>* exponents = nullptr)
+        : code_(code), scratch_(scratch), exponents_(exponents), prepared_(scratch.prepared), t_(scratch.tokens),
+          outer_(scratch.outer), at_(scratch.at), moved_(scratch.moved) {
         moved_.clear();
     }
 
@@ -114,7 +114,12 @@ private:
         const std::size_t pos = static_cast<std::size_t>(outer_[static_cast<std::size_t>(k)].pos);
         return at_[moved_.empty() ? pos : static_cast<std::size_t>(moved_[pos])];
     }
-    ROperator Number(const Token& t);
+    ROperator Number(const Token& t, int depth);
+    int SlotOperand(int k, bool outer) const;
+    void WrittenOut(int slot) {
+        if (exponents_)
+            (*exponents_)[static_cast<std::size_t>(slot)] = 1;
+    }
     bool IsErrorWord(int b, int e) const;
 
     ROperator Emit(ROperator op, bool pair = false, double value = 0.0, int slot = 0) {
@@ -133,6 +138,7 @@ private:
 
     Code& code_;
     Scratch& scratch_;
+    std::vector<char>* exponents_; // per slot: whether its number in exponent form must be written out
     Prepared& prepared_;
     std::vector<Token>& t_;      // the prepared text's tokens, as every level below the outer one reads them
     std::vector<Token>& outer_;  // its outer level's tokens, as the outer level reads them (see TokenizeOuter)
@@ -337,6 +343,7 @@ void Parser::Tokenize() {
                     ++end;
                 tok.kind = Tk::Number;
                 tok.slot = SlotOfRun(tags, i, end);
+                merged_ = merged_ || tok.slot == kMerged;
                 tok.value = LeadingDecimal(p + i, end - i);
                 i = end;
             } else if (IsPiAt(p, m, i)) {
@@ -439,12 +446,25 @@ void Parser::Enclose(const std::vector<std::pair<int, int>>& calls) {
     Tokenize();
 }
 
-ROperator Parser::Number(const Token& t) {
-    if (t.slot == kMerged)
-        merged_ = true;
+ROperator Parser::Number(const Token& t, int depth) {
+    if (t.slot >= 0 && depth > kMaxDepth - 2)
+        WrittenOut(t.slot); // its exponent form would be deeper by a scientific node and a negation
     if (t.slot >= 0)
         return Emit(ROperator::Variable, false, 0.0, t.slot);
     return Emit(ROperator::Constant, false, t.value);
+}
+
+// The slot that operand k is, or -1: a slot's number, or one in brackets of its own (Prepare's, which the levels
+// below inherit, or the text's own, which look the same).
+int Parser::SlotOperand(int k, bool outer) const {
+    if (!exponents_)
+        return -1;
+    const std::size_t c = static_cast<std::size_t>(Below(k, outer));
+    if (t_[c].kind == Tk::Number)
+        return t_[c].slot;
+    if (t_[c].kind != Tk::Open || t_[c].match != static_cast<int>(c) + 2 || t_[c + 1].kind != Tk::Number)
+        return -1;
+    return t_[c + 1].slot;
 }
 
 bool Parser::IsErrorWord(int b, int e) const {
@@ -500,10 +520,12 @@ ROperator Parser::Expression(int b, int e, int depth, bool outer) {
             break;
         }
         if (e - b == 1 && t[b].kind == Tk::Number)
-            return Number(t[b]);
+            return Number(t[b], depth);
         if (e - b == 1 && t[b].kind == Tk::Pi)
             return Emit(ROperator::Constant, false, kPi);
     } else if (b < e && t[b].kind == Tk::Open && t[b].match == e - 1) {
+        if (SlotOperand(b, true) >= 0)
+            WrittenOut(SlotOperand(b, true)); // "mEe" between tabs is no group
         const int open = Below(b, true), close = Below(e - 1, true);
         if (close - open > 1 && t_[static_cast<std::size_t>(open + 1)].kind == Tk::Name)
             return Unary(t_[static_cast<std::size_t>(open + 1)].fn, open + 2, close, depth, false);
@@ -539,6 +561,7 @@ ROperator Parser::Expression(int b, int e, int depth, bool outer) {
     int mul = -1, div = -1, pow = -1, hash = -1, sci = -1;
     bool mulImplicit = false, prevOperand = false;
     std::vector<std::pair<int, int>> calls; // at the outer level: each call's name and last token
+    std::vector<int> beforeE, afterE;       // slots standing before and after an 'E' of this level
     int i = b;
     while (i < e) {
         --budget_;
@@ -590,6 +613,8 @@ ROperator Parser::Expression(int b, int e, int depth, bool outer) {
             last = t[j].kind == Tk::Open ? t[j].match : j;
             const bool semicolon =
                 i + 1 < e && (t[i + 1].kind == Tk::Open || (t[i + 1].kind == Tk::Marker && t[i + 1].c == ';'));
+            if (semicolon && SlotOperand(j, outer) >= 0)
+                WrittenOut(SlotOperand(j, outer)); // written "mEe", the argument would be m alone
             if (!semicolon) {
                 for (int k = last + 1; k < e && t[k].kind != Tk::Name && t[k].kind != Tk::Stop; ++k) {
                     --budget_;
@@ -614,9 +639,15 @@ ROperator Parser::Expression(int b, int e, int depth, bool outer) {
             mul = i;
             mulImplicit = true;
         }
+        if (SlotOperand(i, outer) >= 0)
+            (sci >= 0 ? afterE : beforeE).push_back(SlotOperand(i, outer));
         i = last + 1;
         prevOperand = true;
     }
+    // Written "mEe" after an 'E' of the same level, a slot's number would split there: "aEmEe" is (aEm)Ee.
+    if (mul < 0 && div < 0 && pow < 0 && hash < 0)
+        for (const int slot : afterE)
+            WrittenOut(slot);
 
     if (outerDiffers_ && !calls.empty() && (mul >= 0 || div >= 0 || pow >= 0 || hash >= 0 || sci >= 0))
         Enclose(calls);
@@ -633,15 +664,20 @@ ROperator Parser::Expression(int b, int e, int depth, bool outer) {
     }
     if (sci >= 0)
         return Binary(ROperator::Scientific, b, sci, sci + 1, e, depth, outer);
+    // Written "mEe", a slot's number would split an outer level that reads as nothing, and the parts below may
+    // read what whitespace had kept apart there.
+    if (outer)
+        for (const int slot : beforeE)
+            WrittenOut(slot);
     return Emit(ROperator::Invalid);
 }
 
 } // namespace
 
-ParseStatus ParseSlots(std::string_view text, const short* tags, Code& code) {
+ParseStatus ParseSlots(std::string_view text, const short* tags, Code& code, std::vector<char>* exponents) {
     code.clear();
     thread_local Scratch scratch;
-    Parser parser(code, scratch);
+    Parser parser(code, scratch, exponents);
     return parser.Parse(Source{text.data(), tags, text.size()});
 }
 

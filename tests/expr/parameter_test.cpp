@@ -58,9 +58,12 @@ TEST(Parameter, ValueIsThatOfTheWrittenText) {
         {"OBJ(a[x])-1", ReferenceValue::Real(1.5e6), "1.5E6-1"}, // an exponent, written with the operator
         {"2E OBJ(a[x])", ReferenceValue::Real(1.5e6), "2E 1.5E6"},
         {"OBJ(a[x])*3", ReferenceValue::Real(-1e-5), "-1E-5*3"},
-        {"5OBJ(a[x])", ReferenceValue::Whole(3), "53"},       // digits join
-        {"(OBJ(a[x]) 5)", ReferenceValue::Whole(3), "(3 5)"}, // so does whitespace inside brackets
-        {"OBJ(a[x]) 5", ReferenceValue::Whole(3), "3 5"},     // not outside them
+        {"sin;OBJ(a[x])", ReferenceValue::Real(1.5e6), "sin;1.5E6"},       // the argument ends at 1.5
+        {"OBJ(a[x])\t", ReferenceValue::Real(1.5e6), "1.5E6\t"},           // no group between tabs
+        {"OBJ(a[x])s in(1)", ReferenceValue::Real(1.5e6), "1.5E6s in(1)"}, // split, the rest reads as a call
+        {"5OBJ(a[x])", ReferenceValue::Whole(3), "53"},                    // digits join
+        {"(OBJ(a[x]) 5)", ReferenceValue::Whole(3), "(3 5)"},              // so does whitespace inside brackets
+        {"OBJ(a[x]) 5", ReferenceValue::Whole(3), "3 5"},                  // not outside them
         {"OBJ(a[x]).5", ReferenceValue::Whole(3), "3.5"},
         {"OBJ(a[x])OBJ(a[x])", ReferenceValue::Whole(1), "11"},
         {"OBJ(a[x])*0", ReferenceValue::Real(NAN), "nan*0"},
