@@ -1,13 +1,14 @@
 // The expression parser: the whole language of docs/expressions.md read into postfix code (each node's operands,
 // then the node), in three stages. The text's outer level is read once, where whitespace still separates (Prepare);
 // the result, free of whitespace, is cut into tokens once (Tokenize); token ranges are then read recursively, each
-// range one node (Expression), splitting exactly where the written rules split. Nothing is copied or rewritten
-// after the first stage.
+// range one node (Expression), splitting exactly where the written rules split. Past the first stage the text is
+// rewritten only where removing whitespace joined letters at the outer level (Enclose), which few texts do.
 //
 // A text may hold number slots: characters tagged with a slot number, each slot one digit standing for a number
 // known only when the code runs. A slot that stays a number of its own becomes a load of that slot; one whose digit
 // runs into other digits or dots is reported (Merged), since its value would then depend on what is written next
-// to it.
+// to it. The parser also notes each slot whose number, written with an exponent ("1.5E6"), the grammar would
+// split otherwise than a single number.
 #include <cstring>
 #include <string>
 
