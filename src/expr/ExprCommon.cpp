@@ -173,7 +173,7 @@ std::vector<std::string_view> ExpressionFunctionNames() {
 }
 
 bool IsExpressionWord(std::string_view word) {
-    if (word == "pi" || word == "PI" || word == "Pi" || word == "E" || word == "Error")
+    if ((word.size() == 2 && expr_internal::PiAt(word.data(), 2, 0)) || word == "E" || word == "Error")
         return true;
     for (const expr_internal::BuiltinName& name : expr_internal::kNames)
         if (word == std::string_view(name.name, name.length))

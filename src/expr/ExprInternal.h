@@ -260,6 +260,11 @@ double RunCode(const Instr* code, std::size_t n, const double* loads = nullptr);
 // The value of a run of digits and '.': its longest leading decimal number (digits, at most one '.', digits).
 double LeadingDecimal(const char* s, std::size_t n);
 
+// True when the constant pi ("pi", "PI" or "Pi") begins at s[i].
+inline bool PiAt(const char* s, std::size_t n, std::size_t i) {
+    return i + 1 < n && ((s[i] == 'p' && s[i + 1] == 'i') || (s[i] == 'P' && (s[i + 1] == 'I' || s[i + 1] == 'i')));
+}
+
 // The built-in function whose name begins at s[i] (names match even when letters follow), or Invalid.
 ROperator NameAt(const char* s, std::size_t n, std::size_t i, std::size_t* length);
 

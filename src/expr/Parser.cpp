@@ -40,9 +40,6 @@ bool IsDigitOrDot(char c) {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n';
 }
-bool IsPiAt(const char* s, std::size_t n, std::size_t i) {
-    return i + 1 < n && ((s[i] == 'p' && s[i + 1] == 'i') || (s[i] == 'P' && (s[i + 1] == 'I' || s[i + 1] == 'i')));
-}
 bool IsOperator(char c) {
     return c == ',' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '#' || c == 'E';
 }
@@ -213,7 +210,7 @@ ParseStatus Parser::Parse(const Source& src) {
             Emit(ROperator::Constant, false, LeadingDecimal(s + b, e - b));
         return ParseStatus::Ok;
     }
-    if (e - b == 2 && IsPiAt(s, e, b)) {
+    if (e - b == 2 && PiAt(s, e, b)) {
         Emit(ROperator::Constant, false, kPi);
         return ParseStatus::Ok;
     }
@@ -271,7 +268,7 @@ void Parser::Prepare(const Source& src, std::size_t b, std::size_t e, const std:
             for (; i < e && IsDigitOrDot(s[i]); ++i)
                 out.Add(s[i], src.Tag(i));
             out.Add(')');
-        } else if (IsPiAt(s, e, i)) {
+        } else if (PiAt(s, e, i)) {
             out.Add('(');
             out.Add(s[i]);
             out.Add(s[i + 1]);
@@ -347,7 +344,7 @@ void Parser::Tokenize() {
                 merged_ = merged_ || tok.slot == kMerged;
                 tok.value = LeadingDecimal(p + i, end - i);
                 i = end;
-            } else if (IsPiAt(p, m, i)) {
+            } else if (PiAt(p, m, i)) {
                 tok.kind = Tk::Pi;
                 i += 2;
             } else if ((tok.fn = NameAt(p, m, i, &length)) != ROperator::Invalid) {

@@ -18,9 +18,7 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n';
 }
 bool IsPiAt(const std::string& s, std::size_t i) {
-    if (i + 1 >= s.size())
-        return false;
-    return (s[i] == 'p' && s[i + 1] == 'i') || (s[i] == 'P' && (s[i + 1] == 'I' || s[i + 1] == 'i'));
+    return PiAt(s.data(), s.size(), i);
 }
 bool IsPi(const std::string& s) {
     return s.size() == 2 && IsPiAt(s, 0);
