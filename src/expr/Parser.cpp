@@ -58,10 +58,12 @@ struct Source {
 // The outer level read, without whitespace: characters and their slots.
 struct Prepared {
     std::string s;
-    std::vector<short> tags;
+    std::vector<short> tags; // kept only for a text with slots
+    bool tagged = false;
     void Add(char c, short tag = kNoSlot) {
         s += c;
-        tags.push_back(tag);
+        if (tagged)
+            tags.push_back(tag);
     }
 };
 
@@ -235,6 +237,7 @@ void Parser::Prepare(const Source& src, std::size_t b, std::size_t e, const std:
     Prepared& out = prepared_;
     out.s.clear();
     out.tags.clear();
+    out.tagged = src.tags != nullptr;
     const char* s = src.s;
     const auto copyGroup = [&](std::size_t open) {
         const std::size_t close = static_cast<std::size_t>(match[open]);
@@ -291,7 +294,7 @@ void Parser::Prepare(const Source& src, std::size_t b, std::size_t e, const std:
 // splits it off.
 void Parser::Tokenize() {
     const char* p = prepared_.s.data();
-    const short* tags = prepared_.tags.data();
+    const short* tags = prepared_.tagged ? prepared_.tags.data() : nullptr;
     const std::size_t m = prepared_.s.size();
     t_.clear();
     t_.reserve(m);
@@ -430,6 +433,7 @@ void Parser::Enclose(const std::vector<std::pair<int, int>>& calls) {
     Prepared& enclosed = scratch_.enclosed;
     enclosed.s.clear();
     enclosed.tags.clear();
+    enclosed.tagged = prepared_.tagged;
     moved_.assign(m + 1, 0);
     for (std::size_t c = 0; c <= m; ++c) {
         if (closes[c])
@@ -438,7 +442,7 @@ void Parser::Enclose(const std::vector<std::pair<int, int>>& calls) {
         if (opens[c])                                    // starts at the '('
             enclosed.Add('(');
         if (c < m)
-            enclosed.Add(prepared_.s[c], prepared_.tags[c]);
+            enclosed.Add(prepared_.s[c], prepared_.tagged ? prepared_.tags[c] : short{kNoSlot});
     }
     std::swap(prepared_, enclosed);
     Tokenize();
