@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "events/Access.h"
+#include "expr/Parameter.h"
 #include "expr/ExprInternal.h"
 #include "expr/expression.h"
 #include "scene/SceneIG.h"
@@ -151,7 +152,7 @@ void Ludovant_ParameterCompiled(benchmark::State& state) {
     SceneIG& scene = ReferenceScene();
     std::vector<std::shared_ptr<const CompiledExpression>> compiled;
     for (const char* text : kParameters)
-        compiled.push_back(CompileExpression(text));
+        compiled.push_back(CompileParameter(text));
     for (auto _ : state)
         for (const auto& expression : compiled)
             benchmark::DoNotOptimize(EvalExp(*expression, &scene, nullptr));

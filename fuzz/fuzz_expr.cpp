@@ -1,6 +1,6 @@
 // Fuzz target of the arithmetic evaluator. Any byte string is a text. Besides crashes, hangs and sanitizer
-// reports, it checks that every path agrees: EvalArith (cached or not) and a fresh ROperation give the same bits,
-// and wherever the fast parser answers, its code is exactly the general parser's.
+// reports, it checks that every path agrees: EvalArith (cached or not) and a fresh ROperation (built by the
+// step-by-step parser) give the same bits, and the parser's code is exactly the step-by-step parser's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -48,19 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double value = EvalArith(text);
     if (!SameBits(EvalArith(text), value))
         Fail("the cached value differs", text);
-    const ROperation tree(text);
-    if (!SameBits(tree.Val(), value))
-        Fail("ROperation::Val differs from EvalArith", text);
-
-    if (BalancedBrackets(text)) {
-        Code fast, general;
-        const ParseStatus fastStatus = ParseFast(text, fast);
-        if (fastStatus == ParseStatus::Ok) {
-            if (ParseSteps(text, general) != ParseStatus::Ok || !SameCode(fast, general))
-                Fail("the fast parser's code differs from the general parser's", text);
-            if (!SameBits(RunCode(general.data(), general.size()), value))
-                Fail("the unfolded code gives another value", text);
-        }
+    // The two parsers count their work differently (tokens, characters), so a text far beyond the player's may
+    // be given up by one only; everything else must read the same.
+    Code parsed, oracle;
+    const ParseStatus status = ParseArith(text, parsed);
+    const ParseStatus oracleStatus = ParseStepByStep(text, oracle);
+    if (status == ParseStatus::GaveUp || oracleStatus == ParseStatus::GaveUp) {
+        if (status == oracleStatus && !SameBits(ROperation(text).Val(), value))
+            Fail("ROperation::Val differs from EvalArith", text);
+        return 0;
     }
+    if (!SameCode(parsed, oracle))
+        Fail("the parser's code differs from the step-by-step parser's", text);
+    if (!SameBits(ROperation(text).Val(), value))
+        Fail("ROperation::Val differs from EvalArith", text);
+    if (!SameBits(RunCode(oracle.data(), oracle.size()), value))
+        Fail("the unfolded code gives another value", text);
     return 0;
 }

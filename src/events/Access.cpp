@@ -1,67 +1,26 @@
-// Parameter expressions: OBJ(name[property]) and VAL(keyword[argument]) references replaced by the numbers they
-// stand for, written as decimal text, before the arithmetic is evaluated, or read straight into a compiled
-// program where that gives the same value; and texts whose CAL"..." parts are replaced by their values.
+// Parameter expressions read in the live scene: what OBJ(name[property]) and VAL(keyword[argument]) references
+// read (the expressions themselves are compiled and evaluated in expr/Parameter), and texts whose CAL"..." parts
+// are replaced by their values.
 #include "events/Access.h"
 
-#include <charconv>
 #include <climits>
-#include <cmath>
-#include <functional>
-#include <iterator>
-#include <memory>
-#include <random>
 #include <string_view>
 
-#include "events/Chercher.h"
-#include "expr/SlotProgram.h"
-#include "expr/expression.h"
-#include "base/Numbers.h"
 #include "base/Fallbacks.h"
+#include "base/Numbers.h"
 #include "base/Random.h"
+#include "events/Chercher.h"
+#include "expr/Parameter.h"
 #include "scene/SceneIG.h"
 
 namespace {
 
-constexpr std::string_view kObjMarker = "OBJ(";
-constexpr std::string_view kValMarker = "VAL(";
 constexpr std::string_view kCalMarker = "CAL\"";
 
 // A real in the general format with six significant digits ("2.5", "100", "123.457", "1e+06").
 void AppendGeneral(std::string& out, double value) {
     char buffer[64];
     out.append(buffer, FormatGeneral6(buffer, buffer + sizeof buffer, value));
-}
-
-// A real as the arithmetic reads it: six significant digits, and an exponent written with the upper-case
-// scientific operator, without '+' and without leading zeros ("1.5E6", "1E-5"), since the lower-case form is
-// no number to the evaluator.
-void AppendReal(std::string& out, double value) {
-    char buffer[64];
-    const std::string_view text(buffer,
-                                static_cast<size_t>(FormatGeneral6(buffer, buffer + sizeof buffer, value) - buffer));
-    const size_t e = text.find('e');
-    if (e == std::string_view::npos) {
-        out.append(text);
-        return;
-    }
-    out.append(text.substr(0, e));
-    out.push_back('E');
-    size_t i = e + 1;
-    if (text[i] == '+') {
-        ++i;
-    } else if (text[i] == '-') {
-        out.push_back('-');
-        ++i;
-    }
-    while (i + 1 < text.size() && text[i] == '0')
-        ++i;
-    out.append(text.substr(i));
-}
-
-void AppendInteger(std::string& out, long long value) {
-    char buffer[32];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, r.ptr);
 }
 
 // The value of the last variable of that name, or nullptr.
@@ -92,102 +51,46 @@ int ReadInteger(std::string_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-// A reference after its marker: the name (or keyword), the property (or argument), and how many characters
-// after the marker the reference covers (through its first ')', or none when there is no ')').
-struct Reference {
-    std::string_view name;
-    std::string_view property;
-    size_t length;
-};
-
-Reference CutReference(std::string_view s) {
-    const size_t open = s.find('[');
-    const size_t close = s.find(']');
-    Reference ref;
-    ref.name = open == std::string_view::npos ? s : s.substr(0, open);
-    const size_t begin = open == std::string_view::npos ? 0 : open + 1;
-    const size_t end =
-        close == std::string_view::npos || (open != std::string_view::npos && close < open) ? s.size() : close;
-    ref.property = s.substr(begin, end - begin);
-    const size_t paren = s.find(')');
-    ref.length = paren == std::string_view::npos ? 0 : paren + 1;
-    return ref;
-}
-
-// A referenced value as the substitution writes it: "0" when there is nothing to read, an integer, or a real.
-struct Number {
-    enum class Kind : unsigned char { Zero, Integer, Real } kind = Kind::Zero;
-    long long integer = 0;
-    double real = 0;
-};
-
-Number Integer(long long value) {
-    Number n;
-    n.kind = Number::Kind::Integer;
-    n.integer = value;
-    return n;
-}
-
-Number Real(double value) {
-    Number n;
-    n.kind = Number::Kind::Real;
-    n.real = value;
-    return n;
-}
-
-void AppendNumber(std::string& out, const Number& n) {
-    switch (n.kind) {
-    case Number::Kind::Zero:
-        out.push_back('0');
-        break;
-    case Number::Kind::Integer:
-        AppendInteger(out, n.integer);
-        break;
-    case Number::Kind::Real:
-        AppendReal(out, n.real);
-        break;
-    }
-}
-
 // A variable the reference names is missing: it reads 0, reported when the scene's events never set it.
-Number MissingVariable(const SceneIG* scene, std::string_view action, int k, std::string_view nom) {
+ReferenceValue MissingVariable(const SceneIG* scene, std::string_view action, int k, std::string_view nom) {
     if (ActiveFallbackWatcher() && !SceneEventsSet(scene, action, k, std::string(nom)))
         ReportFallback("unset-variable", [&] {
             return std::string(k ? "object" : "scene") + " variable \"" + std::string(nom) +
                    "\" is read but nothing in the scene sets it: it reads 0";
         });
-    return Number();
+    return ReferenceValue();
 }
 
-Number ObjectValue(SceneIG* scene, const std::vector<int>* objList, const std::string& nom, std::string_view p) {
+ReferenceValue ObjectValue(SceneIG* scene, const std::vector<int>* objList, const std::string& nom,
+                           std::string_view p) {
     const int index = objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(scene, nom);
     if (index < 0) {
         if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, nom) < 0)
             ReportFallback("unknown-object",
                            [&] { return "OBJ(" + nom + "[...]): the scene defines no such object: it reads 0"; });
-        return Number();
+        return ReferenceValue();
     }
     const Object& o = scene->objects[static_cast<size_t>(index)];
     if (p == "x")
-        return Real(o.x);
+        return ReferenceValue::Real(o.x);
     if (p == "y")
-        return Real(o.y);
+        return ReferenceValue::Real(o.y);
     if (p == "direc")
-        return Integer(o.direc);
+        return ReferenceValue::Whole(o.direc);
     if (p == "sprite")
-        return Integer(o.sprite);
+        return ReferenceValue::Whole(o.sprite);
     if (p == "anim")
-        return Integer(o.anim);
+        return ReferenceValue::Whole(o.anim);
     if (p == "forceX")
-        return Real(o.TotalForceX());
+        return ReferenceValue::Real(o.TotalForceX());
     if (p == "forceY")
-        return Real(o.TotalForceY());
+        return ReferenceValue::Real(o.TotalForceY());
     if (p == "angle")
-        return Real(o.TotalForceAngle());
+        return ReferenceValue::Real(o.TotalForceAngle());
     if (p == "longueur")
-        return Real(o.TotalForceLongueur());
+        return ReferenceValue::Real(o.TotalForceLongueur());
     if (const float* v = LastVariable(o.variables, p))
-        return Real(*v);
+        return ReferenceValue::Real(*v);
     return MissingVariable(scene, "ModVarObjet", 1, p);
 }
 
@@ -198,344 +101,63 @@ int DrawRandom(int n) {
     return static_cast<int>(DrawUpTo(static_cast<uint32_t>(n)));
 }
 
-Number SceneValue(SceneIG* scene, std::string_view k, std::string_view argument) {
+ReferenceValue SceneValue(SceneIG* scene, std::string_view k, std::string_view argument) {
     const DataScene& d = scene->data;
     if (k == "random")
-        return Integer(DrawRandom(ReadInteger(argument)));
+        return ReferenceValue::Whole(DrawRandom(ReadInteger(argument)));
     if (k == "SourisX")
-        return Integer(static_cast<long long>(d.sourisX) + d.vueX);
+        return ReferenceValue::Whole(static_cast<long long>(d.sourisX) + d.vueX);
     if (k == "SourisY")
-        return Integer(static_cast<long long>(d.sourisY) + d.vueY);
+        return ReferenceValue::Whole(static_cast<long long>(d.sourisY) + d.vueY);
     if (k == "VueX")
-        return Integer(d.vueX);
+        return ReferenceValue::Whole(d.vueX);
     if (k == "VueY")
-        return Integer(d.vueY);
+        return ReferenceValue::Whole(d.vueY);
     if (k == "TempsFrame")
-        return Real(d.tempsFrame);
+        return ReferenceValue::Real(d.tempsFrame);
     if (const float* v = LastVariable(scene->variables, k))
-        return Real(*v);
+        return ReferenceValue::Real(*v);
     return MissingVariable(scene, "ModVarScene", 0, k);
 }
 
-// A real as it reads back once written with six significant digits, split into its sign and its magnitude, without
-// writing it when it comes from a float (every real a reference reads does) and lies where the written form has
-// no exponent: the float times a power of ten up to 10^9 is exact (24 bits times 5^9 < 2^21 fit in a double), so
-// its six leading digits are that product rounded to an integer, and the written number reads as those digits
-// over the same power of ten (one rational, hence one correctly rounded quotient, whatever trailing zeros the
-// writing drops). A tie, where the rounding of the writing decides, and every other value are written and read
-// back. False when the written form is no plain number (an exponent, inf, nan).
-bool ReadReal(double r, double* magnitude, bool* negative) {
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    const double a = std::fabs(r);
-    if (a == 0) {
-        *magnitude = 0;
-        *negative = std::signbit(r);
-        return true;
-    }
-    if (a < 1e6 && static_cast<double>(static_cast<float>(a)) == a) {
-        for (size_t k = 0; k < std::size(kPow10); ++k) {
-            const double scaled = a * kPow10[k];
-            if (scaled < 1e5)
-                continue;
-            const double whole = std::floor(scaled);
-            const double fraction = scaled - whole;
-            const double digits = fraction > 0.5 ? whole + 1 : whole;
-            if (fraction == 0.5 || (k == 0 && digits >= 1e6))
-                break;
-            *magnitude = digits / kPow10[k];
-            *negative = r < 0;
-            return true;
-        }
-    }
-    char buffer[64];
-    const char* end = FormatGeneral6(buffer, buffer + sizeof buffer, r);
-    const char* digits = buffer;
-    *negative = digits < end && *digits == '-';
-    if (*negative)
-        ++digits;
-    if (digits == end)
-        return false;
-    for (const char* c = digits; c < end; ++c)
-        if (!((*c >= '0' && *c <= '9') || *c == '.'))
-            return false;
-    *magnitude = SlotNumber(digits, static_cast<size_t>(end - digits));
-    return true;
-}
-
-// The number a referenced value reads as, as ReadReal splits it.
-bool ReadNumber(const Number& n, double* magnitude, bool* negative) {
-    switch (n.kind) {
-    case Number::Kind::Zero:
-        *magnitude = 0;
-        *negative = false;
-        return true;
-    case Number::Kind::Integer: {
-        // Integers are written in full; up to 2^53 their digits read back exactly.
-        constexpr long long kExact = 1LL << 53;
-        if (n.integer > kExact || n.integer < -kExact)
-            return false;
-        *negative = n.integer < 0;
-        *magnitude = static_cast<double>(*negative ? -n.integer : n.integer);
-        return true;
-    }
-    case Number::Kind::Real:
-        return ReadReal(n.real, magnitude, negative);
-    }
-    return false;
-}
-
-// Replaces every reference of one kind. Each search could start again at the beginning of the text; the
-// numbers written never hold a marker nor complete one with the text around them, so going on from the end
-// of the replacement finds the same references in the same order.
-template <typename Substitute>
-std::string ReplaceReferences(const std::string& text, std::string_view marker, Substitute substitute) {
-    std::string out;
-    out.reserve(text.size() + 16);
-    size_t from = 0;
-    for (;;) {
-        const size_t at = text.find(marker, from);
-        if (at == std::string::npos)
-            break;
-        out.append(text, from, at - from);
-        const std::string_view rest = std::string_view(text).substr(at + marker.size());
-        const Reference ref = CutReference(rest);
-        substitute(out, ref);
-        from = at + marker.size() + ref.length;
-    }
-    out.append(text, from, std::string::npos);
-    return out;
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Parameter texts compiled once. A text is split into its literal pieces and its references. Where the numbers
-// the references write cannot merge with the text around them, the text is also compiled into an arithmetic
-// program whose references are loads (see SlotProgram): an evaluation reads each referenced value, and when every
-// value is one the writing puts down as a plain number ('-' or not, digits, at most one '.'), the program runs on
-// the numbers they read back as; that is the value of the written text, without writing or parsing it. Otherwise
-// (an exponent, inf, nan, a signing the program lacks, or no program) the literal pieces and the values, written
-// as the substitution writes them, go into one reused buffer evaluated through the arithmetic's cache.
-// References are read in the substitution's order (the OBJ references, then the VAL references, each in text
-// order), so random draws and fallback reports come in the same order.
-//
-// A VAL reference is read from the text its OBJ references have already been replaced in. When one of its
-// parts ('[', ']' and ')' after the marker) lies beyond the next OBJ reference, the numbers written there
-// become part of it; such a text is not split but substituted and parsed at each evaluation, as before.
-
-enum class PieceKind { Literal, Object, Scene };
-
-struct Piece {
-    PieceKind kind;
-    std::string text;     // the literal text, or the reference's name (keyword)
-    std::string property; // the reference's property (argument)
-};
-
-} // namespace
-
-class CompiledExpression {
+// The references of an expression read in the scene: objects in the selection list when there is one.
+class SceneReader final : public ReferenceReader {
 public:
-    enum class Form { Constant, Pieces, Substituted } form = Form::Constant;
-    double value = 0;                  // Constant: the text has no reference, its value never changes
-    std::string text;                  // Substituted: the text
-    std::vector<std::string> literals; // Pieces: the text around the references, one more than them
-    std::vector<Piece> references;     // Pieces: the references in text order
-    bool loads = false;                // Pieces: `program` holds the text with its references as loads
-    SlotProgram program;
+    SceneReader(SceneIG* scene, const std::vector<int>* objList) : scene_(scene), objList_(objList) {}
+    ReferenceValue Read(const ExprReference& r) override {
+        if (r.kind == ExprReference::Kind::Object)
+            return ObjectValue(scene_, objList_, r.name, r.property);
+        return SceneValue(scene_, r.name, r.property);
+    }
+
+private:
+    SceneIG* scene_;
+    const std::vector<int>* objList_;
 };
-
-namespace {
-
-// Whether the VAL reference right after a marker at the start of `rest` ends, with both its brackets, inside
-// `rest`, and is read as in a longer text beginning with `rest`.
-bool HeldIn(std::string_view rest) {
-    const size_t open = rest.find('[');
-    const size_t close = rest.find(']');
-    const size_t paren = rest.find(')');
-    return open != std::string_view::npos && close != std::string_view::npos && paren != std::string_view::npos &&
-           close > open;
-}
-
-// Splits one literal piece (OBJ references already taken out) at its VAL references. False when a VAL
-// reference is not held in the piece.
-bool SplitSceneReferences(std::string_view literal, std::vector<Piece>& pieces) {
-    size_t from = 0;
-    for (;;) {
-        const size_t at = literal.find(kValMarker, from);
-        if (at == std::string_view::npos)
-            break;
-        if (at > from)
-            pieces.push_back(Piece{PieceKind::Literal, std::string(literal.substr(from, at - from)), {}});
-        const std::string_view rest = literal.substr(at + kValMarker.size());
-        if (!HeldIn(rest))
-            return false;
-        const Reference ref = CutReference(rest);
-        pieces.push_back(Piece{PieceKind::Scene, std::string(ref.name), std::string(ref.property)});
-        from = at + kValMarker.size() + ref.length;
-    }
-    if (from < literal.size())
-        pieces.push_back(Piece{PieceKind::Literal, std::string(literal.substr(from)), {}});
-    return true;
-}
-
-CompiledExpression Compile(std::string_view text) {
-    CompiledExpression c;
-    if (text.find(kObjMarker) == std::string_view::npos && text.find(kValMarker) == std::string_view::npos) {
-        c.value = EvalArith(text);
-        return c;
-    }
-    c.form = CompiledExpression::Form::Pieces;
-    // The OBJ references, as the substitution finds them in the whole text.
-    std::vector<Piece> pieces;
-    size_t from = 0;
-    for (;;) {
-        const size_t at = text.find(kObjMarker, from);
-        const std::string_view literal =
-            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
-        if (!SplitSceneReferences(literal, pieces)) {
-            c.form = CompiledExpression::Form::Substituted;
-            c.text = std::string(text);
-            return c;
-        }
-        if (at == std::string_view::npos)
-            break;
-        const Reference ref = CutReference(text.substr(at + kObjMarker.size()));
-        pieces.push_back(Piece{PieceKind::Object, std::string(ref.name), std::string(ref.property)});
-        from = at + kObjMarker.size() + ref.length;
-    }
-    c.literals.emplace_back();
-    for (Piece& p : pieces) {
-        if (p.kind == PieceKind::Literal) {
-            c.literals.back() += p.text;
-        } else {
-            c.references.push_back(std::move(p));
-            c.literals.emplace_back();
-        }
-    }
-    c.loads = c.program.Compile(c.literals);
-    return c;
-}
-
-// Compiled texts, kept in a bounded set-associative cache keyed by text: a text can only live in the ways of
-// the set its hash selects, and a new text replaces the oldest of them.
-constexpr size_t kCompiledSets = 512;
-constexpr size_t kCompiledWays = 4;
-
-struct CompiledEntry {
-    size_t hash = 0;
-    bool used = false;
-    std::string text;
-    CompiledExpression compiled;
-};
-
-const CompiledExpression& CompiledFor(std::string_view text) {
-    thread_local std::unique_ptr<CompiledEntry[]> cache;
-    if (!cache)
-        cache.reset(new CompiledEntry[kCompiledSets * kCompiledWays]);
-    const size_t hash = std::hash<std::string_view>()(text);
-    CompiledEntry* set = &cache[(hash % kCompiledSets) * kCompiledWays];
-    for (size_t w = 0; w < kCompiledWays; ++w)
-        if (set[w].used && set[w].hash == hash && set[w].text == text)
-            return set[w].compiled;
-    for (size_t w = kCompiledWays - 1; w > 0; --w)
-        std::swap(set[w], set[w - 1]);
-    set[0].hash = hash;
-    set[0].used = true;
-    set[0].text.assign(text.data(), text.size());
-    set[0].compiled = Compile(text);
-    return set[0].compiled;
-}
-
-// The text with its references replaced, written and evaluated as the substitution would (see above).
-double EvalSubstituted(std::string_view text, SceneIG* scene, const std::vector<int>* objList) {
-    std::string plain(text);
-    if (plain.find(kObjMarker) != std::string::npos)
-        plain = ReplaceReferences(plain, kObjMarker, [&](std::string& out, const Reference& ref) {
-            AppendNumber(out, ObjectValue(scene, objList, std::string(ref.name), ref.property));
-        });
-    if (plain.find(kValMarker) != std::string::npos)
-        plain = ReplaceReferences(plain, kValMarker, [&](std::string& out, const Reference& ref) {
-            AppendNumber(out, SceneValue(scene, ref.name, ref.property));
-        });
-    return EvalArith(plain);
-}
-
-double EvalPieces(const CompiledExpression& c, SceneIG* scene, const std::vector<int>* objList) {
-    // The buffers keep their storage from one evaluation to the next. Evaluations do not nest: reading the
-    // references calls nothing that evaluates.
-    thread_local std::vector<Number> values;
-    const size_t n = c.references.size();
-    values.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        if (c.references[i].kind == PieceKind::Object)
-            values[i] = ObjectValue(scene, objList, c.references[i].text, c.references[i].property);
-    for (size_t i = 0; i < n; ++i)
-        if (c.references[i].kind == PieceKind::Scene)
-            values[i] = SceneValue(scene, c.references[i].text, c.references[i].property);
-    if (c.loads) {
-        double magnitudes[SlotProgram::kMaxSlots];
-        unsigned negative = 0;
-        bool plain = true;
-        for (size_t i = 0; i < n && plain; ++i) {
-            bool minus = false;
-            plain = ReadNumber(values[i], &magnitudes[i], &minus);
-            negative |= minus ? 1u << i : 0u;
-        }
-        double value;
-        if (plain && c.program.Run(magnitudes, negative, &value))
-            return value;
-    }
-    thread_local std::string written;
-    written.clear();
-    for (size_t i = 0; i < n; ++i) {
-        written.append(c.literals[i]);
-        AppendNumber(written, values[i]);
-    }
-    written.append(c.literals[n]);
-    return EvalArith(written);
-}
-
-double Evaluate(const CompiledExpression& c, SceneIG* scene, const std::vector<int>* objList) {
-    switch (c.form) {
-    case CompiledExpression::Form::Constant:
-        return c.value;
-    case CompiledExpression::Form::Substituted:
-        return EvalSubstituted(c.text, scene, objList);
-    case CompiledExpression::Form::Pieces:
-        break;
-    }
-    return EvalPieces(c, scene, objList);
-}
-
-double EvalView(std::string_view text, SceneIG* scene, const std::vector<int>* objList) {
-    return Evaluate(CompiledFor(text), scene, objList);
-}
 
 } // namespace
 
 double EvalExp(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
-    return EvalView(text, scene, objList);
-}
-
-std::shared_ptr<const CompiledExpression> CompileExpression(const std::string& text) {
-    return std::make_shared<const CompiledExpression>(Compile(text));
+    SceneReader reader(scene, objList);
+    return EvalParameter(text, reader);
 }
 
 double EvalExp(const CompiledExpression& expression, SceneIG* scene, const std::vector<int>* objList) {
-    return Evaluate(expression, scene, objList);
+    SceneReader reader(scene, objList);
+    return EvalParameter(expression, reader);
 }
 
 bool ConstantExp(const std::string& text, double* value) {
-    return ConstantExp(CompiledFor(text), value);
+    return ParameterConstant(text, value);
 }
 
 bool ConstantExp(const CompiledExpression& c, double* value) {
-    if (c.form != CompiledExpression::Form::Constant)
-        return false;
-    *value = c.value;
-    return true;
+    return ParameterConstant(c, value);
 }
 
 double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
-    return EvalSubstituted(text, scene, objList);
+    SceneReader reader(scene, objList);
+    return EvalWrittenOut(text, reader);
 }
 
 std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
@@ -552,7 +174,8 @@ std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<i
         if (close == std::string::npos)
             ReportFallback("unclosed-cal", [&] { return "\"" + text + "\": CAL\" without its closing quote"; });
         // The value is shown, not read again, so it keeps the general format of reals.
-        AppendGeneral(out, EvalView(std::string_view(text).substr(begin, end - begin), scene, objList));
+        SceneReader reader(scene, objList);
+        AppendGeneral(out, EvalParameter(std::string_view(text).substr(begin, end - begin), reader));
         from = close == std::string::npos ? text.size() : close + 1;
     }
     if (from == 0)

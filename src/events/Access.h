@@ -2,7 +2,6 @@
 // evaluated (EvalExp), and texts with embedded CAL"..." expressions (EvalTxt).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +10,9 @@ class SceneIG;
 class CompiledExpression;
 
 // objList: the selection list the references look objects up in, or nullptr for the whole scene.
-// Texts are compiled once into their literal pieces and references (see Access.cpp).
+// Texts are compiled once, through a cache keyed by text (see expr/Parameter.h).
 double EvalExp(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
-// A parameter expression compiled once, as the events are: its literal pieces and references, and where that gives
-// the same value, an arithmetic program whose references are loads. Evaluated as EvalExp evaluates its text.
-std::shared_ptr<const CompiledExpression> CompileExpression(const std::string& text);
+// A parameter expression compiled with the events (CompileParameter), evaluated as EvalExp evaluates its text.
 double EvalExp(const CompiledExpression& expression, SceneIG* scene, const std::vector<int>* objList);
 // The same value computed the long way, substituting the references into the text and parsing the result at
 // every call: the reference EvalExp is checked against.

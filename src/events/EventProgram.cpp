@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "events/Access.h"
 #include "events/Chercher.h"
+#include "expr/Parameter.h"
 #include "model/Scene.h"
 #include "platform/Keys.h"
 #include "base/algo.h"
@@ -121,10 +121,10 @@ private:
                 SpliterV(&param.parts, text, ';');
                 param.value = static_cast<int>(param.parts.size());
                 for (const std::string& part : param.parts)
-                    param.expressions.push_back(CompileExpression(part));
+                    param.expressions.push_back(CompileParameter(part));
             } else if (kinds[k] == ParamKind::Expression || kinds[k] == ParamKind::Persistence ||
                        kinds[k] == ParamKind::Channel) {
-                param.expressions.push_back(CompileExpression(text));
+                param.expressions.push_back(CompileParameter(text));
             } else {
                 param.value = Param(kinds[k], text, k);
             }

@@ -1,10 +1,10 @@
-// Helpers shared by both expression parsers and the evaluator: number reading, the table of built-in function
-// names, the bracket check, the stack machine that runs postfix code, and the parser entry point.
+// Helpers shared by the expression parsers and the evaluator: number reading, the table of built-in function
+// names, the bracket check, the stack machine that runs postfix code, and constant folding.
 #include <charconv>
 #include <cstring>
 
-#include "expr/ExprInternal.h"
 #include "base/Numbers.h"
+#include "expr/ExprInternal.h"
 
 namespace expr_internal {
 
@@ -103,7 +103,7 @@ bool BalancedBrackets(std::string_view text) {
     return depth == 0;
 }
 
-double RunCode(const Instr* code, std::size_t n) {
+double RunCode(const Instr* code, std::size_t n, const double* loads) {
     // The stack never holds more values than the code pushes.
     double local[64];
     thread_local std::vector<double> large;
@@ -119,6 +119,9 @@ double RunCode(const Instr* code, std::size_t n) {
         switch (in.op) {
         case ROperator::Constant:
             stack[top++] = in.value;
+            break;
+        case ROperator::Variable:
+            stack[top++] = loads[in.slot];
             break;
         case ROperator::Invalid:
             stack[top++] = kE;
@@ -138,17 +141,26 @@ double RunCode(const Instr* code, std::size_t n) {
     return top > 0 ? stack[top - 1] : kE;
 }
 
-ParseStatus ParseArith(std::string_view text, Code& code) {
-    code.clear();
-    if (!BalancedBrackets(text)) {
-        code.push_back({ROperator::Invalid, false, 0.0});
-        return ParseStatus::Ok;
+void FoldConstants(Code& code) {
+    // An operation whose operands are the instructions just before it, each pushing a known value, consumes
+    // exactly those values. A list keeps both members, so it is left alone, and so is what reads it.
+    const auto known = [](const Instr& in) { return in.op == ROperator::Constant || in.op == ROperator::Invalid; };
+    const auto value = [](const Instr& in) { return in.op == ROperator::Constant ? in.value : kE; };
+    std::size_t out = 0;
+    for (const Instr& in : code) {
+        const bool binary = IsBinary(in.op) && in.op != ROperator::List;
+        const bool unary = !IsBinary(in.op) && !IsLeaf(in.op) && in.op != ROperator::Variable && !in.pair;
+        if (binary && out >= 2 && known(code[out - 2]) && known(code[out - 1])) {
+            code[out - 2] = {ROperator::Constant, false, 0,
+                             ApplyBinary(in.op, value(code[out - 2]), value(code[out - 1]))};
+            --out;
+        } else if (unary && out >= 1 && known(code[out - 1])) {
+            code[out - 1] = {ROperator::Constant, false, 0, ApplyUnary(in.op, value(code[out - 1]))};
+        } else {
+            code[out++] = in;
+        }
     }
-    const ParseStatus status = ParseFast(text, code);
-    if (status != ParseStatus::Unsupported)
-        return status;
-    code.clear();
-    return ParseSteps(text, code);
+    code.resize(out);
 }
 
 } // namespace expr_internal
@@ -161,7 +173,7 @@ std::vector<std::string_view> ExpressionFunctionNames() {
 }
 
 bool IsExpressionWord(std::string_view word) {
-    if (word == "pi" || word == "PI" || word == "Pi" || word == "E" || word == "Error")
+    if ((word.size() == 2 && expr_internal::PiAt(word.data(), 2, 0)) || word == "E" || word == "Error")
         return true;
     for (const expr_internal::BuiltinName& name : expr_internal::kNames)
         if (word == std::string_view(name.name, name.length))

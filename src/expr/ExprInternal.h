@@ -1,6 +1,6 @@
-// Pieces shared by the expression parsers, the compiler and the evaluator: the step routines on doubles, the
-// postfix code both parsers emit, and the parser entry points. Not for use outside src/expr (and its tests, bench
-// and fuzz target).
+// Pieces shared by the expression parser, its step-by-step oracle, the compiler and the evaluator: the step
+// routines on doubles, the postfix code the parsers emit, and the parser entry points. Not for use outside src/expr
+// (and its tests, bench and fuzz target).
 #pragma once
 
 #include <cmath>
@@ -24,11 +24,11 @@ static_assert(kE == 0x1.fffffffffffffp1023, "the error value is the largest fini
 // Trees deeper than this evaluate to the error value: a sound answer where parsing would exhaust the stack.
 constexpr int kMaxDepth = 1000;
 // Parsing work is bounded too, so that a huge text cannot stall a frame: a parser gives up, and the text
-// evaluates to the error value, once it has scanned this many characters (general parser) or tokens (fast
-// parser) in all. Only texts of many thousand characters that also nest deeply reach it; texts of the player
-// (511 characters at most) stay far below.
+// evaluates to the error value, once it has scanned this many tokens (parser) or characters (step-by-step parser)
+// in all. Only texts of many thousand characters that also nest deeply reach it; texts of the player (511
+// characters at most) stay far below.
 constexpr long kStepsBudget = 1L << 22;
-constexpr long kFastBudget = 1L << 24;
+constexpr long kParseBudget = 1L << 24;
 
 inline bool IsE(double v) {
     return v == kE;
@@ -215,40 +215,55 @@ inline double ApplyUnary(ROperator op, double a) {
     }
 }
 
-// One instruction of the postfix code that both parsers emit, in the order a node's program runs: left operand,
-// right operand, then the node's own routine. Constant pushes value, Invalid pushes the error value; an
-// ArcTangent with pair set is the two-argument form (its argument was a comma list).
+// One instruction of the postfix code that the parsers emit, in the order a node's program runs: left operand,
+// right operand, then the node's own routine. Constant pushes value, Invalid pushes the error value, Variable pushes
+// the number in slot `slot` (a load); an ArcTangent with pair set is the two-argument form (its argument was a
+// comma list).
 struct Instr {
     ROperator op;
     bool pair;
+    short slot;
     double value;
 };
 using Code = std::vector<Instr>;
 
 enum class ParseStatus {
-    Ok,          // code holds the tree
-    GaveUp,      // the tree is deeper than kMaxDepth, or parsing exceeded its budget: the value is the error value
-    Unsupported, // (fast parser only) the text needs the general parser
+    Ok,     // code holds the tree
+    GaveUp, // the tree is deeper than kMaxDepth, or parsing exceeded its budget: the value is the error value
+    Merged, // (texts with slots) a slot's digit runs into other digits or dots: it is no number of its own
 };
 
-// Parses any text into code. Unbalanced brackets give a single Invalid leaf.
+// Parses any text into code (the parser of Parser.cpp).
 ParseStatus ParseArith(std::string_view text, Code& code);
 
-// The fast parser: handles texts made of numbers, pi, operators, brackets, whitespace and function names whose
-// every node is valid, and answers Unsupported for anything else. Expects balanced brackets.
-ParseStatus ParseFast(std::string_view text, Code& code);
+// The same for a text whose characters tagged with a slot number (tags[i] >= 0, one tag per character) are each a
+// digit standing for the number that slot holds when the code runs: each becomes a load of its slot. The load
+// stands for a plain number (digits and at most one '.'); a number written with an exponent ("mEe", "mE-e") reads
+// as the load of its value too, m times ten to the e, except where the grammar would split it: those slots are
+// set in `exponents` (one entry per slot, when given), and such a number must be written out.
+ParseStatus ParseSlots(std::string_view text, const short* tags, Code& code, std::vector<char>* exponents = nullptr);
 
-// The general parser, which rewrites the text step by step. Expects balanced brackets.
-ParseStatus ParseSteps(std::string_view text, Code& code);
+// The step-by-step parser, which rewrites the text as the written rules do and recurses into the parts: slow,
+// kept as the oracle the parser is checked against (and for the trees of ROperation). Any text.
+ParseStatus ParseStepByStep(std::string_view text, Code& code);
+
+// Folds every operation whose operands are constants into its value, as evaluating the code would compute it.
+void FoldConstants(Code& code);
 
 // True when every '(' of the text has its ')' and no ')' comes before its '('.
 bool BalancedBrackets(std::string_view text);
 
-// Runs code on a stack machine (as Val does) and returns the value on top at the end.
-double RunCode(const Instr* code, std::size_t n);
+// Runs code on a stack machine (as Val does) and returns the value on top at the end; `loads` holds the numbers of
+// the slots the code loads.
+double RunCode(const Instr* code, std::size_t n, const double* loads = nullptr);
 
 // The value of a run of digits and '.': its longest leading decimal number (digits, at most one '.', digits).
 double LeadingDecimal(const char* s, std::size_t n);
+
+// True when the constant pi ("pi", "PI" or "Pi") begins at s[i].
+inline bool PiAt(const char* s, std::size_t n, std::size_t i) {
+    return i + 1 < n && ((s[i] == 'p' && s[i + 1] == 'i') || (s[i] == 'P' && (s[i + 1] == 'I' || s[i + 1] == 'i')));
+}
 
 // The built-in function whose name begins at s[i] (names match even when letters follow), or Invalid.
 ROperator NameAt(const char* s, std::size_t n, std::size_t i, std::size_t* length);

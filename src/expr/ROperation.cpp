@@ -157,9 +157,9 @@ private:
 
 ROperation::ROperation(std::string_view text) {
     thread_local expr_internal::Code code;
-    if (expr_internal::ParseArith(text, code) == expr_internal::ParseStatus::GaveUp) {
+    if (expr_internal::ParseStepByStep(text, code) == expr_internal::ParseStatus::GaveUp) {
         code.clear();
-        code.push_back({ROperator::Invalid, false, 0.0});
+        code.push_back({ROperator::Invalid, false, 0, 0.0});
     }
     ROperationBuilder::Build(*this, code);
 }

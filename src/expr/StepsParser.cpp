@@ -1,7 +1,8 @@
-// The general expression parser: rewrites the text step by step (trim, mark function calls, isolate numbers,
-// split at the loosest operator, enclose calls, make side-by-side operands a product) and recurses into the
-// parts. It accepts every text; the fast parser hands it whatever it does not handle itself. It emits postfix
-// code: each node's operands, then the node.
+// The step-by-step expression parser: rewrites the text as the written rules do (trim, mark function calls,
+// isolate numbers, split at the loosest operator, enclose calls, make side-by-side operands a product) and
+// recurses into the parts, copying the text at every step. It is the oracle the parser of Parser.cpp is checked
+// against, and builds the trees of ROperation; the player does not use it. It emits postfix code: each node's
+// operands, then the node.
 #include <string>
 
 #include "expr/ExprInternal.h"
@@ -17,9 +18,7 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n';
 }
 bool IsPiAt(const std::string& s, std::size_t i) {
-    if (i + 1 >= s.size())
-        return false;
-    return (s[i] == 'p' && s[i + 1] == 'i') || (s[i] == 'P' && (s[i + 1] == 'I' || s[i + 1] == 'i'));
+    return PiAt(s.data(), s.size(), i);
 }
 bool IsPi(const std::string& s) {
     return s.size() == 2 && IsPiAt(s, 0);
@@ -186,7 +185,7 @@ public:
 
 private:
     ROperator Emit(ROperator op, bool pair = false, double value = 0.0) {
-        code_.push_back({op, pair, value});
+        code_.push_back({op, pair, 0, value});
         return op;
     }
     ROperator Binary(ROperator op, const std::string& t, std::size_t k, int depth) {
@@ -365,7 +364,12 @@ ROperator StepsParser::Parse(std::string t, int depth) {
 
 } // namespace
 
-ParseStatus ParseSteps(std::string_view text, Code& code) {
+ParseStatus ParseStepByStep(std::string_view text, Code& code) {
+    code.clear();
+    if (!BalancedBrackets(text)) {
+        code.push_back({ROperator::Invalid, false, 0, 0.0});
+        return ParseStatus::Ok;
+    }
     StepsParser parser(code);
     parser.Parse(std::string(text), 1);
     return parser.gaveUp ? ParseStatus::GaveUp : ParseStatus::Ok;

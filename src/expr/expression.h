@@ -1,8 +1,9 @@
-// Arithmetic expressions of game parameters: the parser, the compiled flat program and its evaluation.
+// Arithmetic expressions of game parameters: the value of a text (EvalArith, through the parser of Parser.cpp and
+// its flat postfix code), and the tree of ROperation nodes the step-by-step reading of the rules builds, which the
+// checker walks and the tests hold the parser against.
 //
-// A text such as "(12.5+3)*2" becomes a tree of ROperation nodes; each node compiles itself into a flat postfix
-// program that Val runs on a preallocated stack. Anything that does not parse, and every operation outside its
-// domain, gives the error value, which every later operation passes on.
+// Anything that does not parse, and every operation outside its domain, gives the error value, which every later
+// operation passes on. The language is written as a grammar in docs/expressions.md.
 #pragma once
 
 #include <memory>
@@ -39,8 +40,9 @@ enum class ROperator : int {
     UserFunction, // never produced: the player names no functions
 };
 
-// One node of an expression tree. It owns its operands and its compiled program; Val may be called any number of
-// times and touches only the value stack.
+// One node of an expression tree, as the step-by-step parser reads the text. It owns its operands and its compiled
+// program; Val may be called any number of times and touches only the value stack. The player evaluates through
+// EvalArith and compiled parameters (expr/Parameter.h), never through these trees.
 class ROperation {
 public:
     // The evaluation state shared by the step routines: the top of the value stack and the next pushed value.

@@ -1,5 +1,5 @@
 // The arithmetic evaluator: the value of each text (exact to the bit, the error value and infinities included),
-// the shape of the trees, the agreement of the fast parser with the general one, robustness against hostile
+// the shape of the trees, the agreement of the parser with the step-by-step one, robustness against hostile
 // texts, the cache, and the eval subcommand.
 #include <gtest/gtest.h>
 
@@ -30,8 +30,8 @@ std::string Show(const std::string& text) {
     return "'" + out + "'";
 }
 
-// Every evaluation path gives the same value: a fresh tree (twice: Val touches only its stack), and EvalArith
-// both before and after the text is cached.
+// Every evaluation path gives the same value: a fresh tree from the step-by-step parser (twice: Val touches only
+// its stack), and EvalArith, through the parser, both before and after the text is cached.
 void ExpectValue(const std::string& text, double expected) {
     ROperation tree(text);
     const double first = tree.Val();
@@ -84,31 +84,27 @@ TEST(Expression, TreeShape) {
     EXPECT_EQ(invalid.right->constant, E);
 }
 
-// Wherever the fast parser answers, its code must be exactly the general parser's.
-TEST(Expression, FastParserAgreesWithGeneralParser) {
+// On every text the parser's code is exactly the step-by-step parser's: the same tree, the same constants.
+TEST(Expression, ParserAgreesWithStepByStepParser) {
     using namespace expr_internal;
     std::mt19937 rng(20240611);
-    int answered = 0;
     for (int i = 0; i < 20000; ++i) {
         const std::string text = expr_table::RandomText(rng, 0);
-        if (!BalancedBrackets(text))
-            continue;
-        Code fast, general;
-        const ParseStatus fastStatus = ParseFast(text, fast);
-        if (fastStatus == ParseStatus::Unsupported)
-            continue;
-        ++answered;
-        ASSERT_EQ(fastStatus, ParseSteps(text, general)) << Show(text);
-        ASSERT_EQ(fast.size(), general.size()) << Show(text);
-        for (std::size_t k = 0; k < fast.size(); ++k) {
-            ASSERT_EQ(fast[k].op, general[k].op) << Show(text) << " at " << k;
-            ASSERT_EQ(fast[k].pair, general[k].pair) << Show(text) << " at " << k;
-            ASSERT_TRUE(fast[k].op != ROperator::Constant || SameBits(fast[k].value, general[k].value)) << Show(text);
+        Code parsed, oracle;
+        ASSERT_EQ(ParseArith(text, parsed), ParseStepByStep(text, oracle)) << Show(text);
+        ASSERT_EQ(parsed.size(), oracle.size()) << Show(text);
+        for (std::size_t k = 0; k < parsed.size(); ++k) {
+            ASSERT_EQ(parsed[k].op, oracle[k].op) << Show(text) << " at " << k;
+            ASSERT_EQ(parsed[k].pair, oracle[k].pair) << Show(text) << " at " << k;
+            ASSERT_TRUE(parsed[k].op != ROperator::Constant || SameBits(parsed[k].value, oracle[k].value))
+                << Show(text);
         }
-        // The folded tree and the unfolded code agree too.
-        ASSERT_TRUE(SameBits(ROperation(text).Val(), RunCode(general.data(), general.size()))) << Show(text);
+        // The folded tree, the folded code and the unfolded code agree too.
+        const double unfolded = RunCode(oracle.data(), oracle.size());
+        ASSERT_TRUE(SameBits(ROperation(text).Val(), unfolded)) << Show(text);
+        FoldConstants(parsed);
+        ASSERT_TRUE(SameBits(RunCode(parsed.data(), parsed.size()), unfolded)) << Show(text);
     }
-    EXPECT_GT(answered, 10000); // the fast parser must carry the bulk of real texts
 }
 
 // A huge text is evaluated once through each path: the tree and EvalArith.
@@ -136,7 +132,7 @@ TEST(Expression, HostileTextsEvaluateWithoutCrashing) {
     // Trees deeper than the limit give the error value, from either parser; at the limit they still evaluate.
     ExpectValue(std::string(kMaxDepth - 1, '-') + "1", (kMaxDepth - 1) % 2 ? -1 : 1);
     ExpectValue(std::string(kMaxDepth, '-') + "1", E);
-    ExpectValue(std::string(kMaxDepth - 2, '-') + "abc*0", 0); // the general parser, its leaves at the limit
+    ExpectValue(std::string(kMaxDepth - 2, '-') + "abc*0", 0); // junk leaves at the limit
     ExpectValue(std::string(kMaxDepth - 1, '-') + "abc*0", E);
     std::string sum = "1";
     for (int i = 0; i < 600; ++i)
