@@ -1,6 +1,7 @@
-"""What the exports share (scripts/web/export.py, scripts/windows/export.py): the files a game names and whether
-they stay in its folder, the game decrypted through ludovant-tool, the default font, and commands run with their
-failure said in one line. Messages start with the exporting command's name, PROG."""
+"""What the exports share (scripts/web/export.py, scripts/windows/export.py, scripts/linux/export.py): the files a
+game names and whether they stay in its folder, the game decrypted through ludovant-tool, the default font, the
+game's icon, and commands run with their failure said in one line. Messages start with the exporting command's
+name, PROG."""
 import argparse
 import os
 import subprocess
@@ -16,10 +17,10 @@ DEFAULT_IMAGES = ["Vide.png", "vide.png"]
 FONT_PATHS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
 
 
-def export_arguments(description, epilog, out_help, missing_help, zip_help=None):
-    """The command line of an export: GAME_DIR OUT_DIR or --xml FILE OUT_DIR, --allow-missing (and --zip when
-    `zip_help` is given). Returns the arguments and the game's folder, after checking that the game file is
-    there."""
+def export_arguments(description, epilog, out_help, missing_help, zip_help=None, tar_help=None):
+    """The command line of an export: GAME_DIR OUT_DIR or --xml FILE OUT_DIR, --allow-missing (and --zip or --tar
+    when `zip_help` or `tar_help` is given). Returns the arguments and the game's folder, after checking that the
+    game file is there."""
     parser = argparse.ArgumentParser(prog="scripts/" + PROG, description=description, epilog=epilog)
     parser.add_argument("game_dir", nargs="?", help="the game directory (with gam.elv)")
     parser.add_argument("out_dir", help=out_help)
@@ -27,6 +28,8 @@ def export_arguments(description, epilog, out_help, missing_help, zip_help=None)
     parser.add_argument("--allow-missing", action="store_true", help=missing_help)
     if zip_help:
         parser.add_argument("--zip", action="store_true", help=zip_help)
+    if tar_help:
+        parser.add_argument("--tar", action="store_true", help=tar_help)
     args = parser.parse_args()
     if not args.xml and not args.game_dir:
         parser.error("give a game directory or --xml FILE")
@@ -141,3 +144,57 @@ def checked_files(game_xml, game_dir, allow_missing, outside_why, plays_on, play
         fail("%d file(s) named by the game cannot be exported; nothing was written. Put the missing files in the "
              "game folder, or export anyway with --allow-missing (%s)" % (len(problems), plays_without))
     return copied
+
+
+def debian_module(name):
+    """Imports a module that a Debian package installs (python3-pil: PIL), also when this Python is not Debian's
+    own (a Python of the user's in front of it on the PATH does not see Debian's packages)."""
+    import importlib
+    try:
+        return importlib.import_module(name)
+    except ImportError:
+        debian = "/usr/lib/python3/dist-packages"
+        if debian not in sys.path and os.path.isdir(debian):
+            sys.path.append(debian)
+        return importlib.import_module(name)
+
+
+def game_title(game_xml):
+    """The game's name (Info/Nom), or "" when it has none."""
+    node = ET.parse(game_xml).getroot().find("Info/Nom")
+    return (node.get("value") or "").strip() if node is not None else ""
+
+
+def write_icon(game_dir, names, out_png, size=256):
+    """Writes a square PNG icon of `size` pixels made from the game's images: the first of `names` (the game's
+    files, in the order it lists them) that an image library opens and that is nearly square (the hero's picture,
+    in most games), else the first image at all; scaled with sharp pixels by a whole factor when it is small,
+    smoothly otherwise, and centred on transparency. Returns False when no image opens."""
+    image_module = debian_module("PIL.Image")
+    chosen = None
+    for name in names:
+        try:
+            picture = image_module.open(os.path.join(game_dir, name))
+            picture.load()
+        except (OSError, ValueError, SyntaxError):
+            continue
+        picture = picture.convert("RGBA")
+        if max(picture.size) <= 2 * min(picture.size):
+            chosen = picture
+            break
+        if chosen is None:
+            chosen = picture
+    if chosen is None:
+        return False
+    picture = chosen
+    w, h = picture.size
+    factor = size // max(w, h)
+    if factor >= 1:
+        picture = picture.resize((w * factor, h * factor), image_module.NEAREST)
+    else:
+        scale = size / max(w, h)
+        picture = picture.resize((max(1, round(w * scale)), max(1, round(h * scale))), image_module.LANCZOS)
+    icon = image_module.new("RGBA", (size, size), (0, 0, 0, 0))
+    icon.paste(picture, ((size - picture.size[0]) // 2, (size - picture.size[1]) // 2))
+    icon.save(out_png)
+    return True
