@@ -97,12 +97,12 @@ def export(out):
           (time.monotonic() - started, size / 1e6, ", ".join(sorted(imported))))
 
 
-def allowed_missing(work):
-    """With --allow-missing, the game of export_missing is exported all the same: every missing file said as a
-    warning, the present one copied, the player beside it."""
+def allowed_missing(work, script="export-windows", program="Manque.exe"):
+    """With --allow-missing, the game of export_missing is exported all the same (by `script`): every missing file
+    said as a warning, the present one copied, the player (`program`) beside it."""
     out = os.path.join(work, "allowed")
     shutil.rmtree(out, ignore_errors=True)
-    result = subprocess.run([os.path.join(ROOT, "scripts", "export-windows"), "--xml",
+    result = subprocess.run([os.path.join(ROOT, "scripts", script), "--xml",
                              os.path.join(work, "game", "game.xml"), out, "--allow-missing"],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     problems = []
@@ -111,7 +111,7 @@ def allowed_missing(work):
     warnings = [line for line in result.stderr.splitlines() if "warning:" in line and "--allow-missing" in line]
     if len(warnings) != 3:
         problems.append("%d warnings for the 3 missing files" % len(warnings))
-    problems += ["%s is missing from the folder" % name for name in ("Manque.exe", "gam.elv", "images/present.png")
+    problems += ["%s is missing from the folder" % name for name in (program, "gam.elv", "images/present.png")
                  if not os.path.isfile(os.path.join(out, name))]
     if problems:
         sys.exit("export with --allow-missing:\n  " + "\n  ".join(problems) + "\n" + result.stderr)
