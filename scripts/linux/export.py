@@ -18,11 +18,11 @@ from game_files import (DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arg
 
 game_files.PROG = "export-linux"
 LINUX_BUILD = os.path.join(ROOT, "build", "linux")
-# Libraries every Linux desktop has, left to the system: the C library and its parts, the C++ runtime (Mesa's
-# drivers need it, and a newer system's drivers would not load beside an older copy of it), OpenGL, the X11 client
-# libraries and ALSA's.
+# Libraries every Linux desktop has, left to the system: the C library and its parts, what Mesa's OpenGL drivers
+# load themselves (the C++ runtime, zlib, expat: a newer system's drivers would not load beside an older copy, and
+# expat would raise the C library needed to 2.36), OpenGL, the X11 client libraries and ALSA's.
 SYSTEM_LIBRARIES = re.compile(r"^(ld-linux.*|linux-vdso.*|lib(c|m|dl|pthread|rt|util|resolv|anl)\.so\..*|"
-                              r"libstdc\+\+\.so\..*|libgcc_s\.so\..*|"
+                              r"libstdc\+\+\.so\..*|libgcc_s\.so\..*|libz\.so\..*|libexpat\.so\..*|"
                               r"lib(GL|GLX|GLdispatch|EGL|OpenGL|GLU)\.so\..*|libX[A-Za-z0-9]*\.so\..*|"
                               r"libxcb[a-z0-9-]*\.so\..*|libasound\.so\..*)$")
 # Characters left out of the player's file name: the folder separator and control characters.

@@ -30,7 +30,7 @@ BARE = os.path.join(ROOT, "build", "linux-root")
 # The demo's player in the exported folder, named after the game.
 DEMO_PROGRAM = "Démo Ludovant"
 # Libraries a desktop has, which the folder must not carry (a newer system's own must be used).
-SYSTEM = re.compile(r"^(lib(c|m|dl|pthread|rt|stdc\+\+|gcc_s|GL|GLX|GLdispatch|asound)\.so|libX|libxcb)")
+SYSTEM = re.compile(r"^(lib(c|m|dl|pthread|rt|stdc\+\+|gcc_s|z|expat|GL|GLX|GLdispatch|asound)\.so|libX|libxcb)")
 # Where the bare system sees the exported folder and the work folder.
 GAME_INSIDE = "/mnt/game"
 WORK_INSIDE = "/mnt/work"
