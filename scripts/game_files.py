@@ -4,6 +4,7 @@ game's icon, and commands run with their failure said in one line. Messages star
 name, PROG."""
 import argparse
 import os
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -48,17 +49,30 @@ def fail(message, status=1):
     sys.exit(status)
 
 
-def run(command, what, env=None, quiet=False):
+def run(command, what, env=None, quiet=False, progress=False):
+    """Runs a command from the repository, failing the export in one line when it fails (with the end of its output
+    when `quiet` kept it off the screen). With `progress`, its output is kept off the screen too, but each tenth of
+    a build's percentage ("[ 42%] Building ..." lines of CMake's builds) is said as it is reached."""
     # From the repository, wherever the export was started: CMake looks for its presets in the working folder.
     try:
-        result = subprocess.run(command, env=env, cwd=ROOT, stdout=subprocess.PIPE if quiet else None,
-                                stderr=subprocess.STDOUT if quiet else None, text=True)
+        process = subprocess.Popen(command, env=env, cwd=ROOT, stdout=subprocess.PIPE if quiet or progress else None,
+                                   stderr=subprocess.STDOUT if quiet or progress else None, text=True)
     except OSError as e:
         fail("%s: %s" % (what, e))
-    if result.returncode != 0:
-        if quiet and result.stdout:
-            sys.stderr.write(result.stdout[-4000:])
-        fail("%s failed (exit status %d)" % (what, result.returncode))
+    output = ""
+    if process.stdout:
+        said = 0
+        for line in process.stdout:
+            output = (output + line)[-8000:]
+            # Only lines of work done: an up-to-date target's "Built target" line says nothing new.
+            done = re.match(r"\[\s*(\d+)%\] (Building|Linking)", line)
+            if progress and done and int(done.group(1)) // 10 > said // 10 and int(done.group(1)) < 100:
+                said = int(done.group(1))
+                print("%s: %s: %d %%" % (PROG, what, said), flush=True)
+    if process.wait() != 0:
+        if output:
+            sys.stderr.write(output[-4000:])
+        fail("%s failed (exit status %d)" % (what, process.returncode))
 
 
 def native_tool():

@@ -36,9 +36,8 @@ def build_player():
     player = os.path.join(LINUX_BUILD, "ludovant")
     before = os.stat(player).st_mtime_ns if os.path.exists(player) else None
     started = time.monotonic()
-    print("export-linux: building the Linux player (build/linux)...", flush=True)
     run(["cmake", "--build", "--preset", "linux", "-j%d" % (os.cpu_count() or 1)], "building the Linux player",
-        quiet=True)
+        progress=True)
     if os.stat(player).st_mtime_ns != before:
         print("export-linux: Linux player built (%.1f s)" % (time.monotonic() - started))
     else:

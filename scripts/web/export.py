@@ -36,7 +36,7 @@ def build_player():
 
     before = stamp()
     started = time.monotonic()
-    run(["cmake", "--build", WEB_BUILD, "-j%d" % (os.cpu_count() or 1)], "building the web player", env, quiet=True)
+    run(["cmake", "--build", WEB_BUILD, "-j%d" % (os.cpu_count() or 1)], "building the web player", env, progress=True)
     elapsed = time.monotonic() - started
     if stamp() != before:
         print("export-web: web player built (%.1f s)" % elapsed)

@@ -28,7 +28,7 @@ def build_player():
     before = os.stat(player).st_mtime_ns if os.path.exists(player) else None
     started = time.monotonic()
     run(["cmake", "--build", WINDOWS_BUILD, "--target", "ludovant", "-j%d" % min(os.cpu_count() or 1, 2)],
-        "building the Windows player", quiet=True)
+        "building the Windows player", progress=True)
     if os.stat(player).st_mtime_ns != before:
         print("export-windows: Windows player built (%.1f s)" % (time.monotonic() - started))
     else:
