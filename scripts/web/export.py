@@ -1,20 +1,24 @@
 """Writes the static web site of a game: the page, the web player (.js/.wasm), the game's description (gam.elv
 decrypted at export, so the browser needs no cipher) and every file it names, and the default font."""
+import hashlib
 import json
 import os
 import shutil
 import sys
 import tempfile
 import time
+import urllib.parse
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
 from game_files import (DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, fail, find_font,  # noqa: E402
-                        run)
+                        run, write_icon)
 
 game_files.PROG = "export-web"
 WEB_BUILD = os.path.join(ROOT, "build", "web")
+# The page's icons, for the home screen and the browser's installation (which asks for these two sizes).
+ICON_SIZES = (192, 512)
 
 
 def build_player():
@@ -43,6 +47,47 @@ def build_player():
     else:
         print("export-web: web player up to date")
     return WEB_BUILD
+
+
+def write_installable(out, game_dir, named, title, game, fetched):
+    """What makes the page an app that installs and plays offline: its icons (made from the game's images), its web
+    app manifest (the game's name, full screen, the orientation of its window), and its service worker, which
+    caches every file of the export under the hash of them all."""
+    icons = []
+    for size in ICON_SIZES:
+        name = "icon-%d.png" % size
+        if write_icon(game_dir, named, os.path.join(out, name), size):
+            icons.append({"src": name, "sizes": "%dx%d" % (size, size), "type": "image/png", "purpose": "any"})
+    if not icons:
+        print("export-web: warning: no image of the game opens; the page has no icon and browsers will not offer "
+              "to install it", file=sys.stderr)
+
+    def number(path):
+        node = game.find(path)
+        try:
+            return int(node.get("value")) if node is not None else 0
+        except (TypeError, ValueError):
+            return 0
+
+    manifest = {"name": title, "short_name": title, "start_url": "./index.html", "scope": "./", "display": "fullscreen",
+                "orientation": "portrait" if number("Info/WindowH") > number("Info/WindowW") else "landscape",
+                "background_color": "#000000", "theme_color": "#000000", "icons": icons}
+    with open(os.path.join(out, "manifest.webmanifest"), "w", encoding="utf-8") as f:
+        json.dump(manifest, f, indent=1, ensure_ascii=False)
+
+    # Every file the page loads, by the URLs it asks for (encodeURI's, for the game's files).
+    files = ["index.html", "ludovant.js", "ludovant-files.json", "manifest.webmanifest"] + fetched + \
+        [icon["src"] for icon in icons]
+    digest = hashlib.sha256()
+    for name in files:
+        digest.update(name.encode("utf-8") + b"\0")
+        with open(os.path.join(out, name), "rb") as f:
+            digest.update(f.read())
+    urls = ["./"] + [urllib.parse.quote(name, safe="/;,?:@&=+$-_.!~*'()#") for name in files]
+    with open(os.path.join(ROOT, "web", "sw.js"), encoding="utf-8") as f:
+        worker = f.read().replace("__LUDOVANT_HASH__", digest.hexdigest()[:16])
+    with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(worker.replace("__LUDOVANT_FILES__", json.dumps(urls)))
 
 
 def main():
@@ -77,6 +122,7 @@ def main():
     finally:
         shutil.rmtree(staging, ignore_errors=True)
     game_xml = os.path.join(site_game, "game.xml")
+    named = list(copied)
     copied += [name for name in DEFAULT_IMAGES if os.path.isfile(os.path.join(game_dir, name)) and name not in copied]
     for name in copied:
         target = os.path.join(site_game, name)
@@ -99,6 +145,8 @@ def main():
     with open(os.path.join(out, "ludovant-files.json"), "w", encoding="utf-8") as f:
         json.dump({"files": files, "font": "DejaVuSans.ttf",
                    "bytes": sum(os.path.getsize(os.path.join(out, name)) for name in fetched)}, f, indent=1)
+
+    write_installable(out, game_dir, named, title, ET.parse(game_xml).getroot(), fetched)
 
     size = sum(os.path.getsize(os.path.join(d, n)) for d, _, names in os.walk(out) for n in names)
     print("export-web: wrote %s (%d game files, %.1f MB) in %.1f s" %
