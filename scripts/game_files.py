@@ -3,8 +3,10 @@ game names and whether they stay in its folder, the game decrypted through ludov
 game's icon, and commands run with their failure said in one line. Messages start with the exporting command's
 name, PROG."""
 import argparse
+import logging
 import os
 import re
+import shutil
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -132,6 +134,46 @@ def find_font():
     except OSError:
         pass
     fail("the default font DejaVu Sans is not installed (package fonts-dejavu-core)")
+
+
+# The characters a game's texts can show: its files are ISO-8859-1, and every letter of it is one of these.
+FONT_UNICODES = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
+
+
+def write_font(out_path):
+    """Writes the default font cut to the letters a game can show (FONT_UNICODES), its outlines, hinting and
+    kerning kept, so that texts are drawn as with the whole font: a fifteenth of its size. The cut is made once
+    into build/fonts and copied from there. Without fontTools (python3-fonttools), the whole font is copied."""
+    source = find_font()
+    info = os.stat(source)
+    cut = os.path.join(ROOT, "build", "fonts", "%s-latin1-r2-%d-%d.ttf" % (
+        os.path.splitext(os.path.basename(source))[0], info.st_size, int(info.st_mtime)))
+    if not os.path.isfile(cut):
+        try:
+            subset = debian_module("fontTools.subset")
+        except ImportError:
+            print("%s: warning: fontTools is missing (package python3-fonttools): the whole font is exported" % PROG,
+                  file=sys.stderr)
+            shutil.copyfile(source, out_path)
+            return
+        # Its notes on tables it drops (FFTM, FontForge's time stamps) say nothing a game maker can act on.
+        logging.getLogger("fontTools").setLevel(logging.ERROR)
+        options = subset.Options()
+        options.notdef_outline = True
+        # The names with the copyright and the licence (13, 14) that travel with the font; the kerning of the
+        # desktop's FreeType (the "kern" table) besides the browser's (GPOS).
+        options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
+        options.legacy_kern = True
+        options.hinting = True
+        font = subset.load_font(source, options)
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(unicodes=FONT_UNICODES)
+        subsetter.subset(font)
+        os.makedirs(os.path.dirname(cut), exist_ok=True)
+        partial = cut + ".part"
+        subset.save_font(font, partial, options)
+        os.replace(partial, cut)
+    shutil.copyfile(cut, out_path)
 
 
 def checked_files(game_xml, game_dir, allow_missing, outside_why, plays_on, plays_without):

@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import (DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, fail, find_font,  # noqa: E402
+from game_files import (DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, fail, write_font,  # noqa: E402
                         game_title, native_tool, run, write_icon)
 
 game_files.PROG = "export-linux"
@@ -153,7 +153,7 @@ def main():
     shutil.copy2(player, os.path.join(out, program))
     for name, path in libraries:
         shutil.copyfile(path, os.path.join(out, "lib", name))
-    shutil.copyfile(find_font(), os.path.join(out, "DejaVuSans.ttf"))
+    write_font(os.path.join(out, "DejaVuSans.ttf"))
     icon = program + ".png"
     if not write_icon(game_dir, names, os.path.join(out, icon)):
         print("export-linux: warning: no image of the game opens; the folder has no icon", file=sys.stderr)

@@ -12,7 +12,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import (DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, fail, find_font,  # noqa: E402
+from game_files import (DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, fail, write_font,  # noqa: E402
                         run, write_icon)
 
 game_files.PROG = "export-web"
@@ -131,7 +131,7 @@ def main():
 
     for name in ("ludovant.js", "ludovant.wasm"):
         shutil.copyfile(os.path.join(build, name), os.path.join(out, name))
-    shutil.copyfile(find_font(), os.path.join(out, "DejaVuSans.ttf"))
+    write_font(os.path.join(out, "DejaVuSans.ttf"))
     title = ET.parse(game_xml).getroot().find("Info/Nom")
     title = title.get("value") if title is not None and title.get("value") else "Ludovant"
     with open(os.path.join(ROOT, "web", "index.html"), encoding="utf-8") as f:

@@ -31,11 +31,22 @@ BARE = os.path.join(ROOT, "build", "linux-root")
 DEMO_PROGRAM = "Démo Ludovant"
 # Libraries a desktop has, which the folder must not carry (a newer system's own must be used).
 SYSTEM = re.compile(r"^(lib(c|m|dl|pthread|rt|stdc\+\+|gcc_s|z|expat|GL|GLX|GLdispatch|asound)\.so|libX|libxcb)")
+# The letters a game's texts can show, which the exported font must hold, and no more.
+LATIN1 = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
 # Where the bare system sees the exported folder and the work folder.
 GAME_INSIDE = "/mnt/game"
 WORK_INSIDE = "/mnt/work"
 # How long the player may take to show its window.
 WINDOW_SECONDS = 30
+
+
+def font_letters(path):
+    """The characters a TrueType font maps to glyphs (fontTools, from python3-fonttools)."""
+    debian = "/usr/lib/python3/dist-packages"
+    if debian not in sys.path:
+        sys.path.append(debian)
+    from fontTools.ttLib import TTFont
+    return set(TTFont(path).getBestCmap())
 
 
 def export(out):
@@ -66,6 +77,12 @@ def export(out):
         for line in ("[Desktop Entry]", "Type=Application", "Name=" + DEMO_PROGRAM, "Icon=" + DEMO_PROGRAM, " %k"):
             if line not in entry:
                 problems.append("the .desktop file lacks %r:\n%s" % (line, entry))
+    font = os.path.join(out, "DejaVuSans.ttf")
+    if os.path.isfile(font):
+        letters = sorted(font_letters(font))
+        if letters != LATIN1:
+            problems.append("the font shows %d letters, not ISO-8859-1's 191 (beyond them: %s; lacking: %s)" % (
+                len(letters), sorted(set(letters) - set(LATIN1))[:10], sorted(set(LATIN1) - set(letters))[:10]))
     with tarfile.open(out + ".tar.gz") as tar:
         members = {m.name: m for m in tar.getmembers()}
     top = os.path.basename(out)
