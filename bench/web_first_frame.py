@@ -72,6 +72,8 @@ def main():
                 page = web.Page("about:blank", work)
                 try:
                     first.append(visit(page, url, cache=False))
+                    if not os.path.isfile(os.path.join(site, "sw.js")):
+                        continue  # an export without a service worker: every visit is a first one
                     page.wait_for("navigator.serviceWorker.controller !== null && caches.keys().then(function (k) {"
                                   " return k.length > 0; })", "install its service worker")
                     time.sleep(1.0)
@@ -79,6 +81,8 @@ def main():
                 finally:
                     page.close()
         for what, values in (("first visit (cache disabled)", first), ("second visit (service worker)", second)):
+            if not values:
+                continue
             print("%s: first frame after %.2f s (median of %s), %d bytes downloaded" % (
                 what, statistics.median(v[0] for v in values), ", ".join("%.2f" % v[0] for v in values),
                 statistics.median(v[1] for v in values)))
