@@ -21,10 +21,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "web"))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "windows"))
-from web_player_test import DEMO, GROUND, ROOT, TITLE_BACKGROUND, export_missing, native_title, read_png  # noqa: E402
-from web_player_test import title_differs  # noqa: E402
-from windows_player_test import (NO_AUDIO, SHOW_SECONDS, STAR_MARGIN, STAR_SIZE, Display, allowed_missing,  # noqa: E402
-                                 colour_at, game_window, xdotool)
+from web_player_test import DEMO, ROOT, export_missing, native_title, read_png  # noqa: E402
+from windows_player_test import (Display, allowed_missing, played_problems, title_click_escape,  # noqa: E402
+                                 wait_for_window, xdotool)
 
 BARE = os.path.join(ROOT, "build", "linux-root")
 # The demo's player in the exported folder, named after the game.
@@ -139,18 +138,6 @@ def take_screenshot(display, log_path, work, name):
     sys.exit("F12 saved no screenshot that the log names (log: %s)" % log_path)
 
 
-def screenshot_showing(display, log_path, work, name, colour):
-    """Presses F12 until the screenshot shows `colour` where the title's background and the game's ground are, for
-    SHOW_SECONDS at most. Width, height, rows of the last one, and whether it showed the colour."""
-    deadline = time.monotonic() + SHOW_SECONDS
-    while True:
-        picture = take_screenshot(display, log_path, work, name)
-        shown = max(abs(a - b) for a, b in zip(colour_at(picture, 100, 100), colour)) <= 12
-        if shown or time.monotonic() > deadline:
-            return picture + (shown,)
-        time.sleep(0.5)
-
-
 def libraries_inside(out, work):
     """ldd of the player in the bare system: the libraries it found, and where."""
     result = inside(out, work, 'ldd "%s/%s"' % (GAME_INSIDE, DEMO_PROGRAM), stdout=subprocess.PIPE,
@@ -182,51 +169,18 @@ def bare(out, work):
         game = inside(out, work, 'exec "%s/%s"' % (GAME_INSIDE, DEMO_PROGRAM), display=display.name,
                       stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         try:
-            window = ""
-            deadline = time.monotonic() + WINDOW_SECONDS
-            while not window and time.monotonic() < deadline and game.poll() is None:
-                time.sleep(0.25)
-                window = game_window(display.name)
-            if not window:
-                sys.exit("the player showed no window within %d s; its log (%s) ends:\n%s" % (
-                    WINDOW_SECONDS, log_path, open(log_path, "rb").read()[-2000:].decode("utf-8", "replace")))
-            xdotool(display.name, "windowfocus", window)
-            title = screenshot_showing(display.name, log_path, work, "linux-title.png", TITLE_BACKGROUND)
-            # The button spans 220..420 x 260..320 in game pixels: held for a moment, as a person clicks.
-            xdotool(display.name, "mousemove", "--window", window, 320, 290)
-            time.sleep(0.3)
-            xdotool(display.name, "mousedown", 1)
-            time.sleep(0.25)
-            xdotool(display.name, "mouseup", 1)
-            game_shot = screenshot_showing(display.name, log_path, work, "linux-game.png", GROUND)
-            xdotool(display.name, "key", "Escape")
-            try:
-                status = game.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                sys.exit("the player did not end after Escape")
+            wait_for_window(display.name, game, WINDOW_SECONDS, log_path)
+            title, game_shot, status = title_click_escape(display.name, game, log_path, work, "linux",
+                                                          take_screenshot)
         finally:
             if game.poll() is None:
                 game.kill()
                 game.wait()
     log = open(log_path, "rb").read().decode("utf-8", "replace")
-    problems = []
-    if status != 0:
-        problems.append("exit status %d after Escape, not 0" % status)
-    if log.count(NO_AUDIO) != 1:
-        problems.append("the log says %d times that no audio device opens, not once" % log.count(NO_AUDIO))
+    problems = played_problems(native_png, state, log, status, title, game_shot, work, "linux")
     if "Fontconfig" in log or "Failed to" in log:
         problems.append("the player complains of a missing file or library:\n" +
                         "\n".join(l for l in log.splitlines() if "Fontconfig" in l or "Failed to" in l))
-    # The title's star turns: in real time it is caught at another angle than in the native run's frame.
-    skip = [(o["x"] - STAR_MARGIN, o["y"] - STAR_MARGIN, o["x"] + STAR_SIZE + STAR_MARGIN,
-             o["y"] + STAR_SIZE + STAR_MARGIN) for o in state["objects"] if o["nom"] == "Etoile"]
-    if title_differs(native_png, state, os.path.join(work, "linux-title.png"), "bare system", skip):
-        problems.append("the exported player's title screen differs from the native screenshot")
-    if not title[3]:
-        problems.append("the title screen was not drawn (colour %r at 100, 100)" % (colour_at(title, 100, 100),))
-    if not game_shot[3]:
-        problems.append("the click on the button did not start the game (colour %r at 100, 100)" %
-                        (colour_at(game_shot, 100, 100),))
     if problems:
         sys.exit("the exported player in the bare system:\n  " + "\n  ".join(problems) + "\nlog: " + log_path)
     print("exported player in the bare system, started from another folder: every library found, title as the "
