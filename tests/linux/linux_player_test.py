@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "web"))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "windows"))
 from web_player_test import DEMO, ROOT, export_missing, native_title, read_png  # noqa: E402
 from windows_player_test import (Display, allowed_missing, played_problems, title_click_escape,  # noqa: E402
-                                 wait_for_window, xdotool)
+                                 wait_for_window)
 
 BARE = os.path.join(ROOT, "build", "linux-root")
 # The demo's player in the exported folder, named after the game.
@@ -121,21 +121,13 @@ def inside(out, work, command, **popen):
                             **popen)
 
 
-def take_screenshot(display, log_path, work, name):
-    """F12 in the player: the game's picture saved where the log says (inside the bare system), read back."""
-    before = open(log_path, "rb").read().count(b".png")
-    xdotool(display, "key", "F12")
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        lines = [l for l in open(log_path, "rb").read().decode("utf-8", "replace").splitlines() if ".png" in l]
-        if len(lines) > before:
-            path = lines[-1][lines[-1].index(WORK_INSIDE):lines[-1].rindex(".png") + 4]
-            seen = os.path.join(work, os.path.relpath(path, WORK_INSIDE))
-            if os.path.isfile(seen):
-                os.replace(seen, os.path.join(work, name))
-                return read_png(os.path.join(work, name))
-        time.sleep(0.25)
-    sys.exit("F12 saved no screenshot that the log names (log: %s)" % log_path)
+def screenshot_locator(work):
+    """How the file that the log's screenshot line names (inside the bare system, in WORK_INSIDE) is found here,
+    in `work`."""
+    def locate(line):
+        path = line[line.index(WORK_INSIDE):line.rindex(".png") + 4]
+        return os.path.join(work, os.path.relpath(path, WORK_INSIDE))
+    return locate
 
 
 def libraries_inside(out, work):
@@ -171,7 +163,7 @@ def bare(out, work):
         try:
             wait_for_window(display.name, game, WINDOW_SECONDS, log_path)
             title, game_shot, status = title_click_escape(display.name, game, log_path, work, "linux",
-                                                          take_screenshot)
+                                                          screenshot_locator(work))
         finally:
             if game.poll() is None:
                 game.kill()

@@ -281,15 +281,16 @@ def wait_for_window(display, game, seconds, log_path):
         seconds, log_path, open(log_path, "rb").read()[-2000:].decode("utf-8", "replace")))
 
 
-def title_click_escape(display, game, log_path, work, prefix, take=None):
-    """The player's window shown: its title screen looked at with F12 (PREFIX-title.png in WORK, read by `take`), a
+def title_click_escape(display, game, log_path, work, prefix, locate=None):
+    """The player's window shown: its title screen looked at with F12 (PREFIX-title.png in WORK, found by `locate`
+    as take_screenshot does), a
     held click on the button, the game looked at (PREFIX-game.png), then Escape. The title's picture, the game's,
     and the exit status."""
     window = game_window(display)
     # Keys and buttons go through XTest, as a person's would (Wine ignores events sent to a window). The game is
     # looked at with F12 until it shows what is awaited, for a bounded time.
     xdotool(display, "windowfocus", window)
-    title = screenshot_showing(display, log_path, work, prefix + "-title.png", TITLE_BACKGROUND, take)
+    title = screenshot_showing(display, log_path, work, prefix + "-title.png", TITLE_BACKGROUND, locate)
     # The button spans 220..420 x 260..320 in game pixels: held for a moment, as a person clicks. The window is
     # looked for again: the one first shown may have been replaced while the game started.
     window = game_window(display)
@@ -298,7 +299,7 @@ def title_click_escape(display, game, log_path, work, prefix, take=None):
     xdotool(display, "mousedown", 1)
     time.sleep(0.25)
     xdotool(display, "mouseup", 1)
-    game_shot = screenshot_showing(display, log_path, work, prefix + "-game.png", GROUND, take)
+    game_shot = screenshot_showing(display, log_path, work, prefix + "-game.png", GROUND, locate)
     xdotool(display, "key", "Escape")
     try:
         return title, game_shot, game.wait(timeout=30)
@@ -372,30 +373,35 @@ def colour_at(picture, x, y):
     return tuple(picture[2][y][4 * x:4 * x + 3])
 
 
-def screenshot_showing(display, log_path, work, name, colour, take=None):
-    """Presses F12 until the player's screenshot (saved where the log says: the Pictures folder; read by `take`,
-    take_screenshot's way by default) shows `colour` where the title's background and the game's ground are, for
+def screenshot_showing(display, log_path, work, name, colour, locate=None):
+    """Presses F12 until the player's screenshot (saved where the log says: the Pictures folder; found by `locate`,
+    as take_screenshot does) shows `colour` where the title's background and the game's ground are, for
     SHOW_SECONDS at most. Width, height, rows of the last one, and whether it showed the colour."""
     deadline = time.monotonic() + SHOW_SECONDS
     while True:
-        picture = (take or take_screenshot)(display, log_path, work, name)
+        picture = take_screenshot(display, log_path, work, name, locate)
         shown = max(abs(a - b) for a, b in zip(colour_at(picture, 100, 100), colour)) <= 12
         if shown or time.monotonic() > deadline:
             return picture + (shown,)
         time.sleep(0.5)
 
 
-def take_screenshot(display, log_path, work, name):
-    """F12 in the player: the game's picture saved where the log says, read back and removed."""
+def wine_screenshot_file(line):
+    """The file that the log's screenshot line names, as this machine sees it."""
+    path = line[line.index(":\\") - 1:line.rindex(".png") + 4]
+    return subprocess.run(["winepath", "-u", path], stdout=subprocess.PIPE, text=True, env=wine_env()).stdout.strip()
+
+
+def take_screenshot(display, log_path, work, name, locate=None):
+    """F12 in the player: the game's picture saved where the log says (found from the log's line by `locate`,
+    wine_screenshot_file by default), read back and removed."""
     before = open(log_path, "rb").read().count(b".png")
     xdotool(display, "key", "F12")
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
         lines = [l for l in open(log_path, "rb").read().decode("utf-8", "replace").splitlines() if ".png" in l]
         if len(lines) > before:
-            path = lines[-1][lines[-1].index(":\\") - 1:lines[-1].rindex(".png") + 4]
-            unix = subprocess.run(["winepath", "-u", path], stdout=subprocess.PIPE, text=True,
-                                  env=wine_env()).stdout.strip()
+            unix = (locate or wine_screenshot_file)(lines[-1])
             if os.path.isfile(unix):
                 shutil.copyfile(unix, os.path.join(work, name))
                 os.remove(unix)
