@@ -20,10 +20,10 @@ DEFAULT_IMAGES = ["Vide.png", "vide.png"]
 FONT_PATHS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
 
 
-def export_arguments(description, epilog, out_help, missing_help, zip_help=None, tar_help=None):
+def export_arguments(description, epilog, out_help, missing_help, zip_help=None, tar_help=None, flags=()):
     """The command line of an export: GAME_DIR OUT_DIR or --xml FILE OUT_DIR, --allow-missing (and --zip or --tar
-    when `zip_help` or `tar_help` is given). Returns the arguments and the game's folder, after checking that the
-    game file is there."""
+    when `zip_help` or `tar_help` is given, and each (flag, help) of `flags`). Returns the arguments and the game's
+    folder, after checking that the game file is there."""
     parser = argparse.ArgumentParser(prog="scripts/" + PROG, description=description, epilog=epilog)
     parser.add_argument("game_dir", nargs="?", help="the game directory (with gam.elv)")
     parser.add_argument("out_dir", help=out_help)
@@ -33,6 +33,8 @@ def export_arguments(description, epilog, out_help, missing_help, zip_help=None,
         parser.add_argument("--zip", action="store_true", help=zip_help)
     if tar_help:
         parser.add_argument("--tar", action="store_true", help=tar_help)
+    for flag, flag_help in flags:
+        parser.add_argument(flag, action="store_true", help=flag_help)
     args = parser.parse_args()
     if not args.xml and not args.game_dir:
         parser.error("give a game directory or --xml FILE")

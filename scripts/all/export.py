@@ -48,7 +48,8 @@ def main():
         "NAME-linux.tar.gz, NAME being the game's name in lower-case ASCII.",
         "the folder to write the three exports and their archives in (created)",
         "export even when files the game names are missing: each player then does without them what it always "
-        "does (a log line, and the game goes on)")
+        "does (a log line, and the game goes on)",
+        flags=[("--small-web", "the web player built all for size (scripts/export-web --small)")])
     started = time.monotonic()
     # Every problem of the game's files is said before any export starts, and nothing is written then.
     with tempfile.TemporaryDirectory(prefix="export-") as staging:
@@ -63,7 +64,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     game = ["--xml", os.path.abspath(args.xml)] if args.xml else [game_dir]
     options = ["--allow-missing"] if args.allow_missing else []
-    steps = [("web", "export-web", []), ("windows", "export-windows", ["--zip"]), ("linux", "export-linux", ["--tar"])]
+    steps = [("web", "export-web", ["--small"] if args.small_web else []), ("windows", "export-windows", ["--zip"]), ("linux", "export-linux", ["--tar"])]
     for number, (platform, script, archive) in enumerate(steps, 1):
         print("export: %d/%d: %s" % (number, len(steps), platform), flush=True)
         step = time.monotonic()

@@ -21,32 +21,35 @@ WEB_BUILD = os.path.join(ROOT, "build", "web")
 ICON_SIZES = (192, 512)
 
 
-def build_player():
-    """Builds (or brings up to date) the web player; returns the folder holding ludovant.js and .wasm."""
+def build_player(small=False):
+    """Builds (or brings up to date) the web player, or with `small` the one built all for size (in
+    build/web-small); returns the folder holding ludovant.js and .wasm."""
+    build = WEB_BUILD + "-small" if small else WEB_BUILD
     env = dict(os.environ)
     env.setdefault("NODE_PATH", "/usr/share/nodejs")
     tinyxml = [d for d in sorted(os.listdir(os.path.join(ROOT, "build", "web-deps")))
                if os.path.isfile(os.path.join(ROOT, "build", "web-deps", d, "tinyxml.cpp"))]
     if not tinyxml:
         fail("the TinyXML sources are missing from build/web-deps (scripts/install-web-deps fetches them)")
-    if not os.path.isfile(os.path.join(WEB_BUILD, "CMakeCache.txt")):
-        run(["emcmake", "cmake", "-S", os.path.join(ROOT, "web"), "-B", WEB_BUILD,
-             "-DTINYXML_DIR=" + os.path.join(ROOT, "build", "web-deps", tinyxml[-1])],
+    if not os.path.isfile(os.path.join(build, "CMakeCache.txt")):
+        run(["emcmake", "cmake", "-S", os.path.join(ROOT, "web"), "-B", build,
+             "-DTINYXML_DIR=" + os.path.join(ROOT, "build", "web-deps", tinyxml[-1]),
+             "-DLUDOVANT_WEB_SMALL=" + ("ON" if small else "OFF")],
             "configuring the web player", env, quiet=True)
     def stamp():
         # The linked player's files change only when the build did something.
-        paths = [os.path.join(WEB_BUILD, "ludovant" + ext) for ext in (".js", ".wasm")]
+        paths = [os.path.join(build, "ludovant" + ext) for ext in (".js", ".wasm")]
         return [os.stat(p).st_mtime_ns if os.path.exists(p) else None for p in paths]
 
     before = stamp()
     started = time.monotonic()
-    run(["cmake", "--build", WEB_BUILD, "-j%d" % (os.cpu_count() or 1)], "building the web player", env, progress=True)
+    run(["cmake", "--build", build, "-j%d" % (os.cpu_count() or 1)], "building the web player", env, progress=True)
     elapsed = time.monotonic() - started
     if stamp() != before:
         print("export-web: web player built (%.1f s)" % elapsed)
     else:
         print("export-web: web player up to date")
-    return WEB_BUILD
+    return build
 
 
 def write_installable(out, game_dir, named, title, game, fetched):
@@ -97,7 +100,9 @@ def main():
         "game names; with --xml, the game is read from FILE and its files are looked for beside it.",
         "where to write the site (created; files of an earlier export replaced)",
         "export even when files the game names are missing: the page then does what the player does without them "
-        "(a log line, and the game goes on)")
+        "(a log line, and the game goes on)",
+        flags=[("--small", "the web player built all for size (about 170 KB less to download, but frames of many "
+                           "sprites take a third to a half longer; built once in build/web-small)")])
     started = time.monotonic()
 
     run([os.path.join(ROOT, "scripts", "install-web-deps")], "installing the web build's packages")
@@ -112,7 +117,7 @@ def main():
         copied = checked_files(game_xml, game_dir, args.allow_missing, "the page cannot serve it",
                                "the page logs it and plays on, as the player does",
                                "the page then plays without them, as the player does")
-        build = build_player()
+        build = build_player(args.small)
         out = os.path.abspath(args.out_dir)
         site_game = os.path.join(out, "game")
         if os.path.isdir(site_game):

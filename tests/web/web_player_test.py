@@ -4,6 +4,7 @@
     web_player_test.py export SITE            export examples/demo to SITE (scripts/export-web)
     web_player_test.py export-missing WORK    export a game naming missing files: refused, each file reported
     web_player_test.py state SITE WORK        compare the page's state dump with the native run's
+    web_player_test.py small SITE WORK        export-web --small to SITE: a smaller player, the same state
     web_player_test.py screenshot SITE WORK   compare the page's title screen with the native screenshot
     web_player_test.py live SITE WORK         play the page in real time: scaling, mouse, keyboard, quitting
     web_player_test.py phone SITE WORK        play the page on an emulated touch phone: loading bar, taps, on-screen
@@ -271,6 +272,20 @@ def export(site):
     if result.returncode != 0:
         sys.exit("scripts/export-web failed")
     print("exported examples/demo in %.1f s" % (time.monotonic() - started))
+
+
+def small(site, work):
+    """scripts/export-web --small: the web player built all for size is smaller than the default one and plays the
+    scripted run to the native run's state."""
+    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), DEMO, site, "--small"])
+    if result.returncode != 0:
+        sys.exit("scripts/export-web --small failed")
+    default = os.path.getsize(os.path.join(ROOT, "build", "web", "ludovant.wasm"))
+    size = os.path.getsize(os.path.join(site, "ludovant.wasm"))
+    if size >= default * 0.9:
+        sys.exit("the small web player is %d bytes, against %d for the default one" % (size, default))
+    print("small web player: %d bytes of WebAssembly, against %d" % (size, default))
+    state(site, work)
 
 
 def compare_states(native, web):
@@ -1098,7 +1113,7 @@ def offline(work):
 
 def main():
     if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "export-elsewhere", "state", "screenshot",
-                                                 "live", "phone", "taps", "replay", "offline"):
+                                                 "live", "phone", "taps", "replay", "offline", "small"):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
@@ -1110,7 +1125,7 @@ def main():
         return
     work = os.path.abspath(sys.argv[3])
     os.makedirs(work, exist_ok=True)
-    {"state": state, "screenshot": screenshot, "live": live, "phone": phone, "taps": taps,
+    {"small": small, "state": state, "screenshot": screenshot, "live": live, "phone": phone, "taps": taps,
      "replay": replay}[sys.argv[1]](site, work)
 
 
