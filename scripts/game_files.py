@@ -227,8 +227,14 @@ def write_icon(game_dir, names, out_png, size=256):
     """Writes a square PNG icon of `size` pixels made from the game's images: the first of `names` (the game's
     files, in the order it lists them) that an image library opens and that is nearly square (the hero's picture,
     in most games), else the first image at all; scaled with sharp pixels by a whole factor when it is small,
-    smoothly otherwise, and centred on transparency. Returns False when no image opens."""
-    image_module = debian_module("PIL.Image")
+    smoothly otherwise, and centred on transparency. Returns False when no image opens (or no image library is
+    installed)."""
+    try:
+        image_module = debian_module("PIL.Image")
+    except ImportError:
+        print("%s: warning: the image library is missing (package python3-pil): no icon is made" % PROG,
+              file=sys.stderr)
+        return False
     chosen = None
     for name in names:
         try:
