@@ -102,7 +102,7 @@ def main():
         "export even when files the game names are missing: the page then does what the player does without them "
         "(a log line, and the game goes on)",
         flags=[("--small", "the web player built all for size (about 170 KB less to download, but frames of many "
-                           "sprites take a third to a half longer; built once in build/web-small)")])
+                           "sprites take half as long again; built once in build/web-small)")])
     started = time.monotonic()
 
     run([os.path.join(ROOT, "scripts", "install-web-deps")], "installing the web build's packages")
