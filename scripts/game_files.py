@@ -1,8 +1,12 @@
-"""What the exports share (scripts/web/export.py, scripts/windows/export.py): the files a game names and whether
-they stay in its folder, the game decrypted through ludovant-tool, the default font, and commands run with their
-failure said in one line. Messages start with the exporting command's name, PROG."""
+"""What the exports share (scripts/web/export.py, scripts/windows/export.py, scripts/linux/export.py): the files a
+game names and whether they stay in its folder, the game decrypted through ludovant-tool, the default font, the
+game's icon, and commands run with their failure said in one line. Messages start with the exporting command's
+name, PROG."""
 import argparse
+import logging
 import os
+import re
+import shutil
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -19,10 +23,10 @@ BESIDE_GAME = DEFAULT_IMAGES + ["controls.txt"]
 FONT_PATHS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
 
 
-def export_arguments(description, epilog, out_help, missing_help, zip_help=None):
-    """The command line of an export: GAME_DIR OUT_DIR or --xml FILE OUT_DIR, --allow-missing (and --zip when
-    `zip_help` is given). Returns the arguments and the game's folder, after checking that the game file is
-    there."""
+def export_arguments(description, epilog, out_help, missing_help, zip_help=None, tar_help=None, flags=()):
+    """The command line of an export: GAME_DIR OUT_DIR or --xml FILE OUT_DIR, --allow-missing (and --zip or --tar
+    when `zip_help` or `tar_help` is given, and each (flag, help) of `flags`). Returns the arguments and the game's
+    folder, after checking that the game file is there."""
     parser = argparse.ArgumentParser(prog="scripts/" + PROG, description=description, epilog=epilog)
     parser.add_argument("game_dir", nargs="?", help="the game directory (with gam.elv)")
     parser.add_argument("out_dir", help=out_help)
@@ -30,6 +34,10 @@ def export_arguments(description, epilog, out_help, missing_help, zip_help=None)
     parser.add_argument("--allow-missing", action="store_true", help=missing_help)
     if zip_help:
         parser.add_argument("--zip", action="store_true", help=zip_help)
+    if tar_help:
+        parser.add_argument("--tar", action="store_true", help=tar_help)
+    for flag, flag_help in flags:
+        parser.add_argument(flag, action="store_true", help=flag_help)
     args = parser.parse_args()
     if not args.xml and not args.game_dir:
         parser.error("give a game directory or --xml FILE")
@@ -61,17 +69,30 @@ def run_export(main):
              "again" % (e.strerror or e, where))
 
 
-def run(command, what, env=None, quiet=False):
+def run(command, what, env=None, quiet=False, progress=False):
+    """Runs a command from the repository, failing the export in one line when it fails (with the end of its output
+    when `quiet` kept it off the screen). With `progress`, its output is kept off the screen too, but each tenth of
+    a build's percentage ("[ 42%] Building ..." lines of CMake's builds) is said as it is reached."""
     # From the repository, wherever the export was started: CMake looks for its presets in the working folder.
     try:
-        result = subprocess.run(command, env=env, cwd=ROOT, stdout=subprocess.PIPE if quiet else None,
-                                stderr=subprocess.STDOUT if quiet else None, text=True)
+        process = subprocess.Popen(command, env=env, cwd=ROOT, stdout=subprocess.PIPE if quiet or progress else None,
+                                   stderr=subprocess.STDOUT if quiet or progress else None, text=True)
     except OSError as e:
         fail("%s: %s" % (what, e))
-    if result.returncode != 0:
-        if quiet and result.stdout:
-            sys.stderr.write(result.stdout[-4000:])
-        fail("%s failed (exit status %d)" % (what, result.returncode))
+    output = ""
+    if process.stdout:
+        said = 0
+        for line in process.stdout:
+            output = (output + line)[-8000:]
+            # Only lines of work done: an up-to-date target's "Built target" line says nothing new.
+            done = re.match(r"\[\s*(\d+)%\] (Building|Linking)", line)
+            if progress and done and int(done.group(1)) // 10 > said // 10 and int(done.group(1)) < 100:
+                said = int(done.group(1))
+                print("%s: %s: %d %%" % (PROG, what, said), flush=True)
+    if process.wait() != 0:
+        if output:
+            sys.stderr.write(output[-4000:])
+        fail("%s failed (exit status %d)" % (what, process.returncode))
 
 
 def native_tool():
@@ -143,6 +164,46 @@ def find_font():
     fail("the default font DejaVu Sans is not installed (package fonts-dejavu-core)")
 
 
+# The characters a game's texts can show: its files are ISO-8859-1, and every letter of it is one of these.
+FONT_UNICODES = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
+
+
+def write_font(out_path):
+    """Writes the default font cut to the letters a game can show (FONT_UNICODES), its outlines, hinting and
+    kerning kept, so that texts are drawn as with the whole font: a fifteenth of its size. The cut is made once
+    into build/fonts and copied from there. Without fontTools (python3-fonttools), the whole font is copied."""
+    source = find_font()
+    info = os.stat(source)
+    cut = os.path.join(ROOT, "build", "fonts", "%s-latin1-r2-%d-%d.ttf" % (
+        os.path.splitext(os.path.basename(source))[0], info.st_size, int(info.st_mtime)))
+    if not os.path.isfile(cut):
+        try:
+            subset = debian_module("fontTools.subset")
+        except ImportError:
+            print("%s: warning: fontTools is missing (package python3-fonttools): the whole font is exported" % PROG,
+                  file=sys.stderr)
+            shutil.copyfile(source, out_path)
+            return
+        # Its notes on tables it drops (FFTM, FontForge's time stamps) say nothing a game maker can act on.
+        logging.getLogger("fontTools").setLevel(logging.ERROR)
+        options = subset.Options()
+        options.notdef_outline = True
+        # The names with the copyright and the licence (13, 14) that travel with the font; the kerning of the
+        # desktop's FreeType (the "kern" table) besides the browser's (GPOS).
+        options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
+        options.legacy_kern = True
+        options.hinting = True
+        font = subset.load_font(source, options)
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(unicodes=FONT_UNICODES)
+        subsetter.subset(font)
+        os.makedirs(os.path.dirname(cut), exist_ok=True)
+        partial = cut + ".part"
+        subset.save_font(font, partial, options)
+        os.replace(partial, cut)
+    shutil.copyfile(cut, out_path)
+
+
 def checked_files(game_xml, game_dir, allow_missing, outside_why, plays_on, plays_without):
     """The game's named files that are present and inside its folder, each once. When any is missing or outside
     the folder, every such file is reported and the export fails before anything is written; with
@@ -167,3 +228,63 @@ def checked_files(game_xml, game_dir, allow_missing, outside_why, plays_on, play
         fail("%d file(s) named by the game cannot be exported; nothing was written. Put the missing files in the "
              "game folder, or export anyway with --allow-missing (%s)" % (len(problems), plays_without))
     return copied
+
+
+def debian_module(name):
+    """Imports a module that a Debian package installs (python3-pil: PIL), also when this Python is not Debian's
+    own (a Python of the user's in front of it on the PATH does not see Debian's packages)."""
+    import importlib
+    try:
+        return importlib.import_module(name)
+    except ImportError:
+        debian = "/usr/lib/python3/dist-packages"
+        if debian not in sys.path and os.path.isdir(debian):
+            sys.path.append(debian)
+        return importlib.import_module(name)
+
+
+def game_title(game_xml):
+    """The game's name (Info/Nom), or "" when it has none."""
+    node = ET.parse(game_xml).getroot().find("Info/Nom")
+    return (node.get("value") or "").strip() if node is not None else ""
+
+
+def write_icon(game_dir, names, out_png, size=256):
+    """Writes a square PNG icon of `size` pixels made from the game's images: the first of `names` (the game's
+    files, in the order it lists them) that an image library opens and that is nearly square (the hero's picture,
+    in most games), else the first image at all; scaled with sharp pixels by a whole factor when it is small,
+    smoothly otherwise, and centred on transparency. Returns False when no image opens (or no image library is
+    installed)."""
+    try:
+        image_module = debian_module("PIL.Image")
+    except ImportError:
+        print("%s: warning: the image library is missing (package python3-pil): no icon is made" % PROG,
+              file=sys.stderr)
+        return False
+    chosen = None
+    for name in names:
+        try:
+            picture = image_module.open(os.path.join(game_dir, name))
+            picture.load()
+        except (OSError, ValueError, SyntaxError):
+            continue
+        picture = picture.convert("RGBA")
+        if max(picture.size) <= 2 * min(picture.size):
+            chosen = picture
+            break
+        if chosen is None:
+            chosen = picture
+    if chosen is None:
+        return False
+    picture = chosen
+    w, h = picture.size
+    factor = size // max(w, h)
+    if factor >= 1:
+        picture = picture.resize((w * factor, h * factor), image_module.NEAREST)
+    else:
+        scale = size / max(w, h)
+        picture = picture.resize((max(1, round(w * scale)), max(1, round(h * scale))), image_module.LANCZOS)
+    icon = image_module.new("RGBA", (size, size), (0, 0, 0, 0))
+    icon.paste(picture, ((size - picture.size[0]) // 2, (size - picture.size[1]) // 2))
+    icon.save(out_png)
+    return True

@@ -11,7 +11,8 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import BESIDE_GAME, DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, find_font, native_tool, run  # noqa: E402
+from game_files import (BESIDE_GAME, DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments,  # noqa: E402
+                        native_tool, run, write_font)
 
 game_files.PROG = "export-windows"
 WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
@@ -28,7 +29,7 @@ def build_player():
     before = os.stat(player).st_mtime_ns if os.path.exists(player) else None
     started = time.monotonic()
     run(["cmake", "--build", WINDOWS_BUILD, "--target", "ludovant", "-j%d" % min(os.cpu_count() or 1, 2)],
-        "building the Windows player", quiet=True)
+        "building the Windows player", progress=True)
     if os.stat(player).st_mtime_ns != before:
         print("export-windows: Windows player built (%.1f s)" % (time.monotonic() - started))
     else:
@@ -91,7 +92,7 @@ def main():
         shutil.copyfile(os.path.join(game_dir, name), target)
     exe = program_name(title)
     shutil.copyfile(player, os.path.join(out, exe))
-    shutil.copyfile(find_font(), os.path.join(out, "DejaVuSans.ttf"))
+    write_font(os.path.join(out, "DejaVuSans.ttf"))
 
     size = sum(os.path.getsize(os.path.join(d, n)) for d, _, names in os.walk(out) for n in names)
     print("export-windows: wrote %s (%s, %d game files, %.1f MB) in %.1f s" %

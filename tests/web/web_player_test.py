@@ -4,6 +4,7 @@
     web_player_test.py export SITE            export examples/demo to SITE (scripts/export-web)
     web_player_test.py export-missing WORK    export a game naming missing files: refused, each file reported
     web_player_test.py state SITE WORK        compare the page's state dump with the native run's
+    web_player_test.py small SITE WORK        export-web --small to SITE: a smaller player, the same state
     web_player_test.py screenshot SITE WORK   compare the page's title screen with the native screenshot
     web_player_test.py live SITE WORK         play the page in real time: scaling, mouse, keyboard, quitting
     web_player_test.py phone SITE WORK        play the page on an emulated touch phone: loading bar, taps, on-screen
@@ -15,6 +16,9 @@
                                               status 1
     web_player_test.py export-elsewhere WORK  export-web run from a game folder, with and without --allow-missing;
                                               the page logs the missing files as the native run does and plays on
+    web_player_test.py offline WORK           the page installs (the browser's check), its service worker caches the
+                                              export, a reload plays with the server gone, a new export replaces
+                                              the cache
     web_player_test.py replay SITE WORK       recordings cross over: a native one replays in the page (?replay= with
                                               its URL and with its text), an edited one is reported at its first
                                               differing frame there; the live page's own (?record, real frame times)
@@ -83,9 +87,10 @@ def tool():
 
 
 class Server:
-    """The site on 127.0.0.1, on a free port, in a thread; it stops by itself after SERVE_SECONDS."""
+    """The site on 127.0.0.1, on a free port (or the one given), in a thread; it stops by itself after
+    SERVE_SECONDS."""
 
-    def __init__(self, site):
+    def __init__(self, site, port=0):
         class Handler(http.server.SimpleHTTPRequestHandler):
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=site, **kwargs)
@@ -94,7 +99,7 @@ class Server:
                 pass
 
         Handler.extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.timer = threading.Timer(SERVE_SECONDS, self.httpd.shutdown)
@@ -290,6 +295,20 @@ def export_write_fault(work):
     if problems:
         sys.exit("\n".join(problems))
     print("export-web onto outputs that fail: one line each, status 1")
+
+
+def small(site, work):
+    """scripts/export-web --small: the web player built all for size is smaller than the default one and plays the
+    scripted run to the native run's state."""
+    result = subprocess.run([os.path.join(ROOT, "scripts", "export-web"), DEMO, site, "--small"])
+    if result.returncode != 0:
+        sys.exit("scripts/export-web --small failed")
+    default = os.path.getsize(os.path.join(ROOT, "build", "web", "ludovant.wasm"))
+    size = os.path.getsize(os.path.join(site, "ludovant.wasm"))
+    if size >= default * 0.9:
+        sys.exit("the small web player is %d bytes, against %d for the default one" % (size, default))
+    print("small web player: %d bytes of WebAssembly, against %d" % (size, default))
+    state(site, work)
 
 
 def compare_states(native, web):
@@ -1097,23 +1116,118 @@ def unreadable(site, work):
     print("a site whose game.xml does not read: the page says " + message)
 
 
+def cached_files(page):
+    """The service worker's caches of the page's origin: {name: [URL paths]}."""
+    return page.evaluate("caches.keys().then(function (names) { return Promise.all(names.map(function (name) {"
+                         " return caches.open(name).then(function (c) { return c.keys(); }).then(function (r) {"
+                         " return [name, r.map(function (q) { return new URL(q.url).pathname; })]; }); })); })"
+                         ".then(function (pairs) { var o = {}; pairs.forEach(function (p) { o[p[0]] = p[1]; });"
+                         " return o; })", wait=True)
+
+
+def worker_cache(site):
+    """The cache name's end and the files the site's service worker keeps, as written by the export."""
+    text = open(os.path.join(site, "sw.js"), encoding="utf-8").read()
+    files = json.loads(text[text.index("var FILES = ") + 12:text.index(";", text.index("var FILES = "))])
+    return text.split("var CACHE = PREFIX + '")[1].split("'")[0], files
+
+
+def offline(work):
+    """The page installs and plays offline: the browser's installability check finds nothing missing, the service
+    worker keeps every file of the export in a cache named after its hash, with the server gone a reload plays the
+    game from there, and a new export of the game replaces that cache by its own."""
+    game = os.path.join(work, "game")
+    shutil.rmtree(game, ignore_errors=True)
+    shutil.copytree(DEMO, game, ignore=shutil.ignore_patterns("gam.elv"))
+    site = os.path.join(work, "site")
+    shutil.rmtree(site, ignore_errors=True)
+
+    def export_game():
+        if subprocess.run([os.path.join(ROOT, "scripts", "export-web"), "--xml", os.path.join(game, "game.xml"),
+                           site], stdout=subprocess.DEVNULL).returncode != 0:
+            sys.exit("scripts/export-web failed")
+        return worker_cache(site)
+
+    first_hash, files = export_game()
+    playing = "ludovant.state().then(function (s) { return s.frame > 10 && s.scene == 0; })"
+    server = Server(site).__enter__()
+    port = server.port
+    page = Page("http://127.0.0.1:%d/index.html" % port, work)
+    problems = []
+    try:
+        page.wait_for(playing, "play the title")
+        page.wait_for("navigator.serviceWorker.controller !== null", "come under its service worker")
+        deadline = time.monotonic() + 30
+        while True:
+            errors = page.send("Page.getInstallabilityErrors", {}, page.session).get("installabilityErrors")
+            if not errors or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
+        if errors:
+            problems.append("the browser would not install the page: %s" % json.dumps(errors))
+        page.wait_for("caches.keys().then(function (k) { return k.length == 1; })", "fill its cache")
+        caches = cached_files(page)
+        name, kept = next(iter(caches.items()))
+        missing = [f for f in files if "/" + f.replace("./", "", 1) not in kept]
+        if not name.endswith(" " + first_hash) or missing:
+            problems.append("the cache %r lacks %s (it holds %s)" % (name, missing, kept))
+        server.__exit__()
+        server = None
+        page.send("Page.reload", {"ignoreCache": True}, page.session)
+        time.sleep(0.5)
+        page.wait_for(playing, "play the title again with the server gone")
+        # The title's background at 20, 200 in game pixels, wherever the canvas is.
+        x, y = page.evaluate("(function (r) { return [Math.round(r.left + 20 * r.width / 640),"
+                             " Math.round(r.top + 200 * r.height / 480)]; })"
+                             "(document.getElementById('canvas').getBoundingClientRect())")
+        _, _, rows = page.screenshot(os.path.join(work, "offline-title.png"))
+        colour = tuple(rows[y][4 * x:4 * x + 3])
+        if max(abs(a - b) for a, b in zip(colour, TITLE_BACKGROUND)) > 12:
+            problems.append("the title is not drawn offline (colour %r)" % (colour,))
+        # A new export of the changed game, served at the same address: the next visit brings its cache in and
+        # drops the old one.
+        with open(os.path.join(game, "game.xml"), "ab") as f:
+            f.write(b"\n<!-- changed -->\n")
+        second_hash, _ = export_game()
+        server = Server(site, port).__enter__()
+        page.send("Page.reload", {}, page.session)
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            names = list((cached_files(page) or {}).keys())
+            if len(names) == 1 and names[0].endswith(" " + second_hash):
+                break
+            time.sleep(0.5)
+        else:
+            problems.append("after a new export the caches are %r, not the new export's alone (%s)" %
+                            (names, second_hash))
+    finally:
+        page.close()
+        if server:
+            server.__exit__()
+    if problems:
+        sys.exit("the installable page:\n  " + "\n  ".join(problems))
+    print("installable page: no installability error, %d files cached under %s, played offline, replaced by a new "
+          "export's cache" % (len(files), first_hash))
+
+
 def main():
     if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "export-elsewhere", "export-write-fault",
                                                  "state", "screenshot", "live", "phone", "taps", "replay", "unreadable",
-                                                 "chosen-controls"):
+                                                 "chosen-controls", "offline", "small"):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
         export(site)
         return
-    if sys.argv[1] in ("export-missing", "export-elsewhere", "export-write-fault", "chosen-controls"):
+    if sys.argv[1] in ("export-missing", "export-elsewhere", "export-write-fault", "chosen-controls", "offline"):
         os.makedirs(site, exist_ok=True)
         {"export-missing": export_missing, "export-elsewhere": export_elsewhere,
-         "export-write-fault": export_write_fault, "chosen-controls": chosen_controls}[sys.argv[1]](site)
+         "export-write-fault": export_write_fault, "chosen-controls": chosen_controls,
+         "offline": offline}[sys.argv[1]](site)
         return
     work = os.path.abspath(sys.argv[3])
     os.makedirs(work, exist_ok=True)
-    {"state": state, "screenshot": screenshot, "live": live, "phone": phone, "taps": taps,
+    {"small": small, "state": state, "screenshot": screenshot, "live": live, "phone": phone, "taps": taps,
      "replay": replay, "unreadable": unreadable}[sys.argv[1]](site, work)
 
 

@@ -101,12 +101,12 @@ def export(out):
           (time.monotonic() - started, size / 1e6, ", ".join(sorted(imported))))
 
 
-def allowed_missing(work):
-    """With --allow-missing, the game of export_missing is exported all the same: every missing file said as a
-    warning, the present one copied, the player beside it."""
+def allowed_missing(work, script="export-windows", program="Manque.exe"):
+    """With --allow-missing, the game of export_missing is exported all the same (by `script`): every missing file
+    said as a warning, the present one copied, the player (`program`) beside it."""
     out = os.path.join(work, "allowed")
     shutil.rmtree(out, ignore_errors=True)
-    result = subprocess.run([os.path.join(ROOT, "scripts", "export-windows"), "--xml",
+    result = subprocess.run([os.path.join(ROOT, "scripts", script), "--xml",
                              os.path.join(work, "game", "game.xml"), out, "--allow-missing"],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     problems = []
@@ -115,7 +115,7 @@ def allowed_missing(work):
     warnings = [line for line in result.stderr.splitlines() if "warning:" in line and "--allow-missing" in line]
     if len(warnings) != 3:
         problems.append("%d warnings for the 3 missing files" % len(warnings))
-    problems += ["%s is missing from the folder" % name for name in ("Manque.exe", "gam.elv", "images/present.png")
+    problems += ["%s is missing from the folder" % name for name in (program, "gam.elv", "images/present.png")
                  if not os.path.isfile(os.path.join(out, name))]
     if problems:
         sys.exit("export with --allow-missing:\n  " + "\n  ".join(problems) + "\n" + result.stderr)
@@ -260,36 +260,61 @@ def player(out, work):
         game = subprocess.Popen(["wine", os.path.join(out, DEMO_PROGRAM)], cwd=elsewhere, env=env,
                                 stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.DEVNULL)
         try:
-            window = ""
-            deadline = time.monotonic() + WINDOW_SECONDS
-            while not window and time.monotonic() < deadline and game.poll() is None:
-                time.sleep(0.5)
-                window = game_window(display.name)
-            if not window:
-                sys.exit("the player showed no window within %d s (log: %s)" % (WINDOW_SECONDS, log_path))
-            # Keys and buttons go through XTest, as a person's would (Wine ignores events sent to a window). The
-            # game is looked at with F12 until it shows what is awaited, for a bounded time.
-            xdotool(display.name, "windowfocus", window)
-            title = screenshot_showing(display.name, log_path, work, "windows-title.png", TITLE_BACKGROUND)
-            # The button spans 220..420 x 260..320 in game pixels: held for a moment, as a person clicks. The
-            # window is looked for again: the one first shown may have been replaced while the game started.
-            window = game_window(display.name)
-            xdotool(display.name, "mousemove", "--window", window, 320, 290)
-            time.sleep(0.3)
-            xdotool(display.name, "mousedown", 1)
-            time.sleep(0.25)
-            xdotool(display.name, "mouseup", 1)
-            game_shot = screenshot_showing(display.name, log_path, work, "windows-game.png", GROUND)
-            xdotool(display.name, "key", "Escape")
-            try:
-                status = game.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                sys.exit("the player did not end after Escape")
+            wait_for_window(display.name, game, WINDOW_SECONDS, log_path)
+            title, game_shot, status = title_click_escape(display.name, game, log_path, work, "windows")
         finally:
             if game.poll() is None:
                 game.kill()
                 game.wait()
     log = open(log_path, "rb").read().decode("utf-8", "replace").replace("\r\n", "\n")
+    problems = played_problems(native_png, state, log, status, title, game_shot, work, "windows")
+    if problems:
+        sys.exit("the exported player under Wine:\n  " + "\n  ".join(problems) + "\nlog: " + log_path)
+    print("exported player under Wine, started from another folder: title as the native one, clicked into the "
+          "game, quit with Escape (status 0), no audio device said once")
+
+
+def wait_for_window(display, game, seconds, log_path):
+    """Waits for the player's window, for `seconds` at most; ends the test with the log's end when none shows."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline and game.poll() is None:
+        time.sleep(0.25)
+        if game_window(display):
+            return
+    sys.exit("the player showed no window within %d s; its log (%s) ends:\n%s" % (
+        seconds, log_path, open(log_path, "rb").read()[-2000:].decode("utf-8", "replace")))
+
+
+def title_click_escape(display, game, log_path, work, prefix, locate=None):
+    """The player's window shown: its title screen looked at with F12 (PREFIX-title.png in WORK, found by `locate`
+    as take_screenshot does), a
+    held click on the button, the game looked at (PREFIX-game.png), then Escape. The title's picture, the game's,
+    and the exit status."""
+    window = game_window(display)
+    # Keys and buttons go through XTest, as a person's would (Wine ignores events sent to a window). The game is
+    # looked at with F12 until it shows what is awaited, for a bounded time.
+    xdotool(display, "windowfocus", window)
+    title = screenshot_showing(display, log_path, work, prefix + "-title.png", TITLE_BACKGROUND, locate)
+    # The button spans 220..420 x 260..320 in game pixels: held for a moment, as a person clicks. The window is
+    # looked for again: the one first shown may have been replaced while the game started.
+    window = game_window(display)
+    xdotool(display, "mousemove", "--window", window, 320, 290)
+    time.sleep(0.3)
+    xdotool(display, "mousedown", 1)
+    time.sleep(0.25)
+    xdotool(display, "mouseup", 1)
+    game_shot = screenshot_showing(display, log_path, work, prefix + "-game.png", GROUND, locate)
+    xdotool(display, "key", "Escape")
+    try:
+        return title, game_shot, game.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        sys.exit("the player did not end after Escape")
+
+
+def played_problems(native_png, state, log, status, title, game_shot, work, prefix):
+    """What went wrong in title_click_escape's run, against the native run's title (`native_png`, `state`): the
+    exit status, the missing audio device said other than once, the title unlike the native one (the turning star
+    left out), the title or the game not shown."""
     problems = []
     if status != 0:
         problems.append("exit status %d after Escape, not 0" % status)
@@ -299,17 +324,14 @@ def player(out, work):
     # headless frames are compared with it, in `frame`).
     skip = [(o["x"] - STAR_MARGIN, o["y"] - STAR_MARGIN, o["x"] + STAR_SIZE + STAR_MARGIN,
              o["y"] + STAR_SIZE + STAR_MARGIN) for o in state["objects"] if o["nom"] == "Etoile"]
-    if title_differs(native_png, state, os.path.join(work, "windows-title.png"), "Windows", skip):
-        problems.append("the Windows player's title screen differs from the native screenshot")
+    if title_differs(native_png, state, os.path.join(work, prefix + "-title.png"), prefix, skip):
+        problems.append("the exported player's title screen differs from the native screenshot")
     if not title[3]:
-        problems.append("the title screen was not drawn (colour %r at 20, 200)" % (colour_at(title, 20, 200),))
+        problems.append("the title screen was not drawn (colour %r at 100, 100)" % (colour_at(title, 100, 100),))
     if not game_shot[3]:
         problems.append("the click on the button did not start the game (colour %r at 100, 100)" %
                         (colour_at(game_shot, 100, 100),))
-    if problems:
-        sys.exit("the exported player under Wine:\n  " + "\n  ".join(problems) + "\nlog: " + log_path)
-    print("exported player under Wine, started from another folder: title as the native one, clicked into the "
-          "game, quit with Escape (status 0), no audio device said once")
+    return problems
 
 
 def no_game(out, work):
@@ -406,30 +428,35 @@ def colour_at(picture, x, y):
     return tuple(picture[2][y][4 * x:4 * x + 3])
 
 
-def screenshot_showing(display, log_path, work, name, colour):
-    """Presses F12 until the player's screenshot (saved where the log says: the Pictures folder) shows `colour`
-    where the title's background and the game's ground are, for SHOW_SECONDS at most. Width, height, rows of the
-    last one, and whether it showed the colour."""
+def screenshot_showing(display, log_path, work, name, colour, locate=None):
+    """Presses F12 until the player's screenshot (saved where the log says: the Pictures folder; found by `locate`,
+    as take_screenshot does) shows `colour` where the title's background and the game's ground are, for
+    SHOW_SECONDS at most. Width, height, rows of the last one, and whether it showed the colour."""
     deadline = time.monotonic() + SHOW_SECONDS
     while True:
-        picture = take_screenshot(display, log_path, work, name)
+        picture = take_screenshot(display, log_path, work, name, locate)
         shown = max(abs(a - b) for a, b in zip(colour_at(picture, 100, 100), colour)) <= 12
         if shown or time.monotonic() > deadline:
             return picture + (shown,)
         time.sleep(0.5)
 
 
-def take_screenshot(display, log_path, work, name):
-    """F12 in the player: the game's picture saved where the log says, read back and removed."""
+def wine_screenshot_file(line):
+    """The file that the log's screenshot line names, as this machine sees it."""
+    path = line[line.index(":\\") - 1:line.rindex(".png") + 4]
+    return subprocess.run(["winepath", "-u", path], stdout=subprocess.PIPE, text=True, env=wine_env()).stdout.strip()
+
+
+def take_screenshot(display, log_path, work, name, locate=None):
+    """F12 in the player: the game's picture saved where the log says (found from the log's line by `locate`,
+    wine_screenshot_file by default), read back and removed."""
     before = open(log_path, "rb").read().count(b".png")
     xdotool(display, "key", "F12")
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
         lines = [l for l in open(log_path, "rb").read().decode("utf-8", "replace").splitlines() if ".png" in l]
         if len(lines) > before:
-            path = lines[-1][lines[-1].index(":\\") - 1:lines[-1].rindex(".png") + 4]
-            unix = subprocess.run(["winepath", "-u", path], stdout=subprocess.PIPE, text=True,
-                                  env=wine_env()).stdout.strip()
+            unix = (locate or wine_screenshot_file)(lines[-1])
             if os.path.isfile(unix):
                 shutil.copyfile(unix, os.path.join(work, name))
                 os.remove(unix)

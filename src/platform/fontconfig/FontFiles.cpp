@@ -1,7 +1,11 @@
-// The default font on Linux: "DejaVu Sans" as fontconfig finds it, then the Debian package's own path.
+// The default font on Linux: DejaVuSans.ttf beside the program (an exported game carries it), else "DejaVu Sans"
+// as fontconfig finds it, then the Debian package's own path.
 #include "platform/FontFiles.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include "platform/Files.h"
 
 namespace {
 std::string FindWithFontconfig() {
@@ -25,9 +29,18 @@ std::string FindWithFontconfig() {
 
 std::vector<std::string> DefaultFontFiles() {
     std::vector<std::string> files;
-    const std::string found = FindWithFontconfig();
-    if (!found.empty())
-        files.push_back(found);
+    // A system without fonts (or without fontconfig's configuration) still shows an exported game's texts, and
+    // fontconfig is not asked then: it would complain of its missing configuration on the error stream.
+    const std::string program = ProgramDirectory();
+    const std::string beside = program + "/DejaVuSans.ttf";
+    struct stat info {};
+    if (!program.empty() && ::stat(beside.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        files.push_back(beside);
+    } else {
+        const std::string found = FindWithFontconfig();
+        if (!found.empty())
+            files.push_back(found);
+    }
     files.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     return files;
 }
