@@ -855,6 +855,44 @@ def chosen_controls(work):
         finally:
             page.close()
 
+        # A session played with a pad replays both ways: a native run's recording in the page, the page's own
+        # recording natively.
+        native = os.path.join(site, "pad-recording.txt")
+        script = os.path.join(work, "pad-input.txt")
+        with open(script, "w") as f:
+            f.write("20 pad 0 button Y down\n24 pad 0 button Y up\n")
+        made = subprocess.run([tool(), "run", game, "--xml", os.path.join(game, "game.xml"), "--no-render",
+                               "--frames", "60", "--input", script, "--record", native],
+                              capture_output=True, text=True, env=dict(os.environ, ALSOFT_DRIVERS="null"))
+        if made.returncode != 0 or " key down Space\n" not in open(native).read():
+            sys.exit("the native run's pad did not press Space:\n" + made.stdout[-2000:] + made.stderr[-2000:])
+        log = replay_in_page(server, work, "pad-recording.txt")
+        if "replay matches all 60 frames" not in log:
+            sys.exit("the native pad recording does not replay in the page:\n" + log[-2000:])
+        page = Page("http://127.0.0.1:%d/index.html?record" % server.port, work, viewport=(640, 480),
+                    prelude=FAKE_GAMEPAD)
+        try:
+            page.wait_for("document.getElementById('canvas').width == 640", "make its canvas the game's size")
+            time.sleep(0.5)
+            page.evaluate("window.padHeld = [3]; true")
+            page.wait_for("window.ludovant.state().then(function (s) { return s.scene == 1; })",
+                          "change scene on the gamepad's Y button, recording")
+            page.evaluate("window.padHeld = []; true")
+            time.sleep(0.5)
+            recorded = page.evaluate("window.ludovant.recording()", wait=True)
+        finally:
+            page.close()
+    web_recording = os.path.join(work, "pad-web-recording.txt")
+    with open(web_recording, "w") as f:
+        f.write(recorded)
+    frames = recorded.count(" state ")
+    back = subprocess.run([tool(), "run", game, "--xml", os.path.join(game, "game.xml"), "--no-render", "--replay",
+                           web_recording], capture_output=True, text=True, env=dict(os.environ, ALSOFT_DRIVERS="null"))
+    if back.returncode != 0 or "replay matches all %d frames" % frames not in back.stdout:
+        sys.exit("the page's pad recording does not replay natively:\n" + back.stdout[-3000:] + back.stderr[-2000:])
+    print("the file's controls shown on a phone, a gamepad's Y pressed the key the file gives it; pad sessions "
+          "replay both ways (%d frames from the page)" % frames)
+
 
 def export_missing(work, script="export-web", options=()):
     """A game naming files that are missing, or outside its folder, is refused at export (by `script`, given
