@@ -46,6 +46,15 @@ struct Player {
     std::unique_ptr<GameRun> run;
 };
 
+// Starts the runs, then steps them in turns, one frame each, `frames` times.
+void TakeTurns(const std::vector<Player*>& runs, int frames) {
+    for (Player* p : runs)
+        ASSERT_TRUE(p->run->Start(0));
+    for (int f = 0; f < frames; ++f)
+        for (Player* p : runs)
+            p->run->Step(p->dt);
+}
+
 // Plays from the folder of a game written for the test, with the process's log captured; back in the folder it
 // started from at the end.
 struct GameFolder {
@@ -161,16 +170,9 @@ TEST(RunContext, RunsTakingTurnsDrawReportAndTraceOnlyIntoTheirOwnContext) {
     const long processTraced = static_cast<long>(RunTracer().Count());
 
     const int frames = 30;
-    const auto play = [&](std::vector<DrawingRun*> runs) {
-        for (DrawingRun* r : runs)
-            ASSERT_TRUE(r->player->run->Start(0));
-        for (int f = 0; f < frames; ++f)
-            for (DrawingRun* r : runs)
-                r->player->run->Step(r->player->dt);
-    };
     DrawingRun aloneA(xml, 7, true), aloneB(xml, 8, false);
-    play({&aloneA});
-    play({&aloneB});
+    TakeTurns({aloneA.player.get()}, frames);
+    TakeTurns({aloneB.player.get()}, frames);
     const Drawn a = aloneA.Result(), b = aloneB.Result();
     ASSERT_EQ(a.draws.size(), static_cast<size_t>(frames));
     EXPECT_NE(a.draws, b.draws);
@@ -183,7 +185,7 @@ TEST(RunContext, RunsTakingTurnsDrawReportAndTraceOnlyIntoTheirOwnContext) {
     EXPECT_EQ(a.log.rfind("Ludovant - ", 0), 0u) << a.log; // the banner
 
     DrawingRun turnA(xml, 7, true), turnB(xml, 8, false);
-    play({&turnA, &turnB});
+    TakeTurns({turnA.player.get(), turnB.player.get()}, frames);
     ExpectSame(turnA.Result(), a, "the watched run");
     ExpectSame(turnB.Result(), b, "the other run");
 
@@ -249,16 +251,9 @@ TEST(RunContext, RunsTakingTurnsPlayTheirOwnSoundsWithinTheirOwnBudgets) {
         "replacing.xml");
 
     const int frames = 60;
-    const auto play = [&](std::vector<SoundRun*> runs) {
-        for (SoundRun* r : runs)
-            ASSERT_TRUE(r->player->run->Start(0));
-        for (int f = 0; f < frames; ++f)
-            for (SoundRun* r : runs)
-                r->player->run->Step(r->player->dt);
-    };
     SoundRun aloneA(folder.xml, 1.0 / 60, AudioBackend::Silent), aloneB(replacing, 1.0 / 20, AudioBackend::Device);
-    play({&aloneA});
-    play({&aloneB});
+    TakeTurns({aloneA.player.get()}, frames);
+    TakeTurns({aloneB.player.get()}, frames);
     const std::vector<Heard>& a = aloneA.heard;
     ASSERT_EQ(a.size(), static_cast<size_t>(frames));
     // The half-second sound plays on in the second scene beside its own, and is let go once it has ended.
@@ -277,7 +272,7 @@ TEST(RunContext, RunsTakingTurnsPlayTheirOwnSoundsWithinTheirOwnBudgets) {
     EXPECT_EQ(aloneB.heard.back().playingOn, 0u); // a sound replaced on its channel is stopped, not played on
 
     SoundRun turnA(folder.xml, 1.0 / 60, AudioBackend::Silent), turnB(replacing, 1.0 / 20, AudioBackend::Device);
-    play({&turnA, &turnB});
+    TakeTurns({turnA.player.get(), turnB.player.get()}, frames);
     EXPECT_EQ(turnA.heard, a);
     EXPECT_EQ(turnB.heard, aloneB.heard);
     EXPECT_EQ(turnA.log.str(), aloneA.log.str());
