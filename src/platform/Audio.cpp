@@ -9,9 +9,10 @@
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 
+namespace {
 // A voice holding its share of its run's sound budget for as long as it lives (a sound kept on its channel after
 // it has ended still holds its samples). Counted alike on every backend.
-class RunAudio::BudgetShare : public AudioVoice {
+class BudgetShare : public AudioVoice {
 public:
     BudgetShare(std::unique_ptr<AudioVoice> voice, uint64_t bytes, uint64_t& held)
         : voice_(std::move(voice)), bytes_(bytes), held_(held) {
@@ -29,8 +30,6 @@ private:
     uint64_t bytes_;
     uint64_t& held_;
 };
-
-namespace {
 
 // A voice of the silent backend. Its position advances on the game's time while it plays; it stops by
 // itself when the position reaches the length, as a real voice does when its last sample has been played.

@@ -47,8 +47,6 @@ public:
     size_t PlayingOn() const { return playingOn_.size(); }
 
 private:
-    class BudgetShare;
-
     AudioBackend backend_;
     uint64_t bytesHeld_ = 0; // before the voices below: they give their share back as they go
     std::vector<std::unique_ptr<AudioVoice>> playingOn_;
