@@ -27,7 +27,6 @@
 #include "base/Fallbacks.h"
 #include "run/FrameLoop.h"
 #include "base/Latin1.h"
-#include "base/Log.h"
 #include "run/Recording.h"
 #include "run/StateDump.h"
 #include "run/Trace.h"
@@ -411,9 +410,6 @@ int ToolRun(int argc, char** argv) {
             return 1;
     }
 
-    // JSON on standard output is meant to be piped: the log moves out of its way.
-    if (dumpPath == "-" || tracePath == "-")
-        SetLogStream(&std::cerr);
     std::FILE* traceFile = tracePath == "-" ? stdout : nullptr;
     OutputFile traceOutput;
     if (!tracePath.empty() && tracePath != "-") {
@@ -443,6 +439,9 @@ int ToolRun(int argc, char** argv) {
     std::vector<std::string> sceneNames;
     PlayOptions options;
     options.seed = static_cast<uint32_t>(seed);
+    // JSON on standard output is meant to be piped: the run's log moves out of its way.
+    if (dumpPath == "-" || tracePath == "-")
+        options.log = &std::cerr;
     if (traceFile)
         options.trace = &recorder;
     if (strict)
@@ -540,7 +539,6 @@ int ToolRun(int argc, char** argv) {
                      recordError.c_str());
         status = 1;
     }
-    SetLogStream(nullptr);
     std::fflush(stdout);
     // The trace is put in place first: the report reads it back.
     const int traceFailure = recorder.WriteFailure();

@@ -240,8 +240,7 @@ int main(int argc, char** argv) {
     options.fontFile = kFontFile;
     // Headless runs play on the silent backend, timed on virtual time; the live game on the browser's audio,
     // silent when the browser gives none.
-    if (headless || !OpenWebAudio())
-        UseAudioBackend(AudioBackend::Silent);
+    const bool silent = headless || !OpenWebAudio();
 
     g_run->headless = headless;
     g_run->window = std::make_unique<WebWindow>(std::move(options));
@@ -249,6 +248,7 @@ int main(int argc, char** argv) {
         return Fail("This browser gives the page no WebGL: the game cannot be drawn.");
     PlayOptions play;
     play.seed = drawnSeed;
+    play.audio = silent ? AudioBackend::Silent : AudioBackend::Device;
     play.maxIterations = frames;
     play.xmlGameFile = kGameFile;
     WebWindow* window = g_run->window.get();

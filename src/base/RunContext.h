@@ -1,6 +1,6 @@
-// The context of one run: its game's time, the random generator its game draws from, its live-object tracer, and
-// the sinks its fallbacks, its trace and its log go to (each null when nothing takes them). A run owns one and
-// hands it down to the event engine, which gives it to every condition and action. What works below the engine
+// The context of one run: its game's time, the random generator its game draws from, its live-object tracer, its
+// audio, and the sinks its fallbacks, its trace and its log go to (each null when nothing takes them). A run owns one
+// and hands it down to the event engine, which gives it to every condition and action. What works below the engine
 // without that context (the clocks, the game file reader, scene loading, the constructors of traced objects, the
 // log writer) reads the context in force: the run puts its own in force for each of its calls (RunScope), and the
 // one in force before comes back at the end of the call, so runs can take turns in one process.
@@ -13,6 +13,7 @@
 #include "base/MemTrace.h"
 
 class FallbackWatcher;
+class RunAudio;
 class TraceSink;
 
 // The time of one run: seconds since the run began, as the run has counted them. It moves only when the run says
@@ -33,6 +34,7 @@ struct RunContext {
     FallbackWatcher* fallbacks = nullptr;
     TraceSink* trace = nullptr;
     std::ostream* log = nullptr; // null: the process's log stream
+    RunAudio* audio = nullptr;   // owned by the run (platform/Audio.h); null: the process's own
 };
 
 // The context in force on this thread: the stepped run's, else the process's own (tools and tests that play no

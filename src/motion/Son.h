@@ -7,20 +7,21 @@
 #include <string>
 #include <vector>
 
-class AudioVoice;
+#include "platform/AudioVoice.h"
 
-class Son {
+// Both are voices of the run's audio, which can take them over once their owner is done with them.
+class Son final : public AudioVoice {
 public:
     explicit Son(const std::string& fichier);
     Son(const Son&) = delete;
     Son& operator=(const Son&) = delete;
-    ~Son();
+    ~Son() override;
 
-    bool IsStopped() const;
-    bool IsPaused() const;
-    void Play();
-    void Pause();
-    void Stop();
+    bool IsStopped() const override;
+    bool IsPaused() const override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
 
     std::string fichier;
 
@@ -28,18 +29,18 @@ private:
     std::unique_ptr<AudioVoice> voice_;
 };
 
-class Music {
+class Music final : public AudioVoice {
 public:
     explicit Music(const std::string& fichier);
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
-    ~Music();
+    ~Music() override;
 
-    bool IsStopped() const;
-    bool IsPaused() const;
-    void Play();
-    void Pause();
-    void Stop();
+    bool IsStopped() const override;
+    bool IsPaused() const override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
 
     std::string fichier;
 
@@ -54,11 +55,13 @@ template <class T> void DropStopped(std::vector<std::unique_ptr<T>>& list) {
         list.end());
 }
 
-// Takes over a sound or music taken off its channel or left by a scene change: one still playing plays on to
-// its end and is destroyed after it stops; a stopped or paused one (nothing could resume it) is destroyed now.
+// Hands a sound or music taken off its channel or left by a scene change to the audio of the run in force
+// (platform/Audio.h): one still playing plays on to its end and is destroyed after it stops; a stopped or paused
+// one (nothing could resume it) is destroyed now.
 void AdoptOrphan(std::unique_ptr<Son> son);
 void AdoptOrphan(std::unique_ptr<Music> music);
-// Destroys the adopted sounds and musics that have stopped (called once per frame by the scene's GestionMusique).
+// Destroys the adopted sounds and musics of the run in force that have stopped (called once per frame by the
+// scene's GestionMusique).
 void ReleaseFinishedOrphans();
-// How many adopted sounds and musics are still held (still playing at the last release).
+// How many adopted sounds and musics the run in force still holds (still playing at the last release).
 size_t OrphanCount();

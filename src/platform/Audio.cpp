@@ -1,23 +1,24 @@
-// The audio seam: the backend choice, the silent voices, which play for their file's length on the game's time
-// without any audio device, and the share of the game's sound budget each living voice holds.
+// The audio seam: a run's audio (its backend, its voices' share of the sound budget, the voices it lets play on),
+// the silent voices, which play for their file's length on the game's time without any audio device, and the
+// audio in force.
 #include "platform/Audio.h"
 
+#include <algorithm>
+
+#include "base/RunContext.h"
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 
 namespace {
-AudioBackend g_backend = AudioBackend::Device;
-// Bytes of decoded samples the living voices hold together, counted alike on every backend.
-uint64_t g_soundBytes = 0;
-
-// A voice holding its share of the sound budget for as long as it lives (a sound kept on its channel after it
-// has ended still holds its samples).
+// A voice holding its share of its run's sound budget for as long as it lives (a sound kept on its channel after
+// it has ended still holds its samples). Counted alike on every backend.
 class BudgetShare : public AudioVoice {
 public:
-    BudgetShare(std::unique_ptr<AudioVoice> voice, uint64_t bytes) : voice_(std::move(voice)), bytes_(bytes) {
-        g_soundBytes += bytes_;
+    BudgetShare(std::unique_ptr<AudioVoice> voice, uint64_t bytes, uint64_t& held)
+        : voice_(std::move(voice)), bytes_(bytes), held_(held) {
+        held_ += bytes_;
     }
-    ~BudgetShare() override { g_soundBytes -= bytes_; }
+    ~BudgetShare() override { held_ -= bytes_; }
     bool IsStopped() const override { return voice_->IsStopped(); }
     bool IsPaused() const override { return voice_->IsPaused(); }
     void Play() override { voice_->Play(); }
@@ -27,6 +28,7 @@ public:
 private:
     std::unique_ptr<AudioVoice> voice_;
     uint64_t bytes_;
+    uint64_t& held_;
 };
 
 // A voice of the silent backend. Its position advances on the game's time while it plays; it stops by
@@ -76,25 +78,18 @@ private:
 };
 } // namespace
 
-bool OpenAudioDevice() {
+bool RunAudio::OpenDevice() {
     static const bool opened = audio_device::Open();
     if (!opened)
-        g_backend = AudioBackend::Silent;
+        backend_ = AudioBackend::Silent;
     return opened;
 }
 
-void UseAudioBackend(AudioBackend backend) {
-    g_backend = backend;
-}
-AudioBackend CurrentAudioBackend() {
-    return g_backend;
-}
-
-std::unique_ptr<AudioVoice> PlaySoundFile(const std::string& path) {
-    const DecodeBudget budget = SoundBudget(g_soundBytes);
+std::unique_ptr<AudioVoice> RunAudio::PlaySound(const std::string& path) {
+    const DecodeBudget budget = SoundBudget(bytesHeld_);
     uint64_t bytes = 0;
     std::unique_ptr<AudioVoice> voice;
-    if (g_backend == AudioBackend::Device) {
+    if (backend_ == AudioBackend::Device) {
         // Decoding the whole file blocks the frame: loading time, which the window keeps out of the frame.
         const WallClock loading;
         voice = audio_device::Sound(path, budget, bytes);
@@ -104,21 +99,42 @@ std::unique_ptr<AudioVoice> PlaySoundFile(const std::string& path) {
         const bool playable = audio_device::SoundSeconds(path, budget, seconds, bytes);
         voice = std::make_unique<SilentVoice>(playable && seconds > 0, seconds);
     }
-    return std::make_unique<BudgetShare>(std::move(voice), bytes);
+    return std::make_unique<BudgetShare>(std::move(voice), bytes, bytesHeld_);
 }
 
-std::unique_ptr<AudioVoice> PlayMusicFile(const std::string& path) {
-    const DecodeBudget budget = SoundBudget(g_soundBytes);
+std::unique_ptr<AudioVoice> RunAudio::PlayMusic(const std::string& path) {
+    const DecodeBudget budget = SoundBudget(bytesHeld_);
     uint64_t bytes = 0;
     std::unique_ptr<AudioVoice> voice;
-    if (g_backend == AudioBackend::Device) {
+    if (backend_ == AudioBackend::Device) {
         voice = audio_device::Music(path, budget, bytes);
     } else {
         double seconds = 0;
         const bool playable = audio_device::MusicSeconds(path, budget, seconds, bytes);
         voice = std::make_unique<SilentVoice>(playable && seconds > 0, seconds);
     }
-    return std::make_unique<BudgetShare>(std::move(voice), bytes);
+    return std::make_unique<BudgetShare>(std::move(voice), bytes, bytesHeld_);
+}
+
+// Only what is playing is kept: a stopped one is done, and a paused one could never be resumed by anyone, so it
+// would be held forever.
+void RunAudio::PlayOn(std::unique_ptr<AudioVoice> voice) {
+    if (voice && !voice->IsStopped() && !voice->IsPaused())
+        playingOn_.push_back(std::move(voice));
+}
+
+void RunAudio::ReleaseFinished() {
+    playingOn_.erase(std::remove_if(playingOn_.begin(), playingOn_.end(),
+                                    [](const std::unique_ptr<AudioVoice>& v) { return v->IsStopped(); }),
+                     playingOn_.end());
+}
+
+RunAudio& CurrentAudio() {
+    if (RunAudio* const run = CurrentRun().audio)
+        return *run;
+    // Never destroyed: voices of static duration may still give their share back while the process ends.
+    static RunAudio* const process = new RunAudio;
+    return *process;
 }
 
 bool SoundFilePlays(const std::string& path, bool music) {
@@ -129,8 +145,4 @@ bool SoundFilePlays(const std::string& path, bool music) {
     return (music ? audio_device::MusicSeconds(path, budget, seconds, bytes)
                   : audio_device::SoundSeconds(path, budget, seconds, bytes)) &&
            seconds > 0;
-}
-
-uint64_t SoundBytesHeld() {
-    return g_soundBytes;
 }

@@ -98,11 +98,13 @@ struct GameRun::State {
     PadMapping pads; // the keys the gamepads press in this scene
 };
 
-GameRun::GameRun(Window& window, PlayOptions options) : window_(window), options_(std::move(options)) {
+GameRun::GameRun(Window& window, PlayOptions options)
+    : window_(window), options_(std::move(options)), audio_(options_.audio) {
     context_.random.seed(options_.seed);
     context_.fallbacks = options_.fallbacks;
     context_.trace = options_.trace;
     context_.log = options_.log;
+    context_.audio = &audio_;
     const RunScope inForce(context_);
     state_ = std::make_unique<State>();
 }
@@ -116,7 +118,7 @@ bool GameRun::Start(double loadingFrameTime) {
     State& s = *state_;
     const RunScope run(context_);
     InitLog();
-    if (!OpenAudioDevice())
+    if (!audio_.OpenDevice())
         EcrireLog("Son", "aucun périphérique audio ne s'ouvre ; le jeu se joue sans le son.");
     ShowLoadingWindow(window_);
     context_.time.Advance(loadingFrameTime);

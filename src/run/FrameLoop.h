@@ -3,8 +3,8 @@
 // GameRun is the loop as a steppable object: a desktop drives it in a `while`, a browser once per animation
 // frame. A run owns its game's time: the driver says what each frame lasts (the window's measure, a fixed step,
 // a recorded time) and every clock of the game reads the run's time. It owns the rest of its context too (its
-// random generator, live-object tracer and the sinks of its fallbacks, trace and log: base/RunContext.h), so runs
-// can take turns in one process and neither disturbs the other.
+// random generator, live-object tracer, audio and the sinks of its fallbacks, trace and log: base/RunContext.h), so
+// runs can take turns in one process and neither disturbs the other.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/RunContext.h"
+#include "platform/Audio.h"
 
 class Game;
 class InputState;
@@ -70,6 +71,9 @@ struct PlayOptions {
     FallbackWatcher* fallbacks = nullptr;
     TraceSink* trace = nullptr;
     std::ostream* log = nullptr;
+    // The backend the run's sounds play on. On the device, the run falls back to the silent one when no audio
+    // device opens.
+    AudioBackend audio = AudioBackend::Device;
 };
 
 class GameRun {
@@ -115,6 +119,7 @@ private:
     struct State;
     Window& window_;
     PlayOptions options_;
+    RunAudio audio_;             // outlives the context and the state, whose voices give their budget back to it
     mutable RunContext context_; // made before the state, whose objects register with its tracer; observers plug in
     std::unique_ptr<State> state_;
     std::atomic<bool> stopRequested_{false};

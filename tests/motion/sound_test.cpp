@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/RunContext.h"
 #include "motion/Son.h"
 #include "motion/sound_files.h"
 #include "platform/Audio.h"
@@ -128,7 +129,10 @@ TEST_F(Sound, LivingSoundsAndMusicsShareOneBudget) {
                                 "\" (decoded it would take 0.6 MB, more than the 0.4 MB left of the game's sound "
                                 "budget of 1 MB; LUDOVANT_SOUND_BUDGET_MB sets it)\n";
     for (AudioBackend backend : {AudioBackend::Device, AudioBackend::Silent}) {
-        UseAudioBackend(backend);
+        RunAudio audio(backend);
+        RunContext run;
+        run.audio = &audio;
+        const RunScope inForce(run);
         audioErrors.str("");
         {
             auto first = std::make_unique<Son>(tone);
@@ -142,9 +146,8 @@ TEST_F(Sound, LivingSoundsAndMusicsShareOneBudget) {
             Music again(tone);
             EXPECT_FALSE(again.IsStopped());
         }
-        EXPECT_EQ(SoundBytesHeld(), 0u);
+        EXPECT_EQ(audio.BytesHeld(), 0u);
     }
-    UseAudioBackend(AudioBackend::Device);
     unsetenv("LUDOVANT_SOUND_BUDGET_MB");
 }
 

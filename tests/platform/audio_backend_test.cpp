@@ -56,11 +56,11 @@ void PlayScript(AudioBackend backend) {
     const std::string dir = MakeTempDir();
     const std::string file = dir + "/one-second.wav";
     soundtest::WriteWav(file, soundtest::Tone(1.0));
-    UseAudioBackend(backend);
+    RunAudio audio(backend);
     RunContext run;
     const RunScope inForce(run);
     GameTime& time = run.time;
-    std::unique_ptr<AudioVoice> voices[] = {PlaySoundFile(file), PlayMusicFile(file)};
+    std::unique_ptr<AudioVoice> voices[] = {audio.PlaySound(file), audio.PlayMusic(file)};
     const char* kinds[] = {"sound", "music"};
     for (size_t i = 0; i < std::size(kScript); ++i) {
         const Step& step = kScript[i];
@@ -81,7 +81,6 @@ void PlayScript(AudioBackend backend) {
             EXPECT_STREQ(Name(StateOf(v)), Name(step.expected)) << kinds[k] << ", step " << i << ": " << step.why;
         }
     }
-    UseAudioBackend(AudioBackend::Device);
 }
 
 TEST(AudioBackends, SilentVoicesFollowTheScriptOnVirtualTime) {

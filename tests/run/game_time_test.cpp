@@ -1,11 +1,13 @@
 // A run owns its context: runs that take turns in one process each see only their own frames, draw their own
-// random numbers, and report their fallbacks, trace and live objects to their own sinks.
+// random numbers, play their own sounds within their own budget and on their own backend, and report their
+// fallbacks, trace and live objects to their own sinks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "base/Fallbacks.h"
 #include "base/Random.h"
+#include "motion/sound_files.h"
 #include "robustness/RobustnessSupport.h"
 #include "run/Trace.h"
 
@@ -43,6 +45,15 @@ struct Player {
     double dt;
     std::unique_ptr<GameRun> run;
 };
+
+// Starts the runs, then steps them in turns, one frame each, `frames` times.
+void TakeTurns(const std::vector<Player*>& runs, int frames) {
+    for (Player* p : runs)
+        ASSERT_TRUE(p->run->Start(0));
+    for (int f = 0; f < frames; ++f)
+        for (Player* p : runs)
+            p->run->Step(p->dt);
+}
 
 // Plays from the folder of a game written for the test, with the process's log captured; back in the folder it
 // started from at the end.
@@ -159,16 +170,9 @@ TEST(RunContext, RunsTakingTurnsDrawReportAndTraceOnlyIntoTheirOwnContext) {
     const long processTraced = static_cast<long>(RunTracer().Count());
 
     const int frames = 30;
-    const auto play = [&](std::vector<DrawingRun*> runs) {
-        for (DrawingRun* r : runs)
-            ASSERT_TRUE(r->player->run->Start(0));
-        for (int f = 0; f < frames; ++f)
-            for (DrawingRun* r : runs)
-                r->player->run->Step(r->player->dt);
-    };
     DrawingRun aloneA(xml, 7, true), aloneB(xml, 8, false);
-    play({&aloneA});
-    play({&aloneB});
+    TakeTurns({aloneA.player.get()}, frames);
+    TakeTurns({aloneB.player.get()}, frames);
     const Drawn a = aloneA.Result(), b = aloneB.Result();
     ASSERT_EQ(a.draws.size(), static_cast<size_t>(frames));
     EXPECT_NE(a.draws, b.draws);
@@ -181,7 +185,7 @@ TEST(RunContext, RunsTakingTurnsDrawReportAndTraceOnlyIntoTheirOwnContext) {
     EXPECT_EQ(a.log.rfind("Ludovant - ", 0), 0u) << a.log; // the banner
 
     DrawingRun turnA(xml, 7, true), turnB(xml, 8, false);
-    play({&turnA, &turnB});
+    TakeTurns({turnA.player.get(), turnB.player.get()}, frames);
     ExpectSame(turnA.Result(), a, "the watched run");
     ExpectSame(turnB.Result(), b, "the other run");
 
@@ -189,5 +193,91 @@ TEST(RunContext, RunsTakingTurnsDrawReportAndTraceOnlyIntoTheirOwnContext) {
     EXPECT_EQ(static_cast<long>(RunTracer().Count()), processTraced);
     EXPECT_EQ(ActiveFallbackWatcher(), nullptr);
     EXPECT_EQ(folder.log.str(), ""); // every line went to a run's own log
+}
+
+// What a run's audio held after each iteration.
+struct Heard {
+    int scene;
+    uint64_t bytes; // held against the run's sound budget
+    size_t playingOn;
+    AudioBackend backend;
+    bool operator==(const Heard& o) const {
+        return scene == o.scene && bytes == o.bytes && playingOn == o.playingOn && backend == o.backend;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Heard& h) {
+    return out << "{scene " << h.scene << ", " << h.bytes << " bytes, " << h.playingOn << " playing on, "
+               << (h.backend == AudioBackend::Silent ? "silent" : "device") << "}";
+}
+
+struct SoundRun {
+    SoundRun(const std::string& xml, double dt, AudioBackend backend) {
+        PlayOptions options;
+        options.log = &log;
+        options.audio = backend;
+        options.afterIteration = [this](const PlaySnapshot& s) {
+            const RunAudio& audio = *s.run->audio;
+            heard.push_back({s.sceneIndex, audio.BytesHeld(), audio.PlayingOn(), audio.Backend()});
+        };
+        player = std::make_unique<Player>(xml, dt, options);
+    }
+    std::ostringstream log;
+    std::vector<Heard> heard;
+    std::unique_ptr<Player> player;
+};
+
+// A silent run whose channel sound plays on after its scene has changed, beside a run on the device three times
+// faster that replaces its own channel sound over and over: alone or taking turns, each holds only its own
+// sounds against its own budget, keeps its own sound playing on for its own time, and keeps its backend.
+TEST(RunContext, RunsTakingTurnsPlayTheirOwnSoundsWithinTheirOwnBudgets) {
+    Game changing = robust::OneSceneGame(
+        {}, {},
+        {MakeEvent("AND", {C{"DepartScene", {}}}, {A{"PlaySoundCanal", {"half.wav", "0"}}, A{"ResetTimer", {"t"}}}),
+         MakeEvent("AND", {C{"Timer", {"0.2", "t"}}}, {A{"Scene", {"Fin"}}})});
+    Scene end = changing.scenes[0];
+    end.nom = end.titre = "Fin";
+    end.events = {MakeEvent("AND", {C{"DepartScene", {}}}, {A{"PlaySoundCanal", {"long.wav", "1"}}})};
+    changing.scenes.push_back(end);
+    const GameFolder folder(changing);
+    ASSERT_TRUE(folder.ok);
+    soundtest::WriteWav(folder.dir + "/half.wav", soundtest::Tone(0.5));
+    soundtest::WriteWav(folder.dir + "/long.wav", soundtest::Tone(3));
+    const std::string replacing = robust::WriteGame(
+        folder.dir,
+        robust::OneSceneGame({}, {},
+                             {MakeEvent("AND", {C{"Timer", {"0.3", "t"}}},
+                                        {A{"PlaySoundCanal", {"long.wav", "0"}}, A{"ResetTimer", {"t"}}})}),
+        "replacing.xml");
+
+    const int frames = 60;
+    SoundRun aloneA(folder.xml, 1.0 / 60, AudioBackend::Silent), aloneB(replacing, 1.0 / 20, AudioBackend::Device);
+    TakeTurns({aloneA.player.get()}, frames);
+    TakeTurns({aloneB.player.get()}, frames);
+    const std::vector<Heard>& a = aloneA.heard;
+    ASSERT_EQ(a.size(), static_cast<size_t>(frames));
+    // The half-second sound plays on in the second scene beside its own, and is let go once it has ended.
+    const Heard first = a.front(), last = a.back();
+    const auto changed = std::find_if(a.begin(), a.end(), [](const Heard& h) { return h.scene == 1; });
+    const auto both =
+        std::max_element(a.begin(), a.end(), [](const Heard& x, const Heard& y) { return x.bytes < y.bytes; });
+    ASSERT_NE(changed, a.end());
+    EXPECT_EQ(first.playingOn, 0u);
+    EXPECT_EQ(changed->playingOn, 1u);
+    EXPECT_EQ(both->playingOn, 1u);
+    EXPECT_EQ(last.playingOn, 0u);
+    EXPECT_EQ(last.bytes, both->bytes - first.bytes); // the half-second sound gave its share back
+    EXPECT_EQ(last.backend, AudioBackend::Silent);
+    EXPECT_GT(aloneB.heard.back().bytes, 0u);
+    EXPECT_EQ(aloneB.heard.back().playingOn, 0u); // a sound replaced on its channel is stopped, not played on
+
+    SoundRun turnA(folder.xml, 1.0 / 60, AudioBackend::Silent), turnB(replacing, 1.0 / 20, AudioBackend::Device);
+    TakeTurns({turnA.player.get(), turnB.player.get()}, frames);
+    EXPECT_EQ(turnA.heard, a);
+    EXPECT_EQ(turnB.heard, aloneB.heard);
+    EXPECT_EQ(turnA.log.str(), aloneA.log.str());
+    EXPECT_EQ(turnB.log.str(), aloneB.log.str());
+    EXPECT_EQ(CurrentAudio().BytesHeld(), 0u);
+    EXPECT_EQ(CurrentAudio().PlayingOn(), 0u);
 }
 } // namespace
