@@ -539,27 +539,63 @@ double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::ve
     return EvalSubstituted(text, scene, objList);
 }
 
-std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
-    std::string out;
+// A text cut at its CAL"..." parts: each part's literal text before it and its expression compiled, then the text
+// after the last part. A part without its closing quote runs to the end of the text.
+class CompiledText {
+public:
+    struct Part {
+        std::string before;
+        CompiledExpression expression;
+        bool unclosed = false;
+    };
+    std::string text;
+    std::vector<Part> parts;
+    std::string after;
+};
+
+namespace {
+CompiledText CutText(const std::string& text) {
+    CompiledText c;
+    c.text = text;
     size_t from = 0;
     for (;;) {
         const size_t at = text.find(kCalMarker, from);
         if (at == std::string::npos)
             break;
-        out.append(text, from, at - from);
         const size_t begin = at + kCalMarker.size();
         const size_t close = text.find('"', begin);
         const size_t end = close == std::string::npos ? text.size() : close;
-        if (close == std::string::npos)
-            ReportFallback("unclosed-cal", [&] { return "\"" + text + "\": CAL\" without its closing quote"; });
-        // The value is shown, not read again, so it keeps the general format of reals.
-        AppendGeneral(out, EvalView(std::string_view(text).substr(begin, end - begin), scene, objList));
+        c.parts.push_back(CompiledText::Part{text.substr(from, at - from),
+                                             Compile(std::string_view(text).substr(begin, end - begin)),
+                                             close == std::string::npos});
         from = close == std::string::npos ? text.size() : close + 1;
     }
-    if (from == 0)
-        return text;
-    out.append(text, from, std::string::npos);
+    c.after = text.substr(from);
+    return c;
+}
+} // namespace
+
+std::shared_ptr<const CompiledText> CompileText(const std::string& text) {
+    return std::make_shared<const CompiledText>(CutText(text));
+}
+
+std::string EvalTxt(const CompiledText& c, SceneIG* scene, const std::vector<int>* objList) {
+    if (c.parts.empty())
+        return c.text;
+    std::string out;
+    for (const CompiledText::Part& part : c.parts) {
+        out.append(part.before);
+        if (part.unclosed)
+            ReportFallback("unclosed-cal", [&] { return "\"" + c.text + "\": CAL\" without its closing quote"; });
+        // The value is shown, not read again, so it keeps the general format of reals.
+        AppendGeneral(out, Evaluate(part.expression, scene, objList));
+    }
+    out.append(c.after);
     return out;
+}
+
+std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
+    return EvalTxt(CutText(text), scene, objList);
 }
 
 std::vector<std::string_view> ObjectPropertyNames() {

@@ -24,6 +24,11 @@ double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::ve
 bool ConstantExp(const std::string& text, double* value);
 bool ConstantExp(const CompiledExpression& expression, double* value);
 std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
+// A text compiled once, as the events are: its literal parts and its CAL"..." expressions. Evaluated as EvalTxt
+// evaluates its text.
+class CompiledText;
+std::shared_ptr<const CompiledText> CompileText(const std::string& text);
+std::string EvalTxt(const CompiledText& text, SceneIG* scene, const std::vector<int>* objList);
 
 // The properties OBJ(name[property]) reads besides the object's own variables, and the keywords VAL(keyword[])
 // reads besides the scene's variables, as the references above read them.

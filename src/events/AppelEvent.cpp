@@ -48,15 +48,11 @@ size_t CountAt(const std::vector<std::vector<std::string>>& lists, size_t i) {
 }
 
 // The value of condition ci of event ev: false for an unknown name or too few parameters.
-bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, int ev, int ci,
-                       const CompiledCondition& condition) {
+bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, const CompiledCondition& condition) {
     if (condition.runs)
-        return condition.entry->fn(ctx, selection, ev, ci);
+        return condition.entry->fn(ctx, selection, condition);
     if (!condition.entry) {
-        ReportFallback("unknown-condition", [&] {
-            return "no condition is named \"" +
-                   ctx.scene->events[static_cast<size_t>(ev)].conditions[static_cast<size_t>(ci)] + "\"";
-        });
+        ReportFallback("unknown-condition", [&] { return "no condition is named \"" + condition.name + "\""; });
     } else {
         ReportFallback("parameter-count", [] { return std::string("too few parameters: the condition is false"); });
     }
@@ -152,7 +148,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
         for (int ci = 0; ci < static_cast<int>(event.conditions.size()); ++ci) {
             if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
                 watcher->At(ev, 'c', ci);
-            const bool value = EvaluateCondition(ctx, &selection, ev, ci, event.conditions[static_cast<size_t>(ci)]);
+            const bool value = EvaluateCondition(ctx, &selection, event.conditions[static_cast<size_t>(ci)]);
             if (value && isOr)
                 result = true;
             if (!value && isAnd)

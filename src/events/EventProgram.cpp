@@ -44,17 +44,24 @@ public:
             Say("bad-event-type", -1, source.type, "the actions run in every frame, whatever the conditions");
         }
         out.conditions.reserve(source.conditions.size());
-        for (size_t ci = 0; ci < source.conditions.size(); ++ci)
+        for (size_t ci = 0; ci < source.conditions.size(); ++ci) {
             out.conditions.push_back(
                 Condition(source.conditions[ci], ParamsAt(source.conditionsParametres, ci), static_cast<int>(ci)));
+            out.conditions.back().loc = FlagAt(source.conditionsLoc, ci);
+            out.conditions.back().negated = FlagAt(source.conditionsContraire, ci);
+        }
         out.actions.reserve(source.actions.size());
-        for (size_t ai = 0; ai < source.actions.size(); ++ai)
+        for (size_t ai = 0; ai < source.actions.size(); ++ai) {
             out.actions.push_back(
                 Action(source.actions[ai], ParamsAt(source.actionsParametres, ai), static_cast<int>(ai)));
+            out.actions.back().loc = FlagAt(source.actionsLoc, ai);
+        }
         return out;
     }
 
 private:
+    static bool FlagAt(const std::vector<bool>& flags, size_t i) { return i < flags.size() && flags[i]; }
+
     static const std::vector<std::string>& ParamsAt(const std::vector<std::vector<std::string>>& lists, size_t i) {
         static const std::vector<std::string> none;
         return i < lists.size() ? lists[i] : none;
@@ -71,6 +78,9 @@ private:
         slot_ = 'c';
         index_ = ci;
         CompiledCondition out;
+        out.name = name;
+        out.event = event_;
+        out.index = ci;
         out.entry = FindCondition(name);
         if (!out.entry) {
             Say("unknown-condition", -1, name, "the condition is always false");
@@ -86,6 +96,9 @@ private:
         slot_ = 'a';
         index_ = ai;
         CompiledAction out;
+        out.name = name;
+        out.event = event_;
+        out.index = ai;
         // Quitting and switching scenes are the engine's own: their rows only name them.
         out.entry = FindAction(name);
         if (!out.entry) {
@@ -117,6 +130,7 @@ private:
         for (int k = 0; k < kinds.size(); ++k) {
             CompiledParam& param = out[static_cast<size_t>(k)];
             const std::string& text = params[static_cast<size_t>(k)];
+            param.text = text;
             if (kinds[k] == ParamKind::Colour) {
                 SpliterV(&param.parts, text, ';');
                 param.value = static_cast<int>(param.parts.size());
@@ -125,6 +139,9 @@ private:
             } else if (kinds[k] == ParamKind::Expression || kinds[k] == ParamKind::Persistence ||
                        kinds[k] == ParamKind::Channel) {
                 param.expressions.push_back(CompileExpression(text));
+                param.draws = text.find("random") != std::string::npos;
+            } else if (kinds[k] == ParamKind::Text) {
+                param.shown = CompileText(text);
             } else {
                 param.value = Param(kinds[k], text, k);
             }
@@ -235,6 +252,30 @@ const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci
 const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k) {
     const CompiledEvent* e = CompiledAt(scene, ev);
     return e ? ParamOf(e->actions, ai, k) : nullptr;
+}
+
+namespace {
+const std::vector<int> kNoObjects;
+} // namespace
+
+const std::vector<int>& NamedObjects(const SceneIG* scene, int slot) {
+    return slot >= 0 ? scene->objectNames.Find(scene->objects, slot) : kNoObjects;
+}
+
+int FirstNamedObject(const SceneIG* scene, int slot) {
+    const std::vector<int>& named = NamedObjects(scene, slot);
+    return named.empty() ? -1 : named.front();
+}
+
+int NamedTimer(const SceneIG* scene, int slot) {
+    const size_t clocks = std::min(scene->timerNames.size(), scene->timers.size());
+    const NameSlots::Positions* p = scene->timerSlots.Find(scene->timerNames, slot);
+    return p && p->first >= 0 && static_cast<size_t>(p->first) < clocks ? p->first : -1;
+}
+
+VariableSpan NamedSceneVariables(const SceneIG* scene, int slot) {
+    const NameSlots::Positions* p = scene->variableSlots.Find(scene->variables.noms, slot);
+    return p ? VariableSpan{p->first, p->last} : VariableSpan{};
 }
 
 const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {

@@ -13,6 +13,7 @@
 #include "events/Vocabulary.h"
 
 class CompiledExpression;
+class CompiledText;
 class Event;
 class Scene;
 class SceneIG;
@@ -25,21 +26,56 @@ enum class EventType : unsigned char {
 };
 
 // A parameter read by its kind. `value` is -1 (Comparison::None, Assignment::None, no key, no button, no scene)
-// when the text is none of its kind. An object name's value is its slot in the scene's name index, a timer's or a
-// scene variable's its slot in the scene's timer or variable slots; -1 for those three when the events were
-// compiled without a scene. A colour's value is the number of its parts. 0 for the kinds read at each call
-// (expressions, texts).
+// when the text is none of its kind. An object name's value is its slot in the scene's name index, a timer's, a
+// scene variable's or an object variable's its slot in the scene's timer, variable or object-variable slots; -1
+// for those when the events were compiled without a scene. A colour's value is the number of its parts. 0 for the
+// kinds read as written (expressions, texts).
 struct CompiledParam {
+    std::string text;               // as written: what the reports quote
     int value = 0;
+    bool draws = false;             // an expression that draws random numbers: never kept from one use to the next
     std::vector<std::string> parts; // a colour: its text cut at each ';', each part an expression
     // A computed number (expression, persistence, channel): its expression compiled; a colour: each part's.
     std::vector<std::shared_ptr<const CompiledExpression>> expressions;
+    // A text shown: its literal parts and its CAL"..." expressions, compiled.
+    std::shared_ptr<const CompiledText> shown;
 };
 
-struct CompiledCondition {
+// What every compiled condition and action holds: where it stands, its loc flag, and its parameters, one per
+// parameter its row reads, each read as its kind. A call runs only when it has every parameter its row reads,
+// so the readers below take any k below the row's count.
+struct CompiledCall {
+    std::string name; // as written
+    int event = -1;   // its event's index in the scene's list
+    int index = -1; // its place among its event's conditions or actions
+    bool loc = false;
+    std::vector<CompiledParam> params;
+
+    // The text of parameter k as written, for reports.
+    const std::string& Text(int k) const { return params[static_cast<size_t>(k)].text; }
+    // The slot of an object, timer, scene variable or object variable name.
+    int Slot(int k) const { return params[static_cast<size_t>(k)].value; }
+    Comparison Compare(int k) const { return static_cast<Comparison>(params[static_cast<size_t>(k)].value); }
+    Assignment Assign(int k) const { return static_cast<Assignment>(params[static_cast<size_t>(k)].value); }
+    // A key or mouse button code, or a scene index; -1 for none.
+    int Code(int k) const { return params[static_cast<size_t>(k)].value; }
+    // Whether expression parameter k draws random numbers.
+    bool Draws(int k) const { return params[static_cast<size_t>(k)].draws; }
+    // The colour parts of parameter k, as written.
+    const std::vector<std::string>& Parts(int k) const { return params[static_cast<size_t>(k)].parts; }
+    // The compiled program of expression parameter k (of its part `part` for a colour): the one place calls reach
+    // the expression program.
+    const CompiledExpression& Expression(int k, int part = 0) const {
+        return *params[static_cast<size_t>(k)].expressions[static_cast<size_t>(part)];
+    }
+    // The compiled form of text parameter k.
+    const CompiledText& Shown(int k) const { return *params[static_cast<size_t>(k)].shown; }
+};
+
+struct CompiledCondition : CompiledCall {
     const ConditionEntry* entry = nullptr; // null for an unknown name
     bool runs = false;                     // known and given every parameter it reads
-    std::vector<CompiledParam> params;     // one per parameter the row reads, when it runs
+    bool negated = false;                  // its negation flag
 };
 
 enum class ActionKind : unsigned char {
@@ -49,10 +85,9 @@ enum class ActionKind : unsigned char {
     Skipped, // an unknown name, or too few parameters
 };
 
-struct CompiledAction {
+struct CompiledAction : CompiledCall {
     ActionKind kind = ActionKind::Skipped;
     const ActionEntry* entry = nullptr;
-    std::vector<CompiledParam> params;
 };
 
 struct CompiledEvent {
@@ -116,20 +151,26 @@ const EventProgram* CurrentProgram(const SceneIG* scene);
 const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci, int k);
 const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k);
 
-// The live objects an object name parameter designates, in ascending index order: through the slot `compiled`
-// holds when it holds one, else by looking the text up in the scene's name index. Valid until the object list
-// next changes.
-const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+// The live objects an object name slot designates, in ascending index order; none for -1. Valid until the object
+// list next changes.
+const std::vector<int>& NamedObjects(const SceneIG* scene, int slot);
 // The first of them, or -1.
-int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+int FirstNamedObject(const SceneIG* scene, int slot);
 
-// The position of the scene's timer a timer name parameter names (the first of the name among those that have a
-// clock), through its slot when `compiled` holds one; -1 when there is none.
-int NamedTimer(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
-// The positions of the first and the last scene variable a scene variable name parameter names, through its slot
-// when `compiled` holds one; both -1 when there is none. Names between them may be others'.
+// The position of the scene's timer a timer name slot names (the first of the name among those that have a clock);
+// -1 when there is none.
+int NamedTimer(const SceneIG* scene, int slot);
+// The positions of the first and the last scene variable a scene variable name slot names; both -1 when there is
+// none. Names between them may be others'.
 struct VariableSpan {
     int first = -1;
     int last = -1;
 };
+VariableSpan NamedSceneVariables(const SceneIG* scene, int slot);
+
+// The same, for the actions still read by text: through the slot `compiled` holds when it holds one, else by
+// looking the text up.
+const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+int NamedTimer(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
 VariableSpan NamedSceneVariables(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);

@@ -8,14 +8,12 @@
 #include "platform/Input.h"
 #include "platform/Keys.h"
 
-bool CondKeyPressed(const InputState* input, SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
-    const std::string* name = ConditionParam(scene, eventIndex, conditionIndex, 0);
-    const CompiledParam* compiled = CompiledConditionParam(scene, eventIndex, conditionIndex, 0);
-    const int key = compiled ? compiled->value : name ? KeyFromName(*name) : -1;
-    if (key < 0 && name)
-        ReportFallback("unknown-key", [&] { return "\"" + *name + "\" is no key name: it is never down"; });
+bool CondKeyPressed(const InputState* input, const CompiledCondition& call) {
+    const int key = call.Code(0);
+    if (key < 0)
+        ReportFallback("unknown-key", [&] { return "\"" + call.Text(0) + "\" is no key name: it is never down"; });
     const bool down = input && input->IsKeyDown(key);
-    return down != ConditionContraire(scene, eventIndex, conditionIndex);
+    return down != call.negated;
 }
 
 std::vector<std::string> KeysTested(const Scene& scene) {
@@ -34,8 +32,8 @@ std::vector<std::string> KeysTested(const Scene& scene) {
 }
 
 namespace {
-bool KeyPressedEntry(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return CondKeyPressed(ctx.input, ctx.scene, selection, eventIndex, conditionIndex);
+bool KeyPressedEntry(const EventContext& ctx, std::vector<int>*, const CompiledCondition& call) {
+    return CondKeyPressed(ctx.input, call);
 }
 
 const ConditionEntry kClavierConditions[] = {

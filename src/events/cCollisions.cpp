@@ -145,30 +145,26 @@ private:
     int columns_ = 1, rows_ = 1;
 };
 
-// The members of `list` named `nom` go to `named`, the others to `others`, in the list's order. Index lists
-// come from the event engine, which keeps them consistent with the object list; an element outside it is a
-// broken invariant, reported as an out-of-range error by at().
-void Sort(const std::vector<Object>& objects, const std::string& nom, const std::vector<int>& list,
-          std::vector<int>& named, std::vector<int>& others) {
+// The members of `list` bearing the name of `slot` go to `named`, the others to `others`, in the list's order. Index
+// lists come from the event engine, which keeps them consistent with the object list; an element outside it is a
+// broken invariant, thrown as an out-of-range error.
+void Sort(SceneIG* scene, int slot, const std::vector<int>& list, std::vector<int>& named, std::vector<int>& others) {
     for (int index : list)
-        (objects.at(static_cast<size_t>(index)).nom == nom ? named : others).push_back(index);
+        (scene->objectNames.Bears(scene->objects, index, slot) ? named : others).push_back(index);
 }
 
 // The same over every object of the scene, in index order.
-void Sort(const std::vector<Object>& objects, const std::string& nom, std::vector<int>& named,
-          std::vector<int>& others) {
-    for (size_t i = 0; i < objects.size(); ++i)
-        (objects[i].nom == nom ? named : others).push_back(static_cast<int>(i));
+void Sort(SceneIG* scene, int slot, std::vector<int>& named, std::vector<int>& others) {
+    for (size_t i = 0; i < scene->objects.size(); ++i)
+        (scene->objectNames.Bears(scene->objects, static_cast<int>(i), slot) ? named : others)
+            .push_back(static_cast<int>(i));
 }
 } // namespace
 
-bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    const std::string* first = ConditionParam(scene, eventIndex, conditionIndex, 0);
-    const std::string* second = ConditionParam(scene, eventIndex, conditionIndex, 1);
-    if (!first || !second)
-        return false;
-    const bool loc = ConditionLoc(scene, eventIndex, conditionIndex);
-    const bool negated = ConditionContraire(scene, eventIndex, conditionIndex);
+bool CondCollision(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    const int first = call.Slot(0), second = call.Slot(1);
+    const bool loc = call.loc;
+    const bool negated = call.negated;
     std::vector<Object>* objects = &scene->objects;
 
     // The lists keep their storage from call to call (conditions do not run inside one another), so that a
@@ -184,18 +180,16 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
     // Candidates of both names, with the kept list started as the pass list (a copy of the selection when not
     // local) or the fail list (the objects not of the first name, then those not of the second) would be.
     if (loc) {
-        Sort(*objects, *first, *selection, as, kept);
-        Sort(*objects, *second, *selection, bs, kept);
+        Sort(scene, first, *selection, as, kept);
+        Sort(scene, second, *selection, bs, kept);
     } else if (negated) {
-        Sort(*objects, *first, as, kept);
-        Sort(*objects, *second, bs, kept);
+        Sort(scene, first, as, kept);
+        Sort(scene, second, bs, kept);
     } else {
         kept = *selection;
-        const std::vector<int>& firsts =
-            NamedObjects(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 0), *first);
+        const std::vector<int>& firsts = NamedObjects(scene, first);
         as.assign(firsts.begin(), firsts.end());
-        const std::vector<int>& seconds =
-            NamedObjects(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 1), *second);
+        const std::vector<int>& seconds = NamedObjects(scene, second);
         bs.assign(seconds.begin(), seconds.end());
     }
 

@@ -19,7 +19,7 @@ std::uint64_t NextSerial() {
 ObjectNameIndex::ObjectNameIndex() : serial_(NextSerial()) {}
 
 ObjectNameIndex::ObjectNameIndex(ObjectNameIndex&& other) noexcept
-    : slots_(std::move(other.slots_)), lists_(std::move(other.lists_)), serial_(other.serial_), data_(other.data_),
+    : slots_(std::move(other.slots_)), lists_(std::move(other.lists_)), slotOf_(std::move(other.slotOf_)), serial_(other.serial_), data_(other.data_),
       size_(other.size_), firstStamp_(other.firstStamp_), lastStamp_(other.lastStamp_) {
     other.slots_.clear();
     other.lists_.clear();
@@ -31,6 +31,7 @@ ObjectNameIndex& ObjectNameIndex::operator=(ObjectNameIndex&& other) noexcept {
     if (this != &other) {
         slots_ = std::move(other.slots_);
         lists_ = std::move(other.lists_);
+        slotOf_ = std::move(other.slotOf_);
         serial_ = other.serial_;
         data_ = other.data_;
         size_ = other.size_;
@@ -71,8 +72,11 @@ void ObjectNameIndex::Rebuild(const std::vector<Object>& objects) {
     // Lists are emptied, not dropped, so a rebuild reuses their storage.
     for (std::vector<int>& list : lists_)
         list.clear();
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        lists_[static_cast<std::size_t>(Slot(objects[i].nom))].push_back(static_cast<int>(i));
+    slotOf_.resize(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        slotOf_[i] = Slot(objects[i].nom);
+        lists_[static_cast<std::size_t>(slotOf_[i])].push_back(static_cast<int>(i));
+    }
     Stamp(objects);
 }
 
@@ -89,6 +93,12 @@ const std::vector<int>& ObjectNameIndex::Find(const std::vector<Object>& objects
     return slot >= 0 && static_cast<std::size_t>(slot) < lists_.size() ? lists_[static_cast<std::size_t>(slot)] : kNone;
 }
 
+bool ObjectNameIndex::Bears(const std::vector<Object>& objects, int index, int slot) {
+    if (!Fits(objects))
+        Rebuild(objects);
+    return slotOf_.at(static_cast<std::size_t>(index)) == slot;
+}
+
 void ObjectNameIndex::Appended(const std::vector<Object>& objects) {
     // Only an index that fitted the list before the append is brought up to date; any other is rebuilt later.
     if (objects.empty() || size_ != objects.size() - 1 ||
@@ -96,7 +106,8 @@ void ObjectNameIndex::Appended(const std::vector<Object>& objects) {
         size_ = static_cast<std::size_t>(-1);
         return;
     }
-    lists_[static_cast<std::size_t>(Slot(objects.back().nom))].push_back(static_cast<int>(objects.size() - 1));
+    slotOf_.push_back(Slot(objects.back().nom));
+    lists_[static_cast<std::size_t>(slotOf_.back())].push_back(static_cast<int>(objects.size() - 1));
     Stamp(objects);
 }
 
@@ -115,5 +126,9 @@ void ObjectNameIndex::Compacted(const std::vector<Object>& objects, const std::v
                 list[kept++] = newIndex[index];
         list.resize(kept);
     }
+    for (std::size_t i = 0; i < newIndex.size(); ++i)
+        if (newIndex[i] >= 0)
+            slotOf_[static_cast<std::size_t>(newIndex[i])] = slotOf_[i];
+    slotOf_.resize(objects.size());
     Stamp(objects);
 }

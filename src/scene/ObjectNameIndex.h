@@ -32,6 +32,9 @@ public:
     const std::vector<int>& Find(const std::vector<Object>& objects, const std::string& nom);
     // The same for the name of a slot this index gave.
     const std::vector<int>& Find(const std::vector<Object>& objects, int slot);
+    // Whether the object at `index` bears the name of `slot`; an index outside the list is a broken invariant,
+    // thrown as std::out_of_range.
+    bool Bears(const std::vector<Object>& objects, int index, int slot);
     // The slot of a name, given on first request whether or not an object bears the name.
     int Slot(const std::string& nom);
     // Which set of slots this index gives: the same number for as long as its slots keep their meaning, never
@@ -50,6 +53,7 @@ private:
     // The slot of each name met, and each slot's list (a deque: a new slot leaves the others' lists in place).
     std::unordered_map<std::string, int> slots_;
     std::deque<std::vector<int>> lists_;
+    std::vector<int> slotOf_; // each object's name slot, by index
     std::uint64_t serial_;
     void Stamp(const std::vector<Object>& objects);
 

@@ -9,6 +9,7 @@
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
+#include "support/CompiledCalls.h"
 #include "model/Scene.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
@@ -62,10 +63,8 @@ protected:
     // Evaluates one condition through the name table with a given selection.
     bool Evaluate(const C& c, std::vector<int>* selection) {
         scene.events = {evtest::MakeEvent("AND", {c}, {})};
-        CompileEvents(scene);
-        const ConditionEntry* entry = FindCondition(c.name);
-        EXPECT_NE(entry, nullptr) << c.name;
-        return entry ? entry->fn(ctx, selection, 0, 0) : false;
+        EXPECT_NE(FindCondition(c.name), nullptr) << c.name;
+        return testsupport::RunCondition(ctx, selection);
     }
 
     SceneIG scene;
@@ -223,8 +222,7 @@ protected:
     }
     bool Evaluate(const C& c, std::vector<int>* selection) {
         scene.events = {evtest::MakeEvent("AND", {c}, {})};
-        CompileEvents(scene);
-        return FindCondition("Timer")->fn(ctx, selection, 0, 0);
+        return testsupport::RunCondition(ctx, selection);
     }
     GameTime time; // in force for the whole test, from before SetUp
     const GameTimeScope inForce{time};
