@@ -61,30 +61,26 @@ bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, con
 
 enum class Outcome { Next, Quit, Switch };
 
-// Runs action ai of event ev. "Quit" and "Scene" end the frame's evaluation; `scene` receives the index of the
-// scene to load (-1 when no scene bears the name).
-Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, int ai, const CompiledAction& action,
-                  int* scene) {
+// Runs an action. "Quit" and "Scene" end the frame's evaluation; `scene` receives the index of the scene to load
+// (-1 when no scene bears the name).
+Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, const CompiledAction& action, int* scene) {
     switch (action.kind) {
     case ActionKind::Quit:
         return Outcome::Quit;
     case ActionKind::Scene:
-        *scene = action.params[0].value;
+        *scene = action.Code(0);
         if (*scene < 0 && ctx.game)
-            ReportFallback("unknown-scene",
-                           [&] { return "no scene is named \"" + ActScene(ctx.scene, selection, ev, ai) + "\""; });
+            ReportFallback("unknown-scene", [&] { return "no scene is named \"" + action.Text(0) + "\""; });
         return Outcome::Switch;
     case ActionKind::Table:
-        action.entry->fn(ctx, selection, ev, ai);
+        action.entry->fn(ctx, selection, action);
         return Outcome::Next;
     case ActionKind::Skipped:
         break;
     }
-    const Event& event = ctx.scene->events[static_cast<size_t>(ev)];
-    const std::string& name = event.actions[static_cast<size_t>(ai)];
     if (!action.entry)
-        ReportFallback("unknown-action", [&] { return "no action is named \"" + name + "\": it is skipped"; });
-    else if (name != kScene)
+        ReportFallback("unknown-action", [&] { return "no action is named \"" + action.name + "\": it is skipped"; });
+    else if (action.name != kScene)
         ReportFallback("parameter-count", [] { return std::string("too few parameters: the action is skipped"); });
     return Outcome::Next;
 }
@@ -166,7 +162,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
                 watcher->At(ev, 'a', ai);
             if (trace)
                 trace->BeforeAction(*scene, ev, ai);
-            const Outcome outcome = RunAction(ctx, &selection, ev, ai, event.actions[static_cast<size_t>(ai)], &target);
+            const Outcome outcome = RunAction(ctx, &selection, event.actions[static_cast<size_t>(ai)], &target);
             if (trace)
                 trace->AfterAction(*scene);
             switch (outcome) {

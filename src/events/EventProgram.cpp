@@ -14,6 +14,15 @@
 
 namespace {
 
+std::string SetKey(std::string_view action, int k, std::string_view text) {
+    std::string key(action);
+    key += '\0';
+    key += std::to_string(k);
+    key += '\0';
+    key += text;
+    return key;
+}
+
 constexpr const char* kQuit = "Quit";
 constexpr const char* kScene = "Scene";
 
@@ -231,7 +240,15 @@ EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<S
     program.events.reserve(events.size());
     for (size_t ev = 0; ev < events.size(); ++ev)
         program.events.push_back(compiler.Event(events[ev], static_cast<int>(ev)));
+    for (const Event& e : events)
+        for (size_t a = 0; a < e.actions.size() && a < e.actionsParametres.size(); ++a)
+            for (size_t k = 0; k < e.actionsParametres[a].size(); ++k)
+                program.set_.insert(SetKey(e.actions[a], static_cast<int>(k), e.actionsParametres[a][k]));
     return program;
+}
+
+bool EventProgram::Sets(std::string_view action, int k, const std::string& text) const {
+    return set_.count(SetKey(action, k, text)) != 0;
 }
 
 void CompileEvents(SceneIG& scene, const std::vector<Scene>* scenes) {
@@ -265,6 +282,21 @@ const std::vector<int>& NamedObjects(const SceneIG* scene, int slot) {
 int FirstNamedObject(const SceneIG* scene, int slot) {
     const std::vector<int>& named = NamedObjects(scene, slot);
     return named.empty() ? -1 : named.front();
+}
+
+std::vector<int> AllBearing(SceneIG* scene, int slot, const std::vector<int>& list) {
+    std::vector<int> out;
+    for (int index : list)
+        if (scene->objectNames.Bears(scene->objects, index, slot))
+            out.push_back(index);
+    return out;
+}
+
+int FirstBearing(SceneIG* scene, int slot, const std::vector<int>& list) {
+    for (int index : list)
+        if (scene->objectNames.Bears(scene->objects, index, slot))
+            return index;
+    return -1;
 }
 
 int NamedTimer(const SceneIG* scene, int slot) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "events/EventTables.h"
@@ -114,6 +116,10 @@ class EventProgram {
 public:
     std::vector<CompiledEvent> events;
 
+    // Whether an action of the events (any event, any parameter count) named `action` has `text` as its parameter
+    // k: what tells a variable or a timer the game never sets from one it has not set yet.
+    bool Sets(std::string_view action, int k, const std::string& text) const;
+
     // Whether the program was compiled from these events (the same list, unchanged in length) with these scenes.
     bool CompiledFrom(const std::vector<Event>& list, const std::vector<Scene>* scenes) const {
         return source_ == list.data() && count_ == list.size() && scenes_ == scenes;
@@ -130,6 +136,7 @@ private:
     size_t count_ = 0;
     const std::vector<Scene>* scenes_ = nullptr;
     std::uint64_t names_ = 0;
+    std::unordered_set<std::string> set_; // each action's name, parameter position and text, joined
 };
 
 // Compiles a list of events; scene names resolve against `scenes` (none resolve without them), object, timer and
@@ -156,6 +163,12 @@ const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, i
 const std::vector<int>& NamedObjects(const SceneIG* scene, int slot);
 // The first of them, or -1.
 int FirstNamedObject(const SceneIG* scene, int slot);
+
+// The members of `list` bearing the name of `slot`, in the list's order, repetitions kept; and the first of them, or
+// -1. Index lists come from the event engine, which keeps them consistent with the object list: an element outside
+// it is a broken invariant, thrown as std::out_of_range when reached.
+std::vector<int> AllBearing(SceneIG* scene, int slot, const std::vector<int>& list);
+int FirstBearing(SceneIG* scene, int slot, const std::vector<int>& list);
 
 // The position of the scene's timer a timer name slot names (the first of the name among those that have a clock);
 // -1 when there is none.

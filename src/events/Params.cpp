@@ -5,39 +5,26 @@
 #include "events/EventProgram.h"
 #include "base/Fallbacks.h"
 
-std::vector<int> DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act) {
-    std::vector<int> out;
-    DesignatedObjects(scene, selection, ev, act, out);
-    return out;
-}
-
-void DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act,
+void DesignatedObjects(SceneIG* scene, const std::vector<int>* selection, const CompiledAction& call,
                        std::vector<int>& out) {
     out.clear();
-    const std::string* nom = ActionParam(scene, ev, act, 0);
-    if (!nom)
-        return;
-    if (!ActionLoc(scene, ev, act)) {
-        const std::vector<int>& named = NamedObjects(scene, CompiledActionParam(scene, ev, act, 0), *nom);
+    const int slot = call.Slot(0);
+    if (!call.loc) {
+        const std::vector<int>& named = NamedObjects(scene, slot);
         out.assign(named.begin(), named.end());
         return;
     }
     if (!selection)
         return;
     // Index lists come from the event engine, which keeps them consistent with the object list; an element
-    // outside it is a broken invariant, reported as an out-of-range error by at().
+    // outside it is a broken invariant, thrown as an out-of-range error.
     for (int index : *selection)
-        if (scene->objects.at(static_cast<size_t>(index)).nom == *nom)
+        if (scene->objectNames.Bears(scene->objects, index, slot))
             out.push_back(index);
 }
 
 bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const std::string& name) {
-    for (const Event& e : scene->events)
-        for (size_t a = 0; a < e.actions.size() && a < e.actionsParametres.size(); ++a)
-            if (e.actions[a] == action && static_cast<size_t>(k) < e.actionsParametres[a].size() &&
-                e.actionsParametres[a][static_cast<size_t>(k)] == name)
-                return true;
-    return false;
+    return scene->program && scene->program->Sets(action, k, name);
 }
 
 void ReportUndefinedObject(const SceneIG* scene, const std::string& nom) {

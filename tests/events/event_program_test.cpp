@@ -141,12 +141,10 @@ TEST(CompileEvents, ObjectNamesFindTheirObjectsThroughSlots) {
     auto found = [&names](const SceneIG& s) {
         std::vector<V> out;
         for (const Name& n : names) {
-            const CompiledParam* p = n.slot == 'c' ? CompiledConditionParam(&s, 0, 0, n.parameter)
-                                                   : CompiledActionParam(&s, 0, 0, n.parameter);
-            EXPECT_NE(p, nullptr) << n.text;
-            if (p)
-                EXPECT_GE(p->value, 0) << n.text;
-            const V slotted = NamedObjects(&s, p, n.text);
+            const CompiledEvent& e = s.program->events[0];
+            const int slot = n.slot == 'c' ? e.conditions[0].Slot(n.parameter) : e.actions[0].Slot(n.parameter);
+            EXPECT_GE(slot, 0) << n.text;
+            const V slotted = NamedObjects(&s, slot);
             EXPECT_EQ(slotted, ChercherListObjet(&s.objects, n.text)) << n.text;
             out.push_back(slotted);
         }

@@ -14,6 +14,7 @@
 #include "motion/Son.h"
 #include "motion/sound_files.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 #include "support/Process.h"
 
 namespace {
@@ -34,12 +35,10 @@ TEST(SoundOutputChild, DISABLED_PlaySoundCanalUntilTheEnd) {
         GTEST_SKIP() << "run by SoundOutput.PlaySoundCanalReachesTheDevice";
     SceneIG scene;
     scene.events = {evtest::MakeEvent("AND", {}, {evtest::A{"PlaySoundCanal", {file, "5"}}})};
-    const ActionEntry* play = FindAction("PlaySoundCanal");
-    ASSERT_NE(play, nullptr);
     EventContext ctx;
     ctx.scene = &scene;
     std::vector<int> selection;
-    play->fn(ctx, &selection, 0, 0);
+    testsupport::RunAction(ctx, &selection);
     ASSERT_NE(scene.soundChannels[5], nullptr);
     ASSERT_FALSE(scene.soundChannels[5]->IsStopped());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

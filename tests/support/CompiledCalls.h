@@ -25,4 +25,13 @@ inline bool RunCondition(const EventContext& ctx, std::vector<int>* selection, i
     return call.runs && call.entry->fn(ctx, selection, call);
 }
 
+// Compiles ctx.scene's events, then runs action `ai` of event `ev` when it runs in a frame (a row of the tables
+// given every parameter it reads).
+inline void RunAction(const EventContext& ctx, std::vector<int>* selection, int ev = 0, int ai = 0) {
+    const CompiledAction& call =
+        Compile(*ctx.scene).events.at(static_cast<size_t>(ev)).actions.at(static_cast<size_t>(ai));
+    if (call.kind == ActionKind::Table)
+        call.entry->fn(ctx, selection, call);
+}
+
 } // namespace testsupport
