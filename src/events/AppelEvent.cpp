@@ -19,15 +19,8 @@
 
 namespace {
 
-// The two actions that end the frame's evaluation are answered here: "Quit" reads nothing, "Scene" reads the
-// scene name in its parameter 0.
-constexpr std::string_view kQuit = "Quit";
+// "Scene" with too few parameters is skipped like any other action, without a report of its own.
 constexpr std::string_view kScene = "Scene";
-constexpr int kSceneParameters = 1;
-
-bool Skipped(const std::string& type) {
-    return type == "Commentaire" || type == "Dossier" || type == "DossierFin";
-}
 
 template <typename Entry, typename Table>
 std::unordered_map<std::string_view, const Entry*> IndexByName(const std::vector<Table>& tables) {
@@ -41,10 +34,6 @@ std::unordered_map<std::string_view, const Entry*> IndexByName(const std::vector
 const std::unordered_map<std::string_view, const ConditionEntry*>& ConditionIndex() {
     static const auto index = IndexByName<ConditionEntry>(AllConditionTables());
     return index;
-}
-
-size_t CountAt(const std::vector<std::vector<std::string>>& lists, size_t i) {
-    return i < lists.size() ? lists[i].size() : 0;
 }
 
 // The value of condition ci of event ev: false for an unknown name or too few parameters.
@@ -85,12 +74,10 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, const Co
     return Outcome::Next;
 }
 
-// The scene's program, compiled anew when its event list was replaced or the game's scenes are others.
+// The scene's program; a scene whose events were never compiled is compiled with the game's scenes.
 void ProgramFor(SceneIG* scene, const Game* game) {
-    const std::vector<Scene>* scenes = game ? &game->scenes : nullptr;
-    if (!scene->program || !scene->program->CompiledFrom(scene->events, scenes) ||
-        !scene->program->SlotsOf(scene->objectNames.Serial()))
-        CompileEvents(*scene, scenes);
+    if (!scene->program)
+        CompileEvents(*scene, game ? &game->scenes : nullptr);
 }
 
 } // namespace
@@ -131,8 +118,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
         if (event.type == EventType::Always && ActiveFallbackWatcher()) {
             ActiveFallbackWatcher()->At(ev, 0, -1);
             ReportFallback("bad-event-type", [&] {
-                return "event type \"" + scene->events[static_cast<size_t>(ev)].type +
-                       "\": the actions run whatever the conditions";
+                return "event type \"" + event.typeName + "\": the actions run whatever the conditions";
             });
         }
         const bool isOr = event.type == EventType::Or;
@@ -181,33 +167,16 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
 }
 
 void CheckEventParameters(const std::string& sceneName, const std::vector<Event>& events) {
-    for (size_t ev = 0; ev < events.size(); ++ev) {
-        const Event& event = events[ev];
-        if (Skipped(event.type))
+    // The compiler finds the short calls, reading each row's parameter kinds.
+    std::vector<EventDiagnostic> diagnostics;
+    CompileEvents(events, nullptr, &diagnostics);
+    for (const EventDiagnostic& d : diagnostics) {
+        if (std::string_view(d.code) != "parameter-count")
             continue;
-        const std::string where = "Scène \"" + sceneName + "\", événement " + std::to_string(ev) + " : ";
-        for (size_t ci = 0; ci < event.conditions.size(); ++ci) {
-            const ConditionEntry* entry = FindCondition(event.conditions[ci]);
-            const size_t count = CountAt(event.conditionsParametres, ci);
-            if (entry && count < static_cast<size_t>(entry->parameters))
-                EcrireLog("Chargement", where + "la condition \"" + event.conditions[ci] + "\" attend " +
-                                            std::to_string(entry->parameters) + " paramètre(s), elle en a " +
-                                            std::to_string(count) + " ; elle sera toujours fausse.");
-        }
-        for (size_t ai = 0; ai < event.actions.size(); ++ai) {
-            const std::string& name = event.actions[ai];
-            int expected = -1;
-            if (name == kScene) {
-                expected = kSceneParameters;
-            } else if (name != kQuit) {
-                if (const ActionEntry* entry = FindAction(name))
-                    expected = entry->parameters;
-            }
-            const size_t count = CountAt(event.actionsParametres, ai);
-            if (expected >= 0 && count < static_cast<size_t>(expected))
-                EcrireLog("Chargement", where + "l'action \"" + name + "\" attend " + std::to_string(expected) +
-                                            " paramètre(s), elle en a " + std::to_string(count) +
-                                            " ; elle sera ignorée.");
-        }
+        const std::string where = "Scène \"" + sceneName + "\", événement " + std::to_string(d.event) + " : ";
+        const bool condition = d.slot == 'c';
+        EcrireLog("Chargement", where + (condition ? "la condition \"" : "l'action \"") + d.text + "\" attend " +
+                                    std::to_string(d.reads) + " paramètre(s), elle en a " + std::to_string(d.given) +
+                                    (condition ? " ; elle sera toujours fausse." : " ; elle sera ignorée."));
     }
 }

@@ -48,6 +48,7 @@ public:
         if (out.type == EventType::Skipped)
             return out;
         if (out.type == EventType::Always) {
+            out.typeName = source.type;
             slot_ = 0;
             index_ = -1;
             Say("bad-event-type", -1, source.type, "the actions run in every frame, whatever the conditions");
@@ -213,29 +214,11 @@ private:
     int index_ = -1;
 };
 
-template <typename Call> const CompiledParam* ParamOf(const std::vector<Call>& calls, int i, int k) {
-    if (i < 0 || static_cast<size_t>(i) >= calls.size())
-        return nullptr;
-    const std::vector<CompiledParam>& params = calls[static_cast<size_t>(i)].params;
-    return k >= 0 && static_cast<size_t>(k) < params.size() ? &params[static_cast<size_t>(k)] : nullptr;
-}
-
-const CompiledEvent* CompiledAt(const SceneIG* scene, int ev) {
-    const EventProgram* program = CurrentProgram(scene);
-    if (!program || ev < 0 || static_cast<size_t>(ev) >= program->events.size())
-        return nullptr;
-    return &program->events[static_cast<size_t>(ev)];
-}
-
 } // namespace
 
 EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
                            std::vector<EventDiagnostic>* diagnostics, SceneIG* slots) {
     EventProgram program;
-    program.source_ = events.data();
-    program.count_ = events.size();
-    program.scenes_ = scenes;
-    program.names_ = slots ? slots->objectNames.Serial() : 0;
     Compiler compiler(scenes, diagnostics, slots);
     program.events.reserve(events.size());
     for (size_t ev = 0; ev < events.size(); ++ev)
@@ -253,22 +236,6 @@ bool EventProgram::Sets(std::string_view action, int k, const std::string& text)
 
 void CompileEvents(SceneIG& scene, const std::vector<Scene>* scenes) {
     scene.program = std::make_shared<const EventProgram>(CompileEvents(scene.events, scenes, nullptr, &scene));
-}
-
-const EventProgram* CurrentProgram(const SceneIG* scene) {
-    const EventProgram* program = scene ? scene->program.get() : nullptr;
-    return program && program->CompiledFrom(scene->events) && program->SlotsOf(scene->objectNames.Serial()) ? program
-                                                                                                            : nullptr;
-}
-
-const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci, int k) {
-    const CompiledEvent* e = CompiledAt(scene, ev);
-    return e ? ParamOf(e->conditions, ci, k) : nullptr;
-}
-
-const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k) {
-    const CompiledEvent* e = CompiledAt(scene, ev);
-    return e ? ParamOf(e->actions, ai, k) : nullptr;
 }
 
 namespace {
@@ -308,41 +275,4 @@ int NamedTimer(const SceneIG* scene, int slot) {
 VariableSpan NamedSceneVariables(const SceneIG* scene, int slot) {
     const NameSlots::Positions* p = scene->variableSlots.Find(scene->variables.noms, slot);
     return p ? VariableSpan{p->first, p->last} : VariableSpan{};
-}
-
-const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
-    if (compiled && compiled->value >= 0)
-        return scene->objectNames.Find(scene->objects, compiled->value);
-    return ChercherListObjet(scene, nom);
-}
-
-int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
-    const std::vector<int>& named = NamedObjects(scene, compiled, nom);
-    return named.empty() ? -1 : named.front();
-}
-
-int NamedTimer(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
-    const std::vector<std::string>& names = scene->timerNames;
-    const size_t clocks = std::min(names.size(), scene->timers.size());
-    if (const NameSlots::Positions* p = compiled ? scene->timerSlots.Find(names, compiled->value) : nullptr)
-        return p->first >= 0 && static_cast<size_t>(p->first) < clocks ? p->first : -1;
-    for (size_t i = 0; i < clocks; ++i)
-        if (names[i] == nom)
-            return static_cast<int>(i);
-    return -1;
-}
-
-VariableSpan NamedSceneVariables(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
-    const std::vector<std::string>& names = scene->variables.noms;
-    if (const NameSlots::Positions* p = compiled ? scene->variableSlots.Find(names, compiled->value) : nullptr)
-        return VariableSpan{p->first, p->last};
-    VariableSpan span;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == nom) {
-            if (span.first < 0)
-                span.first = static_cast<int>(i);
-            span.last = static_cast<int>(i);
-        }
-    }
-    return span;
 }

@@ -4,7 +4,6 @@
 // each text the player reads as something else than what is written.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +93,7 @@ struct CompiledAction : CompiledCall {
 
 struct CompiledEvent {
     EventType type = EventType::And;
+    std::string typeName; // as written, for an Always event
     std::vector<CompiledCondition> conditions;
     std::vector<CompiledAction> actions;
 };
@@ -120,22 +120,9 @@ public:
     // k: what tells a variable or a timer the game never sets from one it has not set yet.
     bool Sets(std::string_view action, int k, const std::string& text) const;
 
-    // Whether the program was compiled from these events (the same list, unchanged in length) with these scenes.
-    bool CompiledFrom(const std::vector<Event>& list, const std::vector<Scene>* scenes) const {
-        return source_ == list.data() && count_ == list.size() && scenes_ == scenes;
-    }
-    bool CompiledFrom(const std::vector<Event>& list) const { return source_ == list.data() && count_ == list.size(); }
-    // Whether its names hold slots of the scene whose name index has that serial (see ObjectNameIndex::Serial);
-    // true when they hold none.
-    bool SlotsOf(std::uint64_t serial) const { return names_ == 0 || names_ == serial; }
-
 private:
     friend EventProgram CompileEvents(const std::vector<Event>&, const std::vector<Scene>*,
                                       std::vector<EventDiagnostic>*, SceneIG*);
-    const Event* source_ = nullptr;
-    size_t count_ = 0;
-    const std::vector<Scene>* scenes_ = nullptr;
-    std::uint64_t names_ = 0;
     std::unordered_set<std::string> set_; // each action's name, parameter position and text, joined
 };
 
@@ -145,18 +132,10 @@ private:
 EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
                            std::vector<EventDiagnostic>* diagnostics = nullptr, SceneIG* slots = nullptr);
 
-// Compiles the live scene's events into its program. The scene loader calls it; so must whatever replaces or
-// edits a live scene's events in place (a list replaced by one of another length or storage is also noticed by
-// the event engine, which then compiles it anew).
+// Compiles the live scene's events into its program, scene names resolving against `scenes`. The scene loader calls
+// it; so must whatever replaces or edits a live scene's events (the event engine compiles a scene that has no
+// program yet, and plays the program it finds otherwise).
 void CompileEvents(SceneIG& scene, const std::vector<Scene>* scenes = nullptr);
-
-// The live scene's program when it was compiled from its current events; nullptr otherwise.
-const EventProgram* CurrentProgram(const SceneIG* scene);
-
-// The compiled parameter k of condition `ci` (action `ai`) of event `ev`; nullptr when the scene has no current
-// program or the call does not run. Callers then read the text.
-const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci, int k);
-const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k);
 
 // The live objects an object name slot designates, in ascending index order; none for -1. Valid until the object
 // list next changes.
@@ -180,10 +159,3 @@ struct VariableSpan {
     int last = -1;
 };
 VariableSpan NamedSceneVariables(const SceneIG* scene, int slot);
-
-// The same, for the actions still read by text: through the slot `compiled` holds when it holds one, else by
-// looking the text up.
-const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
-int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
-int NamedTimer(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
-VariableSpan NamedSceneVariables(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);

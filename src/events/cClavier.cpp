@@ -8,6 +8,10 @@
 #include "platform/Input.h"
 #include "platform/Keys.h"
 
+namespace {
+bool KeyPressedEntry(const EventContext& ctx, std::vector<int>*, const CompiledCondition& call);
+} // namespace
+
 bool CondKeyPressed(const InputState* input, const CompiledCondition& call) {
     const int key = call.Code(0);
     if (key < 0)
@@ -18,16 +22,11 @@ bool CondKeyPressed(const InputState* input, const CompiledCondition& call) {
 
 std::vector<std::string> KeysTested(const Scene& scene) {
     std::vector<std::string> names;
-    for (const Event& event : scene.events) {
-        for (size_t i = 0; i < event.conditions.size(); ++i) {
-            if (event.conditions[i] != "KeyPressed" || i >= event.conditionsParametres.size() ||
-                event.conditionsParametres[i].empty())
-                continue;
-            const std::string& name = event.conditionsParametres[i][0];
-            if (KeyFromName(name) >= 0 && std::find(names.begin(), names.end(), name) == names.end())
-                names.push_back(name);
-        }
-    }
+    for (const CompiledEvent& event : CompileEvents(scene.events, nullptr).events)
+        for (const CompiledCondition& c : event.conditions)
+            if (c.runs && c.entry->fn == &KeyPressedEntry && c.Code(0) >= 0 &&
+                std::find(names.begin(), names.end(), c.Text(0)) == names.end())
+                names.push_back(c.Text(0));
     return names;
 }
 

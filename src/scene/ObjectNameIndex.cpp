@@ -3,27 +3,20 @@
 #include "scene/ObjectNameIndex.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "model/Object.h"
 
 namespace {
 const std::vector<int> kNone;
-
-std::uint64_t NextSerial() {
-    static std::atomic<std::uint64_t> last{0};
-    return ++last;
-}
 } // namespace
 
-ObjectNameIndex::ObjectNameIndex() : serial_(NextSerial()) {}
+ObjectNameIndex::ObjectNameIndex() = default;
 
 ObjectNameIndex::ObjectNameIndex(ObjectNameIndex&& other) noexcept
-    : slots_(std::move(other.slots_)), lists_(std::move(other.lists_)), slotOf_(std::move(other.slotOf_)), serial_(other.serial_), data_(other.data_),
-      size_(other.size_), firstStamp_(other.firstStamp_), lastStamp_(other.lastStamp_) {
+    : slots_(std::move(other.slots_)), lists_(std::move(other.lists_)), slotOf_(std::move(other.slotOf_)), data_(other.data_),
+      size_(other.size_) {
     other.slots_.clear();
     other.lists_.clear();
-    other.serial_ = NextSerial();
     other.size_ = static_cast<std::size_t>(-1);
 }
 
@@ -32,14 +25,10 @@ ObjectNameIndex& ObjectNameIndex::operator=(ObjectNameIndex&& other) noexcept {
         slots_ = std::move(other.slots_);
         lists_ = std::move(other.lists_);
         slotOf_ = std::move(other.slotOf_);
-        serial_ = other.serial_;
         data_ = other.data_;
         size_ = other.size_;
-        firstStamp_ = other.firstStamp_;
-        lastStamp_ = other.lastStamp_;
         other.slots_.clear();
         other.lists_.clear();
-        other.serial_ = NextSerial();
         other.size_ = static_cast<std::size_t>(-1);
     }
     return *this;
@@ -56,16 +45,12 @@ int ObjectNameIndex::Slot(const std::string& nom) {
 }
 
 bool ObjectNameIndex::Fits(const std::vector<Object>& objects) const {
-    if (data_ != objects.data() || size_ != objects.size())
-        return false;
-    return objects.empty() || (objects.front().stamp.Get() == firstStamp_ && objects.back().stamp.Get() == lastStamp_);
+    return data_ == objects.data() && size_ == objects.size();
 }
 
-void ObjectNameIndex::Stamp(const std::vector<Object>& objects) {
+void ObjectNameIndex::Record(const std::vector<Object>& objects) {
     data_ = objects.data();
     size_ = objects.size();
-    firstStamp_ = objects.empty() ? 0 : objects.front().stamp.Get();
-    lastStamp_ = objects.empty() ? 0 : objects.back().stamp.Get();
 }
 
 void ObjectNameIndex::Rebuild(const std::vector<Object>& objects) {
@@ -77,7 +62,7 @@ void ObjectNameIndex::Rebuild(const std::vector<Object>& objects) {
         slotOf_[i] = Slot(objects[i].nom);
         lists_[static_cast<std::size_t>(slotOf_[i])].push_back(static_cast<int>(i));
     }
-    Stamp(objects);
+    Record(objects);
 }
 
 const std::vector<int>& ObjectNameIndex::Find(const std::vector<Object>& objects, const std::string& nom) {
@@ -101,21 +86,18 @@ bool ObjectNameIndex::Bears(const std::vector<Object>& objects, int index, int s
 
 void ObjectNameIndex::Appended(const std::vector<Object>& objects) {
     // Only an index that fitted the list before the append is brought up to date; any other is rebuilt later.
-    if (objects.empty() || size_ != objects.size() - 1 ||
-        (objects.size() > 1 && objects.front().stamp.Get() != firstStamp_)) {
+    if (objects.empty() || size_ != objects.size() - 1) {
         size_ = static_cast<std::size_t>(-1);
         return;
     }
     slotOf_.push_back(Slot(objects.back().nom));
     lists_[static_cast<std::size_t>(slotOf_.back())].push_back(static_cast<int>(objects.size() - 1));
-    Stamp(objects);
+    Record(objects);
 }
 
 void ObjectNameIndex::Compacted(const std::vector<Object>& objects, const std::vector<int>& newIndex) {
-    // Only an index that fitted the list before the pass is brought up to date (its first object, when it
-    // stayed, still bears the same number); any other is rebuilt later.
-    if (data_ != objects.data() || size_ != newIndex.size() ||
-        (!newIndex.empty() && newIndex[0] == 0 && objects.front().stamp.Get() != firstStamp_)) {
+    // Only an index that fitted the list before the pass is brought up to date; any other is rebuilt later.
+    if (data_ != objects.data() || size_ != newIndex.size()) {
         size_ = static_cast<std::size_t>(-1);
         return;
     }
@@ -130,5 +112,5 @@ void ObjectNameIndex::Compacted(const std::vector<Object>& objects, const std::v
         if (newIndex[i] >= 0)
             slotOf_[static_cast<std::size_t>(newIndex[i])] = slotOf_[i];
     slotOf_.resize(objects.size());
-    Stamp(objects);
+    Record(objects);
 }

@@ -268,9 +268,13 @@ TEST_F(NameIndex, KeptUpToDateByCreateDeleteAndDuplicate) {
     Run("Delete", {"b"});
     Run("Delete", {"a"});
     ExpectIndexMatchesScan("after deleting two names");
-    // A list changed by hand (as loading a scene does) is noticed at the next lookup.
+    // A list replaced by hand, in the same storage and of the same length, is rebuilt at the next lookup once the
+    // index is told; one of another length is noticed.
     scene.objects = {evtest::MakeObject("c", 0), evtest::MakeObject("a", 0), evtest::MakeObject("c", 0)};
+    scene.objectNames.Replaced();
     ExpectIndexMatchesScan("after the list was replaced");
+    scene.objects.pop_back();
+    ExpectIndexMatchesScan("after the list was shortened");
 }
 
 } // namespace

@@ -118,12 +118,11 @@ TEST(CompileEvents, TypesAndCalls) {
     EXPECT_EQ(e.actions[3].kind, ActionKind::Table);
     EXPECT_EQ(program.events[1].type, EventType::Skipped);
     EXPECT_EQ(program.events[2].type, EventType::Always);
-    EXPECT_TRUE(program.CompiledFrom(events, nullptr));
 }
 
 // Object names compile to slots of the scene's name index. Through a slot, the names find what a scan of the
 // object list finds: after objects are added and removed, for a name no object bore at compile time, after the
-// list is replaced by hand, and after the scene is moved. A program whose slots are another index's is not used.
+// list is replaced by hand (and the index told), and after the scene is moved.
 TEST(CompileEvents, ObjectNamesFindTheirObjectsThroughSlots) {
     using V = std::vector<int>;
     SceneIG scene;
@@ -161,16 +160,11 @@ TEST(CompileEvents, ObjectNamesFindTheirObjectsThroughSlots) {
     EXPECT_EQ(found(scene), (std::vector<V>{{1}, {2}, {0}}));
 
     scene.objects = {evtest::MakeObject("z", 0), evtest::MakeObject("a", 0), evtest::MakeObject("z", 0)};
+    scene.objectNames.Replaced();
     EXPECT_EQ(found(scene), (std::vector<V>{{}, {0, 2}, {1}}));
 
     SceneIG moved(std::move(scene));
     EXPECT_EQ(found(moved), (std::vector<V>{{}, {0, 2}, {1}}));
-
-    SceneIG other;
-    other.objects = moved.objects;
-    other.events = moved.events;
-    other.program = std::make_shared<const EventProgram>(CompileEvents(other.events, nullptr, nullptr, &moved));
-    EXPECT_EQ(CurrentProgram(&other), nullptr);
 }
 
 } // namespace

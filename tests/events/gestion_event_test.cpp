@@ -16,6 +16,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 
 using evtest::A;
 using evtest::C;
@@ -249,17 +250,19 @@ TEST(CheckEventParameters, LogsEachShortInstructionOnce) {
                          "elle en a 0 ; elle sera ignorée.\n");
 }
 
-// The engine plays the scene's compiled program; a list replaced by another is compiled anew, and an explicit
-// compile takes an edit in place.
-TEST(GestionEvent, PlaysTheEventsAsTheyAreNow) {
+// The engine compiles a scene never compiled, then plays the program it holds: events replaced or edited are played
+// once compiled.
+TEST(GestionEvent, PlaysTheCompiledEvents) {
     Frame f({MakeEvent("AND", {}, {Mark("r")})});
     f.Run();
     EXPECT_TRUE(f.Marked("r"));
     f.scene.events = {MakeEvent("AND", {kFalse}, {Mark("s")}), MakeEvent("AND", {}, {A{"Scene", {"jeu"}}})};
+    EXPECT_EQ(f.Run(), -1);
+    testsupport::Compile(f.scene, &f.game.scenes);
     EXPECT_EQ(f.Run(), 1);
     EXPECT_FALSE(f.Marked("s"));
     f.scene.events[1].actionsParametres[0][0] = "menu";
-    CompileEvents(f.scene, &f.game.scenes);
+    testsupport::Compile(f.scene, &f.game.scenes);
     EXPECT_EQ(f.Run(), 0);
 }
 
