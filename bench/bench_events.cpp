@@ -255,10 +255,10 @@ struct EngineScene {
     Game game;
     float correction = 0;
     bool first = true;
-    int Frame() {
-        const int result = GestionEvent(&scene, input, view, window, first, correction, &game);
+    EventsResult::Next Frame() {
+        const EventsResult result = GestionEvent(&scene, input, view, window, first, correction, &game);
         first = false;
-        return result;
+        return result.next;
     }
 };
 

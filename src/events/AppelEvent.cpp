@@ -94,7 +94,7 @@ const ConditionEntry* FindCondition(std::string_view name) {
     return it == index.end() ? nullptr : it->second;
 }
 
-int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& window, bool firstFrame,
+EventsResult GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& window, bool firstFrame,
                  float& timeCorrection, const Game* game) {
     EventContext ctx;
     ctx.scene = scene;
@@ -153,9 +153,10 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
                 trace->AfterAction(*scene);
             switch (outcome) {
             case Outcome::Quit:
-                return -2;
+                return EventsResult{EventsResult::Next::Quit};
             case Outcome::Switch:
-                return target;
+                // A scene no scene bears ends the events here, and the frame goes on.
+                return target < 0 ? EventsResult{} : EventsResult{EventsResult::Next::Scene, target};
             case Outcome::Next:
                 break;
             }
@@ -163,7 +164,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
     }
     if (FallbackWatcher* const watcher = ActiveFallbackWatcher())
         watcher->At(-1, 0, -1);
-    return -1;
+    return EventsResult{};
 }
 
 void CheckEventParameters(const std::string& sceneName, const std::vector<Event>& events) {

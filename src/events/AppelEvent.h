@@ -7,6 +7,12 @@ class SceneIG;
 class View;
 class Window;
 
-// Returns -1 to go on with the frame, -2 to end the game, or the index of the scene to load.
-int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& window, bool firstFrame,
+// How a frame's events end: the frame goes on (drawn), the game ends, or another scene is loaded.
+struct EventsResult {
+    enum class Next { Frame, Quit, Scene };
+    Next next = Next::Frame;
+    int scene = -1; // Next::Scene: the index of the scene to load
+};
+
+EventsResult GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& window, bool firstFrame,
                  float& timeCorrection, const Game* game);

@@ -73,8 +73,20 @@ struct Frame {
             game.scenes.push_back(s);
         }
     }
+    // The frame's result as a number: -1 the frame goes on, -2 the game ends, or the index of the scene to load.
     int Run(bool firstFrame = false) {
-        return GestionEvent(&scene, input, view, window, firstFrame, correction, &game);
+        const EventsResult r = GestionEvent(&scene, input, view, window, firstFrame, correction, &game);
+        switch (r.next) {
+        case EventsResult::Next::Frame:
+            EXPECT_EQ(r.scene, -1);
+            return -1;
+        case EventsResult::Next::Quit:
+            return -2;
+        case EventsResult::Next::Scene:
+            EXPECT_GE(r.scene, 0);
+            return r.scene;
+        }
+        return -3;
     }
     bool Marked(const std::string& name) const { return scene.variables.ChercherVariable(name) != -1; }
 };
