@@ -68,7 +68,7 @@ void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, const CompiledA
     const bool isConstant = call.ConstantParam(2, &constant);
     for (int index : call.Designated()) {
         ListVariable& variables = scene->objects[static_cast<size_t>(index)].variables;
-        const size_t i = FindOrCreate(variables, name, variables.ChercherVariable(name));
+        const size_t i = FindOrCreate(variables, name, variables.Find(compiled.Slot(1), name).first);
         // Evaluated anew for each object.
         if (op != Assignment::None)
             ApplyOperator(variables.valeurs[i], op, isConstant ? constant : call.EvalParam(2));

@@ -168,6 +168,8 @@ private:
             return slots_ ? slots_->timerSlots.Slot(text) : -1;
         case ParamKind::SceneVariable:
             return slots_ ? slots_->variableSlots.Slot(text) : -1;
+        case ParamKind::ObjectVariable:
+            return slots_ ? slots_->objectVariableSlots.Slot(text) : -1;
         case ParamKind::Compare: {
             const Comparison c = ParseComparison(text);
             if (c == Comparison::None)

@@ -5,18 +5,21 @@
 
 bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
     const std::string& variable = call.Text(1);
+    const int slot = call.Slot(1);
     cond::ObjectCondition c(scene, selection, call);
     const cond::Operator op = cond::OperatorOf(call, 3);
     cond::LazyExpression expression(scene, call, 2, c.ExpressionList());
     const std::vector<int>& candidates = c.Candidates(0);
     for (int index : candidates) {
-        // Every variable of the name is compared, each comparison filing the candidate once.
+        // Every variable of the name is compared, each comparison filing the candidate once; the first and the
+        // last of the name are known to bear it.
         const ListVariable& vars = scene->objects[static_cast<size_t>(index)].variables;
+        const ListVariable::Span span = vars.Find(slot, variable);
         bool found = false;
-        for (size_t i = 0; i < vars.noms.size() && i < vars.valeurs.size(); ++i) {
-            if (vars.noms[i] == variable) {
+        for (int i = span.first; i >= 0 && i <= span.last && static_cast<size_t>(i) < vars.valeurs.size(); ++i) {
+            if (i == span.first || i == span.last || vars.noms[static_cast<size_t>(i)] == variable) {
                 found = true;
-                c.Add(index, cond::CompareWith(op, vars.valeurs[i], expression));
+                c.Add(index, cond::CompareWith(op, vars.valeurs[static_cast<size_t>(i)], expression));
             }
         }
         if (!found) {
@@ -59,8 +62,9 @@ bool CondVarScene(SceneIG* scene, std::vector<int>* selection, const CompiledCon
 
 bool CondVarObjetDef(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
     const std::string& variable = call.Text(1);
+    const int slot = call.Slot(1);
     return cond::TestObjects(scene, selection, call,
-                             [&variable](const Object& o) { return o.variables.ChercherVariable(variable) != -1; });
+                             [&variable, slot](const Object& o) { return o.variables.Find(slot, variable).first >= 0; });
 }
 
 bool CondVarSceneDef(SceneIG* scene, std::vector<int>*, const CompiledCondition& call) {

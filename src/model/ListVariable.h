@@ -7,8 +7,9 @@
 class ListVariable {
 public:
     ListVariable();
+    // A copy keeps the names and values, not where names were found (see Find).
     ListVariable(const ListVariable& other);
-    ListVariable& operator=(const ListVariable& other) = default;
+    ListVariable& operator=(const ListVariable& other);
     // Moves, like copies, register nothing with the tracer.
     ListVariable(ListVariable&& other) noexcept = default;
     ListVariable& operator=(ListVariable&& other) noexcept = default;
@@ -17,6 +18,26 @@ public:
     // The index of the first variable of that exact name, or -1.
     int ChercherVariable(const std::string& nom) const;
 
+    // The positions of the first and the last variable named `nom` (both -1 when none), found through `slot`, a
+    // number the caller gives that name (the same number for the same name, for as long as the list lives; -1 for
+    // none: the list is then scanned). The list remembers where each slot's name stands, so a name is compared
+    // with the list's names once: the names appended since are read at the next look, and a list shortened, or
+    // whose remembered positions no longer hold the name, is read anew. Names rewritten in place otherwise are not
+    // noticed: whatever rewrites them must copy the list anew (copies remember nothing). Names between the first
+    // and the last may be others'.
+    struct Span {
+        int first = -1;
+        int last = -1;
+    };
+    Span Find(int slot, const std::string& nom) const;
+
     std::vector<std::string> noms;
     std::vector<float> valeurs;
+
+private:
+    struct Found {
+        Span span;
+        size_t read = 0; // how many names of the list the span accounts for
+    };
+    mutable std::vector<Found> found_; // by slot
 };

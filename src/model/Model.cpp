@@ -36,7 +36,13 @@ Event::Event(const Event& other) = default;
 Event::~Event() { MemTracer.DelObj(TraceAddress(this)); }
 
 ListVariable::ListVariable() { MemTracer.AddObj("Liste de variable", TraceAddress(this)); }
-ListVariable::ListVariable(const ListVariable& other) = default;
+ListVariable::ListVariable(const ListVariable& other) : noms(other.noms), valeurs(other.valeurs) {}
+ListVariable& ListVariable::operator=(const ListVariable& other) {
+    noms = other.noms;
+    valeurs = other.valeurs;
+    found_.clear();
+    return *this;
+}
 ListVariable::~ListVariable() { MemTracer.DelObj(TraceAddress(this)); }
 
 int ListVariable::ChercherVariable(const std::string& nom) const {
@@ -44,6 +50,26 @@ int ListVariable::ChercherVariable(const std::string& nom) const {
         if (noms[i] == nom)
             return static_cast<int>(i);
     return -1;
+}
+
+ListVariable::Span ListVariable::Find(int slot, const std::string& nom) const {
+    Found scanned;
+    if (slot >= 0 && static_cast<size_t>(slot) >= found_.size())
+        found_.resize(static_cast<size_t>(slot) + 1);
+    Found& f = slot >= 0 ? found_[static_cast<size_t>(slot)] : scanned;
+    if (f.read > noms.size() ||
+        (f.span.first >= 0 &&
+         (noms[static_cast<size_t>(f.span.first)] != nom ||
+          (f.span.last != f.span.first && noms[static_cast<size_t>(f.span.last)] != nom))))
+        f = Found{};
+    for (; f.read < noms.size(); ++f.read) {
+        if (noms[f.read] != nom)
+            continue;
+        if (f.span.first < 0)
+            f.span.first = static_cast<int>(f.read);
+        f.span.last = static_cast<int>(f.read);
+    }
+    return f.span;
 }
 
 const Image* PlaceholderImage() {

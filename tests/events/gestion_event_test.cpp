@@ -278,12 +278,15 @@ TEST(GestionEvent, PlaysTheCompiledEvents) {
     EXPECT_EQ(f.Run(), 0);
 }
 
-// Timers and scene variables are created by the game as it plays, after the events naming them were compiled:
-// the events see each from the frame after it was created, and never before.
+// Timers, scene variables and object variables are created by the game as it plays, after the events naming them
+// were compiled: the events see each from the frame after it was created, and never before.
 TEST(GestionEvent, SeesTimersAndVariablesCreatedLater) {
     Frame f({MakeEvent("AND", {C{"VarScene", {"n", "2", "="}}}, {A{"ModVarScene", {"hits", "1", "+"}}}),
              MakeEvent("AND", {C{"VarSceneDef", {"", "n"}}}, {A{"ModVarScene", {"defined", "1", "+"}}}),
              MakeEvent("AND", {}, {A{"ModVarScene", {"n", "1", "+"}}}),
+             MakeEvent("AND", {C{"VarObjet", {"a", "k", "2", "="}}}, {A{"ModVarScene", {"objectHits", "1", "+"}}}),
+             MakeEvent("AND", {C{"VarObjetDef", {"a", "k"}}}, {A{"ModVarScene", {"objectDefined", "1", "+"}}}),
+             MakeEvent("AND", {}, {A{"ModVarObjet", {"a", "k", "1", "+"}}}),
              // A timer never started holds, negated or not; once started, 0 s have elapsed at once.
              MakeEvent("AND", {C{"Timer", {"0", "t"}, false, true}}, {A{"ModVarScene", {"unstarted", "1", "+"}}}),
              MakeEvent("AND", {}, {A{"ResetTimer", {"t"}}})});
@@ -296,6 +299,8 @@ TEST(GestionEvent, SeesTimersAndVariablesCreatedLater) {
     EXPECT_EQ(value("n"), 3);
     EXPECT_EQ(value("hits"), 1);
     EXPECT_EQ(value("defined"), 2);
+    EXPECT_EQ(value("objectHits"), 1);
+    EXPECT_EQ(value("objectDefined"), 2);
     EXPECT_EQ(value("unstarted"), 1);
     EXPECT_EQ(f.scene.timerNames, std::vector<std::string>{"t"});
 }
