@@ -62,6 +62,9 @@ public:
     LazyExpression(SceneIG* scene, const CompiledCall& call, int k, const std::vector<int>* objList)
         : call_(call), k_(k), scene_(scene), objList_(objList), fresh_(call.Draws(k)) {}
 
+    // Whether each use evaluates the text anew (it draws random numbers).
+    bool Fresh() const { return fresh_; }
+
     // Called for every candidate object: the kept value is the fast path (a text drawing random numbers is
     // never kept).
     double Get() {
@@ -140,19 +143,55 @@ public:
         const int slot = call_.Slot(k);
         if (loc_) {
             // Index lists come from the event engine, which keeps them consistent with the object list; an
-            // element outside it is a broken invariant, reported as an out-of-range error.
+            // element outside it is a broken invariant, thrown as an out-of-range error.
+            const std::vector<int>& slots = scene_->objectNames.SlotsByIndex(scene_->objects);
             for (int index : *selection_)
-                (scene_->objectNames.Bears(scene_->objects, index, slot) ? candidates_ : kept_).push_back(index);
+                (slots.at(static_cast<size_t>(index)) == slot ? candidates_ : kept_).push_back(index);
             return candidates_;
         }
         if (negated_) {
-            for (size_t i = 0; i < scene_->objects.size(); ++i)
-                (scene_->objectNames.Bears(scene_->objects, static_cast<int>(i), slot) ? candidates_ : kept_)
-                    .push_back(static_cast<int>(i));
+            const std::vector<int>& slots = scene_->objectNames.SlotsByIndex(scene_->objects);
+            for (size_t i = 0; i < slots.size(); ++i)
+                (slots[i] == slot ? candidates_ : kept_).push_back(static_cast<int>(i));
             return candidates_;
         }
         kept_ = *selection_;
         return NamedObjects(scene_, slot);
+    }
+
+    // Files the comparison of `value(object)` with the expression for each candidate, as CompareWith compares:
+    // the expression is evaluated at the first candidate, once unless it draws random numbers.
+    template <typename Value>
+    void CompareEach(const std::vector<int>& candidates, Operator op, LazyExpression& expression, Value value) {
+        const std::vector<Object>& objects = scene_->objects;
+        if (candidates.empty())
+            return;
+        if (op == Operator::None || expression.Fresh()) {
+            for (int index : candidates)
+                Add(index, CompareWith(op, value(objects[static_cast<size_t>(index)]), expression));
+            return;
+        }
+        const double e = expression.Get();
+        auto each = [&](auto passes) {
+            for (int index : candidates)
+                Add(index, passes(value(objects[static_cast<size_t>(index)])));
+        };
+        switch (op) {
+        case Operator::Equal:
+            return each([e](double v) { return v == e; });
+        case Operator::Less:
+            return each([e](double v) { return v < e; });
+        case Operator::Greater:
+            return each([e](double v) { return v > e; });
+        case Operator::LessEqual:
+            return each([e](double v) { return v <= e; });
+        case Operator::GreaterEqual:
+            return each([e](double v) { return v >= e; });
+        case Operator::Different:
+            return each([e](double v) { return v != e; });
+        case Operator::None:
+            break;
+        }
     }
 
     // Files one test result of a candidate.
@@ -199,9 +238,7 @@ bool CompareObjects(SceneIG* scene, std::vector<int>* selection, const CompiledC
     ObjectCondition c(scene, selection, call);
     const Operator op = OperatorOf(call, 2);
     LazyExpression expression(scene, call, 1, c.ExpressionList());
-    const std::vector<int>& candidates = c.Candidates(0);
-    for (int index : candidates)
-        c.Add(index, CompareWith(op, value(scene->objects[static_cast<size_t>(index)]), expression));
+    c.CompareEach(c.Candidates(0), op, expression, value);
     return c.Finish();
 }
 

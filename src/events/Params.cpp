@@ -18,8 +18,9 @@ void DesignatedObjects(SceneIG* scene, const std::vector<int>* selection, const 
         return;
     // Index lists come from the event engine, which keeps them consistent with the object list; an element
     // outside it is a broken invariant, thrown as an out-of-range error.
+    const std::vector<int>& slots = scene->objectNames.SlotsByIndex(scene->objects);
     for (int index : *selection)
-        if (scene->objectNames.Bears(scene->objects, index, slot))
+        if (slots.at(static_cast<size_t>(index)) == slot)
             out.push_back(index);
 }
 

@@ -149,15 +149,16 @@ private:
 // lists come from the event engine, which keeps them consistent with the object list; an element outside it is a
 // broken invariant, thrown as an out-of-range error.
 void Sort(SceneIG* scene, int slot, const std::vector<int>& list, std::vector<int>& named, std::vector<int>& others) {
+    const std::vector<int>& slots = scene->objectNames.SlotsByIndex(scene->objects);
     for (int index : list)
-        (scene->objectNames.Bears(scene->objects, index, slot) ? named : others).push_back(index);
+        (slots.at(static_cast<size_t>(index)) == slot ? named : others).push_back(index);
 }
 
 // The same over every object of the scene, in index order.
 void Sort(SceneIG* scene, int slot, std::vector<int>& named, std::vector<int>& others) {
-    for (size_t i = 0; i < scene->objects.size(); ++i)
-        (scene->objectNames.Bears(scene->objects, static_cast<int>(i), slot) ? named : others)
-            .push_back(static_cast<int>(i));
+    const std::vector<int>& slots = scene->objectNames.SlotsByIndex(scene->objects);
+    for (size_t i = 0; i < slots.size(); ++i)
+        (slots[i] == slot ? named : others).push_back(static_cast<int>(i));
 }
 } // namespace
 
@@ -223,9 +224,11 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, const CompiledCo
         }
     };
     // Negated, every pair that does not touch is kept, so every pair is visited; otherwise, among many pairs,
-    // only those a grid finds near are (in the same order: first objects in turn, the second ones ascending).
+    // only those a grid finds near are (in the same order: first objects in turn, the second ones ascending). A
+    // grid is worth building only for enough first objects to query it: a few go through every second one.
     constexpr size_t kFewPairs = 256;
-    if (negated || as.size() * bs.size() <= kFewPairs) {
+    constexpr size_t kFewFirsts = 8;
+    if (negated || as.size() * bs.size() <= kFewPairs || as.size() <= kFewFirsts) {
         for (size_t i = 0; i < as.size(); ++i)
             for (size_t j = 0; j < bs.size(); ++j)
                 test(i, j);

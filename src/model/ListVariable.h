@@ -21,15 +21,19 @@ public:
     // The positions of the first and the last variable named `nom` (both -1 when none), found through `slot`, a
     // number the caller gives that name (the same number for the same name, for as long as the list lives; -1 for
     // none: the list is then scanned). The list remembers where each slot's name stands, so a name is compared
-    // with the list's names once: the names appended since are read at the next look, and a list shortened, or
-    // whose remembered positions no longer hold the name, is read anew. Names rewritten in place otherwise are not
-    // noticed: whatever rewrites them must copy the list anew (copies remember nothing). Names between the first
-    // and the last may be others'.
+    // with the list's names once: the names appended since are read at the next look, and a list shortened is
+    // read anew. The game only appends names; whatever rewrites names in place must assign the list anew (an
+    // assigned or copied list remembers nothing). Names between the first and the last may be others'.
     struct Span {
         int first = -1;
         int last = -1;
     };
-    Span Find(int slot, const std::string& nom) const;
+    Span Find(int slot, const std::string& nom) const {
+        if (slot >= 0 && static_cast<size_t>(slot) < found_.size() &&
+            found_[static_cast<size_t>(slot)].read == noms.size())
+            return found_[static_cast<size_t>(slot)].span;
+        return FindAnew(slot, nom);
+    }
 
     std::vector<std::string> noms;
     std::vector<float> valeurs;
@@ -39,5 +43,6 @@ private:
         Span span;
         size_t read = 0; // how many names of the list the span accounts for
     };
+    Span FindAnew(int slot, const std::string& nom) const;
     mutable std::vector<Found> found_; // by slot
 };

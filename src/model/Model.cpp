@@ -52,15 +52,12 @@ int ListVariable::ChercherVariable(const std::string& nom) const {
     return -1;
 }
 
-ListVariable::Span ListVariable::Find(int slot, const std::string& nom) const {
+ListVariable::Span ListVariable::FindAnew(int slot, const std::string& nom) const {
     Found scanned;
     if (slot >= 0 && static_cast<size_t>(slot) >= found_.size())
         found_.resize(static_cast<size_t>(slot) + 1);
     Found& f = slot >= 0 ? found_[static_cast<size_t>(slot)] : scanned;
-    if (f.read > noms.size() ||
-        (f.span.first >= 0 &&
-         (noms[static_cast<size_t>(f.span.first)] != nom ||
-          (f.span.last != f.span.first && noms[static_cast<size_t>(f.span.last)] != nom))))
+    if (f.read > noms.size())
         f = Found{};
     for (; f.read < noms.size(); ++f.read) {
         if (noms[f.read] != nom)

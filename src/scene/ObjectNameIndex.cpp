@@ -78,10 +78,10 @@ const std::vector<int>& ObjectNameIndex::Find(const std::vector<Object>& objects
     return slot >= 0 && static_cast<std::size_t>(slot) < lists_.size() ? lists_[static_cast<std::size_t>(slot)] : kNone;
 }
 
-bool ObjectNameIndex::Bears(const std::vector<Object>& objects, int index, int slot) {
+const std::vector<int>& ObjectNameIndex::SlotsByIndex(const std::vector<Object>& objects) {
     if (!Fits(objects))
         Rebuild(objects);
-    return slotOf_.at(static_cast<std::size_t>(index)) == slot;
+    return slotOf_;
 }
 
 void ObjectNameIndex::Appended(const std::vector<Object>& objects) {

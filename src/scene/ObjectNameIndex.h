@@ -31,9 +31,13 @@ public:
     const std::vector<int>& Find(const std::vector<Object>& objects, const std::string& nom);
     // The same for the name of a slot this index gave.
     const std::vector<int>& Find(const std::vector<Object>& objects, int slot);
+    // The name slot of each object, by index; valid until the object list next changes.
+    const std::vector<int>& SlotsByIndex(const std::vector<Object>& objects);
     // Whether the object at `index` bears the name of `slot`; an index outside the list is a broken invariant,
     // thrown as std::out_of_range.
-    bool Bears(const std::vector<Object>& objects, int index, int slot);
+    bool Bears(const std::vector<Object>& objects, int index, int slot) {
+        return SlotsByIndex(objects).at(static_cast<std::size_t>(index)) == slot;
+    }
     // The slot of a name, given on first request whether or not an object bears the name.
     int Slot(const std::string& nom);
     // After the object list was replaced otherwise than by the two below: the next lookup rebuilds the index.

@@ -111,7 +111,9 @@ TEST(Model, VariablesFoundThroughSlotsFollowTheList) {
     vars.noms.resize(2);
     EXPECT_EQ(find(vars, 3, "a"), Span(1, 1));
     EXPECT_EQ(find(vars, 1, "c"), Span(-1, -1));
-    vars.noms = {"a", "b"}; // the positions remembered for "a" no longer hold it
+    ListVariable rewritten;
+    rewritten.noms = {"a", "b"};
+    vars = rewritten; // an assigned list is read anew
     EXPECT_EQ(find(vars, 3, "a"), Span(0, 0));
     EXPECT_EQ(find(vars, -1, "b"), Span(1, 1));
 
