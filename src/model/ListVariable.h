@@ -29,9 +29,8 @@ public:
         int last = -1;
     };
     Span Find(int slot, const std::string& nom) const {
-        if (slot >= 0 && static_cast<size_t>(slot) < found_.size() &&
-            found_[static_cast<size_t>(slot)].read == noms.size())
-            return found_[static_cast<size_t>(slot)].span;
+        if (slot >= 0 && static_cast<size_t>(slot) < kHeld && held_[slot].read == noms.size())
+            return held_[slot].span;
         return FindAnew(slot, nom);
     }
 
@@ -44,5 +43,9 @@ private:
         size_t read = 0; // how many names of the list the span accounts for
     };
     Span FindAnew(int slot, const std::string& nom) const;
-    mutable std::vector<Found> found_; // by slot
+    void Forget() const;
+    // By slot: the first slots held in the list itself, beside its names, the others in `more_`.
+    static constexpr size_t kHeld = 8;
+    mutable Found held_[kHeld];
+    mutable std::vector<Found> more_;
 };

@@ -40,7 +40,7 @@ ListVariable::ListVariable(const ListVariable& other) : noms(other.noms), valeur
 ListVariable& ListVariable::operator=(const ListVariable& other) {
     noms = other.noms;
     valeurs = other.valeurs;
-    found_.clear();
+    Forget();
     return *this;
 }
 ListVariable::~ListVariable() { MemTracer.DelObj(TraceAddress(this)); }
@@ -52,11 +52,18 @@ int ListVariable::ChercherVariable(const std::string& nom) const {
     return -1;
 }
 
+void ListVariable::Forget() const {
+    for (Found& f : held_)
+        f = Found{};
+    more_.clear();
+}
+
 ListVariable::Span ListVariable::FindAnew(int slot, const std::string& nom) const {
     Found scanned;
-    if (slot >= 0 && static_cast<size_t>(slot) >= found_.size())
-        found_.resize(static_cast<size_t>(slot) + 1);
-    Found& f = slot >= 0 ? found_[static_cast<size_t>(slot)] : scanned;
+    const size_t at = static_cast<size_t>(slot);
+    if (slot >= 0 && at >= kHeld && at - kHeld >= more_.size())
+        more_.resize(at - kHeld + 1);
+    Found& f = slot < 0 ? scanned : at < kHeld ? held_[at] : more_[at - kHeld];
     if (f.read > noms.size())
         f = Found{};
     for (; f.read < noms.size(); ++f.read) {
