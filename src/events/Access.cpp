@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "events/Chercher.h"
+#include "events/EventProgram.h"
 #include "events/Params.h"
 #include "expr/SlotProgram.h"
 #include "expr/expression.h"
@@ -150,6 +151,27 @@ void AppendNumber(std::string& out, const Number& n) {
     }
 }
 
+enum class PieceKind { Literal, Object, Scene };
+
+// What a reference reads, resolved once from its property (OBJ) or its keyword (VAL); Variable for any other word,
+// which names a variable.
+enum class Reads : unsigned char {
+    X, Y, Direc, Sprite, Anim, ForceX, ForceY, Angle, Longueur, // OBJ properties
+    Random, SourisX, SourisY, VueX, VueY, TempsFrame,             // VAL keywords
+    Variable,
+};
+
+struct Piece {
+    PieceKind kind;
+    std::string text;     // the literal text, or the reference's name (keyword)
+    std::string property; // the reference's property (argument)
+    // Compiled with a scene: the slot of an OBJ reference's object name, and of the variable the reference reads
+    // (an object variable, a scene variable); -1 otherwise, and the names are then looked up as written.
+    Reads reads = Reads::Variable;
+    int object = -1;
+    int variable = -1;
+};
+
 // A variable the reference names is missing: it reads 0, reported when the scene's events never set it.
 Number MissingVariable(const SceneIG* scene, std::string_view action, int k, std::string_view nom) {
     if (ActiveFallbackWatcher() && !SceneEventsSet(scene, action, k, std::string(nom)))
@@ -160,8 +182,47 @@ Number MissingVariable(const SceneIG* scene, std::string_view action, int k, std
     return Number();
 }
 
-Number ObjectValue(SceneIG* scene, const std::vector<int>* objList, const std::string& nom, std::string_view p) {
-    const int index = objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(scene, nom);
+// What an OBJ property or a VAL keyword reads; Variable for any other word.
+Reads ReadsOf(PieceKind kind, std::string_view word) {
+    static constexpr std::pair<std::string_view, Reads> kProperties[] = {
+        {"x", Reads::X},           {"y", Reads::Y},           {"direc", Reads::Direc},
+        {"sprite", Reads::Sprite}, {"anim", Reads::Anim},     {"forceX", Reads::ForceX},
+        {"forceY", Reads::ForceY}, {"angle", Reads::Angle},   {"longueur", Reads::Longueur}};
+    static constexpr std::pair<std::string_view, Reads> kKeywords[] = {
+        {"random", Reads::Random}, {"SourisX", Reads::SourisX}, {"SourisY", Reads::SourisY},
+        {"VueX", Reads::VueX},     {"VueY", Reads::VueY},       {"TempsFrame", Reads::TempsFrame}};
+    if (kind == PieceKind::Object) {
+        for (const auto& [name, reads] : kProperties)
+            if (word == name)
+                return reads;
+    } else {
+        for (const auto& [name, reads] : kKeywords)
+            if (word == name)
+                return reads;
+    }
+    return Reads::Variable;
+}
+
+// The object an OBJ reference reads: the first of the name in objList, else in the whole scene; through the name's
+// slot when it has one.
+int ReferencedObject(SceneIG* scene, const std::vector<int>* objList, const std::string& nom, int slot) {
+    if (slot >= 0)
+        return objList ? FirstBearing(scene, slot, *objList) : FirstNamedObject(scene, slot);
+    return objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(scene, nom);
+}
+
+// The value of the last variable of a list named `nom`, through its slot when it has one; nullptr for none.
+const float* LastVariable(const ListVariable& list, const std::string& nom, int slot) {
+    if (slot < 0)
+        return LastVariable(list, nom);
+    const int last = list.Find(slot, nom).last;
+    return last >= 0 && static_cast<size_t>(last) < list.valeurs.size() ? &list.valeurs[static_cast<size_t>(last)]
+                                                                        : nullptr;
+}
+
+Number ObjectValue(SceneIG* scene, const std::vector<int>* objList, const Piece& ref) {
+    const std::string& nom = ref.text;
+    const int index = ReferencedObject(scene, objList, nom, ref.object);
     if (index < 0) {
         if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, nom) < 0)
             ReportFallback("unknown-object",
@@ -169,27 +230,38 @@ Number ObjectValue(SceneIG* scene, const std::vector<int>* objList, const std::s
         return Number();
     }
     const Object& o = scene->objects[static_cast<size_t>(index)];
-    if (p == "x")
+    switch (ref.reads) {
+    case Reads::X:
         return Real(o.x);
-    if (p == "y")
+    case Reads::Y:
         return Real(o.y);
-    if (p == "direc")
+    case Reads::Direc:
         return Integer(o.direc);
-    if (p == "sprite")
+    case Reads::Sprite:
         return Integer(o.sprite);
-    if (p == "anim")
+    case Reads::Anim:
         return Integer(o.anim);
-    if (p == "forceX")
+    case Reads::ForceX:
         return Real(o.TotalForceX());
-    if (p == "forceY")
+    case Reads::ForceY:
         return Real(o.TotalForceY());
-    if (p == "angle")
+    case Reads::Angle:
         return Real(o.TotalForceAngle());
-    if (p == "longueur")
+    case Reads::Longueur:
         return Real(o.TotalForceLongueur());
-    if (const float* v = LastVariable(o.variables, p))
+    default:
+        break;
+    }
+    if (const float* v = LastVariable(o.variables, ref.property, ref.variable))
         return Real(*v);
-    return MissingVariable(scene, "ModVarObjet", 1, p);
+    return MissingVariable(scene, "ModVarObjet", 1, ref.property);
+}
+
+// The same, for a reference read from a text.
+Number ObjectValue(SceneIG* scene, const std::vector<int>* objList, const std::string& nom, std::string_view p) {
+    Piece ref{PieceKind::Object, nom, std::string(p)};
+    ref.reads = ReadsOf(PieceKind::Object, p);
+    return ObjectValue(scene, objList, ref);
 }
 
 // An integer drawn uniformly from 0 to n, both included; 0 for a bound of 0 or below.
@@ -199,23 +271,36 @@ int DrawRandom(int n) {
     return static_cast<int>(DrawUpTo(static_cast<uint32_t>(n)));
 }
 
-Number SceneValue(SceneIG* scene, std::string_view k, std::string_view argument) {
+Number SceneValue(SceneIG* scene, Reads reads, std::string_view k, std::string_view argument, int slot) {
     const DataScene& d = scene->data;
-    if (k == "random")
+    switch (reads) {
+    case Reads::Random:
         return Integer(DrawRandom(ReadInteger(argument)));
-    if (k == "SourisX")
+    case Reads::SourisX:
         return Integer(static_cast<long long>(d.sourisX) + d.vueX);
-    if (k == "SourisY")
+    case Reads::SourisY:
         return Integer(static_cast<long long>(d.sourisY) + d.vueY);
-    if (k == "VueX")
+    case Reads::VueX:
         return Integer(d.vueX);
-    if (k == "VueY")
+    case Reads::VueY:
         return Integer(d.vueY);
-    if (k == "TempsFrame")
+    case Reads::TempsFrame:
         return Real(d.tempsFrame);
-    if (const float* v = LastVariable(scene->variables, k))
+    default:
+        break;
+    }
+    if (slot >= 0) {
+        const int last = NamedSceneVariables(scene, slot).last;
+        if (last >= 0 && static_cast<size_t>(last) < scene->variables.valeurs.size())
+            return Real(scene->variables.valeurs[static_cast<size_t>(last)]);
+    } else if (const float* v = LastVariable(scene->variables, k)) {
         return Real(*v);
+    }
     return MissingVariable(scene, "ModVarScene", 0, k);
+}
+
+Number SceneValue(SceneIG* scene, std::string_view k, std::string_view argument) {
+    return SceneValue(scene, ReadsOf(PieceKind::Scene, k), k, argument, -1);
 }
 
 // A real as it reads back once written with six significant digits, split into its sign and its magnitude, without
@@ -322,14 +407,6 @@ std::string ReplaceReferences(const std::string& text, std::string_view marker, 
 // parts ('[', ']' and ')' after the marker) lies beyond the next OBJ reference, the numbers written there
 // become part of it; such a text is not split but substituted and parsed at each evaluation, as before.
 
-enum class PieceKind { Literal, Object, Scene };
-
-struct Piece {
-    PieceKind kind;
-    std::string text;     // the literal text, or the reference's name (keyword)
-    std::string property; // the reference's property (argument)
-};
-
 } // namespace
 
 class CompiledExpression {
@@ -377,7 +454,7 @@ bool SplitSceneReferences(std::string_view literal, std::vector<Piece>& pieces) 
     return true;
 }
 
-CompiledExpression Compile(std::string_view text) {
+CompiledExpression Compile(std::string_view text, SceneIG* slots = nullptr) {
     CompiledExpression c;
     if (text.find(kObjMarker) == std::string_view::npos && text.find(kValMarker) == std::string_view::npos) {
         c.value = EvalArith(text);
@@ -410,6 +487,17 @@ CompiledExpression Compile(std::string_view text) {
             c.references.push_back(std::move(p));
             c.literals.emplace_back();
         }
+    }
+    for (Piece& ref : c.references) {
+        const bool object = ref.kind == PieceKind::Object;
+        ref.reads = ReadsOf(ref.kind, object ? ref.property : ref.text);
+        if (!slots)
+            continue;
+        if (object)
+            ref.object = slots->objectNames.Slot(ref.text);
+        if (ref.reads == Reads::Variable)
+            ref.variable =
+                object ? slots->objectVariableSlots.Slot(ref.property) : slots->variableSlots.Slot(ref.text);
     }
     c.loads = c.program.Compile(c.literals);
     return c;
@@ -467,10 +555,11 @@ double EvalPieces(const CompiledExpression& c, SceneIG* scene, const std::vector
     values.resize(n);
     for (size_t i = 0; i < n; ++i)
         if (c.references[i].kind == PieceKind::Object)
-            values[i] = ObjectValue(scene, objList, c.references[i].text, c.references[i].property);
+            values[i] = ObjectValue(scene, objList, c.references[i]);
     for (size_t i = 0; i < n; ++i)
         if (c.references[i].kind == PieceKind::Scene)
-            values[i] = SceneValue(scene, c.references[i].text, c.references[i].property);
+            values[i] = SceneValue(scene, c.references[i].reads, c.references[i].text, c.references[i].property,
+                                   c.references[i].variable);
     if (c.loads) {
         double magnitudes[SlotProgram::kMaxSlots];
         unsigned negative = 0;
@@ -516,8 +605,8 @@ double EvalExp(const std::string& text, SceneIG* scene, const std::vector<int>* 
     return EvalView(text, scene, objList);
 }
 
-std::shared_ptr<const CompiledExpression> CompileExpression(const std::string& text) {
-    return std::make_shared<const CompiledExpression>(Compile(text));
+std::shared_ptr<const CompiledExpression> CompileExpression(const std::string& text, SceneIG* slots) {
+    return std::make_shared<const CompiledExpression>(Compile(text, slots));
 }
 
 double EvalExp(const CompiledExpression& expression, SceneIG* scene, const std::vector<int>* objList) {
@@ -554,7 +643,7 @@ public:
 };
 
 namespace {
-CompiledText CutText(const std::string& text) {
+CompiledText CutText(const std::string& text, SceneIG* slots) {
     CompiledText c;
     c.text = text;
     size_t from = 0;
@@ -566,7 +655,7 @@ CompiledText CutText(const std::string& text) {
         const size_t close = text.find('"', begin);
         const size_t end = close == std::string::npos ? text.size() : close;
         c.parts.push_back(CompiledText::Part{text.substr(from, at - from),
-                                             Compile(std::string_view(text).substr(begin, end - begin)),
+                                             Compile(std::string_view(text).substr(begin, end - begin), slots),
                                              close == std::string::npos});
         from = close == std::string::npos ? text.size() : close + 1;
     }
@@ -575,8 +664,8 @@ CompiledText CutText(const std::string& text) {
 }
 } // namespace
 
-std::shared_ptr<const CompiledText> CompileText(const std::string& text) {
-    return std::make_shared<const CompiledText>(CutText(text));
+std::shared_ptr<const CompiledText> CompileText(const std::string& text, SceneIG* slots) {
+    return std::make_shared<const CompiledText>(CutText(text, slots));
 }
 
 std::string EvalTxt(const CompiledText& c, SceneIG* scene, const std::vector<int>* objList) {
@@ -595,7 +684,7 @@ std::string EvalTxt(const CompiledText& c, SceneIG* scene, const std::vector<int
 }
 
 std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
-    return EvalTxt(CutText(text), scene, objList);
+    return EvalTxt(CutText(text, nullptr), scene, objList);
 }
 
 std::vector<std::string_view> ObjectPropertyNames() {

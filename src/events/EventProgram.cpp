@@ -145,13 +145,13 @@ private:
                 SpliterV(&param.parts, text, ';');
                 param.value = static_cast<int>(param.parts.size());
                 for (const std::string& part : param.parts)
-                    param.expressions.push_back(CompileExpression(part));
+                    param.expressions.push_back(CompileExpression(part, slots_));
             } else if (kinds[k] == ParamKind::Expression || kinds[k] == ParamKind::Persistence ||
                        kinds[k] == ParamKind::Channel) {
-                param.expressions.push_back(CompileExpression(text));
+                param.expressions.push_back(CompileExpression(text, slots_));
                 param.draws = text.find("random") != std::string::npos;
             } else if (kinds[k] == ParamKind::Text) {
-                param.shown = CompileText(text);
+                param.shown = CompileText(text, slots_);
             } else {
                 param.value = Param(kinds[k], text, k);
             }
