@@ -9,7 +9,7 @@
 //   BM_Lua          the same logic written in Lua 5.4 over the same objects, held as Lua tables.
 // The program first checks that the four leave the same results, and ends by printing the engine's CPU time
 // per frame over each baseline's (CPU time, so that other processes on the machine do not inflate it): from
-// the Google Benchmark runs, then from blocks of frames of the three run interleaved (medians over the
+// the Google Benchmark runs, then from blocks of frames of the four run interleaved (medians over the
 // blocks, with the load average). A counting operator new gives the engine's allocations per frame with the
 // scene's 1,000 objects and with 2,000 (every object twice). Collisions among many objects and deleting half of
 // a crowd are measured on their own (see BM_Collision, BM_DeleteHalf).
@@ -460,12 +460,17 @@ Summary Summarize(const std::vector<Object>& objects) {
     return s;
 }
 
-void BM_PlainCpp(benchmark::State& state) {
-    PlainGame game;
+// Frames of a hand-written side, one per iteration.
+template <typename Game> void HandWrittenFrames(benchmark::State& state) {
+    Game game;
     for (auto _ : state) {
         game.Frame();
         benchmark::ClobberMemory();
     }
+}
+
+void BM_PlainCpp(benchmark::State& state) {
+    HandWrittenFrames<PlainGame>(state);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -647,11 +652,7 @@ struct IndexedGame {
 };
 
 void BM_IndexedCpp(benchmark::State& state) {
-    IndexedGame game;
-    for (auto _ : state) {
-        game.Frame();
-        benchmark::ClobberMemory();
-    }
+    HandWrittenFrames<IndexedGame>(state);
 }
 
 // ---------------------------------------------------------------------------------------------------------
