@@ -480,8 +480,27 @@ void BM_PlainCpp(benchmark::State& state) {
 
 enum Kind { kPlayer, kBullet, kEnemy, kCoin, kStar, kWall, kKinds };
 enum ObjectVar { vNear, vHit, vOut, vHp, vDir, vFacing, vSide, kObjectVars };
-enum SceneVar { sScore, sMaxBullets, sPx, sPy, sWon, sFull, sCoins, sStars, sWalls, sTouched, sCoinTouch, sJump,
-                sStrafe, sFrames, sLevel, sCam, sBoss, sHiddenCoins, kSceneVars };
+enum SceneVar {
+    sScore,
+    sMaxBullets,
+    sPx,
+    sPy,
+    sWon,
+    sFull,
+    sCoins,
+    sStars,
+    sWalls,
+    sTouched,
+    sCoinTouch,
+    sJump,
+    sStrafe,
+    sFrames,
+    sLevel,
+    sCam,
+    sBoss,
+    sHiddenCoins,
+    kSceneVars
+};
 
 struct IndexedVars {
     std::array<float, kObjectVars> value{};

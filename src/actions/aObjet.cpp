@@ -39,8 +39,7 @@ void ActCreate(SceneIG* scene, std::vector<int>* selection, const CompiledAction
     const ActionCall call(scene, selection, compiled);
     const int definition = ChercherObjet(&scene->objectDefinitions, call.Text(0));
     if (definition < 0) { // no definition of that name: nothing to create
-        ReportFallback("unknown-object",
-                       [&] { return "the scene defines no object named \"" + call.Text(0) + "\""; });
+        ReportFallback("unknown-object", [&] { return "the scene defines no object named \"" + call.Text(0) + "\""; });
         return;
     }
     scene->objects.push_back(scene->objectDefinitions[static_cast<size_t>(definition)]);

@@ -10,7 +10,8 @@ int Half(unsigned side) {
     return static_cast<int>(side / 2);
 }
 
-template <void (*F)(Window*, SceneIG*)> void CallCentre(const EventContext& ctx, std::vector<int>*, const CompiledAction&) {
+template <void (*F)(Window*, SceneIG*)>
+void CallCentre(const EventContext& ctx, std::vector<int>*, const CompiledAction&) {
     if (ctx.window && ctx.scene)
         F(ctx.window, ctx.scene);
 }

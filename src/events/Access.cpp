@@ -156,8 +156,23 @@ enum class PieceKind { Literal, Object, Scene };
 // What a reference reads, resolved once from its property (OBJ) or its keyword (VAL); Variable for any other word,
 // which names a variable.
 enum class Reads : unsigned char {
-    X, Y, Direc, Sprite, Anim, ForceX, ForceY, Angle, Longueur, // OBJ properties
-    Random, SourisX, SourisY, VueX, VueY, TempsFrame,             // VAL keywords
+    // OBJ properties
+    X,
+    Y,
+    Direc,
+    Sprite,
+    Anim,
+    ForceX,
+    ForceY,
+    Angle,
+    Longueur,
+    // VAL keywords
+    Random,
+    SourisX,
+    SourisY,
+    VueX,
+    VueY,
+    TempsFrame,
     Variable,
 };
 
@@ -185,9 +200,9 @@ Number MissingVariable(const SceneIG* scene, std::string_view action, int k, std
 // What an OBJ property or a VAL keyword reads; Variable for any other word.
 Reads ReadsOf(PieceKind kind, std::string_view word) {
     static constexpr std::pair<std::string_view, Reads> kProperties[] = {
-        {"x", Reads::X},           {"y", Reads::Y},           {"direc", Reads::Direc},
-        {"sprite", Reads::Sprite}, {"anim", Reads::Anim},     {"forceX", Reads::ForceX},
-        {"forceY", Reads::ForceY}, {"angle", Reads::Angle},   {"longueur", Reads::Longueur}};
+        {"x", Reads::X},           {"y", Reads::Y},         {"direc", Reads::Direc},
+        {"sprite", Reads::Sprite}, {"anim", Reads::Anim},   {"forceX", Reads::ForceX},
+        {"forceY", Reads::ForceY}, {"angle", Reads::Angle}, {"longueur", Reads::Longueur}};
     static constexpr std::pair<std::string_view, Reads> kKeywords[] = {
         {"random", Reads::Random}, {"SourisX", Reads::SourisX}, {"SourisY", Reads::SourisY},
         {"VueX", Reads::VueX},     {"VueY", Reads::VueY},       {"TempsFrame", Reads::TempsFrame}};
@@ -496,8 +511,7 @@ CompiledExpression Compile(std::string_view text, SceneIG* slots = nullptr) {
         if (object)
             ref.object = slots->objectNames.Slot(ref.text);
         if (ref.reads == Reads::Variable)
-            ref.variable =
-                object ? slots->objectVariableSlots.Slot(ref.property) : slots->variableSlots.Slot(ref.text);
+            ref.variable = object ? slots->objectVariableSlots.Slot(ref.property) : slots->variableSlots.Slot(ref.text);
     }
     c.loads = c.program.Compile(c.literals);
     return c;

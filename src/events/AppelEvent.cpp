@@ -95,7 +95,7 @@ const ConditionEntry* FindCondition(std::string_view name) {
 }
 
 EventsResult GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& window, bool firstFrame,
-                 float& timeCorrection, const Game* game) {
+                          float& timeCorrection, const Game* game) {
     EventContext ctx;
     ctx.scene = scene;
     ctx.input = &input;

@@ -15,4 +15,4 @@ struct EventsResult {
 };
 
 EventsResult GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& window, bool firstFrame,
-                 float& timeCorrection, const Game* game);
+                          float& timeCorrection, const Game* game);

@@ -32,7 +32,7 @@ enum class EventType : unsigned char {
 // for those when the events were compiled without a scene. A colour's value is the number of its parts. 0 for the
 // kinds read as written (expressions, texts).
 struct CompiledParam {
-    std::string text;               // as written: what the reports quote
+    std::string text; // as written: what the reports quote
     int value = 0;
     bool draws = false;             // an expression that draws random numbers: never kept from one use to the next
     std::vector<std::string> parts; // a colour: its text cut at each ';', each part an expression
@@ -48,7 +48,7 @@ struct CompiledParam {
 struct CompiledCall {
     std::string name; // as written
     int event = -1;   // its event's index in the scene's list
-    int index = -1; // its place among its event's conditions or actions
+    int index = -1;   // its place among its event's conditions or actions
     bool loc = false;
     std::vector<CompiledParam> params;
 

@@ -4,18 +4,15 @@
 #include "events/Conditions.h"
 
 bool CondAnim(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
-    return cond::CompareObjects(scene, selection, call,
-                                [](const Object& o) { return static_cast<double>(o.anim); });
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.anim); });
 }
 
 bool CondSprite(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
-    return cond::CompareObjects(scene, selection, call,
-                                [](const Object& o) { return static_cast<double>(o.sprite); });
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.sprite); });
 }
 
 bool CondDirection(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
-    return cond::CompareObjects(scene, selection, call,
-                                [](const Object& o) { return static_cast<double>(o.direc); });
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.direc); });
 }
 
 namespace {

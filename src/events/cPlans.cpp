@@ -3,8 +3,7 @@
 #include "events/Conditions.h"
 
 bool CondPlan(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
-    return cond::CompareObjects(scene, selection, call,
-                                [](const Object& o) { return static_cast<double>(o.plan); });
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.plan); });
 }
 
 namespace {

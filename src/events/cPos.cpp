@@ -3,13 +3,11 @@
 #include "events/Conditions.h"
 
 bool CondPosX(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
-    return cond::CompareObjects(scene, selection, call,
-                                [](const Object& o) { return static_cast<double>(o.x); });
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.x); });
 }
 
 bool CondPosY(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
-    return cond::CompareObjects(scene, selection, call,
-                                [](const Object& o) { return static_cast<double>(o.y); });
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.y); });
 }
 
 namespace {

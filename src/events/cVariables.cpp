@@ -63,8 +63,9 @@ bool CondVarScene(SceneIG* scene, std::vector<int>* selection, const CompiledCon
 bool CondVarObjetDef(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
     const std::string& variable = call.Text(1);
     const int slot = call.Slot(1);
-    return cond::TestObjects(scene, selection, call,
-                             [&variable, slot](const Object& o) { return o.variables.Find(slot, variable).first >= 0; });
+    return cond::TestObjects(scene, selection, call, [&variable, slot](const Object& o) {
+        return o.variables.Find(slot, variable).first >= 0;
+    });
 }
 
 bool CondVarSceneDef(SceneIG* scene, std::vector<int>*, const CompiledCondition& call) {

@@ -3,8 +3,7 @@
 #include "events/Conditions.h"
 
 bool CondVisibleObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
-    return cond::TestObjects(scene, selection, call,
-                             [](const Object& o) { return !o.invisible; });
+    return cond::TestObjects(scene, selection, call, [](const Object& o) { return !o.invisible; });
 }
 
 bool CondInvisibleObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
@@ -12,8 +11,7 @@ bool CondInvisibleObjet(SceneIG* scene, std::vector<int>* selection, const Compi
 }
 
 bool CondOpacityObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
-    return cond::CompareObjects(scene, selection, call,
-                                [](const Object& o) { return static_cast<double>(o.opacity); });
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.opacity); });
 }
 
 namespace {

@@ -13,8 +13,8 @@ const std::vector<int> kNone;
 ObjectNameIndex::ObjectNameIndex() = default;
 
 ObjectNameIndex::ObjectNameIndex(ObjectNameIndex&& other) noexcept
-    : slots_(std::move(other.slots_)), lists_(std::move(other.lists_)), slotOf_(std::move(other.slotOf_)), data_(other.data_),
-      size_(other.size_) {
+    : slots_(std::move(other.slots_)), lists_(std::move(other.lists_)), slotOf_(std::move(other.slotOf_)),
+      data_(other.data_), size_(other.size_) {
     other.slots_.clear();
     other.lists_.clear();
     other.size_ = static_cast<std::size_t>(-1);

@@ -11,10 +11,10 @@
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
-#include "support/CompiledCalls.h"
 #include "platform/View.h"
 #include "base/Log.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 
 namespace acttest {
 

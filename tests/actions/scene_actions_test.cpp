@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "actions/ActionTestSupport.h"
-#include "support/CompiledCalls.h"
 #include "actions/Actions.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "support/CompiledCalls.h"
 
 namespace {
 

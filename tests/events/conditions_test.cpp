@@ -9,13 +9,13 @@
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
-#include "support/CompiledCalls.h"
 #include "model/Scene.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
 #include "platform/View.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 
 using evtest::C;
 

@@ -7,10 +7,10 @@
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/EventTestSupport.h"
-#include "support/CompiledCalls.h"
 #include "motion/Collisions.h"
 #include "platform/Image.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 
 using evtest::C;
 
