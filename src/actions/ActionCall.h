@@ -45,7 +45,7 @@ public:
     const std::vector<int>& Designated() const {
         DesignatedObjects(scene, selection, call, designated_);
         if (ActiveFallbackWatcher())
-            ReportUndefinedObject(scene, call.Text(0));
+            ReportUndefinedObject(call, 0);
         return designated_;
     }
     // The operator of parameter k, as compiled; None for an unknown text, reported as a fallback.

@@ -5,7 +5,6 @@
 
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
-#include "events/Chercher.h"
 #include "base/Fallbacks.h"
 #include "base/Log.h"
 #include "scene/SceneIG.h"
@@ -37,8 +36,10 @@ const ActionEntry kObjetActions[] = {
 
 void ActCreate(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
     const ActionCall call(scene, selection, compiled);
-    const int definition = ChercherObjet(&scene->objectDefinitions, call.Text(0));
-    if (definition < 0) { // no definition of that name: nothing to create
+    // Found when the events were compiled: the definitions do not change while the scene plays.
+    const int definition = compiled.Definition(0);
+    if (definition < 0 || static_cast<size_t>(definition) >= scene->objectDefinitions.size()) {
+        // no definition of that name: nothing to create
         ReportFallback("unknown-object", [&] { return "the scene defines no object named \"" + call.Text(0) + "\""; });
         return;
     }

@@ -139,7 +139,7 @@ public:
     // objects).
     const std::vector<int>& Candidates(int k) {
         if (ActiveFallbackWatcher())
-            ReportUndefinedObject(scene_, call_.Text(k));
+            ReportUndefinedObject(call_, k);
         const int slot = call_.Slot(k);
         if (loc_) {
             // Index lists come from the event engine, which keeps them consistent with the object list; an

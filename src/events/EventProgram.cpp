@@ -154,6 +154,8 @@ private:
                 param.shown = CompileText(text, slots_);
             } else {
                 param.value = Param(kinds[k], text, k);
+                if (kinds[k] == ParamKind::Object && slots_)
+                    param.definition = ChercherObjet(&slots_->objectDefinitions, text);
             }
         }
         return out;

@@ -34,6 +34,7 @@ enum class EventType : unsigned char {
 struct CompiledParam {
     std::string text; // as written: what the reports quote
     int value = 0;
+    int definition = -1;            // an object name: the scene's first object definition of the name, or -1
     bool draws = false;             // an expression that draws random numbers: never kept from one use to the next
     std::vector<std::string> parts; // a colour: its text cut at each ';', each part an expression
     // A computed number (expression, persistence, channel): its expression compiled; a colour: each part's.
@@ -56,6 +57,8 @@ struct CompiledCall {
     const std::string& Text(int k) const { return params[static_cast<size_t>(k)].text; }
     // The slot of an object, timer, scene variable or object variable name.
     int Slot(int k) const { return params[static_cast<size_t>(k)].value; }
+    // The position of the scene's first object definition of object name k, or -1 (the scene defines none).
+    int Definition(int k) const { return params[static_cast<size_t>(k)].definition; }
     Comparison Compare(int k) const { return static_cast<Comparison>(params[static_cast<size_t>(k)].value); }
     Assignment Assign(int k) const { return static_cast<Assignment>(params[static_cast<size_t>(k)].value); }
     // A key or mouse button code, or a scene index; -1 for none.

@@ -1,7 +1,6 @@
 // The objects an action designates by name, and whether the scene's events set a name (see Params.h).
 #include "events/Params.h"
 
-#include "events/Chercher.h"
 #include "events/EventProgram.h"
 #include "base/Fallbacks.h"
 
@@ -28,7 +27,7 @@ bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const 
     return scene->program && scene->program->Sets(action, k, name);
 }
 
-void ReportUndefinedObject(const SceneIG* scene, const std::string& nom) {
-    if (ChercherObjet(&scene->objectDefinitions, nom) < 0)
-        ReportFallback("unknown-object", [&] { return "the scene defines no object named \"" + nom + "\""; });
+void ReportUndefinedObject(const CompiledCall& call, int k) {
+    if (call.Definition(k) < 0)
+        ReportFallback("unknown-object", [&] { return "the scene defines no object named \"" + call.Text(k) + "\""; });
 }

@@ -18,9 +18,10 @@ struct CompiledAction;
 // scene's program; false when it has none.
 bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const std::string& name);
 
-// Reports (under `unknown-object`) a name no object of the scene is defined with: a condition on it is false, an
-// action on it acts on nothing. Called only when a fallback watcher is active.
-void ReportUndefinedObject(const SceneIG* scene, const std::string& nom);
+// Reports (under `unknown-object`) object name k of a call when the scene defines no object of the name: a
+// condition on it is false, an action on it acts on nothing. Called only when a fallback watcher is active.
+struct CompiledCall;
+void ReportUndefinedObject(const CompiledCall& call, int k);
 
 // The objects an action designates by the name in its parameter 0, written into `out` (its storage reused). Loc
 // flag set: the selection's members that bear the name, in the selection's order, repetitions kept. Clear: every
