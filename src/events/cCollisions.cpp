@@ -58,6 +58,7 @@ public:
         cell_ = std::max({placed ? sizes / (2.0 * placed) : 1.0, 1.0, std::sqrt((maxX - minX) * (maxY - minY) / most)});
         columns_ = static_cast<int>(std::min((maxX - minX) / cell_, most)) + 1;
         rows_ = static_cast<int>(std::min((maxY - minY) / cell_, most)) + 1;
+        perCell_ = 1.0 / cell_;
         // Boxes spread over many cells are met by every object instead.
         constexpr long kMostCells = 64;
         std::vector<int>& start = scratch_.cellStart;
@@ -124,9 +125,12 @@ private:
             scratch_.found.push_back(j);
         }
     }
+    // The cell of a point on one axis, clamped to the grid: a monotone function of the point, the same for the boxes
+    // and the queries. A product in place of a quotient, and, the negative cells being clamped to 0 anyway, a
+    // conversion in place of floor.
     int Index(double at, double origin, int count) const {
-        const double cell = std::floor((at - origin) / cell_);
-        return cell < 0 ? 0 : cell > count - 1 ? count - 1 : static_cast<int>(cell);
+        const double cell = (at - origin) * perCell_;
+        return !(cell > 0) ? 0 : cell >= count - 1 ? count - 1 : static_cast<int>(cell);
     }
     // The cells a box's spans reach; false when a span is not finite.
     bool Cells(const Box& b, int& c0, int& c1, int& r0, int& r1) const {
@@ -141,7 +145,7 @@ private:
     }
 
     Scratch& scratch_;
-    double originX_ = 0, originY_ = 0, cell_ = 1;
+    double originX_ = 0, originY_ = 0, cell_ = 1, perCell_ = 1;
     int columns_ = 1, rows_ = 1;
 };
 
