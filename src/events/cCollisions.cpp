@@ -16,6 +16,7 @@ struct Box {
 struct Scratch {
     std::vector<int> kept, as, bs;
     std::vector<Box> aBoxes, bBoxes;
+    std::vector<unsigned char> bSized; // whether a second object's box has its size yet
     // The broad phase's grid: the boxes of each cell, cell after cell, and the boxes found for one object.
     std::vector<int> cellStart, cellBoxes, everywhere, found, seenBy;
 };
@@ -198,27 +199,45 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, const CompiledCo
         bs.assign(seconds.begin(), seconds.end());
     }
 
-    // Sizes are read once per candidate instead of once per pair. A pair whose boxes do not overlap (the
-    // collision test's own first step, with the same strict float comparisons) cannot collide, so the test
-    // itself runs only for pairs whose boxes overlap.
-    auto boxes = [objects](const std::vector<int>& list, std::vector<Box>& out) {
+    // Negated, every pair that does not touch is kept, so every pair is visited; otherwise, among many pairs,
+    // only those a grid finds near are (in the same order: first objects in turn, the second ones ascending). A
+    // grid is worth building only for enough first objects to query it: a few go through every second one.
+    constexpr size_t kFewPairs = 256;
+    constexpr size_t kFewFirsts = 8;
+    const bool everyPair = negated || as.size() * bs.size() <= kFewPairs || as.size() <= kFewFirsts;
+
+    // Sizes are read once per candidate instead of once per pair; without a grid, a second object's only when a
+    // first box reaches its corner. A pair whose boxes do not overlap (the collision test's own first step, with
+    // the same strict float comparisons) cannot collide, so the test itself runs only for pairs whose boxes
+    // overlap.
+    auto boxes = [objects](const std::vector<int>& list, std::vector<Box>& out, bool sized) {
         out.clear();
         for (int i : list) {
             const Object& o = (*objects)[static_cast<size_t>(i)];
-            out.push_back(Box{o.x, o.y, o.GetWidth(), o.GetHeight()});
+            out.push_back(sized ? Box{o.x, o.y, o.GetWidth(), o.GetHeight()} : Box{o.x, o.y, 0, 0});
         }
     };
     std::vector<Box>& aBoxes = scratch.aBoxes;
     std::vector<Box>& bBoxes = scratch.bBoxes;
-    boxes(as, aBoxes);
-    boxes(bs, bBoxes);
+    boxes(as, aBoxes, true);
+    boxes(bs, bBoxes, !everyPair);
+    std::vector<unsigned char>& bSized = scratch.bSized;
+    bSized.assign(bs.size(), everyPair ? 0 : 1);
 
     bool any = false;
     auto test = [&](size_t i, size_t j) {
         const int a = as[i], b = bs[j];
-        const Box &ab = aBoxes[i], &bb = bBoxes[j];
+        const Box& ab = aBoxes[i];
+        Box& bb = bBoxes[j];
+        bool overlap = ab.y + ab.h > bb.y && ab.x + ab.w > bb.x;
+        if (overlap && !bSized[j]) {
+            const Object& o = (*objects)[static_cast<size_t>(b)];
+            bb.w = o.GetWidth();
+            bb.h = o.GetHeight();
+            bSized[j] = 1;
+        }
+        overlap = overlap && bb.x + bb.w > ab.x && bb.y + bb.h > ab.y;
         // An object never collides with itself.
-        const bool overlap = ab.y + ab.h > bb.y && ab.x + ab.w > bb.x && bb.x + bb.w > ab.x && bb.y + bb.h > ab.y;
         const bool collide = a != b && overlap &&
                              CheckCollision(&(*objects)[static_cast<size_t>(a)], &(*objects)[static_cast<size_t>(b)]);
         if (collide != negated) {
@@ -227,12 +246,7 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, const CompiledCo
             any = true;
         }
     };
-    // Negated, every pair that does not touch is kept, so every pair is visited; otherwise, among many pairs,
-    // only those a grid finds near are (in the same order: first objects in turn, the second ones ascending). A
-    // grid is worth building only for enough first objects to query it: a few go through every second one.
-    constexpr size_t kFewPairs = 256;
-    constexpr size_t kFewFirsts = 8;
-    if (negated || as.size() * bs.size() <= kFewPairs || as.size() <= kFewFirsts) {
+    if (everyPair) {
         for (size_t i = 0; i < as.size(); ++i)
             for (size_t j = 0; j < bs.size(); ++j)
                 test(i, j);
