@@ -8,6 +8,7 @@
 #include "model/Scene.h"
 #include "platform/Keys.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST(CompileEvents, ObjectNamesFindTheirObjectsThroughSlots) {
     for (const char* n : {"b", "a", "b"})
         scene.objects.push_back(evtest::MakeObject(n, 0));
     scene.events = {evtest::MakeEvent("AND", {C{"Collision", {"b", "z"}}}, {A{"Delete", {"a"}}})};
-    CompileEvents(scene);
+    testsupport::Compile(scene);
 
     struct Name {
         char slot;
