@@ -197,15 +197,18 @@ Number MissingVariable(const SceneIG* scene, std::string_view action, int k, std
     return Number();
 }
 
+// The properties OBJ(name[property]) reads besides the object's variables, and the keywords VAL(keyword[]) reads
+// besides the scene's variables: the one list of each, which the references and the docs read.
+constexpr std::pair<std::string_view, Reads> kProperties[] = {
+    {"x", Reads::X},           {"y", Reads::Y},         {"direc", Reads::Direc},
+    {"sprite", Reads::Sprite}, {"anim", Reads::Anim},   {"forceX", Reads::ForceX},
+    {"forceY", Reads::ForceY}, {"angle", Reads::Angle}, {"longueur", Reads::Longueur}};
+constexpr std::pair<std::string_view, Reads> kKeywords[] = {
+    {"random", Reads::Random}, {"SourisX", Reads::SourisX}, {"SourisY", Reads::SourisY},
+    {"VueX", Reads::VueX},     {"VueY", Reads::VueY},       {"TempsFrame", Reads::TempsFrame}};
+
 // What an OBJ property or a VAL keyword reads; Variable for any other word.
 Reads ReadsOf(PieceKind kind, std::string_view word) {
-    static constexpr std::pair<std::string_view, Reads> kProperties[] = {
-        {"x", Reads::X},           {"y", Reads::Y},         {"direc", Reads::Direc},
-        {"sprite", Reads::Sprite}, {"anim", Reads::Anim},   {"forceX", Reads::ForceX},
-        {"forceY", Reads::ForceY}, {"angle", Reads::Angle}, {"longueur", Reads::Longueur}};
-    static constexpr std::pair<std::string_view, Reads> kKeywords[] = {
-        {"random", Reads::Random}, {"SourisX", Reads::SourisX}, {"SourisY", Reads::SourisY},
-        {"VueX", Reads::VueX},     {"VueY", Reads::VueY},       {"TempsFrame", Reads::TempsFrame}};
     if (kind == PieceKind::Object) {
         for (const auto& [name, reads] : kProperties)
             if (word == name)
@@ -216,6 +219,13 @@ Reads ReadsOf(PieceKind kind, std::string_view word) {
                 return reads;
     }
     return Reads::Variable;
+}
+
+template <size_t N> std::vector<std::string_view> NamesOf(const std::pair<std::string_view, Reads> (&words)[N]) {
+    std::vector<std::string_view> names;
+    for (const auto& word : words)
+        names.push_back(word.first);
+    return names;
 }
 
 // The object an OBJ reference reads: the first of the name in objList, else in the whole scene; through the name's
@@ -702,9 +712,9 @@ std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<i
 }
 
 std::vector<std::string_view> ObjectPropertyNames() {
-    return {"x", "y", "direc", "sprite", "anim", "forceX", "forceY", "angle", "longueur"};
+    return NamesOf(kProperties);
 }
 
 std::vector<std::string_view> SceneValueKeywords() {
-    return {"random", "SourisX", "SourisY", "VueX", "VueY", "TempsFrame"};
+    return NamesOf(kKeywords);
 }
