@@ -19,9 +19,6 @@
 
 namespace {
 
-// "Scene" with too few parameters is skipped like any other action, without a report of its own.
-constexpr std::string_view kScene = "Scene";
-
 template <typename Entry, typename Table>
 std::unordered_map<std::string_view, const Entry*> IndexByName(const std::vector<Table>& tables) {
     std::unordered_map<std::string_view, const Entry*> index;
@@ -50,6 +47,12 @@ bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, con
 
 enum class Outcome { Next, Quit, Switch };
 
+// Whether the row reads a scene name ("Scene"): too short, it is skipped like any other action, without a report of
+// its own.
+bool ReadsAScene(const ActionEntry& entry) {
+    return entry.parameters.size() > 0 && entry.parameters[0] == ParamKind::Scene;
+}
+
 // Runs an action. "Quit" and "Scene" end the frame's evaluation; `scene` receives the index of the scene to load
 // (-1 when no scene bears the name).
 Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, const CompiledAction& action, int* scene) {
@@ -69,7 +72,7 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, const Co
     }
     if (!action.entry)
         ReportFallback("unknown-action", [&] { return "no action is named \"" + action.name + "\": it is skipped"; });
-    else if (action.name != kScene)
+    else if (!ReadsAScene(*action.entry))
         ReportFallback("parameter-count", [] { return std::string("too few parameters: the action is skipped"); });
     return Outcome::Next;
 }
