@@ -1,6 +1,6 @@
 // GestionEvent: one frame of game logic. Every event of the live scene's compiled program is evaluated in order
 // with its own selection list: all its conditions, then, when the event's type lets them, its actions. Also the
-// merged condition name table and the load-time check of parameter counts.
+// merged condition and action name tables and the load-time check of parameter counts.
 #include "events/AppelEvent.h"
 
 #include <string>
@@ -31,6 +31,17 @@ std::unordered_map<std::string_view, const Entry*> IndexByName(const std::vector
 const std::unordered_map<std::string_view, const ConditionEntry*>& ConditionIndex() {
     static const auto index = IndexByName<ConditionEntry>(AllConditionTables());
     return index;
+}
+
+const std::unordered_map<std::string_view, const ActionEntry*>& ActionIndex() {
+    static const auto index = IndexByName<ActionEntry>(AllActionTables());
+    return index;
+}
+
+template <typename Entry>
+const Entry* FindIn(const std::unordered_map<std::string_view, const Entry*>& index, std::string_view name) {
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
 }
 
 // The value of condition ci of event ev: false for an unknown name or too few parameters.
@@ -92,9 +103,11 @@ std::vector<ConditionTable> AllConditionTables() {
 }
 
 const ConditionEntry* FindCondition(std::string_view name) {
-    const auto& index = ConditionIndex();
-    const auto it = index.find(name);
-    return it == index.end() ? nullptr : it->second;
+    return FindIn(ConditionIndex(), name);
+}
+
+const ActionEntry* FindAction(std::string_view name) {
+    return FindIn(ActionIndex(), name);
 }
 
 EventsResult GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& window, bool firstFrame,
