@@ -1,12 +1,15 @@
 // One frame of game logic on a scene of 1,000 objects and 40 events typical of games (position tests against
 // the player with OBJ and VAL references, object variables, object counts, collisions between 100 bullets and
-// 100 enemies, keys, a few actions), three ways:
+// 100 enemies, keys, a few actions), four ways:
 //   BM_EventEngine  the events evaluated by GestionEvent;
-//   BM_PlainCpp     the same logic written by hand in C++ over the same objects;
+//   BM_PlainCpp     the same logic written by hand in C++ over the same objects, finding them and their variables
+//                   by comparing names;
+//   BM_IndexedCpp   the same again with every name indexed once (object kinds, variables, keys), as a tuned
+//                   program would hold them;
 //   BM_Lua          the same logic written in Lua 5.4 over the same objects, held as Lua tables.
-// The program first checks that the three leave the same results, and ends by printing the engine's CPU time
+// The program first checks that the four leave the same results, and ends by printing the engine's CPU time
 // per frame over each baseline's (CPU time, so that other processes on the machine do not inflate it): from
-// the Google Benchmark runs, then from blocks of frames of the three run interleaved (medians over the
+// the Google Benchmark runs, then from blocks of frames of the four run interleaved (medians over the
 // blocks, with the load average). A counting operator new gives the engine's allocations per frame with the
 // scene's 1,000 objects and with 2,000 (every object twice). Collisions among many objects and deleting half of
 // a crowd are measured on their own (see BM_Collision, BM_DeleteHalf).
@@ -256,10 +259,10 @@ struct EngineScene {
     Game game;
     float correction = 0;
     bool first = true;
-    int Frame() {
-        const int result = GestionEvent(&scene, input, view, window, first, correction, &game, CurrentRun());
+    EventsResult::Next Frame() {
+        const EventsResult result = GestionEvent(&scene, input, view, window, first, correction, &game, CurrentRun());
         first = false;
-        return result;
+        return result.next;
     }
 };
 
@@ -458,12 +461,218 @@ Summary Summarize(const std::vector<Object>& objects) {
     return s;
 }
 
-void BM_PlainCpp(benchmark::State& state) {
-    PlainGame game;
+// Frames of a hand-written side, one per iteration.
+template <typename Game> void HandWrittenFrames(benchmark::State& state) {
+    Game game;
     for (auto _ : state) {
         game.Frame();
         benchmark::ClobberMemory();
     }
+}
+
+void BM_PlainCpp(benchmark::State& state) {
+    HandWrittenFrames<PlainGame>(state);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The same logic by hand in C++ with its names indexed, as a tuned program would hold them: each object's kind
+// and each variable an index fixed once, the objects of each kind listed once (the frame adds and removes none),
+// every variable an array entry. The same objects and the same collision test as above.
+
+enum Kind { kPlayer, kBullet, kEnemy, kCoin, kStar, kWall, kKinds };
+enum ObjectVar { vNear, vHit, vOut, vHp, vDir, vFacing, vSide, kObjectVars };
+enum SceneVar {
+    sScore,
+    sMaxBullets,
+    sPx,
+    sPy,
+    sWon,
+    sFull,
+    sCoins,
+    sStars,
+    sWalls,
+    sTouched,
+    sCoinTouch,
+    sJump,
+    sStrafe,
+    sFrames,
+    sLevel,
+    sCam,
+    sBoss,
+    sHiddenCoins,
+    kSceneVars
+};
+
+struct IndexedVars {
+    std::array<float, kObjectVars> value{};
+    std::array<bool, kObjectVars> set{};
+    void Set(ObjectVar v, float x) {
+        value[v] = x;
+        set[v] = true;
+    }
+    float Get(ObjectVar v) const { return set[v] ? value[v] : 0.f; }
+};
+
+struct IndexedGame {
+    std::vector<Object> objects = MakeObjects();
+    std::vector<IndexedVars> vars;
+    std::array<std::vector<int>, kKinds> byKind;
+    std::array<float, kSceneVars> scene{};
+    InputState input;
+    View view{FloatRect{0, 0, 800, 600}};
+    int mouseX = 400;
+    Clock spawn;
+    int keyRight = KeyFromName("Right"), keyLeft = KeyFromName("Left"), keyUp = KeyFromName("Up"),
+        keySpace = KeyFromName("Space"), keyA = KeyFromName("a"), keyD = KeyFromName("d");
+
+    IndexedGame() {
+        const char* names[kKinds] = {"player", "bullet", "enemy", "coin", "star", "wall"};
+        vars.resize(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i) {
+            for (int k = 0; k < kKinds; ++k)
+                if (objects[i].nom == names[k])
+                    byKind[static_cast<size_t>(k)].push_back(static_cast<int>(i));
+            for (ObjectVar v : {vNear, vHit, vOut})
+                vars[i].Set(v, 0);
+            vars[i].Set(vHp, objects[i].nom == "player" ? 3.f : 5.f);
+        }
+        scene[sMaxBullets] = 100;
+        input.SetKey(keyRight, true);
+    }
+
+    template <typename F> void Each(Kind k, F f) {
+        for (int i : byKind[k])
+            f(objects[static_cast<size_t>(i)], vars[static_cast<size_t>(i)]);
+    }
+    int Count(Kind k) const { return static_cast<int>(byKind[k].size()); }
+    template <typename F> void Pairs(Kind a, Kind b, F f) {
+        struct Item {
+            int i;
+            float w, h;
+        };
+        thread_local std::vector<Item> as, bs;
+        as.clear();
+        bs.clear();
+        for (int i : byKind[a])
+            as.push_back({i, objects[static_cast<size_t>(i)].GetWidth(), objects[static_cast<size_t>(i)].GetHeight()});
+        for (int i : byKind[b])
+            bs.push_back({i, objects[static_cast<size_t>(i)].GetWidth(), objects[static_cast<size_t>(i)].GetHeight()});
+        for (const Item& x : as) {
+            Object* xo = &objects[static_cast<size_t>(x.i)];
+            for (const Item& y : bs) {
+                Object* yo = &objects[static_cast<size_t>(y.i)];
+                if (x.i != y.i && xo->y + x.h > yo->y && xo->x + x.w > yo->x && yo->x + y.w > xo->x &&
+                    yo->y + y.h > xo->y && CheckCollision(xo, yo))
+                    f(x.i, y.i);
+            }
+        }
+    }
+
+    void Frame() {
+        const Object& player = objects[static_cast<size_t>(byKind[kPlayer].front())];
+        const float px = player.x, py = player.y;
+        scene[sPx] = px;
+        scene[sPy] = py;
+        const std::pair<Kind, float> nears[] = {{kEnemy, 300}, {kEnemy, 100}, {kCoin, 50},  {kCoin, 200},
+                                                {kStar, 150},  {kWall, 100},  {kWall, 400}, {kBullet, 250}};
+        for (const auto& [kind, d] : nears)
+            Each(kind, [&](Object& o, IndexedVars& v) {
+                if (o.x > px - d && o.x < px + d && o.y > py - d && o.y < py + d)
+                    v.Set(vNear, 1);
+            });
+        const FloatRect r = view.GetRect();
+        for (Kind kind : {kBullet, kEnemy, kCoin, kStar})
+            Each(kind, [&](Object& o, IndexedVars& v) {
+                if (o.x < r.left || o.x > r.left + 800 || o.y < r.top || o.y > r.top + 600)
+                    v.Set(vOut, 1);
+            });
+        Each(kEnemy, [](Object&, IndexedVars& v) {
+            if (v.Get(vNear) == 1)
+                v.Set(vHit, 0);
+        });
+        Each(kCoin, [](Object& o, IndexedVars& v) {
+            if (v.Get(vNear) == 1)
+                o.invisible = true;
+        });
+        Each(kWall, [](Object&, IndexedVars& v) {
+            if (v.Get(vNear) == 1)
+                v.Set(vHit, 0);
+        });
+        Each(kBullet, [](Object&, IndexedVars& v) {
+            if (v.Get(vOut) == 1)
+                v.Set(vHit, 0);
+        });
+        Each(kEnemy, [](Object&, IndexedVars& v) {
+            if (v.Get(vHp) <= 0)
+                v.Set(vHit, 0);
+        });
+        if (Count(kEnemy) == 0)
+            scene[sWon] = 1;
+        if (Count(kBullet) >= scene[sMaxBullets])
+            scene[sFull] = 1;
+        if (Count(kCoin) > 0)
+            scene[sCoins] = 1;
+        if (Count(kStar) > 10)
+            scene[sStars] = 1;
+        if (Count(kWall) == 199)
+            scene[sWalls] = 1;
+        Pairs(kBullet, kEnemy, [&](int, int e) { vars[static_cast<size_t>(e)].Set(vHit, 1); });
+        Pairs(kPlayer, kEnemy, [&](int, int) { scene[sTouched] = 1; });
+        Pairs(kPlayer, kCoin, [&](int, int) { scene[sCoinTouch] = 1; });
+        if (input.IsKeyDown(keyRight))
+            Each(kPlayer, [](Object&, IndexedVars& v) { v.Set(vDir, 1); });
+        if (input.IsKeyDown(keyLeft))
+            Each(kPlayer, [](Object&, IndexedVars& v) { v.Set(vDir, -1); });
+        if (input.IsKeyDown(keyUp) && !input.IsKeyDown(keySpace))
+            scene[sJump] = 1;
+        if (input.IsKeyDown(keyA) || input.IsKeyDown(keyD))
+            scene[sStrafe] = 1;
+        scene[sFrames] += 1;
+        if (spawn.GetElapsedTime() >= 1)
+            spawn.Reset();
+        if (scene[sScore] >= 100)
+            scene[sLevel] = 2;
+        if (mouseX + r.left > px)
+            Each(kPlayer, [](Object&, IndexedVars& v) { v.Set(vFacing, 1); });
+        if (r.left >= 0 && r.top >= 0)
+            scene[sCam] = 1;
+        if (scene[sLevel] == 2)
+            scene[sBoss] = 1;
+        Each(kStar, [&](Object& o, IndexedVars& v) {
+            if (!o.invisible && o.x < px)
+                v.Set(vSide, 0);
+        });
+        bool hidden = false;
+        Each(kCoin, [&](Object& o, IndexedVars&) { hidden = hidden || o.invisible; });
+        if (hidden)
+            scene[sHiddenCoins] = 1;
+        Each(kEnemy, [&](Object& o, IndexedVars& v) {
+            if (o.x < px)
+                v.Set(vSide, 0);
+        });
+        Each(kEnemy, [&](Object& o, IndexedVars& v) {
+            if (o.x >= px)
+                v.Set(vSide, 1);
+        });
+    }
+
+    Summary Summarize() const {
+        Summary s{};
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const IndexedVars& v = vars[i];
+            s[0] += v.Get(vNear) == 1;
+            s[1] += v.Get(vHit) == 1;
+            s[2] += v.Get(vOut) == 1;
+            s[3] += v.Get(vSide) == 1;
+            s[4] += objects[i].invisible;
+            s[5] += v.set[vSide] && v.value[vSide] == 0;
+        }
+        return s;
+    }
+};
+
+void BM_IndexedCpp(benchmark::State& state) {
+    HandWrittenFrames<IndexedGame>(state);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -638,6 +847,7 @@ void BM_Lua(benchmark::State& state) {
 bool VersionsAgree() {
     EngineGame engine;
     PlainGame plain;
+    IndexedGame indexed;
     std::string error;
     lua_State* L = NewLuaGame(&error);
     if (!L)
@@ -646,6 +856,7 @@ bool VersionsAgree() {
     for (int frame = 0; frame < 2; ++frame) {
         engine.Frame();
         plain.Frame();
+        indexed.Frame();
         ok = ok && LuaFrame(L, &error);
     }
     Summary lua{};
@@ -656,15 +867,17 @@ bool VersionsAgree() {
     lua_close(L);
     const Summary e = Summarize(engine.scene.objects);
     const Summary p = Summarize(plain.objects);
+    const Summary x = indexed.Summarize();
     auto print = [](const char* who, const Summary& v) {
         std::printf(" %s %d %d %d %d %d %d;", who, v[0], v[1], v[2], v[3], v[4], v[5]);
     };
     std::printf("after two frames (near, hit, out, side 1, hidden, side 0):");
     print("engine", e);
     print("plain C++", p);
+    print("indexed C++", x);
     print("Lua", lua);
     std::printf("\n");
-    return ok && e == p && e == lua;
+    return ok && e == p && e == x && e == lua;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -716,6 +929,7 @@ void BM_DeleteHalf(benchmark::State& state) {
 
 BENCHMARK(BM_EventEngine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCpp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexedCpp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lua)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Collision)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteHalf)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -733,7 +947,7 @@ public:
         const auto engine = times_.find("BM_EventEngine");
         if (engine == times_.end())
             return;
-        for (const char* baseline : {"BM_Lua", "BM_PlainCpp"}) {
+        for (const char* baseline : {"BM_Lua", "BM_PlainCpp", "BM_IndexedCpp"}) {
             const auto b = times_.find(baseline);
             if (b != times_.end() && b->second > 0)
                 std::printf("event engine frame / %s frame: %.2f\n", baseline + 3, engine->second / b->second);
@@ -750,41 +964,47 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Blocks of frames of the engine, plain C++ and Lua in turn (the order rotating from block to block); the
-// medians of the per-block ratios of CPU time per frame.
+// Blocks of frames of the engine, plain C++, indexed C++ and Lua in turn (the order rotating from block to block);
+// the medians of the per-block ratios of CPU time per frame.
 void InterleavedRatios(int blocks, int frames) {
     EngineGame engine;
     PlainGame plain;
+    IndexedGame indexed;
     std::string error;
     lua_State* L = NewLuaGame(&error);
     if (!L)
         return;
-    std::vector<double> e, p, l, toPlain, toLua;
+    constexpr int kSides = 4;
+    std::vector<double> times[kSides], toPlain, toIndexed, toLua;
     for (int k = 0; k < blocks; ++k) {
-        double t[3] = {0, 0, 0};
-        for (int j = 0; j < 3; ++j) {
-            const int who = (j + k) % 3;
+        double t[kSides] = {0, 0, 0, 0};
+        for (int j = 0; j < kSides; ++j) {
+            const int who = (j + k) % kSides;
             const double t0 = ThreadSeconds();
             for (int f = 0; f < frames; ++f) {
                 if (who == 0)
                     benchmark::DoNotOptimize(engine.Frame());
                 else if (who == 1)
                     plain.Frame();
+                else if (who == 2)
+                    indexed.Frame();
                 else
                     LuaFrame(L, &error);
             }
             t[who] = (ThreadSeconds() - t0) / frames;
         }
-        e.push_back(t[0]);
-        p.push_back(t[1]);
-        l.push_back(t[2]);
+        for (int who = 0; who < kSides; ++who)
+            times[who].push_back(t[who]);
         toPlain.push_back(t[0] / t[1]);
-        toLua.push_back(t[0] / t[2]);
+        toIndexed.push_back(t[0] / t[2]);
+        toLua.push_back(t[0] / t[3]);
     }
     lua_close(L);
-    std::printf("interleaved, %d blocks of %d frames: engine %.1f us, plain C++ %.1f us, Lua %.1f us per frame "
-                "(CPU, medians); engine / plain C++ %.2f, engine / Lua %.2f (medians of the block ratios)\n",
-                blocks, frames, Median(e) * 1e6, Median(p) * 1e6, Median(l) * 1e6, Median(toPlain), Median(toLua));
+    std::printf("interleaved, %d blocks of %d frames: engine %.1f us, plain C++ %.1f us, indexed C++ %.1f us, Lua "
+                "%.1f us per frame (CPU, medians); engine / plain C++ %.2f, engine / indexed C++ %.2f, engine / Lua "
+                "%.2f (medians of the block ratios)\n",
+                blocks, frames, Median(times[0]) * 1e6, Median(times[1]) * 1e6, Median(times[2]) * 1e6,
+                Median(times[3]) * 1e6, Median(toPlain), Median(toIndexed), Median(toLua));
 }
 
 // The engine's allocations per frame after a few warm-up frames, on the scene as it is or with every object twice.
@@ -807,7 +1027,8 @@ double EngineAllocationsPerFrame(bool doubled) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::printf("engine, plain C++ and Lua frames leave the same results: %s\n", VersionsAgree() ? "yes" : "NO");
+    std::printf("engine, plain C++, indexed C++ and Lua frames leave the same results: %s\n",
+                VersionsAgree() ? "yes" : "NO");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

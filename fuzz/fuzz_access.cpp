@@ -1,8 +1,9 @@
 // Fuzz target of parameter expressions on a small live scene: EvalExp (OBJ(...) and VAL(...) references, then
 // the arithmetic) and EvalTxt (texts with embedded CAL"..." expressions), with and without a selection list.
 // The first byte picks the function and the list, and whether the next eight bytes are two values the references
-// read (the first object's x and the scene variable score); the rest is the parameter text. An expression's value
-// must be, bit for bit, the value of its text with the references written out and parsed: a difference aborts.
+// read (the first object's x and the scene variable score); the rest is the parameter text. An expression's value,
+// by its text and compiled with the scene's slots, must be, bit for bit, the value of its text with the references
+// written out and parsed: a difference aborts.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "FuzzSupport.h"
 #include "events/Access.h"
+#include "events/SceneExpressions.h"
 #include "model/Force.h"
 #include "base/Random.h"
 #include "scene/SceneIG.h"
@@ -96,8 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const double compiled = EvalExp(text, &scene, list);
         SeedRng(1);
         const double written = EvalExpSubstituted(text, &scene, list);
-        if (std::memcmp(&compiled, &written, sizeof compiled) != 0) {
-            std::fprintf(stderr, "'%s' gives %.17g, written out %.17g\n", text.c_str(), compiled, written);
+        SeedRng(1);
+        const double slotted = EvalExp(*CompileExpression(text, &scene), &scene, list);
+        if (std::memcmp(&compiled, &written, sizeof compiled) != 0 ||
+            std::memcmp(&slotted, &written, sizeof slotted) != 0) {
+            std::fprintf(stderr, "'%s' gives %.17g, with the scene's slots %.17g, written out %.17g\n", text.c_str(),
+                         compiled, slotted, written);
             std::abort();
         }
     }

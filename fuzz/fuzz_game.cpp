@@ -288,17 +288,18 @@ void Play(const Game& game, int frames, double dt, std::vector<ScriptEvent> scri
         scene.MettreAJourDatas(input, view);
         scene.MettreAJourTemps(frameTime, timeCorrection, static_cast<float>(dt));
         GestionMusique(&scene);
-        const int result = GestionEvent(&scene, input, view, window, firstFrame, timeCorrection, &game, CurrentRun());
-        if (result == -2)
+        const EventsResult result =
+            GestionEvent(&scene, input, view, window, firstFrame, timeCorrection, &game, CurrentRun());
+        if (result.next == EventsResult::Next::Quit)
             break;
-        if (result == -1) {
+        if (result.next == EventsResult::Next::Frame) {
             DrawFrame(scene, window, view, frameTime);
             time.Advance(dt);
             firstFrame = false;
         } else {
             scene.StopMusic();
             ResetSceneIG(scene);
-            LoadScene(game, static_cast<unsigned>(result), &scene, &window, resources);
+            LoadScene(game, static_cast<unsigned>(result.scene), &scene, &window, resources);
             firstFrame = true;
             view = GameView(game);
             window.ShowMouseCursor(true);

@@ -6,12 +6,9 @@
 #include "scene/SceneIG.h"
 
 namespace {
-void ChangeDisplayState(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex,
+void ChangeDisplayState(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled,
                         bool (Object::*setter)(int), const char* refused, const char* what) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    const std::string* value = call.Param(1);
-    if (!value)
-        return;
+    const ActionCall call(scene, selection, compiled);
     for (int index : call.Designated()) {
         Object& object = scene->objects[static_cast<size_t>(index)];
         const int n = ToIntField(call.EvalParam(1));
@@ -29,16 +26,16 @@ const ActionEntry kADSActions[] = {
 };
 } // namespace
 
-void ActChangeAnimation(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetAnim, "unknown-animation", "animation");
+void ActChangeAnimation(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    ChangeDisplayState(scene, selection, compiled, &Object::SetAnim, "unknown-animation", "animation");
 }
 
-void ActChangeDirection(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetDirec, "unknown-direction", "direction");
+void ActChangeDirection(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    ChangeDisplayState(scene, selection, compiled, &Object::SetDirec, "unknown-direction", "direction");
 }
 
-void ActChangeSprite(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetSprite, "unknown-sprite", "image");
+void ActChangeSprite(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    ChangeDisplayState(scene, selection, compiled, &Object::SetSprite, "unknown-sprite", "image");
 }
 
 ActionTable ADSActionTable() {

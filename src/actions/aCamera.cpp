@@ -7,9 +7,9 @@
 #include "scene/SceneIG.h"
 
 namespace {
-void CallFixCamera(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int actionIndex) {
+void CallFixCamera(const EventContext& ctx, std::vector<int>* selection, const CompiledAction& compiled) {
     if (ctx.scene && ctx.view)
-        ActFixCamera(ctx.scene, selection, eventIndex, actionIndex, ctx.view);
+        ActFixCamera(ctx.scene, selection, compiled, ctx.view);
 }
 
 const ActionEntry kCameraActions[] = {
@@ -20,16 +20,15 @@ const ActionEntry kCameraActions[] = {
 };
 } // namespace
 
-void ActFixCamera(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex, View* view) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!view || !call.Has(5))
+void ActFixCamera(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled, View* view) {
+    const ActionCall call(scene, selection, compiled);
+    if (!view)
         return;
-    const std::string& name = *call.Param(0);
     int target = -1;
     if (!call.loc)
-        target = FirstNamedObject(scene, CompiledActionParam(scene, eventIndex, actionIndex, 0), name);
+        target = FirstNamedObject(scene, compiled.Slot(0));
     else if (selection)
-        target = ChercherObjet(&scene->objects, name, selection);
+        target = FirstBearing(scene, compiled.Slot(0), *selection);
     if (target < 0)
         return;
     const double X = scene->objects[static_cast<size_t>(target)].x;

@@ -18,10 +18,10 @@ void AppendToDesignated(const ActionCall& call, const Force& force) {
 
 // The other objects of "Rebondir" and "Ecarter", named by parameter 1: within the selection when loc is
 // set, in the whole scene otherwise.
-std::vector<int> OtherObjects(const ActionCall& call, const std::string& name) {
+std::vector<int> OtherObjects(const ActionCall& call) {
     if (!call.loc)
-        return ChercherListObjet(call.scene, name);
-    return call.selection ? ChercherListObjet(&call.scene->objects, name, call.selection) : std::vector<int>();
+        return NamedObjects(call.scene, call.call.Slot(1));
+    return call.selection ? AllBearing(call.scene, call.call.Slot(1), *call.selection) : std::vector<int>();
 }
 
 // A position edge as an int, truncated toward zero; an edge beyond the int range becomes the most negative int.
@@ -53,10 +53,8 @@ const ActionEntry kMoveActions[] = {
 };
 } // namespace
 
-void AddForceXY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!call.Has(4))
-        return;
+void AddForceXY(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     Force force;
     force.x = ToFloatField(call.EvalParam(1));
     force.y = ToFloatField(call.EvalParam(2));
@@ -65,10 +63,8 @@ void AddForceXY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int
     AppendToDesignated(call, force);
 }
 
-void AddForceAL(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!call.Has(4))
-        return;
+void AddForceAL(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     Force force;
     force.angle = ToFloatField(call.EvalParam(1));
     force.longueur = ToFloatField(call.EvalParam(2));
@@ -77,16 +73,13 @@ void AddForceAL(SceneIG* scene, std::vector<int>* selection, int eventIndex, int
     AppendToDesignated(call, force);
 }
 
-void AddForceVers(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!call.Has(4))
-        return;
-    const std::string& targetName = *call.Param(1);
+void AddForceVers(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     int target = -1;
     if (!call.loc)
-        target = FirstNamedObject(scene, CompiledActionParam(scene, eventIndex, actionIndex, 1), targetName);
+        target = FirstNamedObject(scene, compiled.Slot(1));
     else if (selection)
-        target = ChercherObjet(&scene->objects, targetName, selection);
+        target = FirstBearing(scene, compiled.Slot(1), *selection);
     if (target < 0)
         return; // no target: nothing is evaluated, nothing is added
 
@@ -106,11 +99,9 @@ void AddForceVers(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     }
 }
 
-void ActRebondir(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!call.Has(2))
-        return;
-    const std::vector<int> others = OtherObjects(call, *call.Param(1));
+void ActRebondir(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
+    const std::vector<int> others = OtherObjects(call);
     for (int a : call.Designated()) {
         for (int b : others) {
             if (b == a)
@@ -132,11 +123,9 @@ void ActRebondir(SceneIG* scene, std::vector<int>* selection, int eventIndex, in
     }
 }
 
-void ActEcarter(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!call.Has(2))
-        return;
-    const std::vector<int> others = OtherObjects(call, *call.Param(1));
+void ActEcarter(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
+    const std::vector<int> others = OtherObjects(call);
     for (int a : call.Designated()) {
         for (int b : others) {
             if (b == a)

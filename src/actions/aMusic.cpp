@@ -16,12 +16,11 @@ const char* const kInvalidMusicChannel = "Canal invalide pour jouer la musique";
 // The channel number in parameter k, truncated toward zero; -1 when it is missing or outside 0 to 15, after
 // filing the error report of the channel kind.
 int Channel(const ActionCall& call, int k, const char* invalidMessage) {
-    const std::string* text = call.Param(k);
-    const int n = text ? ToIntField(call.EvalParam(k)) : -1;
+    const int n = ToIntField(call.EvalParam(k));
     if (n < 0 || n >= SceneIG::kChannels) {
         ReportFallback("bad-channel", [&] { return "channel " + std::to_string(n) + " is outside 0 to 15"; });
         // Kind 1: reported by an action.
-        call.scene->data.errorReport.Add(invalidMessage, "", "", call.eventIndex, 1);
+        call.scene->data.errorReport.Add(invalidMessage, "", "", call.call.event, 1);
         return -1;
     }
     return n;
@@ -73,25 +72,25 @@ template <class T> void Command(T* playing, ChannelCommand command) {
     }
 }
 
-void SoundChannelCommand(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex,
+void SoundChannelCommand(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled,
                          ChannelCommand command) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    const ActionCall call(scene, selection, compiled);
     const int n = Channel(call, 0, kInvalidSoundChannel);
     if (n >= 0)
         Command(scene->soundChannels[static_cast<size_t>(n)].get(), command);
 }
 
-void MusicChannelCommand(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex,
+void MusicChannelCommand(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled,
                          ChannelCommand command) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
+    const ActionCall call(scene, selection, compiled);
     const int n = Channel(call, 0, kInvalidMusicChannel);
     if (n >= 0)
         Command(scene->musicChannels[static_cast<size_t>(n)].get(), command);
 }
 
-void CallPlaySound(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int actionIndex) {
+void CallPlaySound(const EventContext& ctx, std::vector<int>* selection, const CompiledAction& compiled) {
     if (ctx.scene)
-        ActPlaySound(ctx.scene, selection, eventIndex, actionIndex, ctx.timeCorrection);
+        ActPlaySound(ctx.scene, selection, compiled, ctx.timeCorrection);
 }
 
 const ActionEntry kMusicActions[] = {
@@ -120,71 +119,59 @@ const ActionEntry kMusicActions[] = {
 };
 } // namespace
 
-void ActPlaySound(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex, float* timeCorrection) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    const std::string* file = call.Param(0);
-    if (!file)
-        return;
+void ActPlaySound(SceneIG* scene, std::vector<int>*, const CompiledAction& compiled, float* timeCorrection) {
+    const std::string& file = compiled.Text(0);
     // The time spent loading is taken off the next frame, so objects do not jump by it. Measured on the game's
     // time, which only frames move, it is nothing: the wall-clock time the decoding blocked for is kept out of
     // the frame by the window that measures frames, so a recording's frame times replay it exactly.
     const Clock loading;
-    scene->sounds.push_back(std::make_unique<Son>(*file));
+    scene->sounds.push_back(std::make_unique<Son>(file));
     CheckStarted(*scene->sounds.back());
     if (timeCorrection)
         *timeCorrection = loading.GetElapsedTime();
 }
 
-void ActPlayMusic(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (const std::string* file = call.Param(0)) {
-        scene->musics.push_back(std::make_unique<Music>(*file));
-        CheckStarted(*scene->musics.back());
-    }
+void ActPlayMusic(SceneIG* scene, std::vector<int>*, const CompiledAction& compiled) {
+    scene->musics.push_back(std::make_unique<Music>(compiled.Text(0)));
+    CheckStarted(*scene->musics.back());
 }
 
-void ActPlaySoundCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    const std::string* file = call.Param(0);
-    if (!file)
-        return;
+void ActPlaySoundCanal(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     const int n = Channel(call, 1, kInvalidSoundChannel);
     if (n >= 0)
-        ReplaceOnChannel(scene->soundChannels, n, *file);
+        ReplaceOnChannel(scene->soundChannels, n, compiled.Text(0));
 }
 
-void ActStopSoundCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    SoundChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Stop);
+void ActStopSoundCanal(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    SoundChannelCommand(scene, selection, compiled, ChannelCommand::Stop);
 }
 
-void ActPauseSoundCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    SoundChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Pause);
+void ActPauseSoundCanal(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    SoundChannelCommand(scene, selection, compiled, ChannelCommand::Pause);
 }
 
-void ActRePlaySoundCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    SoundChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Play);
+void ActRePlaySoundCanal(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    SoundChannelCommand(scene, selection, compiled, ChannelCommand::Play);
 }
 
-void ActPlayMusicCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    const std::string* file = call.Param(0);
-    if (!file)
-        return;
+void ActPlayMusicCanal(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     const int n = Channel(call, 1, kInvalidMusicChannel);
     if (n >= 0)
-        ReplaceOnChannel(scene->musicChannels, n, *file);
+        ReplaceOnChannel(scene->musicChannels, n, compiled.Text(0));
 }
 
-void ActStopMusicCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    MusicChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Stop);
+void ActStopMusicCanal(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    MusicChannelCommand(scene, selection, compiled, ChannelCommand::Stop);
 }
 
-void ActPauseMusicCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    MusicChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Pause);
+void ActPauseMusicCanal(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    MusicChannelCommand(scene, selection, compiled, ChannelCommand::Pause);
 }
 
-void ActRePlayMusicCanal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    MusicChannelCommand(scene, selection, eventIndex, actionIndex, ChannelCommand::Play);
+void ActRePlayMusicCanal(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    MusicChannelCommand(scene, selection, compiled, ChannelCommand::Play);
 }
 
 ActionTable MusicActionTable() {

@@ -5,7 +5,6 @@
 
 #include "actions/ActionCall.h"
 #include "actions/Actions.h"
-#include "events/Chercher.h"
 #include "base/Fallbacks.h"
 #include "base/Log.h"
 #include "scene/SceneIG.h"
@@ -35,14 +34,13 @@ const ActionEntry kObjetActions[] = {
 };
 } // namespace
 
-void ActCreate(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!call.Has(3))
-        return;
-    const int definition = ChercherObjet(&scene->objectDefinitions, *call.Param(0));
-    if (definition < 0) { // no definition of that name: nothing to create
-        ReportFallback("unknown-object",
-                       [&] { return "the scene defines no object named \"" + *call.Param(0) + "\""; });
+void ActCreate(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
+    // Found when the events were compiled: the definitions do not change while the scene plays.
+    const int definition = compiled.Definition(0);
+    if (definition < 0 || static_cast<size_t>(definition) >= scene->objectDefinitions.size()) {
+        // no definition of that name: nothing to create
+        ReportFallback("unknown-object", [&] { return "the scene defines no object named \"" + call.Text(0) + "\""; });
         return;
     }
     scene->objects.push_back(scene->objectDefinitions[static_cast<size_t>(definition)]);
@@ -55,17 +53,14 @@ void ActCreate(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
         selection->push_back(static_cast<int>(created));
 }
 
-void ActDelete(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
+void ActDelete(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     try {
-        const std::string* name = call.Param(0);
-        if (!name)
-            throw std::out_of_range("Delete without an object name");
         std::vector<int> doomed;
         if (!call.loc)
-            doomed = NamedObjects(scene, CompiledActionParam(scene, eventIndex, actionIndex, 0), *name);
+            doomed = NamedObjects(scene, compiled.Slot(0));
         else if (selection)
-            doomed = ChercherListObjet(&scene->objects, *name, selection);
+            doomed = AllBearing(scene, compiled.Slot(0), *selection);
 
         // The doomed objects are marked, then the others close up in one pass, in their order: removing k
         // objects of n costs n, not k times n. A repeated index removes its object once; an index outside the
@@ -105,8 +100,8 @@ void ActDelete(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
     }
 }
 
-void ActDuplicate(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
+void ActDuplicate(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     // Determined once, so the copies appended below are not copied again by this same action.
     for (int index : call.Designated()) {
         scene->objects.push_back(scene->objects[static_cast<size_t>(index)]);

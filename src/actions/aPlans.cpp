@@ -9,11 +9,8 @@ const ActionEntry kPlansActions[] = {
 };
 } // namespace
 
-void ActChangePlan(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    const std::string* value = call.Param(1);
-    if (!value)
-        return;
+void ActChangePlan(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     for (int index : call.Designated())
         scene->objects[static_cast<size_t>(index)].plan = ToIntField(call.EvalParam(1));
 }

@@ -5,11 +5,8 @@
 
 namespace {
 // The value is evaluated anew for each designated object, just before that object moves.
-void SetCoordinate(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex, float Object::*field) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    const std::string* value = call.Param(1);
-    if (!value)
-        return;
+void SetCoordinate(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled, float Object::*field) {
+    const ActionCall call(scene, selection, compiled);
     for (int index : call.Designated())
         scene->objects[static_cast<size_t>(index)].*field = ToFloatField(call.EvalParam(1));
 }
@@ -20,12 +17,12 @@ const ActionEntry kPositionActions[] = {
 };
 } // namespace
 
-void ActMettreX(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    SetCoordinate(scene, selection, eventIndex, actionIndex, &Object::x);
+void ActMettreX(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    SetCoordinate(scene, selection, compiled, &Object::x);
 }
 
-void ActMettreY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    SetCoordinate(scene, selection, eventIndex, actionIndex, &Object::y);
+void ActMettreY(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    SetCoordinate(scene, selection, compiled, &Object::y);
 }
 
 ActionTable PositionActionTable() {

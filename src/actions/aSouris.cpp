@@ -10,12 +10,13 @@ int Half(unsigned side) {
     return static_cast<int>(side / 2);
 }
 
-template <void (*F)(Window*, SceneIG*)> void CallCentre(const EventContext& ctx, std::vector<int>*, int, int) {
+template <void (*F)(Window*, SceneIG*)>
+void CallCentre(const EventContext& ctx, std::vector<int>*, const CompiledAction&) {
     if (ctx.window && ctx.scene)
         F(ctx.window, ctx.scene);
 }
 
-template <void (*F)(Window*)> void CallCursor(const EventContext& ctx, std::vector<int>*, int, int) {
+template <void (*F)(Window*)> void CallCursor(const EventContext& ctx, std::vector<int>*, const CompiledAction&) {
     if (ctx.window)
         F(ctx.window);
 }

@@ -6,7 +6,6 @@
 #include "actions/Actions.h"
 #include "platform/Text.h"
 #include "base/Fallbacks.h"
-#include "base/algo.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -21,12 +20,10 @@ const ActionEntry kTexteActions[] = {
 };
 } // namespace
 
-void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!call.Has(5))
-        return;
+void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     Text text;
-    text.str = EvalTxt(*call.Param(0), scene, call.List());
+    text.str = EvalTxt(compiled.Shown(0), scene, call.List());
     text.size = kDefaultTextSize;
     // y is evaluated before x.
     text.y = ToFloatField(call.EvalParam(2));
@@ -34,23 +31,19 @@ void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, int eventIndex,
 
     // "r;g;b", evaluated blue first; with fewer than three parts the text stays opaque white. The parts are cut
     // and compiled with the events.
-    const CompiledParam* compiled = CompiledActionParam(scene, eventIndex, actionIndex, 3);
-    std::vector<std::string> cut;
-    if (!compiled)
-        SpliterV(&cut, *call.Param(3), ';');
-    const std::vector<std::string>& parts = compiled ? compiled->parts : cut;
-    if (parts.size() >= 3) {
-        const double bv = compiled ? call.EvalParam(3, 2) : call.Eval(parts[2]);
-        const double gv = compiled ? call.EvalParam(3, 1) : call.Eval(parts[1]);
-        const double rv = compiled ? call.EvalParam(3, 0) : call.Eval(parts[0]);
+    const size_t parts = compiled.Parts(3).size();
+    if (parts >= 3) {
+        const double bv = call.EvalParam(3, 2);
+        const double gv = call.EvalParam(3, 1);
+        const double rv = call.EvalParam(3, 0);
         for (double v : {rv, gv, bv})
             if (!(v > -1 && v < 256))
                 ReportFallback("colour-range", [&] { return "colour component " + std::to_string(v) + " wraps"; });
-        if (parts.size() > 3)
-            ReportFallback("colour-extra-parts", [&] { return "colour \"" + *call.Param(3) + "\": parts after 3"; });
+        if (parts > 3)
+            ReportFallback("colour-extra-parts", [&] { return "colour \"" + call.Text(3) + "\": parts after 3"; });
         text.color = Color(ColorComponent(rv), ColorComponent(gv), ColorComponent(bv), 255);
     } else {
-        ReportFallback("bad-colour", [&] { return "colour \"" + *call.Param(3) + "\" is drawn white"; });
+        ReportFallback("bad-colour", [&] { return "colour \"" + call.Text(3) + "\" is drawn white"; });
     }
     text.size = ToFloatField(call.EvalParam(4));
     scene->texts.push_back(text);

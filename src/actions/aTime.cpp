@@ -9,17 +9,13 @@ const ActionEntry kTimeActions[] = {
 };
 } // namespace
 
-void ActResetTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    const std::string* name = call.Param(0);
-    if (!name)
-        return;
-    const int timer = NamedTimer(scene, CompiledActionParam(scene, eventIndex, actionIndex, 0), *name);
+void ActResetTimer(SceneIG* scene, std::vector<int>*, const CompiledAction& compiled) {
+    const int timer = NamedTimer(scene, compiled.Slot(0));
     if (timer >= 0) {
         scene->timers[static_cast<size_t>(timer)].Reset();
         return;
     }
-    scene->timerNames.push_back(*name);
+    scene->timerNames.push_back(compiled.Text(0));
     scene->timers.emplace_back();
 }
 

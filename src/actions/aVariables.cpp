@@ -49,30 +49,26 @@ const ActionEntry kVariablesActions[] = {
 };
 } // namespace
 
-void ActModVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!call.Has(3))
-        return;
-    const std::string& name = *call.Param(0);
-    const int found = NamedSceneVariables(scene, CompiledActionParam(scene, eventIndex, actionIndex, 0), name).first;
+void ActModVarScene(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
+    const std::string& name = call.Text(0);
+    const int found = NamedSceneVariables(scene, compiled.Slot(0)).first;
     const size_t i = FindOrCreate(scene->variables, name, found);
     const Assignment op = call.Operator(2);
     if (op != Assignment::None)
         ApplyOperator(scene->variables.valeurs[i], op, call.EvalParam(1));
 }
 
-void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!call.Has(4))
-        return;
+void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     const Assignment op = call.Operator(3);
-    const std::string& name = *call.Param(1);
+    const std::string& name = call.Text(1);
     // A text without references has the same value for every object: it is read once.
     double constant = 0;
     const bool isConstant = call.ConstantParam(2, &constant);
     for (int index : call.Designated()) {
         ListVariable& variables = scene->objects[static_cast<size_t>(index)].variables;
-        const size_t i = FindOrCreate(variables, name, variables.ChercherVariable(name));
+        const size_t i = FindOrCreate(variables, name, variables.Find(compiled.Slot(1), name).first);
         // Evaluated anew for each object.
         if (op != Assignment::None)
             ApplyOperator(variables.valeurs[i], op, isConstant ? constant : call.EvalParam(2));

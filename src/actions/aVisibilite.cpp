@@ -9,8 +9,8 @@
 #include "scene/SceneIG.h"
 
 namespace {
-void SetInvisible(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex, bool invisible) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
+void SetInvisible(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled, bool invisible) {
+    const ActionCall call(scene, selection, compiled);
     for (int index : call.Designated())
         scene->objects[static_cast<size_t>(index)].invisible = invisible;
 }
@@ -47,18 +47,16 @@ const ActionEntry kVisibiliteActions[] = {
 };
 } // namespace
 
-void ActCacheObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    SetInvisible(scene, selection, eventIndex, actionIndex, true);
+void ActCacheObjet(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    SetInvisible(scene, selection, compiled, true);
 }
 
-void ActMontreObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    SetInvisible(scene, selection, eventIndex, actionIndex, false);
+void ActMontreObjet(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    SetInvisible(scene, selection, compiled, false);
 }
 
-void ActModOpacityObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    const ActionCall call(scene, selection, eventIndex, actionIndex);
-    if (!call.Has(3))
-        return;
+void ActModOpacityObjet(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
+    const ActionCall call(scene, selection, compiled);
     // Other texts than the five operators change nothing (the opacity is still kept within 0 to 255).
     const Assignment op = call.Operator(2);
     for (int index : call.Designated()) {

@@ -1,27 +1,21 @@
 // Parameter expressions read in the live scene: what OBJ(name[property]) and VAL(keyword[argument]) references
-// read (the expressions themselves are compiled and evaluated in expr/Parameter), and texts whose CAL"..." parts
-// are replaced by their values.
+// read (the expressions themselves are compiled and evaluated in expr/Parameter), through the slots the references
+// were compiled to when they have them and by their names otherwise; and texts whose CAL"..." parts are replaced by
+// their values.
 #include "events/Access.h"
 
 #include <climits>
 #include <string_view>
 
 #include "base/Fallbacks.h"
-#include "base/Numbers.h"
 #include "base/Random.h"
 #include "events/Chercher.h"
+#include "events/EventProgram.h"
+#include "events/SceneExpressions.h"
 #include "expr/Parameter.h"
 #include "scene/SceneIG.h"
 
 namespace {
-
-constexpr std::string_view kCalMarker = "CAL\"";
-
-// A real in the general format with six significant digits ("2.5", "100", "123.457", "1e+06").
-void AppendGeneral(std::string& out, double value) {
-    char buffer[64];
-    out.append(buffer, FormatGeneral6(buffer, buffer + sizeof buffer, value));
-}
 
 // The value of the last variable of that name, or nullptr.
 const float* LastVariable(const ListVariable& list, std::string_view nom) {
@@ -29,6 +23,15 @@ const float* LastVariable(const ListVariable& list, std::string_view nom) {
         if (list.noms[i] == nom)
             return i < list.valeurs.size() ? &list.valeurs[i] : nullptr;
     return nullptr;
+}
+
+// The same, through the name's slot when it has one.
+const float* LastVariable(const ListVariable& list, const std::string& nom, int slot) {
+    if (slot < 0)
+        return LastVariable(list, nom);
+    const int last = list.Find(slot, nom).last;
+    return last >= 0 && static_cast<size_t>(last) < list.valeurs.size() ? &list.valeurs[static_cast<size_t>(last)]
+                                                                        : nullptr;
 }
 
 // A decimal integer the way the C library's atoi reads it (leading blanks, a sign, digits up to the first
@@ -61,37 +64,48 @@ ReferenceValue MissingVariable(const SceneIG* scene, std::string_view action, in
     return ReferenceValue();
 }
 
-ReferenceValue ObjectValue(SceneIG* scene, const std::vector<int>* objList, const std::string& nom,
-                           std::string_view p) {
-    const int index = objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(scene, nom);
+// The object an OBJ reference reads: the first of the name in objList, else in the whole scene; through the name's
+// slot when it has one.
+int ReferencedObject(SceneIG* scene, const std::vector<int>* objList, const ExprReference& r) {
+    if (r.object >= 0)
+        return objList ? FirstBearing(scene, r.object, *objList) : FirstNamedObject(scene, r.object);
+    return objList ? ChercherObjet(&scene->objects, r.name, objList) : ChercherObjet(scene, r.name);
+}
+
+ReferenceValue ObjectValue(SceneIG* scene, const std::vector<int>* objList, const ExprReference& r) {
+    const int index = ReferencedObject(scene, objList, r);
     if (index < 0) {
-        if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, nom) < 0)
+        if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, r.name) < 0)
             ReportFallback("unknown-object",
-                           [&] { return "OBJ(" + nom + "[...]): the scene defines no such object: it reads 0"; });
+                           [&] { return "OBJ(" + r.name + "[...]): the scene defines no such object: it reads 0"; });
         return ReferenceValue();
     }
     const Object& o = scene->objects[static_cast<size_t>(index)];
-    if (p == "x")
+    switch (ReadsOf(r)) {
+    case Reads::X:
         return ReferenceValue::Real(o.x);
-    if (p == "y")
+    case Reads::Y:
         return ReferenceValue::Real(o.y);
-    if (p == "direc")
+    case Reads::Direc:
         return ReferenceValue::Whole(o.direc);
-    if (p == "sprite")
+    case Reads::Sprite:
         return ReferenceValue::Whole(o.sprite);
-    if (p == "anim")
+    case Reads::Anim:
         return ReferenceValue::Whole(o.anim);
-    if (p == "forceX")
+    case Reads::ForceX:
         return ReferenceValue::Real(o.TotalForceX());
-    if (p == "forceY")
+    case Reads::ForceY:
         return ReferenceValue::Real(o.TotalForceY());
-    if (p == "angle")
+    case Reads::Angle:
         return ReferenceValue::Real(o.TotalForceAngle());
-    if (p == "longueur")
+    case Reads::Longueur:
         return ReferenceValue::Real(o.TotalForceLongueur());
-    if (const float* v = LastVariable(o.variables, p))
+    default:
+        break;
+    }
+    if (const float* v = LastVariable(o.variables, r.property, r.variable))
         return ReferenceValue::Real(*v);
-    return MissingVariable(scene, "ModVarObjet", 1, p);
+    return MissingVariable(scene, "ModVarObjet", 1, r.property);
 }
 
 // An integer drawn uniformly from 0 to n, both included; 0 for a bound of 0 or below.
@@ -101,23 +115,32 @@ int DrawRandom(int n) {
     return static_cast<int>(DrawUpTo(static_cast<uint32_t>(n)));
 }
 
-ReferenceValue SceneValue(SceneIG* scene, std::string_view k, std::string_view argument) {
+ReferenceValue SceneValue(SceneIG* scene, const ExprReference& r) {
     const DataScene& d = scene->data;
-    if (k == "random")
-        return ReferenceValue::Whole(DrawRandom(ReadInteger(argument)));
-    if (k == "SourisX")
+    switch (ReadsOf(r)) {
+    case Reads::Random:
+        return ReferenceValue::Whole(DrawRandom(ReadInteger(r.property)));
+    case Reads::SourisX:
         return ReferenceValue::Whole(static_cast<long long>(d.sourisX) + d.vueX);
-    if (k == "SourisY")
+    case Reads::SourisY:
         return ReferenceValue::Whole(static_cast<long long>(d.sourisY) + d.vueY);
-    if (k == "VueX")
+    case Reads::VueX:
         return ReferenceValue::Whole(d.vueX);
-    if (k == "VueY")
+    case Reads::VueY:
         return ReferenceValue::Whole(d.vueY);
-    if (k == "TempsFrame")
+    case Reads::TempsFrame:
         return ReferenceValue::Real(d.tempsFrame);
-    if (const float* v = LastVariable(scene->variables, k))
+    default:
+        break;
+    }
+    if (r.variable >= 0) {
+        const int last = NamedSceneVariables(scene, r.variable).last;
+        if (last >= 0 && static_cast<size_t>(last) < scene->variables.valeurs.size())
+            return ReferenceValue::Real(scene->variables.valeurs[static_cast<size_t>(last)]);
+    } else if (const float* v = LastVariable(scene->variables, r.name)) {
         return ReferenceValue::Real(*v);
-    return MissingVariable(scene, "ModVarScene", 0, k);
+    }
+    return MissingVariable(scene, "ModVarScene", 0, r.name);
 }
 
 // The references of an expression read in the scene: objects in the selection list when there is one.
@@ -126,8 +149,8 @@ public:
     SceneReader(SceneIG* scene, const std::vector<int>* objList) : scene_(scene), objList_(objList) {}
     ReferenceValue Read(const ExprReference& r) override {
         if (r.kind == ExprReference::Kind::Object)
-            return ObjectValue(scene_, objList_, r.name, r.property);
-        return SceneValue(scene_, r.name, r.property);
+            return ObjectValue(scene_, objList_, r);
+        return SceneValue(scene_, r);
     }
 
 private:
@@ -161,33 +184,10 @@ double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::ve
 }
 
 std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList) {
-    std::string out;
-    size_t from = 0;
-    for (;;) {
-        const size_t at = text.find(kCalMarker, from);
-        if (at == std::string::npos)
-            break;
-        out.append(text, from, at - from);
-        const size_t begin = at + kCalMarker.size();
-        const size_t close = text.find('"', begin);
-        const size_t end = close == std::string::npos ? text.size() : close;
-        if (close == std::string::npos)
-            ReportFallback("unclosed-cal", [&] { return "\"" + text + "\": CAL\" without its closing quote"; });
-        // The value is shown, not read again, so it keeps the general format of reals.
-        SceneReader reader(scene, objList);
-        AppendGeneral(out, EvalParameter(std::string_view(text).substr(begin, end - begin), reader));
-        from = close == std::string::npos ? text.size() : close + 1;
-    }
-    if (from == 0)
-        return text;
-    out.append(text, from, std::string::npos);
-    return out;
+    return EvalTxt(*CompileText(text), scene, objList);
 }
 
-std::vector<std::string_view> ObjectPropertyNames() {
-    return {"x", "y", "direc", "sprite", "anim", "forceX", "forceY", "angle", "longueur"};
-}
-
-std::vector<std::string_view> SceneValueKeywords() {
-    return {"random", "SourisX", "SourisY", "VueX", "VueY", "TempsFrame"};
+std::string EvalTxt(const CompiledText& text, SceneIG* scene, const std::vector<int>* objList) {
+    SceneReader reader(scene, objList);
+    return EvalText(text, reader);
 }

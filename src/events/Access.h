@@ -3,16 +3,17 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 class SceneIG;
 class CompiledExpression;
+class CompiledText;
 
 // objList: the selection list the references look objects up in, or nullptr for the whole scene.
 // Texts are compiled once, through a cache keyed by text (see expr/Parameter.h).
 double EvalExp(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
-// A parameter expression compiled with the events (CompileParameter), evaluated as EvalExp evaluates its text.
+// A parameter expression compiled with the events (CompileExpression, in events/SceneExpressions.h), evaluated as
+// EvalExp evaluates its text, through the slots its references were compiled to.
 double EvalExp(const CompiledExpression& expression, SceneIG* scene, const std::vector<int>* objList);
 // The same value computed the long way, substituting the references into the text and parsing the result at
 // every call: the reference EvalExp is checked against.
@@ -21,8 +22,5 @@ double EvalExpSubstituted(const std::string& text, SceneIG* scene, const std::ve
 bool ConstantExp(const std::string& text, double* value);
 bool ConstantExp(const CompiledExpression& expression, double* value);
 std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<int>* objList);
-
-// The properties OBJ(name[property]) reads besides the object's own variables, and the keywords VAL(keyword[])
-// reads besides the scene's variables, as the references above read them.
-std::vector<std::string_view> ObjectPropertyNames();
-std::vector<std::string_view> SceneValueKeywords();
+// A text compiled with the events (CompileText), evaluated as EvalTxt evaluates its text.
+std::string EvalTxt(const CompiledText& text, SceneIG* scene, const std::vector<int>* objList);

@@ -1,6 +1,6 @@
 // GestionEvent: one frame of game logic. Every event of the live scene's compiled program is evaluated in order
 // with its own selection list: all its conditions, then, when the event's type lets them, its actions. Also the
-// merged condition name table and the load-time check of parameter counts.
+// merged condition and action name tables and the load-time check of parameter counts.
 #include "events/AppelEvent.h"
 
 #include <string>
@@ -20,16 +20,6 @@
 
 namespace {
 
-// The two actions that end the frame's evaluation are answered here: "Quit" reads nothing, "Scene" reads the
-// scene name in its parameter 0.
-constexpr std::string_view kQuit = "Quit";
-constexpr std::string_view kScene = "Scene";
-constexpr int kSceneParameters = 1;
-
-bool Skipped(const std::string& type) {
-    return type == "Commentaire" || type == "Dossier" || type == "DossierFin";
-}
-
 template <typename Entry, typename Table>
 std::unordered_map<std::string_view, const Entry*> IndexByName(const std::vector<Table>& tables) {
     std::unordered_map<std::string_view, const Entry*> index;
@@ -44,20 +34,23 @@ const std::unordered_map<std::string_view, const ConditionEntry*>& ConditionInde
     return index;
 }
 
-size_t CountAt(const std::vector<std::vector<std::string>>& lists, size_t i) {
-    return i < lists.size() ? lists[i].size() : 0;
+const std::unordered_map<std::string_view, const ActionEntry*>& ActionIndex() {
+    static const auto index = IndexByName<ActionEntry>(AllActionTables());
+    return index;
+}
+
+template <typename Entry>
+const Entry* FindIn(const std::unordered_map<std::string_view, const Entry*>& index, std::string_view name) {
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
 }
 
 // The value of condition ci of event ev: false for an unknown name or too few parameters.
-bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, int ev, int ci,
-                       const CompiledCondition& condition) {
+bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, const CompiledCondition& condition) {
     if (condition.runs)
-        return condition.entry->fn(ctx, selection, ev, ci);
+        return condition.entry->fn(ctx, selection, condition);
     if (!condition.entry) {
-        ReportFallback("unknown-condition", [&] {
-            return "no condition is named \"" +
-                   ctx.scene->events[static_cast<size_t>(ev)].conditions[static_cast<size_t>(ci)] + "\"";
-        });
+        ReportFallback("unknown-condition", [&] { return "no condition is named \"" + condition.name + "\""; });
     } else {
         ReportFallback("parameter-count", [] { return std::string("too few parameters: the condition is false"); });
     }
@@ -66,40 +59,40 @@ bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, int
 
 enum class Outcome { Next, Quit, Switch };
 
-// Runs action ai of event ev. "Quit" and "Scene" end the frame's evaluation; `scene` receives the index of the
-// scene to load (-1 when no scene bears the name).
-Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, int ai, const CompiledAction& action,
-                  int* scene) {
+// Whether the row reads a scene name ("Scene"): too short, it is skipped like any other action, without a report of
+// its own.
+bool ReadsAScene(const ActionEntry& entry) {
+    return entry.parameters.size() > 0 && entry.parameters[0] == ParamKind::Scene;
+}
+
+// Runs an action. "Quit" and "Scene" end the frame's evaluation; `scene` receives the index of the scene to load
+// (-1 when no scene bears the name).
+Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, const CompiledAction& action, int* scene) {
     switch (action.kind) {
     case ActionKind::Quit:
         return Outcome::Quit;
     case ActionKind::Scene:
-        *scene = action.params[0].value;
+        *scene = action.Code(0);
         if (*scene < 0 && ctx.game)
-            ReportFallback("unknown-scene",
-                           [&] { return "no scene is named \"" + ActScene(ctx.scene, selection, ev, ai) + "\""; });
+            ReportFallback("unknown-scene", [&] { return "no scene is named \"" + action.Text(0) + "\""; });
         return Outcome::Switch;
     case ActionKind::Table:
-        action.entry->fn(ctx, selection, ev, ai);
+        action.entry->fn(ctx, selection, action);
         return Outcome::Next;
     case ActionKind::Skipped:
         break;
     }
-    const Event& event = ctx.scene->events[static_cast<size_t>(ev)];
-    const std::string& name = event.actions[static_cast<size_t>(ai)];
     if (!action.entry)
-        ReportFallback("unknown-action", [&] { return "no action is named \"" + name + "\": it is skipped"; });
-    else if (name != kScene)
+        ReportFallback("unknown-action", [&] { return "no action is named \"" + action.name + "\": it is skipped"; });
+    else if (!ReadsAScene(*action.entry))
         ReportFallback("parameter-count", [] { return std::string("too few parameters: the action is skipped"); });
     return Outcome::Next;
 }
 
-// The scene's program, compiled anew when its event list was replaced or the game's scenes are others.
+// The scene's program; a scene whose events were never compiled is compiled with the game's scenes.
 void ProgramFor(SceneIG* scene, const Game* game) {
-    const std::vector<Scene>* scenes = game ? &game->scenes : nullptr;
-    if (!scene->program || !scene->program->CompiledFrom(scene->events, scenes) ||
-        !scene->program->SlotsOf(scene->objectNames.Serial()))
-        CompileEvents(*scene, scenes);
+    if (!scene->program)
+        CompileEvents(*scene, game ? &game->scenes : nullptr);
 }
 
 } // namespace
@@ -111,13 +104,15 @@ std::vector<ConditionTable> AllConditionTables() {
 }
 
 const ConditionEntry* FindCondition(std::string_view name) {
-    const auto& index = ConditionIndex();
-    const auto it = index.find(name);
-    return it == index.end() ? nullptr : it->second;
+    return FindIn(ConditionIndex(), name);
 }
 
-int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& window, bool firstFrame,
-                 float& timeCorrection, const Game* game, RunContext& run) {
+const ActionEntry* FindAction(std::string_view name) {
+    return FindIn(ActionIndex(), name);
+}
+
+EventsResult GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& window, bool firstFrame,
+                          float& timeCorrection, const Game* game, RunContext& run) {
     EventContext ctx;
     ctx.scene = scene;
     ctx.input = &input;
@@ -141,8 +136,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
         if (event.type == EventType::Always && run.fallbacks) {
             run.fallbacks->At(ev, 0, -1);
             ReportFallback("bad-event-type", [&] {
-                return "event type \"" + scene->events[static_cast<size_t>(ev)].type +
-                       "\": the actions run whatever the conditions";
+                return "event type \"" + event.typeName + "\": the actions run whatever the conditions";
             });
         }
         const bool isOr = event.type == EventType::Or;
@@ -154,7 +148,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
         for (int ci = 0; ci < static_cast<int>(event.conditions.size()); ++ci) {
             if (FallbackWatcher* const watcher = run.fallbacks)
                 watcher->At(ev, 'c', ci);
-            const bool value = EvaluateCondition(ctx, &selection, ev, ci, event.conditions[static_cast<size_t>(ci)]);
+            const bool value = EvaluateCondition(ctx, &selection, event.conditions[static_cast<size_t>(ci)]);
             if (value && isOr)
                 result = true;
             if (!value && isAnd)
@@ -172,14 +166,15 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
                 watcher->At(ev, 'a', ai);
             if (trace)
                 trace->BeforeAction(*scene, ev, ai);
-            const Outcome outcome = RunAction(ctx, &selection, ev, ai, event.actions[static_cast<size_t>(ai)], &target);
+            const Outcome outcome = RunAction(ctx, &selection, event.actions[static_cast<size_t>(ai)], &target);
             if (trace)
                 trace->AfterAction(*scene);
             switch (outcome) {
             case Outcome::Quit:
-                return -2;
+                return EventsResult{EventsResult::Next::Quit};
             case Outcome::Switch:
-                return target;
+                // A scene no scene bears ends the events here, and the frame goes on.
+                return target < 0 ? EventsResult{} : EventsResult{EventsResult::Next::Scene, target};
             case Outcome::Next:
                 break;
             }
@@ -187,37 +182,20 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
     }
     if (FallbackWatcher* const watcher = run.fallbacks)
         watcher->At(-1, 0, -1);
-    return -1;
+    return EventsResult{};
 }
 
 void CheckEventParameters(const std::string& sceneName, const std::vector<Event>& events) {
-    for (size_t ev = 0; ev < events.size(); ++ev) {
-        const Event& event = events[ev];
-        if (Skipped(event.type))
+    // The compiler finds the short calls, reading each row's parameter kinds.
+    std::vector<EventDiagnostic> diagnostics;
+    CompileEvents(events, nullptr, &diagnostics);
+    for (const EventDiagnostic& d : diagnostics) {
+        if (std::string_view(d.code) != "parameter-count")
             continue;
-        const std::string where = "Scène \"" + sceneName + "\", événement " + std::to_string(ev) + " : ";
-        for (size_t ci = 0; ci < event.conditions.size(); ++ci) {
-            const ConditionEntry* entry = FindCondition(event.conditions[ci]);
-            const size_t count = CountAt(event.conditionsParametres, ci);
-            if (entry && count < static_cast<size_t>(entry->parameters))
-                EcrireLog("Chargement", where + "la condition \"" + event.conditions[ci] + "\" attend " +
-                                            std::to_string(entry->parameters) + " paramètre(s), elle en a " +
-                                            std::to_string(count) + " ; elle sera toujours fausse.");
-        }
-        for (size_t ai = 0; ai < event.actions.size(); ++ai) {
-            const std::string& name = event.actions[ai];
-            int expected = -1;
-            if (name == kScene) {
-                expected = kSceneParameters;
-            } else if (name != kQuit) {
-                if (const ActionEntry* entry = FindAction(name))
-                    expected = entry->parameters;
-            }
-            const size_t count = CountAt(event.actionsParametres, ai);
-            if (expected >= 0 && count < static_cast<size_t>(expected))
-                EcrireLog("Chargement", where + "l'action \"" + name + "\" attend " + std::to_string(expected) +
-                                            " paramètre(s), elle en a " + std::to_string(count) +
-                                            " ; elle sera ignorée.");
-        }
+        const std::string where = "Scène \"" + sceneName + "\", événement " + std::to_string(d.event) + " : ";
+        const bool condition = d.slot == 'c';
+        EcrireLog("Chargement", where + (condition ? "la condition \"" : "l'action \"") + d.text + "\" attend " +
+                                    std::to_string(d.reads) + " paramètre(s), elle en a " + std::to_string(d.given) +
+                                    (condition ? " ; elle sera toujours fausse." : " ; elle sera ignorée."));
     }
 }

@@ -1,6 +1,5 @@
 // Object selection: live objects found by exact name (length, then bytes), in the whole object list in
-// ascending index order or within an index list in the list's order, repetitions kept; and whether the scene's
-// events set a name.
+// ascending index order or within an index list in the list's order, repetitions kept.
 #include "events/Chercher.h"
 
 #include <cstring>
@@ -88,13 +87,4 @@ const std::vector<int>& ChercherListObjet(const SceneIG* scene, const std::strin
 int ChercherObjet(const SceneIG* scene, const std::string& nom) {
     const std::vector<int>& named = ChercherListObjet(scene, nom);
     return named.empty() ? -1 : named.front();
-}
-
-bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const std::string& name) {
-    for (const Event& e : scene->events)
-        for (size_t a = 0; a < e.actions.size() && a < e.actionsParametres.size(); ++a)
-            if (e.actions[a] == action && static_cast<size_t>(k) < e.actionsParametres[a].size() &&
-                e.actionsParametres[a][static_cast<size_t>(k)] == name)
-                return true;
-    return false;
 }

@@ -20,16 +20,11 @@ namespace cond {
 
 using Operator = Comparison;
 
-// The operator of parameter k of condition ci of event ev, as compiled (read from its text when the scene's events
-// are not compiled); None for a missing or unknown text (every test then fails).
-inline Operator ParseOperator(const SceneIG* scene, int ev, int ci, int k) {
-    const CompiledParam* compiled = CompiledConditionParam(scene, ev, ci, k);
-    const std::string* text = ConditionParam(scene, ev, ci, k);
-    const Operator op = compiled ? static_cast<Operator>(compiled->value)
-                        : text   ? ParseComparison(*text)
-                                 : Operator::None;
-    if (op == Operator::None && text)
-        ReportFallback("bad-comparison", [&] { return "\"" + *text + "\" is no comparison: every test fails"; });
+// The operator of parameter k, as compiled; None for an unknown text (every test then fails), reported.
+inline Operator OperatorOf(const CompiledCall& call, int k) {
+    const Operator op = call.Compare(k);
+    if (op == Operator::None)
+        ReportFallback("bad-comparison", [&] { return "\"" + call.Text(k) + "\" is no comparison: every test fails"; });
     return op;
 }
 
@@ -54,19 +49,21 @@ inline bool Compare(Operator op, double value, double expression) {
     return false;
 }
 
-// An expression parameter (k) of one condition call (ci of event ev), evaluated through the expression compiled
-// with the scene's events, else from its text. Conditions change nothing while they test their candidates, so the
-// expression's value is the same for every candidate; it is computed at the first use and kept, unless the text
-// draws random numbers, which are drawn anew at every use.
+// The value of expression parameter k of a call, evaluated once.
+inline double EvalParam(SceneIG* scene, const CompiledCall& call, int k, const std::vector<int>* objList) {
+    return EvalExp(call.Expression(k), scene, objList);
+}
+
+// An expression parameter (k) of one condition call. Conditions change nothing while they test their candidates,
+// so the expression's value is the same for every candidate; it is computed at the first use and kept, unless the
+// text draws random numbers, which are drawn anew at every use.
 class LazyExpression {
 public:
-    LazyExpression(SceneIG* scene, int ev, int ci, int k, const std::vector<int>* objList)
-        : text_(ConditionParam(scene, ev, ci, k)), scene_(scene), objList_(objList),
-          fresh_(text_ && text_->find("random") != std::string::npos) {
-        const CompiledParam* compiled = CompiledConditionParam(scene, ev, ci, k);
-        if (compiled && compiled->expressions.size() == 1)
-            compiled_ = compiled->expressions[0].get();
-    }
+    LazyExpression(SceneIG* scene, const CompiledCall& call, int k, const std::vector<int>* objList)
+        : call_(call), k_(k), scene_(scene), objList_(objList), fresh_(call.Draws(k)) {}
+
+    // Whether each use evaluates the text anew (it draws random numbers).
+    bool Fresh() const { return fresh_; }
 
     // Called for every candidate object: the kept value is the fast path (a text drawing random numbers is
     // never kept).
@@ -80,38 +77,26 @@ private:
     double Compute() {
         if (fresh_)
             return Evaluate();
-        value_ = text_ ? Evaluate() : 0.0;
+        value_ = Evaluate();
         known_ = true;
         return value_;
     }
 
     double Evaluate() const {
-        return Checked(compiled_ ? EvalExp(*compiled_, scene_, objList_) : EvalExp(*text_, scene_, objList_));
-    }
-
-    double Checked(double value) const {
+        const double value = EvalParam(scene_, call_, k_, objList_);
         if (value == kErrorValue && ActiveFallbackWatcher())
-            ReportErrorValue(*text_);
+            ReportErrorValue(call_.Text(k_));
         return value;
     }
 
-    const std::string* text_;
-    const CompiledExpression* compiled_ = nullptr;
+    const CompiledCall& call_;
+    int k_;
     SceneIG* scene_;
     const std::vector<int>* objList_;
     bool fresh_;
     bool known_ = false;
     double value_ = 0;
 };
-
-// Expression parameter k (present) of condition ci of event ev, evaluated once: through the expression compiled
-// with the scene's events, else from its text.
-inline double EvalConditionParam(SceneIG* scene, int ev, int ci, int k, const std::vector<int>* objList) {
-    const CompiledParam* compiled = CompiledConditionParam(scene, ev, ci, k);
-    if (compiled && compiled->expressions.size() == 1)
-        return EvalExp(*compiled->expressions[0], scene, objList);
-    return EvalExp(*ConditionParam(scene, ev, ci, k), scene, objList);
-}
 
 // The comparison step: an unknown operator fails without evaluating the expression.
 inline bool CompareWith(Operator op, double value, LazyExpression& expression) {
@@ -126,10 +111,8 @@ inline bool CompareWith(Operator op, double value, LazyExpression& expression) {
 // the list that will become the selection is built: the other one is never seen.
 class ObjectCondition {
 public:
-    ObjectCondition(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex)
-        : scene_(scene), selection_(selection), eventIndex_(eventIndex), conditionIndex_(conditionIndex),
-          loc_(ConditionLoc(scene, eventIndex, conditionIndex)),
-          negated_(ConditionContraire(scene, eventIndex, conditionIndex)) {
+    ObjectCondition(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call)
+        : scene_(scene), selection_(selection), call_(call), loc_(call.loc), negated_(call.negated) {
         // The lists start from the storage earlier conditions left behind, so a frame allocates nothing once
         // the lists have grown to the scene's size.
         kept_.swap(SpareKept());
@@ -151,27 +134,64 @@ public:
     // The object list of the condition's expressions: the selection when local, none otherwise.
     const std::vector<int>* ExpressionList() const { return loc_ ? selection_ : nullptr; }
 
-    // Candidates for the name `nom` of parameter k, with the kept list started as the convention starts the pass
+    // Candidates for the object name of parameter k, with the kept list started as the convention starts the pass
     // or the fail list. The list returned stays valid while the condition runs (conditions add and remove no
     // objects).
-    const std::vector<int>& Candidates(int k, const std::string& nom) {
+    const std::vector<int>& Candidates(int k) {
         if (ActiveFallbackWatcher())
-            ReportUndefinedObject(scene_, nom);
-        const std::vector<Object>& objects = scene_->objects;
+            ReportUndefinedObject(call_, k);
+        const int slot = call_.Slot(k);
         if (loc_) {
             // Index lists come from the event engine, which keeps them consistent with the object list; an
-            // element outside it is a broken invariant, reported as an out-of-range error by at().
+            // element outside it is a broken invariant, thrown as an out-of-range error.
+            const std::vector<int>& slots = scene_->objectNames.SlotsByIndex(scene_->objects);
             for (int index : *selection_)
-                (objects.at(static_cast<size_t>(index)).nom == nom ? candidates_ : kept_).push_back(index);
+                (slots.at(static_cast<size_t>(index)) == slot ? candidates_ : kept_).push_back(index);
             return candidates_;
         }
         if (negated_) {
-            for (size_t i = 0; i < objects.size(); ++i)
-                (objects[i].nom == nom ? candidates_ : kept_).push_back(static_cast<int>(i));
+            const std::vector<int>& slots = scene_->objectNames.SlotsByIndex(scene_->objects);
+            for (size_t i = 0; i < slots.size(); ++i)
+                (slots[i] == slot ? candidates_ : kept_).push_back(static_cast<int>(i));
             return candidates_;
         }
         kept_ = *selection_;
-        return NamedObjects(scene_, CompiledConditionParam(scene_, eventIndex_, conditionIndex_, k), nom);
+        return NamedObjects(scene_, slot);
+    }
+
+    // Files the comparison of `value(object)` with the expression for each candidate, as CompareWith compares:
+    // the expression is evaluated at the first candidate, once unless it draws random numbers.
+    template <typename Value>
+    void CompareEach(const std::vector<int>& candidates, Operator op, LazyExpression& expression, Value value) {
+        const std::vector<Object>& objects = scene_->objects;
+        if (candidates.empty())
+            return;
+        if (op == Operator::None || expression.Fresh()) {
+            for (int index : candidates)
+                Add(index, CompareWith(op, value(objects[static_cast<size_t>(index)]), expression));
+            return;
+        }
+        const double e = expression.Get();
+        auto each = [&](auto passes) {
+            for (int index : candidates)
+                Add(index, passes(value(objects[static_cast<size_t>(index)])));
+        };
+        switch (op) {
+        case Operator::Equal:
+            return each([e](double v) { return v == e; });
+        case Operator::Less:
+            return each([e](double v) { return v < e; });
+        case Operator::Greater:
+            return each([e](double v) { return v > e; });
+        case Operator::LessEqual:
+            return each([e](double v) { return v <= e; });
+        case Operator::GreaterEqual:
+            return each([e](double v) { return v >= e; });
+        case Operator::Different:
+            return each([e](double v) { return v != e; });
+        case Operator::None:
+            break;
+        }
     }
 
     // Files one test result of a candidate.
@@ -204,8 +224,7 @@ private:
 
     SceneIG* scene_;
     std::vector<int>* selection_;
-    int eventIndex_;
-    int conditionIndex_;
+    const CompiledCondition& call_;
     bool loc_;
     bool negated_;
     std::vector<int> kept_;
@@ -215,42 +234,36 @@ private:
 
 // An object comparison (parameters: 0 object name, 1 expression, 2 operator) of the value `value(object)`.
 template <typename Value>
-bool CompareObjects(SceneIG* scene, std::vector<int>* selection, int ev, int ci, Value value) {
-    const std::string* nom = ConditionParam(scene, ev, ci, 0);
-    if (!nom)
-        return false;
-    ObjectCondition c(scene, selection, ev, ci);
-    const Operator op = ParseOperator(scene, ev, ci, 2);
-    LazyExpression expression(scene, ev, ci, 1, c.ExpressionList());
-    const std::vector<int>& candidates = c.Candidates(0, *nom);
-    for (int index : candidates)
-        c.Add(index, CompareWith(op, value(scene->objects[static_cast<size_t>(index)]), expression));
+bool CompareObjects(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call, Value value) {
+    ObjectCondition c(scene, selection, call);
+    const Operator op = OperatorOf(call, 2);
+    LazyExpression expression(scene, call, 1, c.ExpressionList());
+    c.CompareEach(c.Candidates(0), op, expression, value);
     return c.Finish();
 }
 
 // An object test without a comparison (parameter 0 object name).
-template <typename Test> bool TestObjects(SceneIG* scene, std::vector<int>* selection, int ev, int ci, Test test) {
-    const std::string* nom = ConditionParam(scene, ev, ci, 0);
-    if (!nom)
-        return false;
-    ObjectCondition c(scene, selection, ev, ci);
-    const std::vector<int>& candidates = c.Candidates(0, *nom);
+template <typename Test>
+bool TestObjects(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call, Test test) {
+    ObjectCondition c(scene, selection, call);
+    const std::vector<int>& candidates = c.Candidates(0);
     for (int index : candidates)
         c.Add(index, test(scene->objects[static_cast<size_t>(index)]));
     return c.Finish();
 }
 
 // A scene value compared once (parameters: 0 expression, 1 operator); negated by the flag; selection unchanged.
-inline bool CompareSceneValue(SceneIG* scene, const std::vector<int>* selection, int ev, int ci, double value) {
-    const Operator op = ParseOperator(scene, ev, ci, 1);
-    LazyExpression expression(scene, ev, ci, 0, ConditionLoc(scene, ev, ci) ? selection : nullptr);
-    return CompareWith(op, value, expression) != ConditionContraire(scene, ev, ci);
+inline bool CompareSceneValue(SceneIG* scene, const std::vector<int>* selection, const CompiledCondition& call,
+                              double value) {
+    const Operator op = OperatorOf(call, 1);
+    LazyExpression expression(scene, call, 0, call.loc ? selection : nullptr);
+    return CompareWith(op, value, expression) != call.negated;
 }
 
-// Table adapters: the usual four arguments taken from the calling context.
-template <bool (*F)(SceneIG*, std::vector<int>*, int, int)>
-bool Call(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return F(ctx.scene, selection, eventIndex, conditionIndex);
+// Table adapters: the scene taken from the calling context.
+template <bool (*F)(SceneIG*, std::vector<int>*, const CompiledCondition&)>
+bool Call(const EventContext& ctx, std::vector<int>* selection, const CompiledCondition& call) {
+    return F(ctx.scene, selection, call);
 }
 
 } // namespace cond

@@ -6,13 +6,22 @@
 #include <algorithm>
 
 #include "events/Chercher.h"
-#include "expr/Parameter.h"
+#include "events/SceneExpressions.h"
 #include "model/Scene.h"
 #include "platform/Keys.h"
 #include "base/algo.h"
 #include "scene/SceneIG.h"
 
 namespace {
+
+std::string SetKey(std::string_view action, int k, std::string_view text) {
+    std::string key(action);
+    key += '\0';
+    key += std::to_string(k);
+    key += '\0';
+    key += text;
+    return key;
+}
 
 constexpr const char* kQuit = "Quit";
 constexpr const char* kScene = "Scene";
@@ -39,22 +48,30 @@ public:
         if (out.type == EventType::Skipped)
             return out;
         if (out.type == EventType::Always) {
+            out.typeName = source.type;
             slot_ = 0;
             index_ = -1;
             Say("bad-event-type", -1, source.type, "the actions run in every frame, whatever the conditions");
         }
         out.conditions.reserve(source.conditions.size());
-        for (size_t ci = 0; ci < source.conditions.size(); ++ci)
+        for (size_t ci = 0; ci < source.conditions.size(); ++ci) {
             out.conditions.push_back(
                 Condition(source.conditions[ci], ParamsAt(source.conditionsParametres, ci), static_cast<int>(ci)));
+            out.conditions.back().loc = FlagAt(source.conditionsLoc, ci);
+            out.conditions.back().negated = FlagAt(source.conditionsContraire, ci);
+        }
         out.actions.reserve(source.actions.size());
-        for (size_t ai = 0; ai < source.actions.size(); ++ai)
+        for (size_t ai = 0; ai < source.actions.size(); ++ai) {
             out.actions.push_back(
                 Action(source.actions[ai], ParamsAt(source.actionsParametres, ai), static_cast<int>(ai)));
+            out.actions.back().loc = FlagAt(source.actionsLoc, ai);
+        }
         return out;
     }
 
 private:
+    static bool FlagAt(const std::vector<bool>& flags, size_t i) { return i < flags.size() && flags[i]; }
+
     static const std::vector<std::string>& ParamsAt(const std::vector<std::vector<std::string>>& lists, size_t i) {
         static const std::vector<std::string> none;
         return i < lists.size() ? lists[i] : none;
@@ -71,6 +88,9 @@ private:
         slot_ = 'c';
         index_ = ci;
         CompiledCondition out;
+        out.name = name;
+        out.event = event_;
+        out.index = ci;
         out.entry = FindCondition(name);
         if (!out.entry) {
             Say("unknown-condition", -1, name, "the condition is always false");
@@ -86,6 +106,9 @@ private:
         slot_ = 'a';
         index_ = ai;
         CompiledAction out;
+        out.name = name;
+        out.event = event_;
+        out.index = ai;
         // Quitting and switching scenes are the engine's own: their rows only name them.
         out.entry = FindAction(name);
         if (!out.entry) {
@@ -117,16 +140,22 @@ private:
         for (int k = 0; k < kinds.size(); ++k) {
             CompiledParam& param = out[static_cast<size_t>(k)];
             const std::string& text = params[static_cast<size_t>(k)];
+            param.text = text;
             if (kinds[k] == ParamKind::Colour) {
                 SpliterV(&param.parts, text, ';');
                 param.value = static_cast<int>(param.parts.size());
                 for (const std::string& part : param.parts)
-                    param.expressions.push_back(CompileParameter(part));
+                    param.expressions.push_back(CompileExpression(part, slots_));
             } else if (kinds[k] == ParamKind::Expression || kinds[k] == ParamKind::Persistence ||
                        kinds[k] == ParamKind::Channel) {
-                param.expressions.push_back(CompileParameter(text));
+                param.expressions.push_back(CompileExpression(text, slots_));
+                param.draws = text.find("random") != std::string::npos;
+            } else if (kinds[k] == ParamKind::Text) {
+                param.shown = CompileText(text, slots_);
             } else {
                 param.value = Param(kinds[k], text, k);
+                if (kinds[k] == ParamKind::Object && slots_)
+                    param.definition = ChercherObjet(&slots_->objectDefinitions, text);
             }
         }
         return out;
@@ -141,6 +170,8 @@ private:
             return slots_ ? slots_->timerSlots.Slot(text) : -1;
         case ParamKind::SceneVariable:
             return slots_ ? slots_->variableSlots.Slot(text) : -1;
+        case ParamKind::ObjectVariable:
+            return slots_ ? slots_->objectVariableSlots.Slot(text) : -1;
         case ParamKind::Compare: {
             const Comparison c = ParseComparison(text);
             if (c == Comparison::None)
@@ -187,89 +218,69 @@ private:
     int index_ = -1;
 };
 
-template <typename Call> const CompiledParam* ParamOf(const std::vector<Call>& calls, int i, int k) {
-    if (i < 0 || static_cast<size_t>(i) >= calls.size())
-        return nullptr;
-    const std::vector<CompiledParam>& params = calls[static_cast<size_t>(i)].params;
-    return k >= 0 && static_cast<size_t>(k) < params.size() ? &params[static_cast<size_t>(k)] : nullptr;
-}
-
-const CompiledEvent* CompiledAt(const SceneIG* scene, int ev) {
-    const EventProgram* program = CurrentProgram(scene);
-    if (!program || ev < 0 || static_cast<size_t>(ev) >= program->events.size())
-        return nullptr;
-    return &program->events[static_cast<size_t>(ev)];
-}
-
 } // namespace
 
 EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
                            std::vector<EventDiagnostic>* diagnostics, SceneIG* slots) {
     EventProgram program;
-    program.source_ = events.data();
-    program.count_ = events.size();
-    program.scenes_ = scenes;
-    program.names_ = slots ? slots->objectNames.Serial() : 0;
     Compiler compiler(scenes, diagnostics, slots);
     program.events.reserve(events.size());
     for (size_t ev = 0; ev < events.size(); ++ev)
         program.events.push_back(compiler.Event(events[ev], static_cast<int>(ev)));
+    for (const Event& e : events)
+        for (size_t a = 0; a < e.actions.size() && a < e.actionsParametres.size(); ++a)
+            for (size_t k = 0; k < e.actionsParametres[a].size(); ++k)
+                program.set_.insert(SetKey(e.actions[a], static_cast<int>(k), e.actionsParametres[a][k]));
     return program;
+}
+
+bool EventProgram::Sets(std::string_view action, int k, const std::string& text) const {
+    return set_.count(SetKey(action, k, text)) != 0;
+}
+
+bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const std::string& name) {
+    return scene->program && scene->program->Sets(action, k, name);
 }
 
 void CompileEvents(SceneIG& scene, const std::vector<Scene>* scenes) {
     scene.program = std::make_shared<const EventProgram>(CompileEvents(scene.events, scenes, nullptr, &scene));
 }
 
-const EventProgram* CurrentProgram(const SceneIG* scene) {
-    const EventProgram* program = scene ? scene->program.get() : nullptr;
-    return program && program->CompiledFrom(scene->events) && program->SlotsOf(scene->objectNames.Serial()) ? program
-                                                                                                            : nullptr;
+namespace {
+const std::vector<int> kNoObjects;
+} // namespace
+
+const std::vector<int>& NamedObjects(const SceneIG* scene, int slot) {
+    return slot >= 0 ? scene->objectNames.Find(scene->objects, slot) : kNoObjects;
 }
 
-const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci, int k) {
-    const CompiledEvent* e = CompiledAt(scene, ev);
-    return e ? ParamOf(e->conditions, ci, k) : nullptr;
-}
-
-const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k) {
-    const CompiledEvent* e = CompiledAt(scene, ev);
-    return e ? ParamOf(e->actions, ai, k) : nullptr;
-}
-
-const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
-    if (compiled && compiled->value >= 0)
-        return scene->objectNames.Find(scene->objects, compiled->value);
-    return ChercherListObjet(scene, nom);
-}
-
-int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
-    const std::vector<int>& named = NamedObjects(scene, compiled, nom);
+int FirstNamedObject(const SceneIG* scene, int slot) {
+    const std::vector<int>& named = NamedObjects(scene, slot);
     return named.empty() ? -1 : named.front();
 }
 
-int NamedTimer(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
-    const std::vector<std::string>& names = scene->timerNames;
-    const size_t clocks = std::min(names.size(), scene->timers.size());
-    if (const NameSlots::Positions* p = compiled ? scene->timerSlots.Find(names, compiled->value) : nullptr)
-        return p->first >= 0 && static_cast<size_t>(p->first) < clocks ? p->first : -1;
-    for (size_t i = 0; i < clocks; ++i)
-        if (names[i] == nom)
-            return static_cast<int>(i);
+std::vector<int> AllBearing(SceneIG* scene, int slot, const std::vector<int>& list) {
+    std::vector<int> out;
+    for (int index : list)
+        if (scene->objectNames.Bears(scene->objects, index, slot))
+            out.push_back(index);
+    return out;
+}
+
+int FirstBearing(SceneIG* scene, int slot, const std::vector<int>& list) {
+    for (int index : list)
+        if (scene->objectNames.Bears(scene->objects, index, slot))
+            return index;
     return -1;
 }
 
-VariableSpan NamedSceneVariables(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom) {
-    const std::vector<std::string>& names = scene->variables.noms;
-    if (const NameSlots::Positions* p = compiled ? scene->variableSlots.Find(names, compiled->value) : nullptr)
-        return VariableSpan{p->first, p->last};
-    VariableSpan span;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == nom) {
-            if (span.first < 0)
-                span.first = static_cast<int>(i);
-            span.last = static_cast<int>(i);
-        }
-    }
-    return span;
+int NamedTimer(const SceneIG* scene, int slot) {
+    const size_t clocks = std::min(scene->timerNames.size(), scene->timers.size());
+    const NameSlots::Positions* p = scene->timerSlots.Find(scene->timerNames, slot);
+    return p && p->first >= 0 && static_cast<size_t>(p->first) < clocks ? p->first : -1;
+}
+
+VariableSpan NamedSceneVariables(const SceneIG* scene, int slot) {
+    const NameSlots::Positions* p = scene->variableSlots.Find(scene->variables.noms, slot);
+    return p ? VariableSpan{p->first, p->last} : VariableSpan{};
 }

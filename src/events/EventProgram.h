@@ -4,15 +4,17 @@
 // each text the player reads as something else than what is written.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "events/EventTables.h"
 #include "events/Vocabulary.h"
 
 class CompiledExpression;
+class CompiledText;
 class Event;
 class Scene;
 class SceneIG;
@@ -25,21 +27,59 @@ enum class EventType : unsigned char {
 };
 
 // A parameter read by its kind. `value` is -1 (Comparison::None, Assignment::None, no key, no button, no scene)
-// when the text is none of its kind. An object name's value is its slot in the scene's name index, a timer's or a
-// scene variable's its slot in the scene's timer or variable slots; -1 for those three when the events were
-// compiled without a scene. A colour's value is the number of its parts. 0 for the kinds read at each call
-// (expressions, texts).
+// when the text is none of its kind. An object name's value is its slot in the scene's name index, a timer's, a
+// scene variable's or an object variable's its slot in the scene's timer, variable or object-variable slots; -1
+// for those when the events were compiled without a scene. A colour's value is the number of its parts. 0 for the
+// kinds read as written (expressions, texts).
 struct CompiledParam {
+    std::string text; // as written: what the reports quote
     int value = 0;
+    int definition = -1;            // an object name: the scene's first object definition of the name, or -1
+    bool draws = false;             // an expression that draws random numbers: never kept from one use to the next
     std::vector<std::string> parts; // a colour: its text cut at each ';', each part an expression
     // A computed number (expression, persistence, channel): its expression compiled; a colour: each part's.
     std::vector<std::shared_ptr<const CompiledExpression>> expressions;
+    // A text shown: its literal parts and its CAL"..." expressions, compiled.
+    std::shared_ptr<const CompiledText> shown;
 };
 
-struct CompiledCondition {
+// What every compiled condition and action holds: where it stands, its loc flag, and its parameters, one per
+// parameter its row reads, each read as its kind. A call runs only when it has every parameter its row reads,
+// so the readers below take any k below the row's count.
+struct CompiledCall {
+    std::string name; // as written
+    int event = -1;   // its event's index in the scene's list
+    int index = -1;   // its place among its event's conditions or actions
+    bool loc = false;
+    std::vector<CompiledParam> params;
+
+    // The text of parameter k as written, for reports.
+    const std::string& Text(int k) const { return params[static_cast<size_t>(k)].text; }
+    // The slot of an object, timer, scene variable or object variable name.
+    int Slot(int k) const { return params[static_cast<size_t>(k)].value; }
+    // The position of the scene's first object definition of object name k, or -1 (the scene defines none).
+    int Definition(int k) const { return params[static_cast<size_t>(k)].definition; }
+    Comparison Compare(int k) const { return static_cast<Comparison>(params[static_cast<size_t>(k)].value); }
+    Assignment Assign(int k) const { return static_cast<Assignment>(params[static_cast<size_t>(k)].value); }
+    // A key or mouse button code, or a scene index; -1 for none.
+    int Code(int k) const { return params[static_cast<size_t>(k)].value; }
+    // Whether expression parameter k draws random numbers.
+    bool Draws(int k) const { return params[static_cast<size_t>(k)].draws; }
+    // The colour parts of parameter k, as written.
+    const std::vector<std::string>& Parts(int k) const { return params[static_cast<size_t>(k)].parts; }
+    // The compiled program of expression parameter k (of its part `part` for a colour): the one place calls reach
+    // the expression program.
+    const CompiledExpression& Expression(int k, int part = 0) const {
+        return *params[static_cast<size_t>(k)].expressions[static_cast<size_t>(part)];
+    }
+    // The compiled form of text parameter k.
+    const CompiledText& Shown(int k) const { return *params[static_cast<size_t>(k)].shown; }
+};
+
+struct CompiledCondition : CompiledCall {
     const ConditionEntry* entry = nullptr; // null for an unknown name
     bool runs = false;                     // known and given every parameter it reads
-    std::vector<CompiledParam> params;     // one per parameter the row reads, when it runs
+    bool negated = false;                  // its negation flag
 };
 
 enum class ActionKind : unsigned char {
@@ -49,14 +89,14 @@ enum class ActionKind : unsigned char {
     Skipped, // an unknown name, or too few parameters
 };
 
-struct CompiledAction {
+struct CompiledAction : CompiledCall {
     ActionKind kind = ActionKind::Skipped;
     const ActionEntry* entry = nullptr;
-    std::vector<CompiledParam> params;
 };
 
 struct CompiledEvent {
     EventType type = EventType::And;
+    std::string typeName; // as written, for an Always event
     std::vector<CompiledCondition> conditions;
     std::vector<CompiledAction> actions;
 };
@@ -79,23 +119,19 @@ class EventProgram {
 public:
     std::vector<CompiledEvent> events;
 
-    // Whether the program was compiled from these events (the same list, unchanged in length) with these scenes.
-    bool CompiledFrom(const std::vector<Event>& list, const std::vector<Scene>* scenes) const {
-        return source_ == list.data() && count_ == list.size() && scenes_ == scenes;
-    }
-    bool CompiledFrom(const std::vector<Event>& list) const { return source_ == list.data() && count_ == list.size(); }
-    // Whether its names hold slots of the scene whose name index has that serial (see ObjectNameIndex::Serial);
-    // true when they hold none.
-    bool SlotsOf(std::uint64_t serial) const { return names_ == 0 || names_ == serial; }
+    // Whether an action of the events (any event, any parameter count) named `action` has `text` as its parameter
+    // k: what tells a variable or a timer the game never sets from one it has not set yet.
+    bool Sets(std::string_view action, int k, const std::string& text) const;
 
 private:
     friend EventProgram CompileEvents(const std::vector<Event>&, const std::vector<Scene>*,
                                       std::vector<EventDiagnostic>*, SceneIG*);
-    const Event* source_ = nullptr;
-    size_t count_ = 0;
-    const std::vector<Scene>* scenes_ = nullptr;
-    std::uint64_t names_ = 0;
+    std::unordered_set<std::string> set_; // each action's name, parameter position and text, joined
 };
+
+// Whether an action of the scene's events named `action` has `name` as its parameter k (EventProgram::Sets), read
+// for the fallback reports only; false when the scene has no program.
+bool SceneEventsSet(const SceneIG* scene, std::string_view action, int k, const std::string& name);
 
 // Compiles a list of events; scene names resolve against `scenes` (none resolve without them), object, timer and
 // scene variable names to slots of `slots` (none without it). Each text read otherwise than written adds a
@@ -103,33 +139,30 @@ private:
 EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<Scene>* scenes,
                            std::vector<EventDiagnostic>* diagnostics = nullptr, SceneIG* slots = nullptr);
 
-// Compiles the live scene's events into its program. The scene loader calls it; so must whatever replaces or
-// edits a live scene's events in place (a list replaced by one of another length or storage is also noticed by
-// the event engine, which then compiles it anew).
+// Compiles the live scene's events into its program, scene names resolving against `scenes`. The scene loader calls
+// it; so must whatever replaces or edits a live scene's events (the event engine compiles a scene that has no
+// program yet, and plays the program it finds otherwise).
 void CompileEvents(SceneIG& scene, const std::vector<Scene>* scenes = nullptr);
 
-// The live scene's program when it was compiled from its current events; nullptr otherwise.
-const EventProgram* CurrentProgram(const SceneIG* scene);
-
-// The compiled parameter k of condition `ci` (action `ai`) of event `ev`; nullptr when the scene has no current
-// program or the call does not run. Callers then read the text.
-const CompiledParam* CompiledConditionParam(const SceneIG* scene, int ev, int ci, int k);
-const CompiledParam* CompiledActionParam(const SceneIG* scene, int ev, int ai, int k);
-
-// The live objects an object name parameter designates, in ascending index order: through the slot `compiled`
-// holds when it holds one, else by looking the text up in the scene's name index. Valid until the object list
-// next changes.
-const std::vector<int>& NamedObjects(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+// The live objects an object name slot designates, in ascending index order; none for -1. Valid until the object
+// list next changes.
+const std::vector<int>& NamedObjects(const SceneIG* scene, int slot);
 // The first of them, or -1.
-int FirstNamedObject(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+int FirstNamedObject(const SceneIG* scene, int slot);
 
-// The position of the scene's timer a timer name parameter names (the first of the name among those that have a
-// clock), through its slot when `compiled` holds one; -1 when there is none.
-int NamedTimer(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
-// The positions of the first and the last scene variable a scene variable name parameter names, through its slot
-// when `compiled` holds one; both -1 when there is none. Names between them may be others'.
+// The members of `list` bearing the name of `slot`, in the list's order, repetitions kept; and the first of them, or
+// -1. Index lists come from the event engine, which keeps them consistent with the object list: an element outside
+// it is a broken invariant, thrown as std::out_of_range when reached.
+std::vector<int> AllBearing(SceneIG* scene, int slot, const std::vector<int>& list);
+int FirstBearing(SceneIG* scene, int slot, const std::vector<int>& list);
+
+// The position of the scene's timer a timer name slot names (the first of the name among those that have a clock);
+// -1 when there is none.
+int NamedTimer(const SceneIG* scene, int slot);
+// The positions of the first and the last scene variable a scene variable name slot names; both -1 when there is
+// none. Names between them may be others'.
 struct VariableSpan {
     int first = -1;
     int last = -1;
 };
-VariableSpan NamedSceneVariables(const SceneIG* scene, const CompiledParam* compiled, const std::string& nom);
+VariableSpan NamedSceneVariables(const SceneIG* scene, int slot);

@@ -29,8 +29,13 @@ struct EventContext {
     RunContext* run = nullptr; // the stepped run's random generator and sinks
 };
 
-using ConditionFn = bool (*)(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex);
-using ActionFn = void (*)(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int actionIndex);
+struct CompiledCondition;
+struct CompiledAction;
+
+// A condition or an action is called with its compiled call (events/EventProgram.h), from which it reads its
+// parameters, each as its kind.
+using ConditionFn = bool (*)(const EventContext& ctx, std::vector<int>* selection, const CompiledCondition& call);
+using ActionFn = void (*)(const EventContext& ctx, std::vector<int>* selection, const CompiledAction& call);
 
 // What a parameter text of a condition or an action is read as. The load-time parameter check, the game
 // checker and the docs' tables all read these from the rows below.

@@ -1,5 +1,5 @@
-// Bounds-checked access to the parameters and flags of conditions and actions, the objects an action
-// designates, and the conversions of computed values into object fields. Shared by conditions and actions.
+// The objects an action designates, and the conversions of computed values into object fields. Shared by conditions
+// and actions.
 #pragma once
 
 #include <climits>
@@ -11,62 +11,18 @@
 
 #include "scene/SceneIG.h"
 
-namespace params_detail {
-inline const Event* EventAt(const SceneIG* scene, int ev) {
-    if (!scene || ev < 0 || static_cast<size_t>(ev) >= scene->events.size())
-        return nullptr;
-    return &scene->events[static_cast<size_t>(ev)];
-}
-template <typename T> inline const T* At(const std::vector<T>& list, int i) {
-    return i >= 0 && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)] : nullptr;
-}
-} // namespace params_detail
+struct CompiledAction;
 
-// Parameter k of condition `cond` of event `ev`; nullptr when the event, the condition or the parameter is missing.
-inline const std::string* ConditionParam(const SceneIG* scene, int ev, int cond, int k) {
-    const Event* e = params_detail::EventAt(scene, ev);
-    if (!e)
-        return nullptr;
-    const std::vector<std::string>* ps = params_detail::At(e->conditionsParametres, cond);
-    return ps ? params_detail::At(*ps, k) : nullptr;
-}
-// The condition's loc flag; false when missing.
-inline bool ConditionLoc(const SceneIG* scene, int ev, int cond) {
-    const Event* e = params_detail::EventAt(scene, ev);
-    return e && cond >= 0 && static_cast<size_t>(cond) < e->conditionsLoc.size() &&
-           e->conditionsLoc[static_cast<size_t>(cond)];
-}
-// The condition's negation flag; false when missing.
-inline bool ConditionContraire(const SceneIG* scene, int ev, int cond) {
-    const Event* e = params_detail::EventAt(scene, ev);
-    return e && cond >= 0 && static_cast<size_t>(cond) < e->conditionsContraire.size() &&
-           e->conditionsContraire[static_cast<size_t>(cond)];
-}
+// Reports (under `unknown-object`) object name k of a call when the scene defines no object of the name: a
+// condition on it is false, an action on it acts on nothing. Called only when a fallback watcher is active.
+struct CompiledCall;
+void ReportUndefinedObject(const CompiledCall& call, int k);
 
-// Parameter k of action `act` of event `ev`; nullptr when the event, the action or the parameter is missing.
-inline const std::string* ActionParam(const SceneIG* scene, int ev, int act, int k) {
-    const Event* e = params_detail::EventAt(scene, ev);
-    if (!e)
-        return nullptr;
-    const std::vector<std::string>* ps = params_detail::At(e->actionsParametres, act);
-    return ps ? params_detail::At(*ps, k) : nullptr;
-}
-// The action's loc flag; false when missing.
-inline bool ActionLoc(const SceneIG* scene, int ev, int act) {
-    const Event* e = params_detail::EventAt(scene, ev);
-    return e && act >= 0 && static_cast<size_t>(act) < e->actionsLoc.size() && e->actionsLoc[static_cast<size_t>(act)];
-}
-
-// Reports (under `unknown-object`) a name no object of the scene is defined with: a condition on it is false, an
-// action on it acts on nothing. Called only when a fallback watcher is active.
-void ReportUndefinedObject(const SceneIG* scene, const std::string& nom);
-
-// The objects an action designates by the name in its parameter 0. Loc flag set: the selection's members that
-// bear the name, in the selection's order, repetitions kept. Clear: every live object of that name, ascending.
-// Empty when parameter 0 is missing.
-std::vector<int> DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act);
-// The same, written into `out` (its storage reused).
-void DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, int ev, int act, std::vector<int>& out);
+// The objects an action designates by the name in its parameter 0, written into `out` (its storage reused). Loc
+// flag set: the selection's members that bear the name, in the selection's order, repetitions kept. Clear: every
+// live object of that name, ascending.
+void DesignatedObjects(SceneIG* scene, const std::vector<int>* selection, const CompiledAction& call,
+                       std::vector<int>& out);
 
 // The object list an expression of a loc-flagged instruction reads references in: the selection, else none.
 inline const std::vector<int>* ExpressionList(bool loc, const std::vector<int>* selection) {

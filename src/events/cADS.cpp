@@ -3,19 +3,16 @@
 #include "events/ConditionSupport.h"
 #include "events/Conditions.h"
 
-bool CondAnim(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return cond::CompareObjects(scene, selection, eventIndex, conditionIndex,
-                                [](const Object& o) { return static_cast<double>(o.anim); });
+bool CondAnim(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.anim); });
 }
 
-bool CondSprite(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return cond::CompareObjects(scene, selection, eventIndex, conditionIndex,
-                                [](const Object& o) { return static_cast<double>(o.sprite); });
+bool CondSprite(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.sprite); });
 }
 
-bool CondDirection(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return cond::CompareObjects(scene, selection, eventIndex, conditionIndex,
-                                [](const Object& o) { return static_cast<double>(o.direc); });
+bool CondDirection(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.direc); });
 }
 
 namespace {

@@ -4,24 +4,24 @@
 #include "events/Conditions.h"
 #include "platform/View.h"
 
-bool CondCameraX(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex, View* view) {
+bool CondCameraX(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call, View* view) {
     if (!view)
         return false;
-    return cond::CompareSceneValue(scene, selection, eventIndex, conditionIndex, view->GetRect().left);
+    return cond::CompareSceneValue(scene, selection, call, view->GetRect().left);
 }
 
-bool CondCameraY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex, View* view) {
+bool CondCameraY(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call, View* view) {
     if (!view)
         return false;
-    return cond::CompareSceneValue(scene, selection, eventIndex, conditionIndex, view->GetRect().top);
+    return cond::CompareSceneValue(scene, selection, call, view->GetRect().top);
 }
 
 namespace {
-bool CameraXEntry(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return CondCameraX(ctx.scene, selection, eventIndex, conditionIndex, ctx.view);
+bool CameraXEntry(const EventContext& ctx, std::vector<int>* selection, const CompiledCondition& call) {
+    return CondCameraX(ctx.scene, selection, call, ctx.view);
 }
-bool CameraYEntry(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return CondCameraY(ctx.scene, selection, eventIndex, conditionIndex, ctx.view);
+bool CameraYEntry(const EventContext& ctx, std::vector<int>* selection, const CompiledCondition& call) {
+    return CondCameraY(ctx.scene, selection, call, ctx.view);
 }
 
 const ConditionEntry kCameraConditions[] = {

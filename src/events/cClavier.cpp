@@ -8,34 +8,31 @@
 #include "platform/Input.h"
 #include "platform/Keys.h"
 
-bool CondKeyPressed(const InputState* input, SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
-    const std::string* name = ConditionParam(scene, eventIndex, conditionIndex, 0);
-    const CompiledParam* compiled = CompiledConditionParam(scene, eventIndex, conditionIndex, 0);
-    const int key = compiled ? compiled->value : name ? KeyFromName(*name) : -1;
-    if (key < 0 && name)
-        ReportFallback("unknown-key", [&] { return "\"" + *name + "\" is no key name: it is never down"; });
+namespace {
+bool KeyPressedEntry(const EventContext& ctx, std::vector<int>*, const CompiledCondition& call);
+} // namespace
+
+bool CondKeyPressed(const InputState* input, const CompiledCondition& call) {
+    const int key = call.Code(0);
+    if (key < 0)
+        ReportFallback("unknown-key", [&] { return "\"" + call.Text(0) + "\" is no key name: it is never down"; });
     const bool down = input && input->IsKeyDown(key);
-    return down != ConditionContraire(scene, eventIndex, conditionIndex);
+    return down != call.negated;
 }
 
 std::vector<std::string> KeysTested(const Scene& scene) {
     std::vector<std::string> names;
-    for (const Event& event : scene.events) {
-        for (size_t i = 0; i < event.conditions.size(); ++i) {
-            if (event.conditions[i] != "KeyPressed" || i >= event.conditionsParametres.size() ||
-                event.conditionsParametres[i].empty())
-                continue;
-            const std::string& name = event.conditionsParametres[i][0];
-            if (KeyFromName(name) >= 0 && std::find(names.begin(), names.end(), name) == names.end())
-                names.push_back(name);
-        }
-    }
+    for (const CompiledEvent& event : CompileEvents(scene.events, nullptr).events)
+        for (const CompiledCondition& c : event.conditions)
+            if (c.runs && c.entry->fn == &KeyPressedEntry && c.Code(0) >= 0 &&
+                std::find(names.begin(), names.end(), c.Text(0)) == names.end())
+                names.push_back(c.Text(0));
     return names;
 }
 
 namespace {
-bool KeyPressedEntry(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return CondKeyPressed(ctx.input, ctx.scene, selection, eventIndex, conditionIndex);
+bool KeyPressedEntry(const EventContext& ctx, std::vector<int>*, const CompiledCondition& call) {
+    return CondKeyPressed(ctx.input, call);
 }
 
 const ConditionEntry kClavierConditions[] = {

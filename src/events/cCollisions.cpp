@@ -16,6 +16,7 @@ struct Box {
 struct Scratch {
     std::vector<int> kept, as, bs;
     std::vector<Box> aBoxes, bBoxes;
+    std::vector<unsigned char> bSized; // whether a second object's box has its size yet
     // The broad phase's grid: the boxes of each cell, cell after cell, and the boxes found for one object.
     std::vector<int> cellStart, cellBoxes, everywhere, found, seenBy;
 };
@@ -58,6 +59,7 @@ public:
         cell_ = std::max({placed ? sizes / (2.0 * placed) : 1.0, 1.0, std::sqrt((maxX - minX) * (maxY - minY) / most)});
         columns_ = static_cast<int>(std::min((maxX - minX) / cell_, most)) + 1;
         rows_ = static_cast<int>(std::min((maxY - minY) / cell_, most)) + 1;
+        perCell_ = 1.0 / cell_;
         // Boxes spread over many cells are met by every object instead.
         constexpr long kMostCells = 64;
         std::vector<int>& start = scratch_.cellStart;
@@ -124,9 +126,12 @@ private:
             scratch_.found.push_back(j);
         }
     }
+    // The cell of a point on one axis, clamped to the grid: a monotone function of the point, the same for the boxes
+    // and the queries. A product in place of a quotient, and, the negative cells being clamped to 0 anyway, a
+    // conversion in place of floor.
     int Index(double at, double origin, int count) const {
-        const double cell = std::floor((at - origin) / cell_);
-        return cell < 0 ? 0 : cell > count - 1 ? count - 1 : static_cast<int>(cell);
+        const double cell = (at - origin) * perCell_;
+        return !(cell > 0) ? 0 : cell >= count - 1 ? count - 1 : static_cast<int>(cell);
     }
     // The cells a box's spans reach; false when a span is not finite.
     bool Cells(const Box& b, int& c0, int& c1, int& r0, int& r1) const {
@@ -141,34 +146,31 @@ private:
     }
 
     Scratch& scratch_;
-    double originX_ = 0, originY_ = 0, cell_ = 1;
+    double originX_ = 0, originY_ = 0, cell_ = 1, perCell_ = 1;
     int columns_ = 1, rows_ = 1;
 };
 
-// The members of `list` named `nom` go to `named`, the others to `others`, in the list's order. Index lists
-// come from the event engine, which keeps them consistent with the object list; an element outside it is a
-// broken invariant, reported as an out-of-range error by at().
-void Sort(const std::vector<Object>& objects, const std::string& nom, const std::vector<int>& list,
-          std::vector<int>& named, std::vector<int>& others) {
+// The members of `list` bearing the name of `slot` go to `named`, the others to `others`, in the list's order. Index
+// lists come from the event engine, which keeps them consistent with the object list; an element outside it is a
+// broken invariant, thrown as an out-of-range error.
+void Sort(SceneIG* scene, int slot, const std::vector<int>& list, std::vector<int>& named, std::vector<int>& others) {
+    const std::vector<int>& slots = scene->objectNames.SlotsByIndex(scene->objects);
     for (int index : list)
-        (objects.at(static_cast<size_t>(index)).nom == nom ? named : others).push_back(index);
+        (slots.at(static_cast<size_t>(index)) == slot ? named : others).push_back(index);
 }
 
 // The same over every object of the scene, in index order.
-void Sort(const std::vector<Object>& objects, const std::string& nom, std::vector<int>& named,
-          std::vector<int>& others) {
-    for (size_t i = 0; i < objects.size(); ++i)
-        (objects[i].nom == nom ? named : others).push_back(static_cast<int>(i));
+void Sort(SceneIG* scene, int slot, std::vector<int>& named, std::vector<int>& others) {
+    const std::vector<int>& slots = scene->objectNames.SlotsByIndex(scene->objects);
+    for (size_t i = 0; i < slots.size(); ++i)
+        (slots[i] == slot ? named : others).push_back(static_cast<int>(i));
 }
 } // namespace
 
-bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    const std::string* first = ConditionParam(scene, eventIndex, conditionIndex, 0);
-    const std::string* second = ConditionParam(scene, eventIndex, conditionIndex, 1);
-    if (!first || !second)
-        return false;
-    const bool loc = ConditionLoc(scene, eventIndex, conditionIndex);
-    const bool negated = ConditionContraire(scene, eventIndex, conditionIndex);
+bool CondCollision(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    const int first = call.Slot(0), second = call.Slot(1);
+    const bool loc = call.loc;
+    const bool negated = call.negated;
     std::vector<Object>* objects = &scene->objects;
 
     // The lists keep their storage from call to call (conditions do not run inside one another), so that a
@@ -184,42 +186,58 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
     // Candidates of both names, with the kept list started as the pass list (a copy of the selection when not
     // local) or the fail list (the objects not of the first name, then those not of the second) would be.
     if (loc) {
-        Sort(*objects, *first, *selection, as, kept);
-        Sort(*objects, *second, *selection, bs, kept);
+        Sort(scene, first, *selection, as, kept);
+        Sort(scene, second, *selection, bs, kept);
     } else if (negated) {
-        Sort(*objects, *first, as, kept);
-        Sort(*objects, *second, bs, kept);
+        Sort(scene, first, as, kept);
+        Sort(scene, second, bs, kept);
     } else {
         kept = *selection;
-        const std::vector<int>& firsts =
-            NamedObjects(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 0), *first);
+        const std::vector<int>& firsts = NamedObjects(scene, first);
         as.assign(firsts.begin(), firsts.end());
-        const std::vector<int>& seconds =
-            NamedObjects(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 1), *second);
+        const std::vector<int>& seconds = NamedObjects(scene, second);
         bs.assign(seconds.begin(), seconds.end());
     }
 
-    // Sizes are read once per candidate instead of once per pair. A pair whose boxes do not overlap (the
-    // collision test's own first step, with the same strict float comparisons) cannot collide, so the test
-    // itself runs only for pairs whose boxes overlap.
-    auto boxes = [objects](const std::vector<int>& list, std::vector<Box>& out) {
+    // Negated, every pair that does not touch is kept, so every pair is visited; otherwise, among many pairs,
+    // only those a grid finds near are (in the same order: first objects in turn, the second ones ascending). A
+    // grid is worth building only for enough first objects to query it: a few go through every second one.
+    constexpr size_t kFewPairs = 256;
+    constexpr size_t kFewFirsts = 8;
+    const bool everyPair = negated || as.size() * bs.size() <= kFewPairs || as.size() <= kFewFirsts;
+
+    // Sizes are read once per candidate instead of once per pair; without a grid, a second object's only when a
+    // first box reaches its corner. A pair whose boxes do not overlap (the collision test's own first step, with
+    // the same strict float comparisons) cannot collide, so the test itself runs only for pairs whose boxes
+    // overlap.
+    auto boxes = [objects](const std::vector<int>& list, std::vector<Box>& out, bool sized) {
         out.clear();
         for (int i : list) {
             const Object& o = (*objects)[static_cast<size_t>(i)];
-            out.push_back(Box{o.x, o.y, o.GetWidth(), o.GetHeight()});
+            out.push_back(sized ? Box{o.x, o.y, o.GetWidth(), o.GetHeight()} : Box{o.x, o.y, 0, 0});
         }
     };
     std::vector<Box>& aBoxes = scratch.aBoxes;
     std::vector<Box>& bBoxes = scratch.bBoxes;
-    boxes(as, aBoxes);
-    boxes(bs, bBoxes);
+    boxes(as, aBoxes, true);
+    boxes(bs, bBoxes, !everyPair);
+    std::vector<unsigned char>& bSized = scratch.bSized;
+    bSized.assign(bs.size(), everyPair ? 0 : 1);
 
     bool any = false;
     auto test = [&](size_t i, size_t j) {
         const int a = as[i], b = bs[j];
-        const Box &ab = aBoxes[i], &bb = bBoxes[j];
+        const Box& ab = aBoxes[i];
+        Box& bb = bBoxes[j];
+        bool overlap = ab.y + ab.h > bb.y && ab.x + ab.w > bb.x;
+        if (overlap && !bSized[j]) {
+            const Object& o = (*objects)[static_cast<size_t>(b)];
+            bb.w = o.GetWidth();
+            bb.h = o.GetHeight();
+            bSized[j] = 1;
+        }
+        overlap = overlap && bb.x + bb.w > ab.x && bb.y + bb.h > ab.y;
         // An object never collides with itself.
-        const bool overlap = ab.y + ab.h > bb.y && ab.x + ab.w > bb.x && bb.x + bb.w > ab.x && bb.y + bb.h > ab.y;
         const bool collide = a != b && overlap &&
                              CheckCollision(&(*objects)[static_cast<size_t>(a)], &(*objects)[static_cast<size_t>(b)]);
         if (collide != negated) {
@@ -228,10 +246,7 @@ bool CondCollision(SceneIG* scene, std::vector<int>* selection, int eventIndex, 
             any = true;
         }
     };
-    // Negated, every pair that does not touch is kept, so every pair is visited; otherwise, among many pairs,
-    // only those a grid finds near are (in the same order: first objects in turn, the second ones ascending).
-    constexpr size_t kFewPairs = 256;
-    if (negated || as.size() * bs.size() <= kFewPairs) {
+    if (everyPair) {
         for (size_t i = 0; i < as.size(); ++i)
             for (size_t j = 0; j < bs.size(); ++j)
                 test(i, j);

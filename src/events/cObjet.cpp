@@ -3,14 +3,11 @@
 #include "events/ConditionSupport.h"
 #include "events/Conditions.h"
 
-bool CondNbObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    const std::string* nom = ConditionParam(scene, eventIndex, conditionIndex, 0);
-    if (!nom)
-        return false;
-    cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
-    const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 2);
-    cond::LazyExpression expression(scene, eventIndex, conditionIndex, 1, c.ExpressionList());
-    const std::vector<int>& candidates = c.Candidates(0, *nom);
+bool CondNbObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    cond::ObjectCondition c(scene, selection, call);
+    const cond::Operator op = cond::OperatorOf(call, 2);
+    cond::LazyExpression expression(scene, call, 1, c.ExpressionList());
+    const std::vector<int>& candidates = c.Candidates(0);
     const bool passed = cond::CompareWith(op, static_cast<double>(candidates.size()), expression);
     // A failed count leaves the selection as it was, unless negated.
     if (!passed && !c.Negated())

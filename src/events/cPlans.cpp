@@ -2,9 +2,8 @@
 #include "events/ConditionSupport.h"
 #include "events/Conditions.h"
 
-bool CondPlan(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return cond::CompareObjects(scene, selection, eventIndex, conditionIndex,
-                                [](const Object& o) { return static_cast<double>(o.plan); });
+bool CondPlan(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.plan); });
 }
 
 namespace {

@@ -2,14 +2,12 @@
 #include "events/ConditionSupport.h"
 #include "events/Conditions.h"
 
-bool CondPosX(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return cond::CompareObjects(scene, selection, eventIndex, conditionIndex,
-                                [](const Object& o) { return static_cast<double>(o.x); });
+bool CondPosX(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.x); });
 }
 
-bool CondPosY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return cond::CompareObjects(scene, selection, eventIndex, conditionIndex,
-                                [](const Object& o) { return static_cast<double>(o.y); });
+bool CondPosY(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.y); });
 }
 
 namespace {

@@ -5,32 +5,31 @@
 #include "platform/Input.h"
 #include "platform/Keys.h"
 
-bool CondSourisX(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+bool CondSourisX(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
     const double mx = static_cast<double>(scene->data.sourisX) + scene->data.vueX;
-    return cond::CompareSceneValue(scene, selection, eventIndex, conditionIndex, mx);
+    return cond::CompareSceneValue(scene, selection, call, mx);
 }
 
-bool CondSourisY(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+bool CondSourisY(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
     const double my = static_cast<double>(scene->data.sourisY) + scene->data.vueY;
-    return cond::CompareSceneValue(scene, selection, eventIndex, conditionIndex, my);
+    return cond::CompareSceneValue(scene, selection, call, my);
 }
 
-bool CondSourisBouton(const InputState* input, SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
-    const std::string* name = ConditionParam(scene, eventIndex, conditionIndex, 0);
+bool CondSourisBouton(const InputState* input, const CompiledCondition& call) {
     // An unknown button name is a button that is up.
-    const CompiledParam* compiled = CompiledConditionParam(scene, eventIndex, conditionIndex, 0);
-    const int button = compiled ? compiled->value : name ? MouseButtonFromName(*name) : -1;
-    if (button < 0 && name)
-        ReportFallback("unknown-button", [&] { return "\"" + *name + "\" is no mouse button name: it is never down"; });
+    const int button = call.Code(0);
+    if (button < 0)
+        ReportFallback("unknown-button",
+                       [&] { return "\"" + call.Text(0) + "\" is no mouse button name: it is never down"; });
     const bool down = input && input->IsMouseButtonDown(button);
-    return down != ConditionContraire(scene, eventIndex, conditionIndex);
+    return down != call.negated;
 }
 
-bool CondSourisSurObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
+bool CondSourisSurObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
     // The mouse in scene coordinates, compared with the objects' float positions as floats.
     const float mx = static_cast<float>(static_cast<long long>(scene->data.sourisX) + scene->data.vueX);
     const float my = static_cast<float>(static_cast<long long>(scene->data.sourisY) + scene->data.vueY);
-    return cond::TestObjects(scene, selection, eventIndex, conditionIndex, [mx, my](const Object& o) {
+    return cond::TestObjects(scene, selection, call, [mx, my](const Object& o) {
         if (!(mx > o.x && o.x + o.GetWidth() > mx && my > o.y && o.y + o.GetHeight() > my))
             return false;
         // Fully transparent pixels of the sprite are not part of the object.
@@ -41,8 +40,8 @@ bool CondSourisSurObjet(SceneIG* scene, std::vector<int>* selection, int eventIn
 }
 
 namespace {
-bool SourisBoutonEntry(const EventContext& ctx, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return CondSourisBouton(ctx.input, ctx.scene, selection, eventIndex, conditionIndex);
+bool SourisBoutonEntry(const EventContext& ctx, std::vector<int>*, const CompiledCondition& call) {
+    return CondSourisBouton(ctx.input, call);
 }
 
 const ConditionEntry kSourisConditions[] = {

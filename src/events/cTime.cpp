@@ -3,25 +3,22 @@
 #include "events/ConditionSupport.h"
 #include "events/Conditions.h"
 
-bool CondTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    const std::string* duration = ConditionParam(scene, eventIndex, conditionIndex, 0);
-    const std::string* nom = ConditionParam(scene, eventIndex, conditionIndex, 1);
-    if (!duration || !nom)
-        return false;
-    const int timer = NamedTimer(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 1), *nom);
+bool CondTimer(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    const int timer = NamedTimer(scene, call.Slot(1));
     if (timer < 0) {
-        if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ResetTimer", 0, *nom))
+        if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ResetTimer", 0, call.Text(1)))
             ReportFallback("unset-timer", [&] {
-                return "no ResetTimer of the scene starts timer \"" + *nom + "\": the condition holds in every frame";
+                return "no ResetTimer of the scene starts timer \"" + call.Text(1) +
+                       "\": the condition holds in every frame";
             });
         return true;
     }
     // This condition reads references in the selection when it is NOT local, and in the whole scene when it is.
-    const std::vector<int>* list = ConditionLoc(scene, eventIndex, conditionIndex) ? nullptr : selection;
-    const double seconds = cond::EvalConditionParam(scene, eventIndex, conditionIndex, 0, list);
+    const std::vector<int>* list = call.loc ? nullptr : selection;
+    const double seconds = cond::EvalParam(scene, call, 0, list);
     // A duration that is not a number is never reached.
     const bool elapsed = scene->timers[static_cast<size_t>(timer)].GetElapsedTime() >= seconds;
-    return elapsed != ConditionContraire(scene, eventIndex, conditionIndex);
+    return elapsed != call.negated;
 }
 
 namespace {

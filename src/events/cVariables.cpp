@@ -3,29 +3,29 @@
 #include "events/ConditionSupport.h"
 #include "events/Conditions.h"
 
-bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    const std::string* nom = ConditionParam(scene, eventIndex, conditionIndex, 0);
-    const std::string* variable = ConditionParam(scene, eventIndex, conditionIndex, 1);
-    if (!nom || !variable)
-        return false;
-    cond::ObjectCondition c(scene, selection, eventIndex, conditionIndex);
-    const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 3);
-    cond::LazyExpression expression(scene, eventIndex, conditionIndex, 2, c.ExpressionList());
-    const std::vector<int>& candidates = c.Candidates(0, *nom);
+bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    const std::string& variable = call.Text(1);
+    const int slot = call.Slot(1);
+    cond::ObjectCondition c(scene, selection, call);
+    const cond::Operator op = cond::OperatorOf(call, 3);
+    cond::LazyExpression expression(scene, call, 2, c.ExpressionList());
+    const std::vector<int>& candidates = c.Candidates(0);
     for (int index : candidates) {
-        // Every variable of the name is compared, each comparison filing the candidate once.
+        // Every variable of the name is compared, each comparison filing the candidate once; the first and the
+        // last of the name are known to bear it.
         const ListVariable& vars = scene->objects[static_cast<size_t>(index)].variables;
+        const ListVariable::Span span = vars.Find(slot, variable);
         bool found = false;
-        for (size_t i = 0; i < vars.noms.size() && i < vars.valeurs.size(); ++i) {
-            if (vars.noms[i] == *variable) {
+        for (int i = span.first; i >= 0 && i <= span.last && static_cast<size_t>(i) < vars.valeurs.size(); ++i) {
+            if (i == span.first || i == span.last || vars.noms[static_cast<size_t>(i)] == variable) {
                 found = true;
-                c.Add(index, cond::CompareWith(op, vars.valeurs[i], expression));
+                c.Add(index, cond::CompareWith(op, vars.valeurs[static_cast<size_t>(i)], expression));
             }
         }
         if (!found) {
-            if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ModVarObjet", 1, *variable))
+            if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ModVarObjet", 1, variable))
                 ReportFallback("unset-variable", [&] {
-                    return "object variable \"" + *variable + "\" is read but nothing sets it: it reads 0";
+                    return "object variable \"" + variable + "\" is read but nothing sets it: it reads 0";
                 });
             c.Add(index, cond::CompareWith(op, 0.0, expression));
         }
@@ -33,52 +33,45 @@ bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, i
     return c.Finish();
 }
 
-bool CondVarScene(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    const std::string* nom = ConditionParam(scene, eventIndex, conditionIndex, 0);
-    if (!nom)
-        return false;
-    const cond::Operator op = cond::ParseOperator(scene, eventIndex, conditionIndex, 2);
-    cond::LazyExpression expression(scene, eventIndex, conditionIndex, 1,
-                                    ConditionLoc(scene, eventIndex, conditionIndex) ? selection : nullptr);
+bool CondVarScene(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    const std::string& nom = call.Text(0);
+    const cond::Operator op = cond::OperatorOf(call, 2);
+    cond::LazyExpression expression(scene, call, 1, call.loc ? selection : nullptr);
     bool somePassed = false;
     bool someFailed = false;
     bool found = false;
     const ListVariable& vars = scene->variables;
-    const VariableSpan span =
-        NamedSceneVariables(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 0), *nom);
+    const VariableSpan span = NamedSceneVariables(scene, call.Slot(0));
     // Every variable of the name is compared; none stands outside the span.
     for (size_t i = span.first < 0 ? vars.noms.size() : static_cast<size_t>(span.first);
          i <= static_cast<size_t>(span.last) && i < vars.noms.size() && i < vars.valeurs.size(); ++i) {
-        if (vars.noms[i] == *nom) {
+        if (vars.noms[i] == nom) {
             found = true;
             (cond::CompareWith(op, vars.valeurs[i], expression) ? somePassed : someFailed) = true;
         }
     }
     if (!found) {
-        if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ModVarScene", 0, *nom))
+        if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ModVarScene", 0, nom))
             ReportFallback("unset-variable", [&] {
-                return "scene variable \"" + *nom + "\" is read but no ModVarScene of the scene sets it: it reads 0";
+                return "scene variable \"" + nom + "\" is read but no ModVarScene of the scene sets it: it reads 0";
             });
         (cond::CompareWith(op, 0.0, expression) ? somePassed : someFailed) = true;
     }
-    return ConditionContraire(scene, eventIndex, conditionIndex) ? someFailed : somePassed;
+    return call.negated ? someFailed : somePassed;
 }
 
-bool CondVarObjetDef(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    const std::string* variable = ConditionParam(scene, eventIndex, conditionIndex, 1);
-    if (!variable)
-        return false;
-    return cond::TestObjects(scene, selection, eventIndex, conditionIndex,
-                             [variable](const Object& o) { return o.variables.ChercherVariable(*variable) != -1; });
+bool CondVarObjetDef(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    const std::string& variable = call.Text(1);
+    const int slot = call.Slot(1);
+    return cond::TestObjects(scene, selection, call, [&variable, slot](const Object& o) {
+        return o.variables.Find(slot, variable).first >= 0;
+    });
 }
 
-bool CondVarSceneDef(SceneIG* scene, std::vector<int>*, int eventIndex, int conditionIndex) {
+bool CondVarSceneDef(SceneIG* scene, std::vector<int>*, const CompiledCondition& call) {
     // Parameter 0 is not read: the editor keeps an unused slot before the variable name.
-    const std::string* variable = ConditionParam(scene, eventIndex, conditionIndex, 1);
-    const bool defined =
-        variable &&
-        NamedSceneVariables(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 1), *variable).first >= 0;
-    return defined != ConditionContraire(scene, eventIndex, conditionIndex);
+    const bool defined = NamedSceneVariables(scene, call.Slot(1)).first >= 0;
+    return defined != call.negated;
 }
 
 namespace {

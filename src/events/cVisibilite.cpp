@@ -2,18 +2,16 @@
 #include "events/ConditionSupport.h"
 #include "events/Conditions.h"
 
-bool CondVisibleObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return cond::TestObjects(scene, selection, eventIndex, conditionIndex,
-                             [](const Object& o) { return !o.invisible; });
+bool CondVisibleObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    return cond::TestObjects(scene, selection, call, [](const Object& o) { return !o.invisible; });
 }
 
-bool CondInvisibleObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return cond::TestObjects(scene, selection, eventIndex, conditionIndex, [](const Object& o) { return o.invisible; });
+bool CondInvisibleObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    return cond::TestObjects(scene, selection, call, [](const Object& o) { return o.invisible; });
 }
 
-bool CondOpacityObjet(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    return cond::CompareObjects(scene, selection, eventIndex, conditionIndex,
-                                [](const Object& o) { return static_cast<double>(o.opacity); });
+bool CondOpacityObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    return cond::CompareObjects(scene, selection, call, [](const Object& o) { return static_cast<double>(o.opacity); });
 }
 
 namespace {

@@ -4,22 +4,18 @@
 #include "events/Conditions.h"
 #include "events/ConditionSupport.h"
 
-bool CondEgal(SceneIG* scene, std::vector<int>* selection, int eventIndex, int conditionIndex) {
-    const std::string* left = ConditionParam(scene, eventIndex, conditionIndex, 0);
-    const std::string* right = ConditionParam(scene, eventIndex, conditionIndex, 1);
-    if (!left || !right)
-        return false;
-    const std::vector<int>* list = ConditionLoc(scene, eventIndex, conditionIndex) ? selection : nullptr;
-    const double a = cond::EvalConditionParam(scene, eventIndex, conditionIndex, 0, list);
-    const double b = cond::EvalConditionParam(scene, eventIndex, conditionIndex, 1, list);
+bool CondEgal(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call) {
+    const std::vector<int>* list = call.loc ? selection : nullptr;
+    const double a = cond::EvalParam(scene, call, 0, list);
+    const double b = cond::EvalParam(scene, call, 1, list);
     return a == b;
 }
 
 namespace {
-bool Toujours(const EventContext&, std::vector<int>*, int, int) {
+bool Toujours(const EventContext&, std::vector<int>*, const CompiledCondition&) {
     return true;
 }
-bool DepartScene(const EventContext& ctx, std::vector<int>*, int, int) {
+bool DepartScene(const EventContext& ctx, std::vector<int>*, const CompiledCondition&) {
     return ctx.firstFrame;
 }
 

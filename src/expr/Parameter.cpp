@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include "base/Numbers.h"
 #include "expr/ExprInternal.h"
@@ -393,6 +394,14 @@ const CompiledExpression& CompiledFor(std::string_view text) {
 
 std::shared_ptr<const CompiledExpression> CompileParameter(std::string_view text) {
     return std::make_shared<const CompiledExpression>(Compile(text));
+}
+
+std::shared_ptr<const CompiledExpression> CompileParameter(std::string_view text,
+                                                           const std::function<void(ExprReference&)>& resolve) {
+    CompiledExpression c = Compile(text);
+    for (ExprReference& reference : c.references)
+        resolve(reference);
+    return std::make_shared<const CompiledExpression>(std::move(c));
 }
 
 double EvalParameter(const CompiledExpression& c, ReferenceReader& reader) {

@@ -3,6 +3,7 @@
 // references read through the caller's reader.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ struct ExprReference {
     enum class Kind : unsigned char { Object, Scene } kind; // OBJ( or VAL(
     std::string name;                                       // the object's name, or the keyword
     std::string property;                                   // the property, or the argument
+    // The caller's own resolution of the reference (what it reads, the slots of its names), filled when the text is
+    // compiled with a resolver and read back by the caller's reader; meaningless here. -1: not resolved.
+    int reads = -1;
+    int object = -1;
+    int variable = -1;
 };
 
 // A value a reference reads, in the form its number is written into the text: "0" when there is nothing to read,
@@ -39,6 +45,11 @@ class CompiledExpression;
 
 // Compiles a parameter text. Never fails: a text that does not read evaluates to the error value.
 std::shared_ptr<const CompiledExpression> CompileParameter(std::string_view text);
+// The same, each reference of the program handed to `resolve` once to fill its caller's fields. Such a program is
+// its caller's alone: it is neither taken from nor put into the cache of texts. The references a text written out
+// at each evaluation reads (see EvalWrittenOut) come unresolved.
+std::shared_ptr<const CompiledExpression> CompileParameter(std::string_view text,
+                                                           const std::function<void(ExprReference&)>& resolve);
 
 // The value of a compiled parameter: its references read through `reader`, every OBJ reference before any VAL
 // reference, each kind in text order (so random draws and reports come in that order), and the value the text

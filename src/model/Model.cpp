@@ -36,7 +36,13 @@ Event::Event(const Event& other) = default;
 Event::~Event() { RunTracer().DelObj(TraceAddress(this)); }
 
 ListVariable::ListVariable() { RunTracer().AddObj("Liste de variable", TraceAddress(this)); }
-ListVariable::ListVariable(const ListVariable& other) = default;
+ListVariable::ListVariable(const ListVariable& other) : noms(other.noms), valeurs(other.valeurs) {}
+ListVariable& ListVariable::operator=(const ListVariable& other) {
+    noms = other.noms;
+    valeurs = other.valeurs;
+    Forget();
+    return *this;
+}
 ListVariable::~ListVariable() { RunTracer().DelObj(TraceAddress(this)); }
 
 int ListVariable::ChercherVariable(const std::string& nom) const {
@@ -44,6 +50,30 @@ int ListVariable::ChercherVariable(const std::string& nom) const {
         if (noms[i] == nom)
             return static_cast<int>(i);
     return -1;
+}
+
+void ListVariable::Forget() const {
+    for (Found& f : held_)
+        f = Found{};
+    more_.clear();
+}
+
+ListVariable::Span ListVariable::FindAnew(int slot, const std::string& nom) const {
+    Found scanned;
+    const size_t at = static_cast<size_t>(slot);
+    if (slot >= 0 && at >= kHeld && at - kHeld >= more_.size())
+        more_.resize(at - kHeld + 1);
+    Found& f = slot < 0 ? scanned : at < kHeld ? held_[at] : more_[at - kHeld];
+    if (f.read > noms.size())
+        f = Found{};
+    for (; f.read < noms.size(); ++f.read) {
+        if (noms[f.read] != nom)
+            continue;
+        if (f.span.first < 0)
+            f.span.first = static_cast<int>(f.read);
+        f.span.last = static_cast<int>(f.read);
+    }
+    return f.span;
 }
 
 const Image* PlaceholderImage() {

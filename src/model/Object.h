@@ -2,8 +2,6 @@
 // game plays; its animations are its description's, shared (see AnimationList).
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,32 +12,6 @@
 #include "platform/Sprite.h"
 
 class Window;
-
-// A number drawn anew whenever an object is made, copied or moved, or overwritten: the name index of a scene
-// compares the numbers of the first and last live objects with the ones it saw, to notice a list replaced
-// wholesale without a change of length (as a test or a loader may do).
-class ObjectStamp {
-public:
-    ObjectStamp() : value_(Next()) {}
-    ObjectStamp(const ObjectStamp&) : value_(Next()) {}
-    ObjectStamp(ObjectStamp&&) noexcept : value_(Next()) {}
-    ObjectStamp& operator=(const ObjectStamp&) {
-        value_ = Next();
-        return *this;
-    }
-    ObjectStamp& operator=(ObjectStamp&&) noexcept {
-        value_ = Next();
-        return *this;
-    }
-    std::uint64_t Get() const { return value_; }
-
-private:
-    static std::uint64_t Next() {
-        static std::atomic<std::uint64_t> counter{0};
-        return counter.fetch_add(1, std::memory_order_relaxed) + 1;
-    }
-    std::uint64_t value_;
-};
 
 class Object {
 public:
@@ -65,7 +37,6 @@ public:
     AnimationList animations;
     Clock animationClock;
     ListVariable variables;
-    ObjectStamp stamp;
 
     // Display (the current image, its animation and its drawing).
     bool AddSprite(Sprite s, int a, int d);

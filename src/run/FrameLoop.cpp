@@ -159,11 +159,11 @@ bool GameRun::Step(double dt) {
     s.scene.MettreAJourTemps(s.frameTime, s.timeCorrection, static_cast<float>(dt));
     GestionMusique(&s.scene);
 
-    const int result =
+    const EventsResult result =
         GestionEvent(&s.scene, input, s.view, window_, s.firstFrame, s.timeCorrection, &s.game, context_);
-    if (result == -2) {
+    if (result.next == EventsResult::Next::Quit) {
         s.running = false;
-    } else if (result == -1) {
+    } else if (result.next == EventsResult::Next::Frame) {
         std::function<void()> beforeDisplay;
         if (options_.beforeDisplay)
             beforeDisplay = [this, &input] { options_.beforeDisplay(Snapshot(), input); };
@@ -173,8 +173,9 @@ bool GameRun::Step(double dt) {
     } else {
         s.scene.StopMusic();
         ResetSceneIG(s.scene);
-        s.sceneIndex = result;
-        LoadSceneOrReport(s.game, static_cast<unsigned>(result), s.scene, window_, s.resources, context_.fallbacks);
+        s.sceneIndex = result.scene;
+        LoadSceneOrReport(s.game, static_cast<unsigned>(result.scene), s.scene, window_, s.resources,
+                          context_.fallbacks);
         s.pads = ScenePadMapping(s.game, s.sceneIndex, s.controls);
         window_.SetPadMapping(s.pads);
         s.firstFrame = true;

@@ -3,27 +3,20 @@
 #include "scene/ObjectNameIndex.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "model/Object.h"
 
 namespace {
 const std::vector<int> kNone;
-
-std::uint64_t NextSerial() {
-    static std::atomic<std::uint64_t> last{0};
-    return ++last;
-}
 } // namespace
 
-ObjectNameIndex::ObjectNameIndex() : serial_(NextSerial()) {}
+ObjectNameIndex::ObjectNameIndex() = default;
 
 ObjectNameIndex::ObjectNameIndex(ObjectNameIndex&& other) noexcept
-    : slots_(std::move(other.slots_)), lists_(std::move(other.lists_)), serial_(other.serial_), data_(other.data_),
-      size_(other.size_), firstStamp_(other.firstStamp_), lastStamp_(other.lastStamp_) {
+    : slots_(std::move(other.slots_)), lists_(std::move(other.lists_)), slotOf_(std::move(other.slotOf_)),
+      data_(other.data_), size_(other.size_) {
     other.slots_.clear();
     other.lists_.clear();
-    other.serial_ = NextSerial();
     other.size_ = static_cast<std::size_t>(-1);
 }
 
@@ -31,14 +24,11 @@ ObjectNameIndex& ObjectNameIndex::operator=(ObjectNameIndex&& other) noexcept {
     if (this != &other) {
         slots_ = std::move(other.slots_);
         lists_ = std::move(other.lists_);
-        serial_ = other.serial_;
+        slotOf_ = std::move(other.slotOf_);
         data_ = other.data_;
         size_ = other.size_;
-        firstStamp_ = other.firstStamp_;
-        lastStamp_ = other.lastStamp_;
         other.slots_.clear();
         other.lists_.clear();
-        other.serial_ = NextSerial();
         other.size_ = static_cast<std::size_t>(-1);
     }
     return *this;
@@ -55,25 +45,24 @@ int ObjectNameIndex::Slot(const std::string& nom) {
 }
 
 bool ObjectNameIndex::Fits(const std::vector<Object>& objects) const {
-    if (data_ != objects.data() || size_ != objects.size())
-        return false;
-    return objects.empty() || (objects.front().stamp.Get() == firstStamp_ && objects.back().stamp.Get() == lastStamp_);
+    return data_ == objects.data() && size_ == objects.size();
 }
 
-void ObjectNameIndex::Stamp(const std::vector<Object>& objects) {
+void ObjectNameIndex::Record(const std::vector<Object>& objects) {
     data_ = objects.data();
     size_ = objects.size();
-    firstStamp_ = objects.empty() ? 0 : objects.front().stamp.Get();
-    lastStamp_ = objects.empty() ? 0 : objects.back().stamp.Get();
 }
 
 void ObjectNameIndex::Rebuild(const std::vector<Object>& objects) {
     // Lists are emptied, not dropped, so a rebuild reuses their storage.
     for (std::vector<int>& list : lists_)
         list.clear();
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        lists_[static_cast<std::size_t>(Slot(objects[i].nom))].push_back(static_cast<int>(i));
-    Stamp(objects);
+    slotOf_.resize(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        slotOf_[i] = Slot(objects[i].nom);
+        lists_[static_cast<std::size_t>(slotOf_[i])].push_back(static_cast<int>(i));
+    }
+    Record(objects);
 }
 
 const std::vector<int>& ObjectNameIndex::Find(const std::vector<Object>& objects, const std::string& nom) {
@@ -89,22 +78,26 @@ const std::vector<int>& ObjectNameIndex::Find(const std::vector<Object>& objects
     return slot >= 0 && static_cast<std::size_t>(slot) < lists_.size() ? lists_[static_cast<std::size_t>(slot)] : kNone;
 }
 
+const std::vector<int>& ObjectNameIndex::SlotsByIndex(const std::vector<Object>& objects) {
+    if (!Fits(objects))
+        Rebuild(objects);
+    return slotOf_;
+}
+
 void ObjectNameIndex::Appended(const std::vector<Object>& objects) {
     // Only an index that fitted the list before the append is brought up to date; any other is rebuilt later.
-    if (objects.empty() || size_ != objects.size() - 1 ||
-        (objects.size() > 1 && objects.front().stamp.Get() != firstStamp_)) {
+    if (objects.empty() || size_ != objects.size() - 1) {
         size_ = static_cast<std::size_t>(-1);
         return;
     }
-    lists_[static_cast<std::size_t>(Slot(objects.back().nom))].push_back(static_cast<int>(objects.size() - 1));
-    Stamp(objects);
+    slotOf_.push_back(Slot(objects.back().nom));
+    lists_[static_cast<std::size_t>(slotOf_.back())].push_back(static_cast<int>(objects.size() - 1));
+    Record(objects);
 }
 
 void ObjectNameIndex::Compacted(const std::vector<Object>& objects, const std::vector<int>& newIndex) {
-    // Only an index that fitted the list before the pass is brought up to date (its first object, when it
-    // stayed, still bears the same number); any other is rebuilt later.
-    if (data_ != objects.data() || size_ != newIndex.size() ||
-        (!newIndex.empty() && newIndex[0] == 0 && objects.front().stamp.Get() != firstStamp_)) {
+    // Only an index that fitted the list before the pass is brought up to date; any other is rebuilt later.
+    if (data_ != objects.data() || size_ != newIndex.size()) {
         size_ = static_cast<std::size_t>(-1);
         return;
     }
@@ -115,5 +108,9 @@ void ObjectNameIndex::Compacted(const std::vector<Object>& objects, const std::v
                 list[kept++] = newIndex[index];
         list.resize(kept);
     }
-    Stamp(objects);
+    for (std::size_t i = 0; i < newIndex.size(); ++i)
+        if (newIndex[i] >= 0)
+            slotOf_[static_cast<std::size_t>(newIndex[i])] = slotOf_[i];
+    slotOf_.resize(objects.size());
+    Record(objects);
 }

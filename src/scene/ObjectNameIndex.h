@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -12,9 +11,9 @@
 class Object;
 
 // Kept up to date by the actions that add and remove objects (Appended, Compacted). Any other change of the
-// list's length, storage, or first or last object (loading a scene, a test filling the list by hand) is
-// noticed at the next lookup, which then rebuilds the index from the list. Object names never change once an
-// object is live.
+// list's length or storage (loading a scene, a test filling the list by hand) is noticed at the next lookup, which
+// then rebuilds the index from the list; whatever replaces the objects otherwise (the same number in the same
+// storage) tells the index with Replaced. Object names never change once an object is live.
 //
 // Each name the index has met has a slot, a number that stays the name's for the index's life (slots are never
 // dropped, a rebuild only empties them): compiled events hold the slots of the names they read, and find the
@@ -22,7 +21,7 @@ class Object;
 class ObjectNameIndex {
 public:
     ObjectNameIndex();
-    // A moved index keeps its slots; the one moved from starts anew (see Serial).
+    // A moved index keeps its slots; the one moved from starts anew.
     ObjectNameIndex(ObjectNameIndex&& other) noexcept;
     ObjectNameIndex& operator=(ObjectNameIndex&& other) noexcept;
     ObjectNameIndex(const ObjectNameIndex&) = delete;
@@ -32,11 +31,17 @@ public:
     const std::vector<int>& Find(const std::vector<Object>& objects, const std::string& nom);
     // The same for the name of a slot this index gave.
     const std::vector<int>& Find(const std::vector<Object>& objects, int slot);
+    // The name slot of each object, by index; valid until the object list next changes.
+    const std::vector<int>& SlotsByIndex(const std::vector<Object>& objects);
+    // Whether the object at `index` bears the name of `slot`; an index outside the list is a broken invariant,
+    // thrown as std::out_of_range.
+    bool Bears(const std::vector<Object>& objects, int index, int slot) {
+        return SlotsByIndex(objects).at(static_cast<std::size_t>(index)) == slot;
+    }
     // The slot of a name, given on first request whether or not an object bears the name.
     int Slot(const std::string& nom);
-    // Which set of slots this index gives: the same number for as long as its slots keep their meaning, never
-    // the same for two indices alive at once.
-    std::uint64_t Serial() const { return serial_; }
+    // After the object list was replaced otherwise than by the two below: the next lookup rebuilds the index.
+    void Replaced() { size_ = static_cast<std::size_t>(-1); }
     // After one object was appended to `objects`.
     void Appended(const std::vector<Object>& objects);
     // After objects were removed from `objects` in one pass, the others keeping their order: `newIndex` gives,
@@ -50,10 +55,9 @@ private:
     // The slot of each name met, and each slot's list (a deque: a new slot leaves the others' lists in place).
     std::unordered_map<std::string, int> slots_;
     std::deque<std::vector<int>> lists_;
-    std::uint64_t serial_;
-    void Stamp(const std::vector<Object>& objects);
+    std::vector<int> slotOf_; // each object's name slot, by index
+    void Record(const std::vector<Object>& objects);
 
     const Object* data_ = nullptr;
     std::size_t size_ = static_cast<std::size_t>(-1);
-    std::uint64_t firstStamp_ = 0, lastStamp_ = 0;
 };

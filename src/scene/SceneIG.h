@@ -95,6 +95,9 @@ public:
     // Where the timers and the scene variables the events name stand in timerNames and variables.noms.
     mutable NameSlots timerSlots;
     mutable NameSlots variableSlots;
+    // The slots of the object variable names the events name (each object's list remembers where they stand, see
+    // ListVariable::Find).
+    mutable NameSlots objectVariableSlots;
 
     void MettreAJourDatas(const InputState& input, const View& view);
     // `measured`: what the run says the frame lasted (the window's measure, a fixed step, a recorded time).

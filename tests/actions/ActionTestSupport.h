@@ -14,6 +14,7 @@
 #include "platform/View.h"
 #include "base/Log.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 
 namespace acttest {
 
@@ -32,15 +33,13 @@ protected:
     // Runs one action as event 0, action 0, through the name table.
     void Run(const std::string& name, const std::vector<std::string>& params, bool loc = false) {
         scene.events = {evtest::MakeEvent("AND", {}, {evtest::A{name, params, loc}})};
-        CompileEvents(scene);
-        const ActionEntry* entry = FindAction(name);
-        ASSERT_NE(entry, nullptr) << name;
+        ASSERT_NE(FindAction(name), nullptr) << name;
         EventContext ctx;
         ctx.scene = &scene;
         ctx.view = &view;
         ctx.window = window;
         ctx.timeCorrection = &timeCorrection;
-        entry->fn(ctx, &selection, 0, 0);
+        testsupport::RunAction(ctx, &selection);
     }
     void RunLoc(const std::string& name, const std::vector<std::string>& params) { Run(name, params, true); }
 

@@ -207,11 +207,12 @@ TEST_F(ObjectActions, DeleteCatchesABrokenSelectionAndLogs) {
         EXPECT_EQ(LogLines(), (std::vector<std::string>{"Suppression d'objet : Erreur de suppression d'objet !"}));
     }
 
+    // Without an object name the call does not run, as in a frame: nothing is removed and nothing is logged.
     log.str("");
     selection = {0};
-    Run("Delete", {}); // no object name
+    Run("Delete", {});
     EXPECT_EQ(scene.objects.size(), 2u);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Suppression d'objet : Erreur de suppression d'objet !"}));
+    EXPECT_EQ(LogLines(), std::vector<std::string>{});
 }
 
 TEST_F(ObjectActions, DuplicateCopiesEachDesignatedObjectOnce) {

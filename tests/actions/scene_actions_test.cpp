@@ -7,6 +7,7 @@
 #include "base/RunContext.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "support/CompiledCalls.h"
 
 namespace {
 
@@ -193,9 +194,15 @@ TEST_F(SceneActions, MouseActionsGoThroughTheWindow) {
     EXPECT_TRUE(offscreen.cursorVisible);
 }
 
-TEST_F(SceneActions, SceneReturnsItsNameUnevaluated) {
-    scene.events = {evtest::MakeEvent("AND", {}, {evtest::A{"Scene", {"Niveau 1+1"}}})};
-    EXPECT_EQ(ActScene(&scene, &selection, 0, 0), "Niveau 1+1");
+// The scene name is looked up as written, never evaluated.
+TEST_F(SceneActions, SceneNamesItsSceneUnevaluated) {
+    std::vector<Scene> scenes(3);
+    scenes[0].nom = "2";
+    scenes[1].nom = "Niveau 1+1";
+    scene.events = {evtest::MakeEvent("AND", {}, {evtest::A{"Scene", {"Niveau 1+1"}}, evtest::A{"Scene", {"1+1"}}})};
+    const EventProgram& program = testsupport::Compile(scene, &scenes);
+    EXPECT_EQ(program.events[0].actions[0].Code(0), 1);
+    EXPECT_EQ(program.events[0].actions[1].Code(0), -1);
 }
 
 // Game files name actions exactly; each name reaches its action with the parameter count it reads.

@@ -15,6 +15,7 @@
 #include "events/Access.h"
 #include "events/Chercher.h"
 #include "events/EventTestSupport.h"
+#include "events/SceneExpressions.h"
 #include "expr/ValueTable.h"
 #include "base/Random.h"
 #include "scene/SceneIG.h"
@@ -81,10 +82,11 @@ protected:
         scene.data.tempsFrame = 0.25f;
     }
 
-    // Both ways, with the whole scene and with an object list, twice (the second time from the caches), the
-    // random draws starting from the same seed.
+    // Both ways, with the whole scene and with an object list, twice (the second time from the caches), and
+    // compiled with the scene's slots, the random draws starting from the same seed.
     void ExpectSame(const std::string& text) {
         const std::vector<int> list = {2, 1};
+        const std::shared_ptr<const CompiledExpression> compiled = CompileExpression(text, &scene);
         for (const std::vector<int>* objList : {static_cast<const std::vector<int>*>(nullptr), &list}) {
             SeedRng(77);
             const double slow = EvalExpSubstituted(text, &scene, objList);
@@ -94,6 +96,10 @@ protected:
                 ASSERT_TRUE(SameBits(fast, slow))
                     << "'" << text << "' gives " << fast << ", substituted " << slow << (objList ? " (list)" : "");
             }
+            SeedRng(77);
+            const double slotted = EvalExp(*compiled, &scene, objList);
+            ASSERT_TRUE(SameBits(slotted, slow)) << "'" << text << "' compiled with the scene gives " << slotted
+                                                 << ", substituted " << slow << (objList ? " (list)" : "");
         }
         ++checked;
     }
@@ -224,14 +230,28 @@ TEST_F(CompiledTexts, ReferencesReadAsTheirWrittenNumbers) {
     }
 }
 
+// Compiled by text or with the scene's slots, references read the scene as it is now: values changed, and objects
+// and variables of the names made after the text was compiled.
 TEST_F(CompiledTexts, ValuesFollowTheScene) {
-    const std::string text = "OBJ(a[x])*2+VAL(score[])";
-    EXPECT_EQ(EvalExp(text, &scene, nullptr), 24.5);
+    const std::string text = "OBJ(a[x])*2+VAL(score[])+OBJ(late[w])+VAL(later[])";
+    const auto slotted = CompileExpression(text, &scene);
+    auto both = [&](const std::vector<int>* list) {
+        const double byText = EvalExp(text, &scene, list);
+        EXPECT_TRUE(SameBits(EvalExp(*slotted, &scene, list), byText)) << byText;
+        return byText;
+    };
+    EXPECT_EQ(both(nullptr), 24.5);
     scene.objects[0].x = 1.5f;
     scene.variables.valeurs[0] = -1;
-    EXPECT_EQ(EvalExp(text, &scene, nullptr), 2);
+    EXPECT_EQ(both(nullptr), 2);
     const std::vector<int> list = {1};
-    EXPECT_EQ(EvalExp(text, &scene, &list), 39);
+    EXPECT_EQ(both(&list), 39);
+    scene.objects.push_back(evtest::MakeObject("late", 0));
+    scene.objects.back().variables.noms = {"w", "w"};
+    scene.objects.back().variables.valeurs = {100, 200};
+    scene.variables.noms.push_back("later");
+    scene.variables.valeurs.push_back(1000);
+    EXPECT_EQ(both(nullptr), 1202);
 }
 
 // The index against a scan of the list, for every name, after each change made by the actions.
@@ -268,9 +288,13 @@ TEST_F(NameIndex, KeptUpToDateByCreateDeleteAndDuplicate) {
     Run("Delete", {"b"});
     Run("Delete", {"a"});
     ExpectIndexMatchesScan("after deleting two names");
-    // A list changed by hand (as loading a scene does) is noticed at the next lookup.
+    // A list replaced by hand, in the same storage and of the same length, is rebuilt at the next lookup once the
+    // index is told; one of another length is noticed.
     scene.objects = {evtest::MakeObject("c", 0), evtest::MakeObject("a", 0), evtest::MakeObject("c", 0)};
+    scene.objectNames.Replaced();
     ExpectIndexMatchesScan("after the list was replaced");
+    scene.objects.pop_back();
+    ExpectIndexMatchesScan("after the list was shortened");
 }
 
 } // namespace

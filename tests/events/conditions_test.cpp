@@ -16,6 +16,7 @@
 #include "platform/Keys.h"
 #include "platform/View.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 
 using evtest::C;
 
@@ -63,10 +64,8 @@ protected:
     // Evaluates one condition through the name table with a given selection.
     bool Evaluate(const C& c, std::vector<int>* selection) {
         scene.events = {evtest::MakeEvent("AND", {c}, {})};
-        CompileEvents(scene);
-        const ConditionEntry* entry = FindCondition(c.name);
-        EXPECT_NE(entry, nullptr) << c.name;
-        return entry ? entry->fn(ctx, selection, 0, 0) : false;
+        EXPECT_NE(FindCondition(c.name), nullptr) << c.name;
+        return testsupport::RunCondition(ctx, selection);
     }
 
     SceneIG scene;
@@ -224,8 +223,7 @@ protected:
     }
     bool Evaluate(const C& c, std::vector<int>* selection) {
         scene.events = {evtest::MakeEvent("AND", {c}, {})};
-        CompileEvents(scene);
-        return FindCondition("Timer")->fn(ctx, selection, 0, 0);
+        return testsupport::RunCondition(ctx, selection);
     }
     RunContext run; // its time in force for the whole test, from before SetUp
     const RunScope inForce{run};

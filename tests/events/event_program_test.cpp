@@ -8,6 +8,7 @@
 #include "model/Scene.h"
 #include "platform/Keys.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 
 namespace {
 
@@ -118,19 +119,18 @@ TEST(CompileEvents, TypesAndCalls) {
     EXPECT_EQ(e.actions[3].kind, ActionKind::Table);
     EXPECT_EQ(program.events[1].type, EventType::Skipped);
     EXPECT_EQ(program.events[2].type, EventType::Always);
-    EXPECT_TRUE(program.CompiledFrom(events, nullptr));
 }
 
 // Object names compile to slots of the scene's name index. Through a slot, the names find what a scan of the
 // object list finds: after objects are added and removed, for a name no object bore at compile time, after the
-// list is replaced by hand, and after the scene is moved. A program whose slots are another index's is not used.
+// list is replaced by hand (and the index told), and after the scene is moved.
 TEST(CompileEvents, ObjectNamesFindTheirObjectsThroughSlots) {
     using V = std::vector<int>;
     SceneIG scene;
     for (const char* n : {"b", "a", "b"})
         scene.objects.push_back(evtest::MakeObject(n, 0));
     scene.events = {evtest::MakeEvent("AND", {C{"Collision", {"b", "z"}}}, {A{"Delete", {"a"}}})};
-    CompileEvents(scene);
+    testsupport::Compile(scene);
 
     struct Name {
         char slot;
@@ -141,12 +141,10 @@ TEST(CompileEvents, ObjectNamesFindTheirObjectsThroughSlots) {
     auto found = [&names](const SceneIG& s) {
         std::vector<V> out;
         for (const Name& n : names) {
-            const CompiledParam* p = n.slot == 'c' ? CompiledConditionParam(&s, 0, 0, n.parameter)
-                                                   : CompiledActionParam(&s, 0, 0, n.parameter);
-            EXPECT_NE(p, nullptr) << n.text;
-            if (p)
-                EXPECT_GE(p->value, 0) << n.text;
-            const V slotted = NamedObjects(&s, p, n.text);
+            const CompiledEvent& e = s.program->events[0];
+            const int slot = n.slot == 'c' ? e.conditions[0].Slot(n.parameter) : e.actions[0].Slot(n.parameter);
+            EXPECT_GE(slot, 0) << n.text;
+            const V slotted = NamedObjects(&s, slot);
             EXPECT_EQ(slotted, ChercherListObjet(&s.objects, n.text)) << n.text;
             out.push_back(slotted);
         }
@@ -163,16 +161,11 @@ TEST(CompileEvents, ObjectNamesFindTheirObjectsThroughSlots) {
     EXPECT_EQ(found(scene), (std::vector<V>{{1}, {2}, {0}}));
 
     scene.objects = {evtest::MakeObject("z", 0), evtest::MakeObject("a", 0), evtest::MakeObject("z", 0)};
+    scene.objectNames.Replaced();
     EXPECT_EQ(found(scene), (std::vector<V>{{}, {0, 2}, {1}}));
 
     SceneIG moved(std::move(scene));
     EXPECT_EQ(found(moved), (std::vector<V>{{}, {0, 2}, {1}}));
-
-    SceneIG other;
-    other.objects = moved.objects;
-    other.events = moved.events;
-    other.program = std::make_shared<const EventProgram>(CompileEvents(other.events, nullptr, nullptr, &moved));
-    EXPECT_EQ(CurrentProgram(&other), nullptr);
 }
 
 } // namespace

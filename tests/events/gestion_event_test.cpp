@@ -17,6 +17,7 @@
 #include "base/Random.h"
 #include "base/RunContext.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 
 using evtest::A;
 using evtest::C;
@@ -73,8 +74,20 @@ struct Frame {
             game.scenes.push_back(s);
         }
     }
+    // The frame's result as a number: -1 the frame goes on, -2 the game ends, or the index of the scene to load.
     int Run(bool firstFrame = false) {
-        return GestionEvent(&scene, input, view, window, firstFrame, correction, &game, CurrentRun());
+        const EventsResult r = GestionEvent(&scene, input, view, window, firstFrame, correction, &game, CurrentRun());
+        switch (r.next) {
+        case EventsResult::Next::Frame:
+            EXPECT_EQ(r.scene, -1);
+            return -1;
+        case EventsResult::Next::Quit:
+            return -2;
+        case EventsResult::Next::Scene:
+            EXPECT_GE(r.scene, 0);
+            return r.scene;
+        }
+        return -3;
     }
     bool Marked(const std::string& name) const { return scene.variables.ChercherVariable(name) != -1; }
 };
@@ -250,26 +263,31 @@ TEST(CheckEventParameters, LogsEachShortInstructionOnce) {
                          "elle en a 0 ; elle sera ignorée.\n");
 }
 
-// The engine plays the scene's compiled program; a list replaced by another is compiled anew, and an explicit
-// compile takes an edit in place.
-TEST(GestionEvent, PlaysTheEventsAsTheyAreNow) {
+// The engine compiles a scene never compiled, then plays the program it holds: events replaced or edited are played
+// once compiled.
+TEST(GestionEvent, PlaysTheCompiledEvents) {
     Frame f({MakeEvent("AND", {}, {Mark("r")})});
     f.Run();
     EXPECT_TRUE(f.Marked("r"));
     f.scene.events = {MakeEvent("AND", {kFalse}, {Mark("s")}), MakeEvent("AND", {}, {A{"Scene", {"jeu"}}})};
+    EXPECT_EQ(f.Run(), -1);
+    testsupport::Compile(f.scene, &f.game.scenes);
     EXPECT_EQ(f.Run(), 1);
     EXPECT_FALSE(f.Marked("s"));
     f.scene.events[1].actionsParametres[0][0] = "menu";
-    CompileEvents(f.scene, &f.game.scenes);
+    testsupport::Compile(f.scene, &f.game.scenes);
     EXPECT_EQ(f.Run(), 0);
 }
 
-// Timers and scene variables are created by the game as it plays, after the events naming them were compiled:
-// the events see each from the frame after it was created, and never before.
+// Timers, scene variables and object variables are created by the game as it plays, after the events naming them
+// were compiled: the events see each from the frame after it was created, and never before.
 TEST(GestionEvent, SeesTimersAndVariablesCreatedLater) {
     Frame f({MakeEvent("AND", {C{"VarScene", {"n", "2", "="}}}, {A{"ModVarScene", {"hits", "1", "+"}}}),
              MakeEvent("AND", {C{"VarSceneDef", {"", "n"}}}, {A{"ModVarScene", {"defined", "1", "+"}}}),
              MakeEvent("AND", {}, {A{"ModVarScene", {"n", "1", "+"}}}),
+             MakeEvent("AND", {C{"VarObjet", {"a", "k", "2", "="}}}, {A{"ModVarScene", {"objectHits", "1", "+"}}}),
+             MakeEvent("AND", {C{"VarObjetDef", {"a", "k"}}}, {A{"ModVarScene", {"objectDefined", "1", "+"}}}),
+             MakeEvent("AND", {}, {A{"ModVarObjet", {"a", "k", "1", "+"}}}),
              // A timer never started holds, negated or not; once started, 0 s have elapsed at once.
              MakeEvent("AND", {C{"Timer", {"0", "t"}, false, true}}, {A{"ModVarScene", {"unstarted", "1", "+"}}}),
              MakeEvent("AND", {}, {A{"ResetTimer", {"t"}}})});
@@ -282,6 +300,8 @@ TEST(GestionEvent, SeesTimersAndVariablesCreatedLater) {
     EXPECT_EQ(value("n"), 3);
     EXPECT_EQ(value("hits"), 1);
     EXPECT_EQ(value("defined"), 2);
+    EXPECT_EQ(value("objectHits"), 1);
+    EXPECT_EQ(value("objectDefined"), 2);
     EXPECT_EQ(value("unstarted"), 1);
     EXPECT_EQ(f.scene.timerNames, std::vector<std::string>{"t"});
 }

@@ -10,6 +10,7 @@
 #include "motion/Collisions.h"
 #include "platform/Image.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 
 using evtest::C;
 
@@ -37,8 +38,7 @@ protected:
 
     bool Evaluate(const C& c, std::vector<int>* selection) {
         scene.events = {evtest::MakeEvent("AND", {c}, {})};
-        CompileEvents(scene);
-        return FindCondition(c.name)->fn(ctx, selection, 0, 0);
+        return testsupport::RunCondition(ctx, selection);
     }
 
     Image solid;

@@ -88,4 +88,32 @@ TEST(Parameter, ValueIsThatOfTheWrittenText) {
     EXPECT_EQ(constant, 6);
 }
 
+// A resolver's fields reach the reader of that program alone: the same text by text, compiled before or after it
+// and through the cache, reads unresolved references.
+TEST(Parameter, ResolvedReferencesAreTheirProgramsOwn) {
+    class Resolutions final : public ReferenceReader {
+    public:
+        ReferenceValue Read(const ExprReference& r) override {
+            seen.push_back(r.name + ":" + std::to_string(r.reads) + "," + std::to_string(r.object) + "," +
+                           std::to_string(r.variable));
+            return ReferenceValue::Whole(r.object);
+        }
+        std::vector<std::string> seen;
+    };
+    const std::string text = "OBJ(a[x])*10+VAL(v[])";
+    int next = 0;
+    const auto resolve = [&next](ExprReference& r) {
+        r.reads = 7;
+        r.object = ++next;
+        r.variable = r.kind == ExprReference::Kind::Scene ? 40 : -1;
+    };
+    Resolutions before, resolved, after;
+    EXPECT_EQ(EvalParameter(text, before), -11);
+    EXPECT_EQ(EvalParameter(*CompileParameter(text, resolve), resolved), 12);
+    EXPECT_EQ(EvalParameter(text, after), -11);
+    EXPECT_EQ(before.seen, (std::vector<std::string>{"a:-1,-1,-1", "v:-1,-1,-1"}));
+    EXPECT_EQ(resolved.seen, (std::vector<std::string>{"a:7,1,-1", "v:7,2,40"}));
+    EXPECT_EQ(after.seen, before.seen);
+}
+
 } // namespace

@@ -91,6 +91,41 @@ TEST(Model, VariableAndSceneLookups) {
     EXPECT_FALSE(SceneExist(scenes, "Menu", 0));
 }
 
+// Through its slot a name finds what a scan finds, as the list grows, shrinks or is copied; one list remembers
+// several slots at once.
+TEST(Model, VariablesFoundThroughSlotsFollowTheList) {
+    using Span = std::pair<int, int>;
+    auto find = [](const ListVariable& v, int slot, const std::string& nom) {
+        const ListVariable::Span s = v.Find(slot, nom);
+        return Span{s.first, s.last};
+    };
+    ListVariable vars;
+    EXPECT_EQ(find(vars, 3, "a"), Span(-1, -1));
+    vars.noms = {"b", "a"};
+    EXPECT_EQ(find(vars, 3, "a"), Span(1, 1));
+    EXPECT_EQ(find(vars, 0, "b"), Span(0, 0));
+    vars.noms.push_back("c");
+    vars.noms.push_back("a");
+    EXPECT_EQ(find(vars, 3, "a"), Span(1, 3));
+    EXPECT_EQ(find(vars, 1, "c"), Span(2, 2));
+    vars.noms.resize(2);
+    EXPECT_EQ(find(vars, 3, "a"), Span(1, 1));
+    EXPECT_EQ(find(vars, 1, "c"), Span(-1, -1));
+    ListVariable rewritten;
+    rewritten.noms = {"a", "b"};
+    vars = rewritten; // an assigned list is read anew
+    EXPECT_EQ(find(vars, 3, "a"), Span(0, 0));
+    EXPECT_EQ(find(vars, -1, "b"), Span(1, 1));
+
+    // A copy remembers nothing: slots may mean other names where it goes.
+    ListVariable copy(vars);
+    EXPECT_EQ(find(copy, 3, "b"), Span(1, 1));
+    copy = vars;
+    EXPECT_EQ(find(copy, 3, "zz"), Span(-1, -1));
+    copy.noms.push_back("zz");
+    EXPECT_EQ(find(copy, 3, "zz"), Span(2, 2));
+}
+
 TEST(Model, DossierOperations) {
     std::vector<Dossier> dossiers(2);
     Dossier::Add(&dossiers, 0, "a");

@@ -15,6 +15,7 @@
 #include "motion/Son.h"
 #include "motion/sound_files.h"
 #include "scene/SceneIG.h"
+#include "support/CompiledCalls.h"
 #include "support/Process.h"
 
 namespace {
@@ -37,12 +38,10 @@ TEST(SoundOutputChild, DISABLED_PlaySoundCanalUntilTheEnd) {
         GTEST_SKIP() << "run by SoundOutput.PlaySoundCanalReachesTheDevice";
     SceneIG scene;
     scene.events = {evtest::MakeEvent("AND", {}, {evtest::A{action, {file, "5"}}})};
-    const ActionEntry* play = FindAction(action);
-    ASSERT_NE(play, nullptr);
     EventContext ctx;
     ctx.scene = &scene;
     std::vector<int> selection;
-    play->fn(ctx, &selection, 0, 0);
+    testsupport::RunAction(ctx, &selection);
     const bool music = std::string(action) == "PlayMusicCanal";
     const auto stopped = [&] {
         return music ? scene.musicChannels[5]->IsStopped() : scene.soundChannels[5]->IsStopped();

@@ -18,6 +18,7 @@
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/Params.h"
+#include "events/SceneExpressions.h"
 #include "events/Vocabulary.h"
 #include "expr/expression.h"
 #include "model/Game.h"
