@@ -117,6 +117,9 @@ def say_controls(game_file, env=None):
           % PROG)
     for line in said.stdout.splitlines():
         print("  " + line)
+    if said.returncode != 0:
+        print("%s: warning: the game's controls.txt has lines the player leaves out (named above): fix them, or the "
+              "player plays without them" % PROG, file=sys.stderr)
 
 
 def decrypt(packed, out_xml):

@@ -22,7 +22,8 @@ const char* kHelp =
     "  pad A Space                 the A button presses Space (none: nothing)\n"
     "  touch Space \"Jump\" right    an on-screen button for Space, labelled Jump, at the right (or left)\n"
     "  scene Jeu                   the lines that follow are for the scene Jeu only (scene *: every scene)\n"
-    "Lines of controls.txt that are left out are named with their number.\n"
+    "Lines of controls.txt that are left out (and scene names the game lacks) are named as the player's log\n"
+    "names them. A '#' starts a comment, also after a line's words; the file is UTF-8.\n"
     "\n"
     "Exit status: 0, or 1 when the game cannot be read or controls.txt has lines left out; 2 for a usage error.\n";
 
@@ -71,8 +72,9 @@ int ToolControls(int argc, char** argv) {
         return 1;
     }
     const ControlsFile controls = ReadControlsFile(folder, false);
-    for (const std::string& e : controls.errors)
-        std::printf("%s, %s (left out)\n", kControlsFileName, e.c_str());
+    const std::vector<std::string> problems = ControlsProblems(controls, loaded.game);
+    for (const std::string& p : problems)
+        std::printf("%s\n", p.c_str());
     for (size_t i = 0; i < loaded.game.scenes.size(); ++i) {
         const int scene = static_cast<int>(i);
         std::printf("scene %d \"%s\"\n  gamepad: %s\n  touch:   %s\n", scene,
@@ -80,5 +82,5 @@ int ToolControls(int argc, char** argv) {
                     DescribePadMapping(ScenePadMapping(loaded.game, scene, controls)).c_str(),
                     Touch(SceneTouchControls(loaded.game, scene, controls)).c_str());
     }
-    return controls.errors.empty() ? 0 : 1;
+    return problems.empty() ? 0 : 1;
 }

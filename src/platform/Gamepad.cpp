@@ -23,12 +23,15 @@ int FacePriority(int key) {
     return key == Code(Key::Space) ? -1 : key;
 }
 
-// Splits a line into words; a word in double quotes may hold spaces. False on an unclosed quote.
+// Splits a line into words; a word in double quotes may hold spaces; a '#' outside quotes starts a comment that
+// runs to the end of the line. False on an unclosed quote.
 bool Words(const std::string& line, std::vector<std::string>& words) {
     words.clear();
     for (size_t i = 0; i < line.size();) {
         if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
             ++i;
+        } else if (line[i] == '#') {
+            break;
         } else if (line[i] == '"') {
             const size_t end = line.find('"', i + 1);
             if (end == std::string::npos)
@@ -165,7 +168,7 @@ ControlsFile ParseControlsFile(const std::string& text) {
             bad("il manque le guillemet qui ferme un libellé");
             continue;
         }
-        if (w.empty() || w[0][0] == '#')
+        if (w.empty())
             continue;
         if (w[0] == "scene" && w.size() == 2) {
             file.sections.emplace_back();
@@ -183,8 +186,8 @@ ControlsFile ParseControlsFile(const std::string& text) {
                 file.sections.back().pad.emplace_back(button, key);
         } else if (w[0] == "touch" && w.size() >= 2 && w.size() <= 4) {
             const int key = KeyFromName(w[1]);
-            const bool arrow = key == Code(Key::Left) || key == Code(Key::Right) || key == Code(Key::Up) ||
-                               key == Code(Key::Down);
+            const bool arrow =
+                key == Code(Key::Left) || key == Code(Key::Right) || key == Code(Key::Up) || key == Code(Key::Down);
             const std::string side = w.size() == 4 ? w[3] : arrow ? "left" : "right";
             if (key < 0)
                 bad("\"" + w[1] + "\" n'est pas un nom de touche (a à z, Left, Return, Space...)");
@@ -209,19 +212,31 @@ PadMapping ControlsFile::MappingFor(const std::string& scene, const std::vector<
     return m;
 }
 
-bool ControlsFile::TouchFor(const std::string& scene, std::vector<TouchControl>& out) const {
-    for (bool own : {true, false}) {
-        bool said = false;
-        out.clear();
-        for (const Section& s : sections)
-            if (own ? (!s.scene.empty() && s.scene == scene) : s.scene.empty()) {
-                said = said || !s.touch.empty();
-                out.insert(out.end(), s.touch.begin(), s.touch.end());
-            }
-        if (said)
-            return true;
-    }
-    return false;
+bool ControlsFile::TouchFor(const std::string& scene, const std::vector<int>& keysTested,
+                            std::vector<TouchControl>& out) const {
+    out.clear();
+    for (const Section& s : sections)
+        if (!s.scene.empty() && s.scene == scene)
+            out.insert(out.end(), s.touch.begin(), s.touch.end());
+    if (!out.empty())
+        return true;
+    // The whole game's lines give the scenes that test their keys their labels and sides; a scene that tests none
+    // of them is not left without controls.
+    for (const Section& s : sections)
+        if (s.scene.empty())
+            for (const TouchControl& c : s.touch)
+                if (std::find(keysTested.begin(), keysTested.end(), c.key) != keysTested.end())
+                    out.push_back(c);
+    return !out.empty();
+}
+
+std::vector<std::string> ControlsFile::UnknownScenes(const std::vector<std::string>& scenes) const {
+    std::vector<std::string> unknown;
+    for (const Section& s : sections)
+        if (!s.scene.empty() && std::find(scenes.begin(), scenes.end(), s.scene) == scenes.end() &&
+            std::find(unknown.begin(), unknown.end(), s.scene) == unknown.end())
+            unknown.push_back(s.scene);
+    return unknown;
 }
 
 std::string DescribePadMapping(const PadMapping& mapping) {

@@ -81,7 +81,7 @@ private:
 
 // The controls file beside a game: per scene or for the whole game, which key a pad's button presses, and which
 // keys a touch screen shows, with their labels and sides.
-//   # a comment
+//   # a comment (also after a line's words)
 //   pad A Space          the A button presses Space ("none": nothing)
 //   touch Space "Jump" right   an on-screen button for Space labelled Jump on the right ("left" too; the label
 //                        and the side may be left out: the key's own name, arrows at the left, others at the right)
@@ -102,9 +102,11 @@ struct ControlsFile {
 
     // The scene's mapping: the default for its keys, then the whole game's lines, then its own.
     PadMapping MappingFor(const std::string& scene, const std::vector<int>& keysTested) const;
-    // The touch controls the file gives the scene (its own lines when it has any, else the whole game's); false
-    // when the file says nothing of them for that scene.
-    bool TouchFor(const std::string& scene, std::vector<TouchControl>& out) const;
+    // The touch controls the file gives the scene that tests `keysTested`: its own lines when it has any, else the
+    // whole game's lines for the keys it tests; false when that leaves none (the scene's defaults then apply).
+    bool TouchFor(const std::string& scene, const std::vector<int>& keysTested, std::vector<TouchControl>& out) const;
+    // The scene names of `scene NAME` lines that are none of `scenes` (their lines apply to no scene).
+    std::vector<std::string> UnknownScenes(const std::vector<std::string>& scenes) const;
 };
 ControlsFile ParseControlsFile(const std::string& text);
 

@@ -12,9 +12,13 @@ class Game;
 extern const char kControlsFileName[];
 
 // Reads the controls file of `folder` (the working directory by default); a game without one gets an empty file
-// (the defaults). Each line left out is logged, once, with its number, unless `log` is false (they stay in the
-// file's `errors`).
+// (the defaults). A file that cannot be read or is too large is logged unless `log` is false; the lines left out
+// stay in the file's `errors` (ControlsProblems words them).
 ControlsFile ReadControlsFile(const std::string& folder = ".", bool log = true);
+
+// What the player logs of a controls file read for `game`: each line left out, and each `scene NAME` line naming
+// no scene of the game (its lines apply to none), as "controls.txt, ligne 3 : ... (ligne ignorée)".
+std::vector<std::string> ControlsProblems(const ControlsFile& controls, const Game& game);
 
 // The keys the pads press in scene `sceneIndex`: the defaults for the keys its conditions test, then the file's
 // lines.

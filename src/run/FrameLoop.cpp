@@ -134,6 +134,8 @@ bool GameRun::Start(double loadingFrameTime) {
     LoadImages(s.game, s.resources);
     LoadSceneOrReport(s.game, 0, s.scene, window_, s.resources, context_.fallbacks);
     s.controls = ReadControlsFile();
+    for (const std::string& problem : ControlsProblems(s.controls, s.game))
+        EcrireLog("Manettes", problem);
 
     window_.Create(WindowSide(s.game.windowW), WindowSide(s.game.windowH), "");
     s.view = GameView(s.game);
@@ -228,6 +230,8 @@ void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
     s.view = GameView(s.game);
     window_.SetView(s.view);
     s.controls = ReadControlsFile();
+    for (const std::string& problem : ControlsProblems(s.controls, s.game))
+        EcrireLog("Manettes", problem);
     s.pads = ScenePadMapping(s.game, s.sceneIndex, s.controls);
     window_.SetPadMapping(s.pads);
     window_.ShowMouseCursor(true);

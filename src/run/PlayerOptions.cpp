@@ -16,8 +16,8 @@ constexpr unsigned kMaxScale = 16;
 const char kUsage[] =
     "Usage: ludovant [OPTIONS] [GAME]\n"
     "Plays the game packaged in gam.elv in the working directory (or beside the program when the working\n"
-    "directory has none), in a window of the game's size. GAME, a game's folder or its .elv file (a file\n"
-    "dropped on the program), plays that game instead.\n"
+    "directory has none), in a window of the game's size. GAME, a game's folder, its .elv file (a file\n"
+    "dropped on the program) or an XML game file, plays that game instead.\n"
     "\n"
     "Options:\n"
     "  --fullscreen       start in full screen, at the desktop's resolution\n"

@@ -71,9 +71,9 @@ TEST(Gamepad, PadKeysAreHeldBesideTheKeyboardAndNoPressIsLost) {
 
 TEST(Gamepad, TheControlsFileOverridesPerSceneAndNamesItsBadLines) {
     const ControlsFile file = ParseControlsFile("# controls\n"
-                                                "pad X Space\n"
-                                                "touch Space \"Sauter haut\" left\n"
-                                                "scene Jeu\n"
+                                                "pad X Space          # X jumps too\n"
+                                                "touch Space \"Sauter # haut\" left\n"
+                                                "scene Jeu   # the game scene\n"
                                                 "pad A none\n"
                                                 "pad Start Return\n"
                                                 "touch Left Gauche\n"
@@ -81,7 +81,9 @@ TEST(Gamepad, TheControlsFileOverridesPerSceneAndNamesItsBadLines) {
                                                 "pad A Spacebar\n"
                                                 "touch Space \"unclosed\n"
                                                 "scene *\n"
-                                                "jump\n");
+                                                "jump\n"
+                                                "scene Levle\n"
+                                                "pad X Return\n");
     const std::vector<std::string> errors = {
         "ligne 8 : \"Q\" n'est pas un bouton de manette (A B X Y LB RB Back Start LStick RStick DPadUp DPadDown "
         "DPadLeft DPadRight)",
@@ -89,21 +91,24 @@ TEST(Gamepad, TheControlsFileOverridesPerSceneAndNamesItsBadLines) {
         "ligne 10 : il manque le guillemet qui ferme un libellé",
         "ligne 12 : attendu : pad BOUTON TOUCHE, touch TOUCHE \"LIBELLÉ\" left|right, ou scene NOM"};
     EXPECT_EQ(file.errors, errors);
+    EXPECT_EQ(file.UnknownScenes({"Titre", "Jeu", "Fin"}), std::vector<std::string>{"Levle"});
 
     const std::vector<int> keys = Codes({"Space", "Escape"});
     EXPECT_EQ(DescribePadMapping(file.MappingFor("Titre", keys)), "A: Space  X: Space  Start: Escape");
     EXPECT_EQ(DescribePadMapping(file.MappingFor("Jeu", keys)), "X: Space  Start: Return");
 
     std::vector<TouchControl> touch;
-    ASSERT_TRUE(file.TouchFor("Titre", touch));
+    ASSERT_TRUE(file.TouchFor("Titre", keys, touch));
     ASSERT_EQ(touch.size(), 1u);
-    EXPECT_EQ(touch[0].label, "Sauter haut");
+    EXPECT_EQ(touch[0].label, "Sauter # haut"); // a '#' inside quotes is the label's
     EXPECT_FALSE(touch[0].right);
-    ASSERT_TRUE(file.TouchFor("Jeu", touch)); // its own lines replace the whole game's
+    ASSERT_TRUE(file.TouchFor("Jeu", keys, touch)); // its own lines replace the whole game's
     ASSERT_EQ(touch.size(), 1u);
     EXPECT_EQ(touch[0].key, KeyFromName("Left"));
     EXPECT_FALSE(touch[0].right); // an arrow goes to the pad, at the left, unless its line says otherwise
-    EXPECT_FALSE(ParseControlsFile("pad A Space\n").TouchFor("Jeu", touch));
+    // The whole game's lines serve the scenes that test their keys: one that tests none keeps its own defaults.
+    EXPECT_FALSE(file.TouchFor("Fin", Codes({"Return", "Escape"}), touch));
+    EXPECT_FALSE(ParseControlsFile("pad A Space\n").TouchFor("Jeu", keys, touch));
 }
 
 } // namespace

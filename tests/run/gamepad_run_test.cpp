@@ -100,15 +100,22 @@ TEST(GamepadRun, EachScenesControlsAreSaidAsThePlayerUsesThem) {
                          "scene 2 \"Fin\"\n"
                          "  gamepad: Back: Escape  Start: Return\n"
                          "  touch:   Return (right)\n");
-    WriteWholeFile(dir + "/controls.txt", "touch Return \"Rejouer\" left\nscene Jeu\ntouch Left\ntouch Right\n"
-                                          "touch Space \"Saut \xc3\xa9lev\xc3\xa9\"\npad A Space\npad Z Space\n");
+    WriteWholeFile(dir + "/controls.txt",
+                   "touch Return \"Rejouer\" left\nscene Jeu\ntouch Left\ntouch Right\n"
+                   "touch Space \"Saut \xc3\xa9lev\xc3\xa9\"\npad A Space   # jump\npad Z Space\n"
+                   "scene Levle\npad X Return\n");
     const ProcessResult chosen = RunProcess({LUDOVANT_TOOL, "controls", dir + "/gam.elv"}, dir, kEnv);
     EXPECT_EQ(chosen.status, 1) << "a line was left out";
     EXPECT_NE(chosen.out.find("controls.txt, ligne 7 : \"Z\" n'est pas un bouton de manette"), std::string::npos)
         << chosen.out;
-    EXPECT_NE(chosen.out.find("scene 0 \"Titre\"\n  gamepad: Start: Escape\n  touch:   Return \"Rejouer\" (left)\n"),
+    EXPECT_NE(chosen.out.find("controls.txt, scene Levle : le jeu n'a pas de sc\xc3\xa8ne de ce nom"),
               std::string::npos)
         << chosen.out;
+    // The whole game's Return line serves the scene that tests Return; the title, which does not, keeps Escape.
+    EXPECT_NE(chosen.out.find("scene 0 \"Titre\"\n  gamepad: Start: Escape\n  touch:   Escape (right)\n"),
+              std::string::npos)
+        << chosen.out;
+    EXPECT_NE(chosen.out.find("  touch:   Return \"Rejouer\" (left)\n"), std::string::npos) << chosen.out;
     EXPECT_NE(
         chosen.out.find(
             "  gamepad: A: Space  Start: Escape  DPadUp: Up  DPadDown: Down  DPadLeft: Left  "

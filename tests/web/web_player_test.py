@@ -832,7 +832,7 @@ def chosen_controls(work):
                              site], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if result.returncode != 0:
         sys.exit("export of the controls game failed:\n" + result.stdout)
-    said = 'touch:   Space "Saut \u00e9lev\u00e9" (left)  Left (left)  Right (left)'
+    said = 'touch:   Space "Saut \u00e9lev\u00e9" (left)  Left (right)  Right (right)'
     if said not in result.stdout:
         sys.exit("the export does not say the scene's controls (%r):\n%s" % (said, result.stdout))
     with Server(site) as server:
