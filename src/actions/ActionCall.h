@@ -68,7 +68,7 @@ public:
                               : text   ? ParseAssignment(*text)
                                        : Assignment::None;
         if (op == Assignment::None && text)
-            ReportFallback("bad-operator", [&] { return "\"" + *text + "\" is no operator: unchanged"; });
+            ReportFallback(Mistake::BadOperator, [&] { return "\"" + *text + "\" is no operator: unchanged"; });
         return op;
     }
     // Whether parameters 0 to count - 1 are all present.

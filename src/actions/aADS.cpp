@@ -7,7 +7,7 @@
 
 namespace {
 void ChangeDisplayState(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex,
-                        bool (Object::*setter)(int), const char* refused, const char* what) {
+                        bool (Object::*setter)(int), Mistake refused, const char* what) {
     const ActionCall call(scene, selection, eventIndex, actionIndex);
     const std::string* value = call.Param(1);
     if (!value)
@@ -30,15 +30,17 @@ const ActionEntry kADSActions[] = {
 } // namespace
 
 void ActChangeAnimation(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetAnim, "unknown-animation", "animation");
+    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetAnim, Mistake::UnknownAnimation,
+                       "animation");
 }
 
 void ActChangeDirection(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetDirec, "unknown-direction", "direction");
+    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetDirec, Mistake::UnknownDirection,
+                       "direction");
 }
 
 void ActChangeSprite(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetSprite, "unknown-sprite", "image");
+    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetSprite, Mistake::UnknownSprite, "image");
 }
 
 ActionTable ADSActionTable() {

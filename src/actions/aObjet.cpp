@@ -41,7 +41,7 @@ void ActCreate(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
         return;
     const int definition = ChercherObjet(&scene->objectDefinitions, *call.Param(0));
     if (definition < 0) { // no definition of that name: nothing to create
-        ReportFallback("unknown-object",
+        ReportFallback(Mistake::UnknownObject,
                        [&] { return "the scene defines no object named \"" + *call.Param(0) + "\""; });
         return;
     }

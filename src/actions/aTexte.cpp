@@ -45,12 +45,12 @@ void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, int eventIndex,
         const double rv = compiled ? call.EvalParam(3, 0) : call.Eval(parts[0]);
         for (double v : {rv, gv, bv})
             if (!(v > -1 && v < 256))
-                ReportFallback("colour-range", [&] { return "colour component " + std::to_string(v) + " wraps"; });
+                ReportFallback(Mistake::ColourRange, [&] { return "colour component " + std::to_string(v) + " wraps"; });
         if (parts.size() > 3)
-            ReportFallback("colour-extra-parts", [&] { return "colour \"" + *call.Param(3) + "\": parts after 3"; });
+            ReportFallback(Mistake::ColourExtraParts, [&] { return "colour \"" + *call.Param(3) + "\": parts after 3"; });
         text.color = Color(ColorComponent(rv), ColorComponent(gv), ColorComponent(bv), 255);
     } else {
-        ReportFallback("bad-colour", [&] { return "colour \"" + *call.Param(3) + "\" is drawn white"; });
+        ReportFallback(Mistake::BadColour, [&] { return "colour \"" + *call.Param(3) + "\" is drawn white"; });
     }
     text.size = ToFloatField(call.EvalParam(4));
     scene->texts.push_back(text);

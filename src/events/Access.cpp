@@ -54,7 +54,7 @@ int ReadInteger(std::string_view text) {
 // A variable the reference names is missing: it reads 0, reported when the scene's events never set it.
 ReferenceValue MissingVariable(const SceneIG* scene, std::string_view action, int k, std::string_view nom) {
     if (ActiveFallbackWatcher() && !SceneEventsSet(scene, action, k, std::string(nom)))
-        ReportFallback("unset-variable", [&] {
+        ReportFallback(Mistake::UnsetVariable, [&] {
             return std::string(k ? "object" : "scene") + " variable \"" + std::string(nom) +
                    "\" is read but nothing in the scene sets it: it reads 0";
         });
@@ -66,7 +66,7 @@ ReferenceValue ObjectValue(SceneIG* scene, const std::vector<int>* objList, cons
     const int index = objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(scene, nom);
     if (index < 0) {
         if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, nom) < 0)
-            ReportFallback("unknown-object",
+            ReportFallback(Mistake::UnknownObject,
                            [&] { return "OBJ(" + nom + "[...]): the scene defines no such object: it reads 0"; });
         return ReferenceValue();
     }
@@ -172,7 +172,7 @@ std::string EvalTxt(const std::string& text, SceneIG* scene, const std::vector<i
         const size_t close = text.find('"', begin);
         const size_t end = close == std::string::npos ? text.size() : close;
         if (close == std::string::npos)
-            ReportFallback("unclosed-cal", [&] { return "\"" + text + "\": CAL\" without its closing quote"; });
+            ReportFallback(Mistake::UnclosedCal, [&] { return "\"" + text + "\": CAL\" without its closing quote"; });
         // The value is shown, not read again, so it keeps the general format of reals.
         SceneReader reader(scene, objList);
         AppendGeneral(out, EvalParameter(std::string_view(text).substr(begin, end - begin), reader));

@@ -54,12 +54,12 @@ bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, int
     if (condition.runs)
         return condition.entry->fn(ctx, selection, ev, ci);
     if (!condition.entry) {
-        ReportFallback("unknown-condition", [&] {
+        ReportFallback(Mistake::UnknownCondition, [&] {
             return "no condition is named \"" +
                    ctx.scene->events[static_cast<size_t>(ev)].conditions[static_cast<size_t>(ci)] + "\"";
         });
     } else {
-        ReportFallback("parameter-count", [] { return std::string("too few parameters: the condition is false"); });
+        ReportFallback(Mistake::ParameterCount, [] { return std::string("too few parameters: the condition is false"); });
     }
     return false;
 }
@@ -76,7 +76,7 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, 
     case ActionKind::Scene:
         *scene = action.params[0].value;
         if (*scene < 0 && ctx.game)
-            ReportFallback("unknown-scene",
+            ReportFallback(Mistake::UnknownScene,
                            [&] { return "no scene is named \"" + ActScene(ctx.scene, selection, ev, ai) + "\""; });
         return Outcome::Switch;
     case ActionKind::Table:
@@ -88,9 +88,9 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, int ev, 
     const Event& event = ctx.scene->events[static_cast<size_t>(ev)];
     const std::string& name = event.actions[static_cast<size_t>(ai)];
     if (!action.entry)
-        ReportFallback("unknown-action", [&] { return "no action is named \"" + name + "\": it is skipped"; });
+        ReportFallback(Mistake::UnknownAction, [&] { return "no action is named \"" + name + "\": it is skipped"; });
     else if (name != kScene)
-        ReportFallback("parameter-count", [] { return std::string("too few parameters: the action is skipped"); });
+        ReportFallback(Mistake::ParameterCount, [] { return std::string("too few parameters: the action is skipped"); });
     return Outcome::Next;
 }
 
@@ -140,7 +140,7 @@ int GestionEvent(SceneIG* scene, const InputState& input, View& view, Window& wi
             continue;
         if (event.type == EventType::Always && run.fallbacks) {
             run.fallbacks->At(ev, 0, -1);
-            ReportFallback("bad-event-type", [&] {
+            ReportFallback(Mistake::BadEventType, [&] {
                 return "event type \"" + scene->events[static_cast<size_t>(ev)].type +
                        "\": the actions run whatever the conditions";
             });

@@ -29,7 +29,7 @@ inline Operator ParseOperator(const SceneIG* scene, int ev, int ci, int k) {
                         : text   ? ParseComparison(*text)
                                  : Operator::None;
     if (op == Operator::None && text)
-        ReportFallback("bad-comparison", [&] { return "\"" + *text + "\" is no comparison: every test fails"; });
+        ReportFallback(Mistake::BadComparison, [&] { return "\"" + *text + "\" is no comparison: every test fails"; });
     return op;
 }
 

@@ -33,5 +33,5 @@ void DesignatedObjects(const SceneIG* scene, const std::vector<int>* selection, 
 
 void ReportUndefinedObject(const SceneIG* scene, const std::string& nom) {
     if (ChercherObjet(&scene->objectDefinitions, nom) < 0)
-        ReportFallback("unknown-object", [&] { return "the scene defines no object named \"" + nom + "\""; });
+        ReportFallback(Mistake::UnknownObject, [&] { return "the scene defines no object named \"" + nom + "\""; });
 }

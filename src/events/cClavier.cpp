@@ -13,7 +13,7 @@ bool CondKeyPressed(const InputState* input, SceneIG* scene, std::vector<int>*, 
     const CompiledParam* compiled = CompiledConditionParam(scene, eventIndex, conditionIndex, 0);
     const int key = compiled ? compiled->value : name ? KeyFromName(*name) : -1;
     if (key < 0 && name)
-        ReportFallback("unknown-key", [&] { return "\"" + *name + "\" is no key name: it is never down"; });
+        ReportFallback(Mistake::UnknownKey, [&] { return "\"" + *name + "\" is no key name: it is never down"; });
     const bool down = input && input->IsKeyDown(key);
     return down != ConditionContraire(scene, eventIndex, conditionIndex);
 }

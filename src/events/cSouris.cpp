@@ -21,7 +21,7 @@ bool CondSourisBouton(const InputState* input, SceneIG* scene, std::vector<int>*
     const CompiledParam* compiled = CompiledConditionParam(scene, eventIndex, conditionIndex, 0);
     const int button = compiled ? compiled->value : name ? MouseButtonFromName(*name) : -1;
     if (button < 0 && name)
-        ReportFallback("unknown-button", [&] { return "\"" + *name + "\" is no mouse button name: it is never down"; });
+        ReportFallback(Mistake::UnknownButton, [&] { return "\"" + *name + "\" is no mouse button name: it is never down"; });
     const bool down = input && input->IsMouseButtonDown(button);
     return down != ConditionContraire(scene, eventIndex, conditionIndex);
 }

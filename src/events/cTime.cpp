@@ -11,7 +11,7 @@ bool CondTimer(SceneIG* scene, std::vector<int>* selection, int eventIndex, int 
     const int timer = NamedTimer(scene, CompiledConditionParam(scene, eventIndex, conditionIndex, 1), *nom);
     if (timer < 0) {
         if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ResetTimer", 0, *nom))
-            ReportFallback("unset-timer", [&] {
+            ReportFallback(Mistake::UnsetTimer, [&] {
                 return "no ResetTimer of the scene starts timer \"" + *nom + "\": the condition holds in every frame";
             });
         return true;

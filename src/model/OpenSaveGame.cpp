@@ -90,7 +90,7 @@ float ReadNumber(const char* text) {
         return 0;
     // "1,5" (a decimal comma) and other texts with more after the number read as the number's start.
     if (*end != '\0')
-        ReportFallback("loose-number", [&] {
+        ReportFallback(Mistake::LooseNumber, [&] {
             char read[64];
             std::snprintf(read, sizeof read, "%g", static_cast<double>(static_cast<float>(v)));
             return "\"" + std::string(text) + "\" reads as " + read;

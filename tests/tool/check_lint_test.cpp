@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Mistakes.h"
 #include "support/Process.h"
 
 namespace {
@@ -836,10 +837,13 @@ TEST(CheckLint, EachMistakeIsNamedOnceWithWhereWhatAndFix) {
 TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
     const ProcessResult docs = RunProcess({LUDOVANT_TOOL, "docs", "mistakes"}, ".");
     ASSERT_EQ(docs.status, 0);
-    size_t codes = 0;
+    // The page has one row for each mistake, in the order of the enumeration, and no row for anything else.
+    std::vector<std::string> rows;
     for (size_t at = docs.out.find("## `"); at != std::string::npos; at = docs.out.find("## `", at + 1)) {
         const std::string code = docs.out.substr(at + 4, docs.out.find('`', at + 4) - at - 4);
-        ++codes;
+        rows.push_back(code);
+        Mistake m;
+        EXPECT_TRUE(MistakeFromCode(code, &m)) << code << " is a row of the page but no mistake";
         bool covered = false;
         for (const MistakeCase& c : kCases)
             covered = covered || code == c.code;
@@ -848,7 +852,10 @@ TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
         covered = covered || code == "stale-package"; // a folder's state, not a text: FolderNamesTheFileItChecks
         EXPECT_TRUE(covered) << code << " has no case";
     }
-    EXPECT_GT(codes, 20u);
+    std::vector<std::string> codes;
+    for (int i = 0; i < kMistakeCount; ++i)
+        codes.push_back(MistakeCode(static_cast<Mistake>(i)));
+    EXPECT_EQ(rows, codes);
 
     const std::string dir = GameFolder("value=\"Right\"", "value=\"right\"");
     const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "--json", dir + "/pong.xml"}, dir);

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <tinyxml.h>
 
+#include "base/ClosestName.h"
+#include "base/algo.h"
 #include "events/Access.h"
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
@@ -25,17 +27,20 @@
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Keys.h"
-#include "base/ClosestName.h"
 #include "run/FrameLoop.h"
-#include "base/algo.h"
 
 namespace {
 
-const MistakeKind* Kind(const char* code) {
-    for (const MistakeKind& k : MistakeKinds())
-        if (std::strcmp(k.code, code) == 0)
-            return &k;
-    std::abort(); // a code missing from the table is a programming error
+const MistakeKind* Kind(Mistake m) {
+    return &MistakeKinds()[static_cast<size_t>(m)];
+}
+
+// The mistake of a code the event compiler names.
+Mistake Coded(const char* code) {
+    Mistake m = Mistake::Reader;
+    if (!MistakeFromCode(code, &m))
+        std::abort(); // a code that names no mistake is a programming error
+    return m;
 }
 
 std::string Lower(std::string s) {
@@ -281,11 +286,12 @@ public:
     std::vector<Finding> Run() {
         CheckText();
         for (const std::string& xml : in_.newerXml)
-            Add(Global("stale-package",
+            Add(Global(Mistake::StalePackage,
                        Quote(BaseName(xml)) + " is newer than " + Quote(BaseName(in_.packedFile)) +
                            " (the player reads " + Quote(BaseName(in_.packedFile)) +
                            ": the changes since it was packed do not play, and they are not checked here: "
-                           "ludovant-tool check " + xml + " checks them)",
+                           "ludovant-tool check " +
+                           xml + " checks them)",
                        "the package again: ludovant-tool pack " + xml + " -o " + in_.packedFile));
         for (size_t i = 0; i < in_.readerLines.size(); ++i) {
             const std::string& line = in_.readerLines[i];
@@ -293,7 +299,7 @@ public:
                                     line.find("le fichier de l'image manquent") != std::string::npos))
                 continue;
             const char* gloss = ReaderGloss(line);
-            Finding f = Global("reader", line + (gloss[0] ? std::string(" (") + gloss + ")" : ""), "");
+            Finding f = Global(Mistake::Reader, line + (gloss[0] ? std::string(" (") + gloss + ")" : ""), "");
             // A package's lines are those of the text packed, which the maker does not see.
             if (in_.packedFile.empty() && i < in_.readerRows.size() && in_.readerRows[i] > 0)
                 f.place = "line " + std::to_string(in_.readerRows[i]);
@@ -304,7 +310,7 @@ public:
         for (const auto& [side, value] : {std::make_pair("WindowW", game_.windowW), {"WindowH", game_.windowH}})
             if (value < kMinWindowSide || value > kMaxWindowSide) {
                 Finding f =
-                    Global("window-size",
+                    Global(Mistake::WindowSize,
                            std::string(side) + " " + std::to_string(value) + " is outside " +
                                std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
                                " (the window is " + std::to_string(std::clamp(value, kMinWindowSide, kMaxWindowSide)) +
@@ -322,7 +328,7 @@ public:
             if (spaces || (object ? objectVariablesRead_ : sceneVariablesRead_).count(name))
                 continue; // a name with spaces is named as such where it is set
             here_ = place;
-            Add(At("unread-variable",
+            Add(At(Mistake::UnreadVariable,
                    std::string(object ? "object" : "scene") + " variable " + Quote(name) +
                        " is set but nothing in the game reads it (no condition, no " +
                        (object ? "OBJ(...[" + name + "])" : "VAL(" + name + "[])") + ")",
@@ -348,14 +354,14 @@ private:
 
     // A finding made again at the same place (a reference repeated in one expression) is said once.
     void Add(Finding f) {
-        std::string key = f.kind->code + std::string(1, '\0') + f.message + '\0' + f.place;
+        std::string key = f.kind->code() + std::string(1, '\0') + f.message + '\0' + f.place;
         for (int o : f.order)
             key += '\0' + std::to_string(o);
         if (said_.insert(key).second)
             found_.push_back(std::move(f));
     }
 
-    Finding Global(const char* code, const std::string& message, const std::string& fix) {
+    Finding Global(Mistake code, const std::string& message, const std::string& fix) {
         Finding f;
         f.kind = Kind(code);
         f.message = message;
@@ -363,7 +369,7 @@ private:
         return f;
     }
 
-    Finding At(const char* code, const std::string& message, const std::string& fix) {
+    Finding At(Mistake code, const std::string& message, const std::string& fix) {
         Finding f = Global(code, message, fix);
         if (here_.sceneIndex >= 0)
             f.scene = game_.scenes[static_cast<size_t>(here_.sceneIndex)].nom;
@@ -398,13 +404,12 @@ private:
                 shown += static_cast<char>(0x80 | (c & 0x3F));
             }
             const long line = 1 + std::count(in_.xml.begin(), in_.xml.begin() + static_cast<long>(at), '\n');
-            Add(Global("utf8-file",
+            Add(Global(Mistake::Utf8File,
                        "the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line " +
                            std::to_string(line) + ": \"" + in_.xml.substr(at, end - at) + "\" shows as \"" + shown +
                            "\")",
                        "the file saved as ISO-8859-1 (Latin-1)"));
-        }
-        else
+        } else
             WindowsCharacters();
         TiXmlDocument doc;
         doc.Parse(in_.xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
@@ -462,7 +467,7 @@ private:
                 message = "an image has neither nom nor fichier (it is skipped)";
                 fix = "nom and fichier on it, or the element removed";
             }
-            Finding f = Global("image-unpaired", message, fix);
+            Finding f = Global(Mistake::ImageUnpaired, message, fix);
             f.place = "Images/Image " + std::to_string(i) + " (line " + std::to_string(list[i]->Row()) + ")";
             Add(f);
             unpairedImages_ = true; // the reader's own lines about it are said by this finding
@@ -487,7 +492,7 @@ private:
         const int line = 1 + static_cast<int>(std::count(in_.xml.begin(), in_.xml.begin() + first, '\n'));
         char code[8];
         std::snprintf(code, sizeof code, "0x%02X", c);
-        Finding f = Global("windows-character",
+        Finding f = Global(Mistake::WindowsCharacter,
                            std::to_string(count) + " byte" + (count > 1 ? "s" : "") +
                                " from 0x80 to 0x9F, which ISO-8859-1 has no letter for (the first, " + code +
                                (kWindows[c - 0x80][0] ? std::string(", Windows' \"") + kWindows[c - 0x80] + "\"" : "") +
@@ -505,7 +510,7 @@ private:
         const long v = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && !std::isspace(static_cast<unsigned char>(text[0])) && text[0] != '+')
             return;
-        Finding f = At("loose-number",
+        Finding f = At(Mistake::LooseNumber,
                        std::string(attribute) + "=" + Quote(text) +
                            (end == text ? " is no number: the default is kept" : " reads as " + std::to_string(v)),
                        end == text ? "an integer" : Quote(std::to_string(v)));
@@ -529,7 +534,7 @@ private:
             std::replace(dotted.begin(), dotted.end(), ',', '.');
             fix = Quote(dotted);
         }
-        Finding f = At("loose-number", std::string(attribute) + "=" + Quote(text) + " reads as " + value, fix);
+        Finding f = At(Mistake::LooseNumber, std::string(attribute) + "=" + Quote(text) + " reads as " + value, fix);
         f.place = place;
         Add(f);
     }
@@ -549,7 +554,7 @@ private:
         // The game plays as it reads today, and the maker may have tuned the rest to that: both fixes are named.
         const std::string plays =
             opposite && std::strcmp(attribute, "Contraire") == 0 ? " (the condition is not negated)" : "";
-        Finding f = At(opposite ? "bad-boolean" : "loose-boolean",
+        Finding f = At(opposite ? Mistake::BadBoolean : Mistake::LooseBoolean,
                        std::string(attribute) + "=" + Quote(text) + " reads as " + read + plays,
                        opposite ? Quote(read) + " to keep what plays, " + Quote(meant ? "true" : "false") +
                                       " for what " + Quote(text) + " says"
@@ -642,7 +647,7 @@ private:
                               std::isspace(static_cast<unsigned char>(name.back())))) {
             const size_t b = name.find_first_not_of(" \t"), e = name.find_last_not_of(" \t");
             here_.parameter = static_cast<int>(k);
-            Add(At("variable-spaces",
+            Add(At(Mistake::VariableSpaces,
                    "variable name " + Quote(name) + " has spaces at its ends: it is another name than " +
                        Quote(b == std::string::npos ? "" : name.substr(b, e - b + 1)),
                    Quote(b == std::string::npos ? "" : name.substr(b, e - b + 1))));
@@ -667,7 +672,7 @@ private:
                                     ", which differs only in case (on Windows and in a folder exported to it they "
                                     "are one file: which one plays depends on the system)";
         const std::string fix = "a name that differs by more than case for one of the two";
-        Add(what.empty() ? At("case-clash", message, fix) : Global("case-clash", message, fix));
+        Add(what.empty() ? At(Mistake::CaseClash, message, fix) : Global(Mistake::CaseClash, message, fix));
     }
 
     std::string FileFix(const std::string& file) const {
@@ -679,13 +684,13 @@ private:
         for (const char* name : {"Vide.png", "vide.png"}) {
             Image image;
             if (!IsFile(Path(name)))
-                Add(Global("missing-image",
+                Add(Global(Mistake::MissingImage,
                            std::string("default image ") + Quote(name) + " is missing beside the game " +
                                (name[0] == 'V' ? "(without it no scene loads: nothing plays)"
                                                : "(the reader's placeholder for images it cannot read)"),
                            ""));
             else if (!image.LoadFromFile(Path(name)))
-                Add(Global("undecodable-image",
+                Add(Global(Mistake::UndecodableImage,
                            std::string("default image ") + Quote(name) +
                                " is no image the player can decode (without it no scene loads)",
                            "a PNG, JPEG, BMP, TGA or GIF file"));
@@ -695,17 +700,17 @@ private:
             const std::string& file = game_.fichiersImages[i];
             const std::string portable = NonPortable(file);
             if (!portable.empty())
-                Add(Global("non-portable-path",
+                Add(Global(Mistake::NonPortablePath,
                            "image " + name + ": file " + Quote(file) + " " + portable +
                                (IsFile(Path(file)) ? "" : " (here it opens nothing: the default image is drawn)"),
                            PortableFix(file)));
             Image image;
             if (!IsFile(Path(file))) {
                 if (portable.empty())
-                    Add(Global("missing-image", "image " + name + ": file " + Quote(file) + " is missing",
+                    Add(Global(Mistake::MissingImage, "image " + name + ": file " + Quote(file) + " is missing",
                                FileFix(file)));
             } else if (!image.LoadFromFile(Path(file))) {
-                Add(Global("undecodable-image",
+                Add(Global(Mistake::UndecodableImage,
                            "image " + name + ": file " + Quote(file) +
                                " is no image the player can decode (the default image is drawn instead)",
                            "a PNG, JPEG, BMP, TGA or GIF file"));
@@ -728,8 +733,9 @@ private:
                 drawn += (drawn.empty() ? "" : ", ") + std::string(name) + "=\"" + std::to_string(value) +
                          "\" is drawn as " + std::to_string(static_cast<uint8_t>(value));
         if (!drawn.empty()) {
-            Finding f = At("colour-range", "the background colour has a component outside 0 to 255 (" + drawn + ")",
-                           "numbers from 0 to 255");
+            Finding f =
+                At(Mistake::ColourRange, "the background colour has a component outside 0 to 255 (" + drawn + ")",
+                   "numbers from 0 to 255");
             f.place = "background colour";
             Add(f);
         }
@@ -763,7 +769,8 @@ private:
                     SpliterV(&names, o.animations[a].images[d], ';');
                     for (const std::string& n : names)
                         if (!imageSet.count(n)) {
-                            Finding f = At("unknown-image", "no image is named " + Quote(n), UnknownNameFix(n, images));
+                            Finding f =
+                                At(Mistake::UnknownImage, "no image is named " + Quote(n), UnknownNameFix(n, images));
                             f.place = "object " + Quote(o.nom) + ", animation " + std::to_string(a) + ", direction " +
                                       std::to_string(d);
                             Add(f);
@@ -773,9 +780,9 @@ private:
             const Position& p = scene.positions[i];
             const Object* o = Definition(scene, p.nom);
             if (!o) {
-                Finding f =
-                    At("unknown-placement", "a placement names " + Quote(p.nom) + ", which the scene does not define",
-                       UnknownNameFix(p.nom, List(facts_.objects)));
+                Finding f = At(Mistake::UnknownPlacement,
+                               "a placement names " + Quote(p.nom) + ", which the scene does not define",
+                               UnknownNameFix(p.nom, List(facts_.objects)));
                 Add(f);
                 continue;
             }
@@ -783,7 +790,7 @@ private:
             const size_t animations = o->animations.size();
             const bool known = p.animation >= 0 && static_cast<size_t>(p.animation) < animations;
             if (!known) {
-                Finding f = At("unknown-animation",
+                Finding f = At(Mistake::UnknownAnimation,
                                "animation " + std::to_string(p.animation) + ": " + Quote(p.nom) + " has " +
                                    std::to_string(animations) + " animation" + (animations == 1 ? "" : "s") +
                                    " (the object keeps animation 0)",
@@ -798,7 +805,7 @@ private:
                                                    : nullptr;
             if (target && target->typeNormal && !HasDirection(*target, p.direction)) {
                 const bool drawn = known && p.animation != 0 && HasDirection(o->animations[0], p.direction);
-                Finding f = At("unknown-direction",
+                Finding f = At(Mistake::UnknownDirection,
                                "direction " + std::to_string(p.direction) + ": animation " +
                                    std::to_string(known ? p.animation : 0) + " of " + Quote(p.nom) + " has " +
                                    Directions(*target) +
@@ -832,7 +839,7 @@ private:
                 CheckCall('c', static_cast<int>(c), event.conditions[c], params, loc);
                 const ConditionEntry* entry = FindCondition(event.conditions[c]);
                 if (entry && !entry->negatable && c < event.conditionsContraire.size() && event.conditionsContraire[c])
-                    Add(At("ignored-contraire",
+                    Add(At(Mistake::IgnoredContraire,
                            "Contraire=\"true\": " + Quote(event.conditions[c]) +
                                " does not read its negation flag (it is not negated)",
                            "Contraire=\"false\", and for the opposite a condition that tests it"));
@@ -849,7 +856,7 @@ private:
                 if ((action == "PlaySound" || action == "PlayMusic") &&
                     std::find(event.actions.begin() + static_cast<long>(a) + 1, event.actions.end(), "Scene") !=
                         event.actions.end())
-                    Add(At("sound-cut-by-scene",
+                    Add(At(Mistake::SoundCutByScene,
                            Quote(action) + " is followed by \"Scene\" in the same event: the scene change stops it "
                                            "at once (it is not heard)",
                            action + "Canal with a channel from 0 to 15: a channel goes on playing after a scene "
@@ -872,44 +879,44 @@ private:
     }
 
     Finding CompiledFinding(const EventDiagnostic& d) {
-        const std::string code = d.code;
+        const Mistake code = Coded(d.code);
         const std::string what = d.slot == 'c' ? "condition" : "action";
         const std::string instead = " (" + d.instead + ")";
-        if (code == "bad-event-type") {
+        if (code == Mistake::BadEventType) {
             static const std::vector<std::string> kTypes = {"AND", "OR", "Commentaire", "Dossier", "DossierFin"};
             const std::string closest = Closest(d.text, kTypes);
-            return At(d.code, "event type " + Quote(d.text) + " is neither AND nor OR: " + d.instead,
+            return At(code, "event type " + Quote(d.text) + " is neither AND nor OR: " + d.instead,
                       closest.empty() ? "\"AND\" or \"OR\"" : Quote(closest));
         }
-        if (code == "unknown-condition" || code == "unknown-action")
-            return At(d.code, "unknown " + what + " name " + Quote(d.text) + instead,
+        if (code == Mistake::UnknownCondition || code == Mistake::UnknownAction)
+            return At(code, "unknown " + what + " name " + Quote(d.text) + instead,
                       Fix(Closest(d.text, Names(d.slot))));
-        if (code == "parameter-count")
-            return At(d.code,
+        if (code == Mistake::ParameterCount)
+            return At(code,
                       std::to_string(d.given) + " parameter" + (d.given == 1 ? "" : "s") + ", the " + what + " reads " +
                           std::to_string(d.reads) + instead,
                       "");
-        if (code == "extra-parameters")
-            return At(d.code,
+        if (code == Mistake::ExtraParameters)
+            return At(code,
                       std::to_string(d.given) + " parameters, the " + what + " reads " + std::to_string(d.reads) +
                           instead,
                       "");
-        if (code == "bad-comparison") {
+        if (code == Mistake::BadComparison) {
             static const std::map<std::string, std::string> usual = {
                 {"==", "="}, {"=<", "<="}, {"=>", ">="}, {"<>", "!="}, {"=!", "!="}, {"≠", "!="}, {"===", "="}};
             const auto u = usual.find(d.text);
-            return At(d.code, Quote(d.text) + " is no comparison" + instead,
+            return At(code, Quote(d.text) + " is no comparison" + instead,
                       u != usual.end() ? Quote(u->second) : "one of " + Join(VocabularyWords(ParamKind::Compare)));
         }
-        if (code == "bad-operator") {
+        if (code == Mistake::BadOperator) {
             static const std::map<std::string, std::string> usual = {
                 {"+=", "+"}, {"-=", "-"}, {"*=", "*"}, {"/=", "/"}, {"==", "="}, {":=", "="},
                 {"x", "*"},  {"X", "*"},  {"×", "*"},  {"÷", "/"},  {"++", "+"}, {"--", "-"}};
             const auto u = usual.find(d.text);
-            return At(d.code, Quote(d.text) + " is no operator" + instead,
+            return At(code, Quote(d.text) + " is no operator" + instead,
                       u != usual.end() ? Quote(u->second) : "one of " + Join(VocabularyWords(ParamKind::Assign)));
         }
-        if (code == "unknown-key") {
+        if (code == Mistake::UnknownKey) {
             static const std::map<std::string, std::string> usual = {
                 {"enter", "Return"},     {"backspace", "Back"},   {"esc", "Escape"},  {"ctrl", "LControl"},
                 {"control", "LControl"}, {"shift", "LShift"},     {"alt", "LAlt"},    {"spacebar", "Space"},
@@ -923,14 +930,14 @@ private:
                 fix = "Num" + d.text;
             else if (d.text != "Count")
                 fix = Closest(d.text, keyNames_);
-            return At(d.code, Quote(d.text) + " is no key name" + instead, Fix(fix));
+            return At(code, Quote(d.text) + " is no key name" + instead, Fix(fix));
         }
-        if (code == "unknown-button")
-            return At(d.code, Quote(d.text) + " is no mouse button name" + instead,
+        if (code == Mistake::UnknownButton)
+            return At(code, Quote(d.text) + " is no mouse button name" + instead,
                       Fix(Closest(d.text, VocabularyWords(ParamKind::Button))));
-        if (code == "unknown-scene")
-            return At(d.code, "no scene is named " + Quote(d.text), Fix(Closest(d.text, sceneNames_)));
-        return At(d.code, Quote(d.text) + instead, "");
+        if (code == Mistake::UnknownScene)
+            return At(code, "no scene is named " + Quote(d.text), Fix(Closest(d.text, sceneNames_)));
+        return At(code, Quote(d.text) + instead, "");
     }
 
     // For a scene variable read where nothing sets it: the other scenes that set it, which do not hand it over.
@@ -1001,7 +1008,7 @@ private:
         const int n = ToIntField(v);
         here_.parameter = 1;
         if (name == "ChangeAnimation" && (n < 0 || static_cast<size_t>(n) >= o->animations.size())) {
-            Add(At("unknown-animation",
+            Add(At(Mistake::UnknownAnimation,
                    "animation " + Quote(params[1]) + ": " + Quote(o->nom) + " has " +
                        std::to_string(o->animations.size()) + " animation" + (o->animations.size() == 1 ? "" : "s") +
                        " (the action is refused: the animation stays)",
@@ -1011,7 +1018,7 @@ private:
             for (const Animation& a : o->animations)
                 any = any || HasDirection(a, n);
             if (!any)
-                Add(At("unknown-direction",
+                Add(At(Mistake::UnknownDirection,
                        "direction " + Quote(params[1]) + ": no animation of " + Quote(o->nom) +
                            " has it (the action is refused: the direction stays)",
                        o->animations.empty() ? "" : "one of animation 0's " + Directions(o->animations[0])));
@@ -1024,13 +1031,13 @@ private:
                     most = std::max(most, list.size());
                 }
             if (n < 0 || static_cast<size_t>(n) >= most)
-                Add(At("unknown-sprite",
+                Add(At(Mistake::UnknownSprite,
                        "image " + Quote(params[1]) + ": no direction of " + Quote(o->nom) + " has " +
                            std::to_string(n < 0 ? 0 : n + 1) + " images (the action is refused: the image stays)",
                        "an image index from 0 to " + std::to_string(most ? most - 1 : 0)));
         } else if (name == "Opacity" && params.size() > 2 && ParseAssignment(params[2]) == Assignment::Set &&
                    (n < 0 || n > 255)) {
-            Add(At("opacity-range",
+            Add(At(Mistake::OpacityRange,
                    "opacity " + Quote(params[1]) + " is outside 0 to 255 (it is kept at " + (n < 0 ? "0" : "255") + ")",
                    n < 0 ? "\"0\"" : "\"255\""));
         }
@@ -1073,7 +1080,7 @@ private:
         here_.parameter = -1;
         CheckSelection(slot, name, params, *kinds, loc);
         if (loc && !ReadsLoc(*kinds))
-            Add(At("ignored-loc",
+            Add(At(Mistake::IgnoredLoc,
                    "loc=\"true\": " + Quote(name) +
                        " names no object and computes nothing, so the flag changes nothing (no selection is read)",
                    "loc=\"false\""));
@@ -1091,7 +1098,7 @@ private:
             // After a Create of a name the scene lacks, that name is the mistake, not the flag.
             if (loc && !selected_.count(object) && facts_.objects.count(object) && !createdUnknown_) {
                 here_.parameter = k;
-                Add(At("loc-nothing-selected",
+                Add(At(Mistake::LocNothingSelected,
                        "loc=\"true\" but no earlier condition of the event selects a " + Quote(object) +
                            (slot == 'c' ? " (the condition finds no object: it is always false)"
                                         : " (the action finds no object)"),
@@ -1103,7 +1110,7 @@ private:
         if (slot == 'a' && !create && !loc && kinds.size() > 0 && kinds[0] == ParamKind::Object &&
             ((conditionSelected_.count(params[0]) && Several(params[0])) || created_.count(params[0]))) {
             here_.parameter = 0;
-            Add(At("loc-missing",
+            Add(At(Mistake::LocMissing,
                    "loc=\"false\": the action acts on every " + Quote(params[0]) + " of the scene, not only on " +
                        (conditionSelected_.count(params[0]) ? "those the event's conditions selected"
                                                             : "the one the event's Create just made"),
@@ -1130,7 +1137,7 @@ private:
         switch (kind) {
         case ParamKind::Object:
             if (!facts_.objects.count(text))
-                Add(At("unknown-object", "no object of the scene is named " + Quote(text),
+                Add(At(Mistake::UnknownObject, "no object of the scene is named " + Quote(text),
                        UnknownNameFix(text, List(facts_.objects))));
             break;
         case ParamKind::Expression:
@@ -1139,7 +1146,7 @@ private:
         case ParamKind::Persistence: {
             double v = 0;
             if (Expression(text, kind) && ConstantValue(text, &v) && !(v >= 0 && v <= 1))
-                Add(At("persistence-range",
+                Add(At(Mistake::PersistenceRange,
                        "persistence " + Quote(text) + " is outside 0 to 1 (" +
                            (v > 1 ? "the force grows in every frame" : "the force fades faster than in one frame") +
                            ")",
@@ -1151,7 +1158,8 @@ private:
                 double v = 0;
                 const int n = ConstantValue(text, &v) ? ToIntField(v) : 0;
                 if (n < 0 || n >= 16)
-                    Add(At("bad-channel", "channel " + Quote(text) + " is outside 0 to 15", "a channel from 0 to 15"));
+                    Add(At(Mistake::BadChannel, "channel " + Quote(text) + " is outside 0 to 15",
+                           "a channel from 0 to 15"));
             }
             break;
         case ParamKind::Compare:
@@ -1164,20 +1172,20 @@ private:
             break;
         case ParamKind::SoundFile:
             if (!NonPortable(text).empty())
-                Add(At("non-portable-path",
+                Add(At(Mistake::NonPortablePath,
                        "file " + Quote(text) + " " + NonPortable(text) +
                            (IsFile(Path(text)) ? "" : " (here it opens nothing: the sound is silent)"),
                        PortableFix(text)));
             if (!IsFile(Path(text))) {
                 if (NonPortable(text).empty())
-                    Add(At("missing-sound", "file " + Quote(text) + " does not exist (the sound is silent)",
+                    Add(At(Mistake::MissingSound, "file " + Quote(text) + " does not exist (the sound is silent)",
                            FileFix(text)));
             } else if (!SoundFilePlays(Path(text), here_.name.find("Music") != std::string::npos)) {
-                Add(At("undecodable-sound",
+                Add(At(Mistake::UndecodableSound,
                        "file " + Quote(text) + " is no sound the player can decode (the sound is silent)",
                        "a WAV or Ogg Vorbis file"));
             } else if (IsFlac(Path(text))) {
-                Add(At("web-unplayable-sound",
+                Add(At(Mistake::WebUnplayableSound,
                        "file " + Quote(text) +
                            " is FLAC: it plays here and on Windows, but the web page cannot decode it (the sound is "
                            "silent there)",
@@ -1190,7 +1198,7 @@ private:
             break; // read by the compiler (ReportCompiled)
         case ParamKind::Timer:
             if (here_.slot == 'c' && !facts_.timers.count(text))
-                Add(At("unset-timer",
+                Add(At(Mistake::UnsetTimer,
                        "no ResetTimer of the scene starts timer " + Quote(text) +
                            " (the condition holds in every frame)",
                        Fix(Closest(text, List(facts_.timers)))));
@@ -1199,7 +1207,7 @@ private:
             if (here_.slot == 'c')
                 sceneVariablesRead_.insert(text);
             if (here_.slot == 'c' && !facts_.sceneVariables.count(text))
-                Add(At("unset-variable",
+                Add(At(Mistake::UnsetVariable,
                        "scene variable " + Quote(text) +
                            " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(text) + ")",
                        Fix(Closest(text, List(facts_.sceneVariables)))));
@@ -1208,7 +1216,7 @@ private:
             if (here_.slot == 'c')
                 objectVariablesRead_.insert(text);
             if (here_.slot == 'c' && !facts_.objectVariables.count(text))
-                Add(At("unset-variable",
+                Add(At(Mistake::UnsetVariable,
                        "object variable " + Quote(text) +
                            " is read but no ModVarObjet of the scene sets it (it reads 0)",
                        Fix(Closest(text, List(facts_.objectVariables)))));
@@ -1216,7 +1224,7 @@ private:
         case ParamKind::Text:
             EmbeddedExpressions(text);
             if (text.find("CAL'") != std::string::npos)
-                Add(At("cal-quote",
+                Add(At(Mistake::CalQuote,
                        Quote(text) + ": CAL'...' is shown as written; only CAL\"...\" is replaced by its value",
                        "CAL\"...\" (written CAL&quot;...&quot; inside the XML attribute)"));
             break;
@@ -1249,7 +1257,7 @@ private:
             const size_t end = text.find('"', start);
             if (end == std::string::npos) {
                 // One mistake, one finding: what the rest reads as follows from the missing quote.
-                Add(At("unclosed-cal",
+                Add(At(Mistake::UnclosedCal,
                        Quote(text.substr(from)) +
                            " has no closing quote: the whole rest of the text is read as the expression",
                        "a closing \" after the expression (&quot; inside the XML attribute)"));
@@ -1281,14 +1289,14 @@ private:
                 fix = Quote(std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 255) + ";" +
                             std::to_string(rgb & 255));
             }
-            Add(At("bad-colour",
+            Add(At(Mistake::BadColour,
                    "colour " + Quote(text) + " has " + std::to_string(parts.size()) + " part" +
                        (parts.size() == 1 ? "" : "s") + " separated by ';' (it is drawn white)",
                    fix));
             return;
         }
         if (parts.size() > 3)
-            Add(At("colour-extra-parts",
+            Add(At(Mistake::ColourExtraParts,
                    "colour " + Quote(text) + " has " + std::to_string(parts.size()) +
                        " parts separated by ';': only the first three are read (no transparency)",
                    Quote(parts[0] + ";" + parts[1] + ";" + parts[2])));
@@ -1309,7 +1317,7 @@ private:
             fixed += (i ? ";" : "") + part;
         }
         if (outside)
-            Add(At("colour-range", "colour " + Quote(text) + " has a component outside 0 to 255 (" + drawn + ")",
+            Add(At(Mistake::ColourRange, "colour " + Quote(text) + " has a component outside 0 to 255 (" + drawn + ")",
                    Quote(fixed)));
     }
 
@@ -1317,7 +1325,7 @@ private:
     bool Expression(const std::string& original, ParamKind kind) {
         const size_t before = found_.size();
         if (original.find("CAL\"") != std::string::npos || original.find("CAL'") != std::string::npos) {
-            Add(At("cal-outside-text",
+            Add(At(Mistake::CalOutsideText,
                    Quote(original) + ": CAL\"...\" is replaced by its value only in a text (EcrireTexte's first "
                                      "parameter); here it is no number (it gives the error value)",
                    "the expression itself, without CAL and its quotes"));
@@ -1346,7 +1354,7 @@ private:
                     paren < close) {
                     malformed = true;
                     const std::string head = text.substr(body, std::min(paren, text.size()) - body);
-                    Add(At("missing-brackets", Quote(reference) + " has no [...] before its ')' (it reads 0)",
+                    Add(At(Mistake::MissingBrackets, Quote(reference) + " has no [...] before its ')' (it reads 0)",
                            head.size() <= 64 ? Quote(std::string(marker) + head + (object ? "[x])" : "[])")) : ""));
                     break;
                 }
@@ -1354,7 +1362,7 @@ private:
                 const std::string property = text.substr(open + 1, close - open - 1);
                 (object ? objectVariablesRead_ : sceneVariablesRead_).insert(object ? property : name);
                 if (end < text.size() && text[end] == '^')
-                    Add(At("reference-power",
+                    Add(At(Mistake::ReferencePower,
                            Quote(reference + "^") + ": the reference is replaced by its number as text, so a " +
                                "negative value reads as -(value^...) (with -150, \"-150^2\" is -22500)",
                            Quote("(" + reference + ")^")));
@@ -1363,7 +1371,7 @@ private:
                     if (!facts_.objects.count(name) && facts_.sceneVariables.count(name) && property.empty())
                         sceneVariablesRead_.insert(name);
                     if (!facts_.objects.count(name))
-                        Add(At("unknown-object",
+                        Add(At(Mistake::UnknownObject,
                                Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
                                facts_.sceneVariables.count(name) && property.empty()
                                    ? Quote("VAL(" + name + "[])") + " (" + Quote(name) + " is a scene variable)"
@@ -1372,7 +1380,7 @@ private:
                         std::vector<std::string> valid = List(facts_.objectVariables);
                         for (std::string_view p : ObjectPropertyNames())
                             valid.emplace_back(p);
-                        Add(At("unset-variable",
+                        Add(At(Mistake::UnsetVariable,
                                Quote(reference) + ": object variable " + Quote(property) +
                                    " is read but no ModVarObjet of the scene sets it (it reads 0)",
                                Fix(Closest(property, valid))));
@@ -1381,7 +1389,7 @@ private:
                     // The bound is read as written, the way atoi reads a number: not computed.
                     char* stop = nullptr;
                     const long bound = std::strtol(property.c_str(), &stop, 10);
-                    Add(At("random-bound",
+                    Add(At(Mistake::RandomBound,
                            Quote(reference) +
                                ": the bound of random is read as a whole number written out, not "
                                "computed (it reads as " +
@@ -1392,7 +1400,7 @@ private:
                     std::vector<std::string> valid = List(facts_.sceneVariables);
                     for (std::string_view k : SceneValueKeywords())
                         valid.emplace_back(k);
-                    Add(At("unset-variable",
+                    Add(At(Mistake::UnsetVariable,
                            Quote(reference) + ": scene variable " + Quote(name) +
                                " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(name) +
                                ")",
@@ -1415,7 +1423,7 @@ private:
             }
         }
         if (depth > 0 || extra) {
-            Add(At("unbalanced-brackets",
+            Add(At(Mistake::UnbalancedBrackets,
                    Quote(original) +
                        (extra ? " closes a bracket it never opened"
                               : " leaves " + std::to_string(depth) + " bracket" + (depth > 1 ? "s" : "") + " open") +
@@ -1452,7 +1460,7 @@ private:
                     else if (fix.empty() && word.size() <= 64)
                         fix = "OBJ(" + word + "[x]) for an object's value, VAL(" + word + "[]) for a scene variable";
                 }
-                Add(At(exponent ? "bad-expression" : "unknown-function",
+                Add(At(exponent ? Mistake::BadExpression : Mistake::UnknownFunction,
                        Quote(original) +
                            (exponent           ? ": an exponent takes a capital E"
                             : word == original ? " is no number, function or constant"
@@ -1481,7 +1489,7 @@ private:
                 const double v = EvalArith(text);
                 char value[64];
                 std::snprintf(value, sizeof value, "%g", v);
-                Add(At("decimal-comma",
+                Add(At(Mistake::DecimalComma,
                        Quote(original) + ": a comma makes a list, whose value is its last member" +
                            (v != kErrorValue && original == text ? std::string(" (it reads as ") + value + ")" : ""),
                        Quote(dotted)));
@@ -1489,7 +1497,7 @@ private:
             }
         }
         if (found_.size() == before && invalid) {
-            Add(At("bad-expression", Quote(original) + " does not read as a number (it gives the error value)",
+            Add(At(Mistake::BadExpression, Quote(original) + " does not read as a number (it gives the error value)",
                    kind == ParamKind::Persistence ? "0 (one frame) or 1 (forever)" : ""));
             return false;
         }

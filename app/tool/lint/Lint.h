@@ -5,20 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "base/Mistakes.h"
+
 class Game;
 
 // One kind of mistake: its stable code, whether the game cannot do what it says (error) or does something
 // legal but almost surely unintended (warning), and the text of its "Common mistakes" entry.
 struct MistakeKind {
-    const char* code;
+    Mistake id;
     bool error;
     const char* title;   // one line: the mistake
     const char* player;  // what the player does with it
     const char* write;   // what to write instead
     const char* example; // a mistaken text, as a maker wrote it
+    const char* code() const { return MistakeCode(id); }
 };
 
-// Every kind the checker reports, in the order of the docs page.
+// Every kind the checker reports, one for each mistake, in the order of the enumeration and of the docs page.
 const std::vector<MistakeKind>& MistakeKinds();
 
 struct Finding {
@@ -42,7 +45,7 @@ struct LintInput {
     std::string xml;
     std::string dir;
     std::vector<std::string> readerLines;
-    std::vector<int> readerRows; // the line of the XML file each was read at, when known
+    std::vector<int> readerRows;       // the line of the XML file each was read at, when known
     std::string packedFile;            // the gam.elv checked, when it is one
     std::vector<std::string> newerXml; // the XML game files beside it that are newer than it
 };
