@@ -9,6 +9,7 @@
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/Params.h"
+#include "expr/Diagnose.h"
 #include "expr/expression.h"
 #include "base/Fallbacks.h"
 

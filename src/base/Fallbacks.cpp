@@ -35,10 +35,6 @@ Mistake MissingFileCode(const std::string& file, Mistake missing) {
     return missing;
 }
 
-void ReportErrorValue(const std::string& text) {
-    ReportFallback(Mistake::BadExpression, [&] { return "\"" + text + "\" gives the error value"; });
-}
-
 void FallbackWatcher::EndFrame(int sceneIndex) {
     for (Met& m : distinct_)
         if (m.frame == frame_ && m.scene < 0)

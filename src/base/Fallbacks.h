@@ -65,9 +65,6 @@ inline FallbackWatcher* ActiveFallbackWatcher() {
 // '\\', a drive letter or from the root, as the checker names it.
 Mistake MissingFileCode(const std::string& file, Mistake missing);
 
-// Reports that an expression text gave the error value (kept out of line: callers are hot loops).
-void ReportErrorValue(const std::string& text);
-
 // Reports a fallback; `what` is only made when something watches.
 template <typename What> inline void ReportFallback(Mistake code, What what) {
     if (FallbackWatcher* w = ActiveFallbackWatcher())

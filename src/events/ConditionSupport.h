@@ -12,6 +12,7 @@
 #include "events/EventTables.h"
 #include "events/Params.h"
 #include "events/Vocabulary.h"
+#include "expr/Diagnose.h"
 #include "expr/expression.h"
 #include "base/Fallbacks.h"
 #include "scene/SceneIG.h"

@@ -109,7 +109,7 @@ const std::vector<MistakeCase> kCases = {
      "object of the scene is named \"balle\" (it reads 0); write \"Balle\""},
     {"missing-brackets", "\"VAL(SourisX[])-40\"", "\"VAL(SourisX)-40\"",
      "scene \"Jeu\", event 8, action 0 \"MettreX\", parameter 1: error missing-brackets: \"VAL(SourisX)\" has no "
-     "[...] before its ')' (it reads 0); write \"VAL(SourisX[])\""},
+     "[...] before its ')' (it reads 0); write \"VAL(SourisX[])-40\""},
     {"loc-nothing-selected",
      "<Type value=\"PosX\" loc=\"false\" Contraire=\"false\"/><Parametre value=\"Raquette\"/><Parametre "
      "value=\"560\"/>",
@@ -442,7 +442,8 @@ const std::vector<FallbackCase> kFallbackCases = {
                "only in a text (EcrireTexte's first parameter); here it is no number (it gives the error value); "
                "write the expression itself, without CAL and its quotes"},
      "\"nom\": \"Hero\", \"x\": \"inf\"",
-     "event 0, action 0: bad-expression: \"CAL\"2*PI\"\" gives the error value"},
+     "event 0, action 0: cal-outside-text: \"CAL\"2*PI\"\": CAL\"...\" is replaced by its value only in a text: it "
+     "gives the error value"},
     {"windows-character",
      Event(Cond("Toujours"), Act("EcrireTexte", {"Perdu\x85", "1", "1", "255;255;255", "10"})),
      "",
@@ -950,7 +951,8 @@ TEST(CheckLint, HostileTextsGiveShortLinesNamedOnce) {
     size_t lines = 0;
     for (size_t from = 0, end; (end = r.out.find('\n', from)) != std::string::npos; from = end + 1, ++lines)
         EXPECT_LT(end - from, 400u) << r.out.substr(from, 200);
-    EXPECT_EQ(lines, 4u) << r.out;
+    // The sum of 3000 references nests deeper than the player parses: it gives the error value, and is named.
+    EXPECT_EQ(lines, 5u) << r.out;
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "events/EventTables.h"
 #include "events/Params.h"
 #include "events/Vocabulary.h"
+#include "expr/Diagnose.h"
+#include "expr/Parameter.h"
 #include "expr/expression.h"
 #include "model/Game.h"
 #include "platform/Audio.h"
@@ -233,6 +235,23 @@ std::string Join(const std::vector<std::string>& words) {
 // A constant parameter's value as the player computes it: only for texts without references.
 bool ConstantValue(const std::string& text, double* value) {
     return text.find("CAL\"") == std::string::npos && ConstantExp(text, value) && *value != kErrorValue;
+}
+
+// Every reference reads 1: what the player makes of the rest of a text.
+class OneReader final : public ReferenceReader {
+public:
+    ReferenceValue Read(const ExprReference&) override { return ReferenceValue::Whole(1); }
+};
+
+// A parameter's value as the player computes it, every reference reading 1.
+double Played(const std::string& text) {
+    OneReader one;
+    return EvalParameter(text, one);
+}
+
+// Whether a text the checker would suggest plays: not the error value, every reference whole.
+bool Plays(const std::string& text) {
+    return Played(text) != kErrorValue && ExplainErrorValue(text).reference.empty();
 }
 
 std::string Number(double v) {
@@ -1333,6 +1352,7 @@ private:
         }
         std::string text = original;
         bool malformed = false;
+        const double played = Played(original);
         // References, replaced as the player replaces them: OBJ(...) first, then VAL(...).
         for (const char* marker : {"OBJ(", "VAL("}) {
             const bool object = marker[0] == 'O';
@@ -1353,9 +1373,17 @@ private:
                 if (open == std::string::npos || close == std::string::npos || paren == std::string::npos ||
                     paren < close) {
                     malformed = true;
+                    if (played == kErrorValue)
+                        break; // the whole text's error value is named below
+                    // The brackets written in, the name kept; a fix that plays otherwise is not suggested.
                     const std::string head = text.substr(body, std::min(paren, text.size()) - body);
+                    const std::string name = head.substr(0, head.find('['));
+                    std::string fixed = original;
+                    const size_t where = fixed.find(reference);
+                    if (where != std::string::npos)
+                        fixed.replace(where, reference.size(), marker + name + (object ? "[x])" : "[])"));
                     Add(At(Mistake::MissingBrackets, Quote(reference) + " has no [...] before its ')' (it reads 0)",
-                           head.size() <= 64 ? Quote(std::string(marker) + head + (object ? "[x])" : "[])")) : ""));
+                           name.size() <= 64 && where != std::string::npos && Plays(fixed) ? Quote(fixed) : ""));
                     break;
                 }
                 const std::string name = text.substr(body, open - body);
@@ -1410,109 +1438,67 @@ private:
             replaced.append(text, std::min(from, text.size()), std::string::npos);
             text = std::move(replaced);
         }
+        if (played == kErrorValue) {
+            const ErrorValueCause cause = ExplainErrorValue(original);
+            Add(At(cause.mistake, Quote(original) + ErrorValueWords(cause, original) + " (it gives the error value)",
+                   ErrorValueFix(cause, original, kind)));
+            return false;
+        }
         if (malformed)
             return false;
-        // Brackets.
-        int depth = 0;
-        bool extra = false;
-        for (char c : text) {
-            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
-            if (depth < 0) {
-                extra = true;
-                depth = 0;
-            }
-        }
-        if (depth > 0 || extra) {
-            Add(At(Mistake::UnbalancedBrackets,
-                   Quote(original) +
-                       (extra ? " closes a bracket it never opened"
-                              : " leaves " + std::to_string(depth) + " bracket" + (depth > 1 ? "s" : "") + " open") +
-                       " (it gives the error value)",
-                   depth > 0 ? Quote(original + std::string(static_cast<size_t>(depth), ')')) : ""));
-            return false;
-        }
-        // Words: only when the player's own parse fails, the first word it has no meaning for is named.
-        const bool invalid = Invalid(text);
-        for (size_t i = 0; invalid && i < text.size();) {
-            if (!std::isalpha(static_cast<unsigned char>(text[i]))) {
-                ++i;
-                continue;
-            }
-            size_t j = i;
-            while (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j])))
-                ++j;
-            const std::string word = text.substr(i, j - i);
-            const bool exponent = word == "e" && i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]));
-            if (!IsExpressionWord(word)) {
-                std::string fix;
-                if (exponent) {
-                    fix = original;
-                    const size_t e = fix.find(text.substr(i > 0 ? i - 1 : i, 2));
-                    if (e != std::string::npos)
-                        fix[e + 1] = 'E';
-                    fix = Quote(fix);
-                } else if (kind == ParamKind::Persistence) {
-                    fix = "0 (one frame) or 1 (forever)";
-                } else {
-                    fix = Fix(Closest(word, Strings(ExpressionFunctionNames())));
-                    if (word == original && facts_.timers.count(word))
-                        fix = "a number: " + Quote(word) + " is a timer's name (parameters swapped?)";
-                    else if (fix.empty() && word.size() <= 64)
-                        fix = "OBJ(" + word + "[x]) for an object's value, VAL(" + word + "[]) for a scene variable";
-                }
-                Add(At(exponent ? Mistake::BadExpression : Mistake::UnknownFunction,
-                       Quote(original) +
-                           (exponent           ? ": an exponent takes a capital E"
-                            : word == original ? " is no number, function or constant"
-                                               : ": " + Quote(word) + " is no function or constant") +
-                           " (it gives the error value)",
-                       fix));
-                return false;
-            }
-            i = j;
-        }
-        // Commas: only between the arguments of the two-argument arc tangent.
-        std::vector<bool> arcTangent;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '(') {
-                size_t j = i;
-                while (j > 0 && std::isalpha(static_cast<unsigned char>(text[j - 1])))
-                    --j;
-                const std::string word = text.substr(j, i - j);
-                arcTangent.push_back(word == "atan" || word == "atg" || word == "arctan" || word == "arctg");
-            } else if (text[i] == ')') {
-                if (!arcTangent.empty())
-                    arcTangent.pop_back();
-            } else if (text[i] == ',' && (arcTangent.empty() || !arcTangent.back())) {
-                std::string dotted = original;
-                std::replace(dotted.begin(), dotted.end(), ',', '.');
-                const double v = EvalArith(text);
-                char value[64];
-                std::snprintf(value, sizeof value, "%g", v);
-                Add(At(Mistake::DecimalComma,
-                       Quote(original) + ": a comma makes a list, whose value is its last member" +
-                           (v != kErrorValue && original == text ? std::string(" (it reads as ") + value + ")" : ""),
-                       Quote(dotted)));
-                return false;
-            }
-        }
-        if (found_.size() == before && invalid) {
-            Add(At(Mistake::BadExpression, Quote(original) + " does not read as a number (it gives the error value)",
-                   kind == ParamKind::Persistence ? "0 (one frame) or 1 (forever)" : ""));
+        if (ExplainErrorValue(original).mistake == Mistake::DecimalComma) {
+            double v = 0;
+            std::string dotted = original;
+            std::replace(dotted.begin(), dotted.end(), ',', '.');
+            Add(At(Mistake::DecimalComma,
+                   Quote(original) + ": a comma makes a list, whose value is its last member" +
+                       (ParameterConstant(original, &v) ? " (it reads as " + ::Number(v) + ")" : ""),
+                   Plays(dotted) ? Quote(dotted) : ""));
             return false;
         }
         return found_.size() == before;
     }
 
-    static bool HasInvalid(const ROperation* op) {
-        if (!op)
-            return false;
-        return op->op == ROperator::Invalid || HasInvalid(op->left.get()) || HasInvalid(op->right.get());
-    }
-
-    static bool Invalid(const std::string& text) {
-        const ROperation op(text);
-        return HasInvalid(&op);
+    // What to write instead of a text that gives the error value, tried on the player's own code first: a fix that
+    // would still give it is not suggested.
+    std::string ErrorValueFix(const ErrorValueCause& cause, const std::string& original, ParamKind kind) {
+        std::string fixed;
+        if (!cause.reference.empty()) {
+            // The reference's ')' written after its ']'.
+            const size_t at = original.find(cause.reference);
+            const size_t close = original.find(']', at);
+            if (close != std::string::npos && cause.reference.back() != ')') {
+                fixed = original;
+                fixed.insert(close + 1, ")");
+            }
+        } else if (cause.mistake == Mistake::UnbalancedBrackets && cause.open > 0) {
+            fixed = original + std::string(static_cast<size_t>(cause.open), ')');
+        } else if (cause.exponent) {
+            for (size_t i = 1; i + 1 < original.size() && fixed.empty(); ++i)
+                if (original[i] == 'e' && std::isdigit(static_cast<unsigned char>(original[i - 1])) &&
+                    !std::isalpha(static_cast<unsigned char>(original[i + 1]))) {
+                    fixed = original;
+                    fixed[i] = 'E';
+                }
+        } else if (cause.mistake == Mistake::DecimalComma) {
+            fixed = original;
+            std::replace(fixed.begin(), fixed.end(), ',', '.');
+        } else if (cause.mistake == Mistake::UnknownFunction) {
+            const std::string& word = cause.word;
+            if (kind == ParamKind::Persistence)
+                return "0 (one frame) or 1 (forever)";
+            if (word == original && facts_.timers.count(word))
+                return "a number: " + Quote(word) + " is a timer's name (parameters swapped?)";
+            const std::string closest = Closest(word, Strings(ExpressionFunctionNames()));
+            if (!closest.empty())
+                return Quote(closest);
+            return word.size() <= 64
+                       ? "OBJ(" + word + "[x]) for an object's value, VAL(" + word + "[]) for a scene variable"
+                       : "";
+        } else if (kind == ParamKind::Persistence) {
+            return "0 (one frame) or 1 (forever)";
+        }
+        return !fixed.empty() && Plays(fixed) ? Quote(fixed) : "";
     }
 
     const LintInput& in_;
