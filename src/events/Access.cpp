@@ -51,10 +51,15 @@ int ReadInteger(std::string_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
+// A name cut from a reference without its brackets holds the reference's ')'.
+Mistake NamedBy(std::string_view nom, Mistake otherwise) {
+    return nom.find(')') != std::string_view::npos ? Mistake::MissingBrackets : otherwise;
+}
+
 // A variable the reference names is missing: it reads 0, reported when the scene's events never set it.
 ReferenceValue MissingVariable(const SceneIG* scene, std::string_view action, int k, std::string_view nom) {
     if (ActiveFallbackWatcher() && !SceneEventsSet(scene, action, k, std::string(nom)))
-        ReportFallback(Mistake::UnsetVariable, [&] {
+        ReportFallback(NamedBy(nom, Mistake::UnsetVariable), [&] {
             return std::string(k ? "object" : "scene") + " variable \"" + std::string(nom) +
                    "\" is read but nothing in the scene sets it: it reads 0";
         });
@@ -66,7 +71,7 @@ ReferenceValue ObjectValue(SceneIG* scene, const std::vector<int>* objList, cons
     const int index = objList ? ChercherObjet(&scene->objects, nom, objList) : ChercherObjet(scene, nom);
     if (index < 0) {
         if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, nom) < 0)
-            ReportFallback(Mistake::UnknownObject,
+            ReportFallback(NamedBy(nom, Mistake::UnknownObject),
                            [&] { return "OBJ(" + nom + "[...]): the scene defines no such object: it reads 0"; });
         return ReferenceValue();
     }

@@ -731,6 +731,96 @@ TEST(CheckLint, EachFallbackIsNamedAndPlaysAsTheFindingSays) {
     }
 }
 
+// --- Expressions: what check says a text does, against what the player did with it ------------------------
+
+struct ExpressionCase {
+    std::string text;  // the value a ModVarScene gives the variable v (XML-escaped)
+    std::string check; // the codes check names for it, in order, joined by ' '; empty when it names nothing
+    std::string strict; // the codes run --strict names for it
+    std::string value;  // v in the state dump: "inf" for the error value
+    std::string write;  // what check says to write; empty when it suggests nothing
+    std::string fixed;  // that fix applied to the text, to be played; empty when there is none to apply
+};
+
+// Texts of each kind, among them the ones where the player does not give the error value although a word is no
+// function (a product by 0, 0 to a power), and references whose brackets are out of order.
+const std::vector<ExpressionCase> kExpressionCases = {
+    {"abc*0", "", "", "0", "", ""},
+    {"0^abc", "", "", "0", "", ""},
+    {"sinx*0", "", "", "0", "", ""},
+    {"1e5*0", "", "", "0", "", ""},
+    {"Error*0", "", "", "0", "", ""},
+    {"OBJ(Hero[x]", "bad-expression", "bad-expression", "inf", "\"OBJ(Hero[x])\"", "OBJ(Hero[x])"},
+    // The run also names the reference read on the way, whose property "x)" holds its ')'.
+    {"OBJ(Hero[x)]+1", "bad-expression", "missing-brackets bad-expression", "inf", "", ""},
+    {"OBJ(Hero[x] + 1", "bad-expression", "bad-expression", "inf", "\"OBJ(Hero[x]) + 1\"", "OBJ(Hero[x]) + 1"},
+    {"VAL(v[)]", "bad-expression", "bad-expression", "inf", "", ""},
+    {"VAL(v)+1", "missing-brackets", "missing-brackets", "1", "\"VAL(v[])+1\"", "VAL(v[])+1"},
+    {"OBJ(Hero[x)", "missing-brackets", "missing-brackets", "0", "\"OBJ(Hero[x])\"", "OBJ(Hero[x])"},
+    {"OBJ(Hero)*2", "missing-brackets", "missing-brackets", "0", "\"OBJ(Hero[x])*2\"", "OBJ(Hero[x])*2"},
+    {"speed*2", "unknown-function", "unknown-function", "inf",
+     "OBJ(speed[x]) for an object's value, VAL(speed[]) for a scene variable", ""},
+    {"sqr(4)", "unknown-function", "unknown-function", "inf", "\"sqrt\"", "sqrt(4)"},
+    {"(1+2", "unbalanced-brackets", "unbalanced-brackets", "inf", "\"(1+2)\"", "(1+2)"},
+    {"1+2)", "unbalanced-brackets", "unbalanced-brackets", "inf", "", ""},
+    {"1e5", "bad-expression", "bad-expression", "inf", "\"1E5\"", "1E5"},
+    {"2*", "bad-expression", "bad-expression", "inf", "", ""},
+    {"CAL&quot;2&quot;", "cal-outside-text", "cal-outside-text", "inf",
+     "the expression itself, without CAL and its quotes", "2"},
+    // A list's value is its last member: nothing falls back while it plays.
+    {"1,05", "decimal-comma", "", "5", "\"1.05\"", "1.05"},
+    {"atan(1,1)*4", "", "", "3.1415927", "", ""},
+};
+
+// The codes of a check's or a run's lines, in order: the word after "error "/"warning " (check) or after the
+// place (run --strict).
+std::string Codes(const std::string& out, const std::string& after) {
+    std::string codes;
+    for (size_t at = out.find(after); at != std::string::npos; at = out.find(after, at + 1)) {
+        size_t begin = at + after.size();
+        if (after.back() == ' ' && out.compare(begin, 6, "error ") == 0)
+            begin += 6;
+        else if (out.compare(begin, 8, "warning ") == 0)
+            begin += 8;
+        codes += (codes.empty() ? "" : " ") + out.substr(begin, out.find(':', begin) - begin);
+    }
+    return codes;
+}
+
+// Each text through check and through a strict headless run: the same codes (but where nothing falls back while
+// playing), the value the finding speaks of, and its fix, applied, checks clean and plays.
+TEST(CheckLint, EachExpressionPlaysAsCheckSays) {
+    const auto play = [](const std::string& text, std::string* check, std::string* strict, std::string* dump) {
+        const FallbackCase c{"", Event(Cond("Toujours"), Act("ModVarScene", {"v", text, "="})) +
+                                     Event(Cond("VarScene", {"v", "1", "="}), "")};
+        const std::string dir = CaseFolder(c);
+        *check = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir).out;
+        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render",
+                                              "--strict", "--frames", "2", "--dump-state", "-"},
+                                             dir, {{"ALSOFT_DRIVERS", "null"}});
+        *strict = run.err;
+        *dump = run.out;
+    };
+    for (const ExpressionCase& c : kExpressionCases) {
+        std::string check, strict, dump;
+        play(c.text, &check, &strict, &dump);
+        EXPECT_EQ(Codes(check, "parameter 1: "), c.check) << c.text << "\n" << check;
+        EXPECT_EQ(Codes(strict, "event 0, action 0: "), c.strict) << c.text << "\n" << strict;
+        EXPECT_NE(dump.find("[\"v\", " + (c.value == "inf" ? "\"inf\"" : c.value) + "]"), std::string::npos)
+            << c.text << "\n" << dump;
+        const size_t write = check.find("; write ");
+        EXPECT_EQ(write == std::string::npos ? "" : check.substr(write + 8, check.find('\n', write) - write - 8),
+                  c.write)
+            << c.text;
+        if (c.fixed.empty())
+            continue;
+        play(c.fixed, &check, &strict, &dump);
+        EXPECT_EQ(check, "") << c.fixed;
+        EXPECT_EQ(strict.find("strict:"), std::string::npos) << c.fixed << "\n" << strict;
+        EXPECT_EQ(dump.find("[\"v\", \"inf\"]"), std::string::npos) << c.fixed << "\n" << dump;
+    }
+}
+
 // run --strict lists every fallback met, once per place in the order met, with how often it came back: a game's
 // test that fails on the first one still shows the maker all there is to fix.
 TEST(CheckLint, StrictListsEachFallbackOncePerPlace) {
