@@ -7,7 +7,7 @@
 
 namespace {
 void ChangeDisplayState(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex,
-                        bool (Object::*setter)(int), Mistake refused, const char* what) {
+                        bool (Object::*setter)(int), unsigned Object::*kept, Mistake refused, const char* what) {
     const ActionCall call(scene, selection, eventIndex, actionIndex);
     const std::string* value = call.Param(1);
     if (!value)
@@ -15,6 +15,11 @@ void ChangeDisplayState(SceneIG* scene, std::vector<int>* selection, int eventIn
     for (int index : call.Designated()) {
         Object& object = scene->objects[static_cast<size_t>(index)];
         const int n = ToIntField(call.EvalParam(1));
+        if (kept && ActiveFallbackWatcher() && object.*kept == static_cast<unsigned>(n) && object.sprite > 0)
+            ReportFallback(Mistake::ImageRestart, [&] {
+                return "object " + object.nom + " already has " + what + " " + std::to_string(n) +
+                       ": its image starts again from the first";
+            });
         if (!(object.*setter)(n))
             ReportFallback(refused, [&] {
                 return "object " + object.nom + " refuses " + what + " " + std::to_string(n) + ": it keeps its own";
@@ -30,17 +35,18 @@ const ActionEntry kADSActions[] = {
 } // namespace
 
 void ActChangeAnimation(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetAnim, Mistake::UnknownAnimation,
-                       "animation");
+    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetAnim, &Object::anim,
+                       Mistake::UnknownAnimation, "animation");
 }
 
 void ActChangeDirection(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetDirec, Mistake::UnknownDirection,
-                       "direction");
+    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetDirec, &Object::direc,
+                       Mistake::UnknownDirection, "direction");
 }
 
 void ActChangeSprite(SceneIG* scene, std::vector<int>* selection, int eventIndex, int actionIndex) {
-    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetSprite, Mistake::UnknownSprite, "image");
+    ChangeDisplayState(scene, selection, eventIndex, actionIndex, &Object::SetSprite, nullptr, Mistake::UnknownSprite,
+                       "image");
 }
 
 ActionTable ADSActionTable() {

@@ -23,6 +23,7 @@
     X(UnknownFunction, "unknown-function")                                                                             \
     X(MissingBrackets, "missing-brackets")                                                                             \
     X(LocNothingSelected, "loc-nothing-selected")                                                                      \
+    X(LocUnselectedReference, "loc-unselected-reference")                                                              \
     X(UnsetVariable, "unset-variable")                                                                                 \
     X(UnsetTimer, "unset-timer")                                                                                       \
     X(BadColour, "bad-colour")                                                                                         \
@@ -34,6 +35,7 @@
     X(UnknownAnimation, "unknown-animation")                                                                           \
     X(UnknownDirection, "unknown-direction")                                                                           \
     X(UnknownSprite, "unknown-sprite")                                                                                 \
+    X(ImageRestart, "image-restart")                                                                                   \
     X(NonPortablePath, "non-portable-path")                                                                            \
     X(UndecodableImage, "undecodable-image")                                                                           \
     X(WebUnplayableSound, "web-unplayable-sound")                                                                      \

@@ -73,6 +73,11 @@ ReferenceValue ObjectValue(SceneIG* scene, const std::vector<int>* objList, cons
         if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, nom) < 0)
             ReportFallback(NamedBy(nom, Mistake::UnknownObject),
                            [&] { return "OBJ(" + nom + "[...]): the scene defines no such object: it reads 0"; });
+        else if (ActiveFallbackWatcher() && objList && ChercherObjet(scene, nom) >= 0)
+            ReportFallback(Mistake::LocUnselectedReference, [&] {
+                return "OBJ(" + nom + "[...]) in a local parameter: the event has selected no " + nom +
+                       " yet: it reads 0";
+            });
         return ReferenceValue();
     }
     const Object& o = scene->objects[static_cast<size_t>(index)];

@@ -821,6 +821,76 @@ TEST(CheckLint, EachExpressionPlaysAsCheckSays) {
     }
 }
 
+// --- Traps: each fires on a game where the player does the silent thing, and on none where it does not --------
+
+std::string LocalCond(const std::string& name, const std::vector<std::string>& params) {
+    return Call("Condition", name, params, "loc=\"true\" Contraire=\"false\"");
+}
+
+struct TrapCase {
+    const char* code; // what check and run --strict name; empty: neither names anything
+    std::string events;
+    std::string proof; // in the state dump after `frames` frames
+    int frames;
+};
+
+// The hero (x 10) and two bricks (x 100, 200) of the small game; the hero's direction 1 has two images, shown 0.1 s
+// each: after 10 frames of 1/60 s an image left alone has moved on, one set again every frame has not.
+const std::vector<TrapCase> kTrapCases = {
+    {"loc-unselected-reference",
+     Event(Cond("PosX", {"Brique", "150", "&gt;"}), Act("ModVarScene", {"hx", "OBJ(Hero[x])", "="}, "true")) +
+         Event(Cond("VarScene", {"hx", "1", "="}), ""),
+     "[\"hx\", 0]", 2},
+    {"loc-unselected-reference",
+     Event(Cond("PosX", {"Brique", "150", "&gt;"}) + LocalCond("PosX", {"Brique", "OBJ(Hero[x])", "&gt;"}),
+           Act("ModVarScene", {"n", "1", "+"})) +
+         Event(Cond("VarScene", {"n", "1", "="}), ""),
+     "[\"n\", 2]", 2}, // with the hero's x the brick at 200 is still > 10: both frames count, but 0 was compared
+    {"",
+     Event(Cond("PosX", {"Hero", "0", "&gt;"}) + Cond("PosX", {"Brique", "150", "&gt;"}),
+           Act("ModVarScene", {"hx", "OBJ(Hero[x])", "="}, "true")) +
+         Event(Cond("VarScene", {"hx", "1", "="}), ""),
+     "[\"hx\", 10]", 2},
+    {"",
+     Event(Cond("PosX", {"Brique", "150", "&gt;"}), Act("ModVarScene", {"hx", "OBJ(Hero[x])", "="})) +
+         Event(Cond("VarScene", {"hx", "1", "="}), ""),
+     "[\"hx\", 10]", 2},
+    {"", // a negated condition keeps every object of other names in the selection
+     Event(Cond("PosX", {"Brique", "150", "&gt;"}, "true"), Act("ModVarScene", {"hx", "OBJ(Hero[x])", "="}, "true")) +
+         Event(Cond("VarScene", {"hx", "1", "="}), ""),
+     "[\"hx\", 10]", 2},
+    {"image-restart", Event(Cond("Toujours"), Act("ChangeDirection", {"Hero", "1"})), "\"direc\": 1, \"sprite\": 0",
+     10},
+    {"image-restart",
+     Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "1"})) +
+         Event(Cond("Toujours"), Act("ChangeAnimation", {"Hero", "0"})),
+     "\"direc\": 1, \"sprite\": 0", 10},
+    {"", Event(Cond("Direction", {"Hero", "1", "!="}), Act("ChangeDirection", {"Hero", "1"})),
+     "\"direc\": 1, \"sprite\": 1", 10},
+    {"", Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "1"})), "\"direc\": 1, \"sprite\": 1", 10},
+    {"", // direction 0 has one image: nothing restarts that could be seen
+     Event(Cond("Toujours"), Act("ChangeDirection", {"Hero", "0"})), "\"direc\": 0, \"sprite\": 0", 10},
+};
+
+TEST(CheckLint, EachTrapFiresWhereThePlayerDoesTheSilentThingOnly) {
+    for (const TrapCase& c : kTrapCases) {
+        const std::string dir = CaseFolder(FallbackCase{"", c.events});
+        const ProcessResult check = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
+        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render",
+                                              "--strict", "--frames", std::to_string(c.frames), "--dump-state", "-"},
+                                             dir, {{"ALSOFT_DRIVERS", "null"}});
+        EXPECT_NE(run.out.find(c.proof), std::string::npos) << c.events << "\n" << run.out;
+        if (c.code[0] == 0) {
+            EXPECT_EQ(check.out, "") << c.events;
+            EXPECT_EQ(run.err.find("strict:"), std::string::npos) << c.events << "\n" << run.err;
+            continue;
+        }
+        EXPECT_EQ(Codes(check.out, "parameter 1: "), c.code) << c.events << "\n" << check.out;
+        EXPECT_NE(run.err.find(std::string("strict: frame ")), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string(": ") + c.code + ": "), std::string::npos) << c.events << "\n" << run.err;
+    }
+}
+
 // run --strict lists every fallback met, once per place in the order met, with how often it came back: a game's
 // test that fails on the first one still shows the maker all there is to fix.
 TEST(CheckLint, StrictListsEachFallbackOncePerPlace) {
@@ -939,6 +1009,8 @@ TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
         for (const MistakeCase& c : kCases)
             covered = covered || code == c.code;
         for (const FallbackCase& c : kFallbackCases)
+            covered = covered || code == c.code;
+        for (const TrapCase& c : kTrapCases)
             covered = covered || code == c.code;
         covered = covered || code == "stale-package"; // a folder's state, not a text: FolderNamesTheFileItChecks
         EXPECT_TRUE(covered) << code << " has no case";

@@ -850,12 +850,16 @@ private:
             conditionSelected_.clear();
             created_.clear();
             createdUnknown_ = false;
+            // An OR event's selection, like the one a negated condition leaves, is not followed name by name.
+            everySelected_ = event.type != "AND";
             for (size_t c = 0; c < event.conditions.size(); ++c) {
                 static const std::vector<std::string> none;
                 const std::vector<std::string>& params =
                     c < event.conditionsParametres.size() ? event.conditionsParametres[c] : none;
                 const bool loc = c < event.conditionsLoc.size() && event.conditionsLoc[c];
                 CheckCall('c', static_cast<int>(c), event.conditions[c], params, loc);
+                const bool negated = c < event.conditionsContraire.size() && event.conditionsContraire[c];
+                everySelected_ = everySelected_ || (negated && !loc); // it keeps every object of other names
                 const ConditionEntry* entry = FindCondition(event.conditions[c]);
                 if (entry && !entry->negatable && c < event.conditionsContraire.size() && event.conditionsContraire[c])
                     Add(At(Mistake::IgnoredContraire,
@@ -870,6 +874,7 @@ private:
                 const bool loc = a < event.actionsLoc.size() && event.actionsLoc[a];
                 CheckCall('a', static_cast<int>(a), event.actions[a], params, loc);
                 CheckDisplayNumbers(event.actions[a], params);
+                CheckImageRestart(event, a);
                 NoteSet(event.actions[a], params);
                 const std::string& action = event.actions[a];
                 if ((action == "PlaySound" || action == "PlayMusic") &&
@@ -1016,6 +1021,73 @@ private:
 
     // Constant numbers of ChangeAnimation, ChangeDirection, ChangeSprite and Opacity, checked against the
     // object's definition as the object checks them when the action runs.
+    // The most images a direction shows: of `direction` in any animation (ChangeDirection), or of any direction
+    // of animation `animation` (ChangeAnimation).
+    static size_t MostImages(const Object& o, int animation, int direction) {
+        size_t most = 0;
+        for (size_t a = 0; a < o.animations.size(); ++a)
+            for (size_t d = 0; d < o.animations[a].images.size(); ++d)
+                if ((animation < 0 || a == static_cast<size_t>(animation)) &&
+                    (direction < 0 || d == static_cast<size_t>(direction) || !o.animations[a].typeNormal)) {
+                    std::vector<std::string> list;
+                    SpliterV(&list, o.animations[a].images[d], ';');
+                    most = std::max(most, list.size());
+                }
+        return most;
+    }
+
+    // ChangeAnimation or ChangeDirection to a number, in an event that holds frame after frame (a key held, a
+    // collision, a position): each time it runs the image starts again from the first, even when the object already
+    // has that animation or direction, so an animation of several images never plays. An event that runs once
+    // (DepartScene), now and then (Timer), or tests what it sets (the animation, the direction, a variable it
+    // sets) is left alone.
+    void CheckImageRestart(const Event& event, size_t a) {
+        const std::string& name = event.actions[a];
+        const bool animation = name == "ChangeAnimation";
+        if ((!animation && name != "ChangeDirection") || a >= event.actionsParametres.size())
+            return;
+        const std::vector<std::string>& params = event.actionsParametres[a];
+        double v = 0;
+        const Scene& scene = game_.scenes[static_cast<size_t>(here_.sceneIndex)];
+        const Object* o = params.size() < 2 ? nullptr : Definition(scene, params[0]);
+        if (!o || !ConstantValue(params[1], &v))
+            return;
+        const int n = ToIntField(v);
+        if (MostImages(*o, animation ? n : -1, animation ? -1 : n) < 2)
+            return;                // one image: nothing to see restart
+        std::set<std::string> set; // the variables the event's actions set
+        for (size_t k = 0; k < event.actions.size() && k < event.actionsParametres.size(); ++k)
+            if ((event.actions[k] == "ModVarScene" || event.actions[k] == "ModVarObjet") &&
+                !event.actionsParametres[k].empty())
+                set.insert(event.actionsParametres[k][event.actions[k] == "ModVarObjet" ? 1 : 0]);
+        const std::string reads = "OBJ(" + params[0] + (animation ? "[anim])" : "[direc])");
+        for (size_t c = 0; c < event.conditions.size(); ++c) {
+            const std::string& condition = event.conditions[c];
+            static const std::vector<std::string> none;
+            const std::vector<std::string>& cp =
+                c < event.conditionsParametres.size() ? event.conditionsParametres[c] : none;
+            if (condition == "DepartScene" || condition == "Timer" ||
+                condition == (animation ? "NumeroAnimation" : "Direction"))
+                return;
+            for (const std::string& p : cp)
+                if (p.find(reads) != std::string::npos)
+                    return;
+            if ((condition == "VarScene" || condition == "VarObjet") && !cp.empty() &&
+                set.count(cp[condition == "VarObjet" ? 1 : 0]))
+                return;
+        }
+        here_.parameter = 1;
+        const std::string what = animation ? "animation" : "direction";
+        Add(At(Mistake::ImageRestart,
+               Quote(name) + " sets " + Quote(params[0]) + "'s " + what + " to " + Quote(params[1]) +
+                   " in every frame the event holds: each time its image starts again from the first (the " + what +
+                   " does not play)",
+               std::string("a condition before it that the ") + what + " is not already " + params[1] + ": " +
+                   (animation ? "NumeroAnimation" : "Direction") + " " + Quote(params[0]) + ", " + Quote(params[1]) +
+                   ", \"!=\""));
+        here_.parameter = -1;
+    }
+
     void CheckDisplayNumbers(const std::string& name, const std::vector<std::string>& params) {
         if (params.size() < 2)
             return;
@@ -1092,10 +1164,12 @@ private:
         ReportCompiled(slot, index);
         if (!kinds || params.size() < static_cast<size_t>(kinds->size()))
             return; // the call never runs: its parameters are not read
+        localCall_ = loc;
         for (int k = 0; k < kinds->size(); ++k) {
             here_.parameter = k;
             CheckParameter((*kinds)[k], params[static_cast<size_t>(k)]);
         }
+        localCall_ = false;
         here_.parameter = -1;
         CheckSelection(slot, name, params, *kinds, loc);
         if (loc && !ReadsLoc(*kinds))
@@ -1398,6 +1472,13 @@ private:
                     // The maker meant the variable: its read is named once, as this reference.
                     if (!facts_.objects.count(name) && facts_.sceneVariables.count(name) && property.empty())
                         sceneVariablesRead_.insert(name);
+                    if (facts_.objects.count(name) && localCall_ && !everySelected_ && !selected_.count(name) &&
+                        !createdUnknown_)
+                        Add(At(Mistake::LocUnselectedReference,
+                               Quote(reference) +
+                                   " in a local parameter: no earlier condition of the event selects a " + Quote(name) +
+                                   " (it reads 0)",
+                               "a condition on " + Quote(name) + " earlier in the event, or loc=\"false\""));
                     if (!facts_.objects.count(name))
                         Add(At(Mistake::UnknownObject,
                                Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
@@ -1512,6 +1593,8 @@ private:
     std::set<std::string> conditionSelected_; // object names the conditions of the event so far select
     std::set<std::string> created_;           // object names the Create actions of the event so far made
     bool createdUnknown_ = false;             // a Create of the event so far names no object of the scene
+    bool everySelected_ = false;              // the selection may hold objects of any name
+    bool localCall_ = false;                  // the call whose parameters are checked has loc="true"
     std::set<std::string> several_;           // object names a scene may hold more than one of
     std::set<std::string> sceneVariablesRead_, objectVariablesRead_; // in any scene
     std::map<std::pair<bool, std::string>, Place> variablesSet_;     // (object variable, name): first place set

@@ -48,7 +48,9 @@ const std::vector<MistakeKind> kKinds = {
      "`+` to add (not `+=`), `*` to multiply (not `x`), `=` to set (not `==`).", "+="},
     {Mistake::BadExpression, true, "A number parameter that does not read as a number",
      "The expression gives the error value 1.7976931348623157e308: an object moved by it jumps to infinity, a "
-     "comparison with it fails.",
+     "comparison with it fails. So does a reference whose `[`, `]` and `)` are not in that order (`OBJ(B[x]`, "
+     "`VAL(n[)]`). A word the arithmetic does not know gives it too, unless what it is multiplied by is 0 "
+     "(`abc*0` is 0): `check` names what the player's own reading of the text gives.",
      "Numbers with a decimal point, the operators `+ - * / ^`, brackets, the functions of the expression "
      "table, `OBJ(name[property])` and `VAL(name[])`. Exponents take a capital `E`: `1.5E3`.",
      "2*"},
@@ -67,7 +69,8 @@ const std::vector<MistakeKind> kKinds = {
      "speed*2"},
     {Mistake::MissingBrackets, true, "`OBJ(...)` or `VAL(...)` without its `[...]`",
      "Without the brackets the whole rest of the text is taken as the name, which names nothing: the reference "
-     "reads 0.",
+     "reads 0 (`VAL(score)+1` is 1). When the rest of the text then does not read, the whole gives the error "
+     "value instead, named `bad-expression`.",
      "`OBJ(name[property])` and `VAL(name[])`: the brackets are needed, even empty.", "VAL(score)"},
     {Mistake::LocNothingSelected, false, "`loc=\"true\"` on a name that nothing earlier in the event selects",
      "A local condition or action looks only at the objects the event's earlier conditions selected (and those "
@@ -75,6 +78,14 @@ const std::vector<MistakeKind> kKinds = {
      "always false, and a local action on a name no condition selected does nothing.",
      "`loc=\"false\"` to look at every object of the name, or a condition on that name earlier in the event.",
      "loc=\"true\" on the first condition"},
+    {Mistake::LocUnselectedReference, false,
+     "`OBJ(name[...])` in a `loc=\"true\"` parameter, naming an object the event has not selected yet",
+     "A local condition or action reads its references among the objects the event's earlier conditions selected "
+     "(and its earlier actions created): there `OBJ(Hero[x])` reads 0 when nothing before it selected a `Hero`, "
+     "though the scene has one. Outside a local parameter it reads the scene's first `Hero`.",
+     "A condition on `Hero` earlier in the event (a collision, a position test), or the reference in a call with "
+     "`loc=\"false\"`.",
+     "PosY Plateforme > OBJ(Hero[y]), loc=\"true\", after a condition on Balle only"},
     {Mistake::UnsetVariable, false, "A variable read that nothing in the scene ever sets",
      "A variable that does not exist reads 0 (and `VarSceneDef`, `VarObjetDef` are false), so the test or the "
      "computation uses 0.",
@@ -116,6 +127,14 @@ const std::vector<MistakeKind> kKinds = {
      "`ChangeSprite` is refused and the image stays; the log says \"L'image à changer dépasse le nombre "
      "d'image de l'animation.\"",
      "A number from 0 to the direction's number of images minus 1.", "5"},
+    {Mistake::ImageRestart, false,
+     "`ChangeAnimation` or `ChangeDirection` to a number in an event that holds frame after frame",
+     "Each time the action runs the object's image starts again from the first, even when the object already has "
+     "that animation or direction: set in every frame while a key is held, a walk of several images shows only its "
+     "first.",
+     "A condition before the action that the object does not have it yet (`NumeroAnimation Hero 1 !=`, "
+     "`Direction Hero 1 !=`), so that it is set only when it changes.",
+     "KeyPressed Right, then ChangeDirection Hero 1"},
     {Mistake::NonPortablePath, false, "A file path that only works on some systems",
      "A `\\` separator or a drive letter names no file outside Windows; an absolute path opens here but names a "
      "file of this machine, missing on the player's machine and on the web page.",
