@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Game.h"
+#include "model/OpenSaveGame.h"
 
 int ToolPack(int argc, char** argv);
 int ToolUnpack(int argc, char** argv);
@@ -35,7 +36,9 @@ struct LoadedGame {
     Game game;
     std::string xml;
     std::vector<std::string> readerLines;
-    std::vector<int> readerRows; // the line of the file each reader line was made at (0: not known)
+    std::vector<int> readerRows;              // the line of the file each reader line was made at (0: not known)
+    std::vector<LenientAttribute> attributes; // the attributes the reader read leniently
+    std::vector<UnpairedImage> unpairedImages;
     bool packed = false; // read from a packaged gam.elv
 };
 // Reads an XML game file or a packaged gam.elv. False with the reason in `error` (empty when a message was

@@ -4,6 +4,7 @@
 // names. The writer (Save) lives in SaveGame.cpp.
 #include "model/OpenSaveGame.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +14,12 @@
 
 #include <tinyxml.h>
 
-#include "model/XmlNesting.h"
-#include "platform/Files.h"
-#include "base/Numbers.h"
 #include "base/Fallbacks.h"
 #include "base/Latin1.h"
 #include "base/Log.h"
+#include "base/Numbers.h"
+#include "model/XmlNesting.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -30,6 +31,25 @@ thread_local std::vector<std::string>* t_lenientReads = nullptr;
 thread_local std::vector<int>* t_lenientRows = nullptr;
 // The line of the element being read, for the lenient reads made there.
 thread_local int t_row = 0;
+
+// The list the read under way keeps its lenient attributes in, and where the reader is in the game.
+thread_local std::vector<LenientAttribute>* t_attributes = nullptr;
+thread_local LenientAttribute t_where;
+thread_local std::vector<UnpairedImage>* t_unpaired = nullptr;
+
+// Keeps an attribute whose text is not the plain form of what was read from it.
+void NoteAttribute(LenientAttribute::Kind kind, const char* attribute, const char* text, bool number, double value) {
+    if (!t_attributes || !text)
+        return;
+    LenientAttribute a = t_where;
+    a.kind = kind;
+    a.attribute = attribute;
+    a.text = text;
+    a.number = number;
+    a.value = value;
+    a.row = t_row;
+    t_attributes->push_back(std::move(a));
+}
 
 // Marks the element being read for as long as it is in scope.
 class Reading {
@@ -102,6 +122,39 @@ bool Equals(const char* text, const char* word) {
     return text && std::strcmp(text, word) == 0;
 }
 
+// ReadInt on an attribute, noting a text that is not a plain integer.
+void ReadIntAttribute(const TiXmlElement* e, const char* attribute, int* field) {
+    const char* text = e->Attribute(attribute);
+    if (!text)
+        return;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    ReadInt(text, field);
+    if (end == text || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+')
+        NoteAttribute(LenientAttribute::Kind::Integer, attribute, text, end != text, static_cast<double>(v));
+}
+
+// ReadNumber on an attribute, noting a text that is not a plain number.
+float ReadNumberAttribute(const TiXmlElement* e, const char* attribute) {
+    const char* text = e->Attribute(attribute);
+    const float v = ReadNumber(text);
+    char* end = nullptr;
+    if (text &&
+        (ParseCDouble(text, &end), end == text || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))))
+        NoteAttribute(LenientAttribute::Kind::Real, attribute, text, end != text, static_cast<double>(v));
+    return v;
+}
+
+// A flag: true unless written "false" (trueUnlessFalse), or true only when written "true"; a text that is neither
+// is noted.
+bool ReadFlag(const char* attribute, const char* text, bool trueUnlessFalse) {
+    if (!Equals(text, "true") && !Equals(text, "false"))
+        NoteAttribute(trueUnlessFalse ? LenientAttribute::Kind::TrueUnlessFalse
+                                      : LenientAttribute::Kind::TrueOnlyWhenTrue,
+                      attribute, text, false, 0);
+    return trueUnlessFalse ? !Equals(text, "false") : Equals(text, "true");
+}
+
 size_t CountChildren(const TiXmlElement* parent) {
     size_t n = 0;
     for (const TiXmlElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement())
@@ -171,14 +224,17 @@ private:
         } else {
             Log("Les informations concernant l'auteur manquent.");
         }
-        if (const TiXmlElement* e = info->FirstChildElement("WindowW"))
-            ReadInt(e->Attribute("value"), &game_.windowW);
-        else
-            Log("Les informations concernant la largeur manquent.");
-        if (const TiXmlElement* e = info->FirstChildElement("WindowH"))
-            ReadInt(e->Attribute("value"), &game_.windowH);
-        else
-            Log("Les informations concernant la hauteur manquent.");
+        for (const char* side : {"WindowW", "WindowH"}) {
+            if (const TiXmlElement* e = info->FirstChildElement(side)) {
+                Reading here(e);
+                t_where.info = side;
+                ReadIntAttribute(e, "value", side[6] == 'W' ? &game_.windowW : &game_.windowH);
+                t_where.info.clear();
+            } else {
+                Log(side[6] == 'W' ? "Les informations concernant la largeur manquent."
+                                   : "Les informations concernant la hauteur manquent.");
+            }
+        }
     }
 
     void ReadImages(const TiXmlElement* images) {
@@ -191,8 +247,21 @@ private:
         const size_t n = CountChildren(images);
         game_.nomsImages.reserve(n);
         game_.fichiersImages.reserve(n);
-        for (const TiXmlElement* e = images->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        int index = 0;
+        for (const TiXmlElement* e = images->FirstChildElement(); e; e = e->NextSiblingElement(), ++index) {
             Reading here(e);
+            const char* hasNom = e->Attribute("nom");
+            const char* hasFichier = e->Attribute("fichier");
+            if (t_unpaired && !(hasNom && hasFichier)) {
+                UnpairedImage u;
+                u.index = index;
+                u.row = e->Row();
+                u.last = !e->NextSiblingElement();
+                u.missing = hasNom ? "fichier" : hasFichier ? "nom" : "nom et fichier";
+                u.nom = hasNom ? hasNom : "";
+                u.fichier = hasFichier ? hasFichier : "";
+                t_unpaired->push_back(std::move(u));
+            }
             if (const char* nom = e->Attribute("nom"))
                 game_.nomsImages.emplace_back(nom);
             else
@@ -218,8 +287,11 @@ private:
                 Scene fresh;
                 game_.scenes.push_back(fresh);
             }
+            t_where = LenientAttribute();
+            t_where.scene = static_cast<int>(game_.scenes.size() - 1);
             ReadScene(e, game_.scenes.back());
         }
+        t_where = LenientAttribute();
     }
 
     void ReadScene(const TiXmlElement* element, Scene& scene) {
@@ -230,9 +302,8 @@ private:
             Log("Les informations concernant le nom de la scene manquent.");
         for (const char* name : {"r", "v", "b"}) {
             int* field = name[0] == 'r' ? &scene.r : name[0] == 'v' ? &scene.v : &scene.b;
-            const char* text = element->Attribute(name);
-            if (text)
-                ReadInt(text, field);
+            if (element->Attribute(name))
+                ReadIntAttribute(element, name, field);
             else
                 Log("Les informations concernant la couleur de fond de la scene manquent.");
         }
@@ -274,18 +345,24 @@ private:
                     Animation fresh(8);
                     object.animations.push_back(fresh);
                 }
+                t_where.object = object.nom;
+                t_where.animation = static_cast<int>(object.animations.size() - 1);
                 ReadAnimation(a, object.animations.Edit().back());
             }
         }
+        t_where.object.clear();
+        t_where.animation = t_where.direction = -1;
     }
 
     void ReadAnimation(const TiXmlElement* element, Animation& animation) {
         Reading here(element);
         if (const char* typeNormal = element->Attribute("typeNormal"))
-            animation.typeNormal = !Equals(typeNormal, "false");
+            animation.typeNormal = ReadFlag("typeNormal", typeNormal, true);
         else
             Log("Les informations sur le type des directions manquent");
-        for (const TiXmlElement* d = element->FirstChildElement(); d; d = d->NextSiblingElement()) {
+        t_where.direction = 0;
+        for (const TiXmlElement* d = element->FirstChildElement(); d;
+             d = d->NextSiblingElement(), ++t_where.direction) {
             Reading direction(d);
             if (const char* images = d->Attribute("Images"))
                 animation.images.emplace_back(images);
@@ -294,9 +371,9 @@ private:
             const char* tempsEntre = d->Attribute("tempsEntre");
             if (!tempsEntre)
                 Log("Les informations le \"temps entre\" de la direction manquent");
-            animation.tempsEntre.push_back(ReadNumber(tempsEntre));
+            animation.tempsEntre.push_back(ReadNumberAttribute(d, "tempsEntre"));
             if (const char* boucle = d->Attribute("boucle"))
-                animation.boucle.push_back(Equals(boucle, "true"));
+                animation.boucle.push_back(ReadFlag("boucle", boucle, false));
             else
                 Log("Les informations sur le bouclage de la direction manquent");
         }
@@ -318,14 +395,14 @@ private:
             }
             Position& position = scene.positions.back();
             position.nom.clear();
-            const char* text = e->Attribute("x");
-            if (!text)
+            t_where.placement = static_cast<int>(scene.positions.size() - 1);
+            t_where.placementName = e->Attribute("nom") ? e->Attribute("nom") : "";
+            if (!e->Attribute("x"))
                 Log("Les informations concernant la position X d'un objet manquent.");
-            position.x = ReadNumber(text);
-            text = e->Attribute("y");
-            if (!text)
+            position.x = ReadNumberAttribute(e, "x");
+            if (!e->Attribute("y"))
                 Log("Les informations concernant la position Y d'un objet manquent.");
-            position.y = ReadNumber(text);
+            position.y = ReadNumberAttribute(e, "y");
             if (!ReadIntOrLog(e, "direction", &position.direction))
                 Log("Les informations concernant la direction d'un objet manquent.");
             if (!ReadIntOrLog(e, "animation", &position.animation))
@@ -344,15 +421,16 @@ private:
             std::snprintf(number, sizeof number, "%f", static_cast<double>(position.y));
             trace << number;
         }
+        t_where.placement = -1;
+        t_where.placementName.clear();
     }
 
     // Reads an int attribute; false only when the attribute is absent (a text that is not a number leaves
     // the field as it was, silently).
     static bool ReadIntOrLog(const TiXmlElement* e, const char* name, int* field) {
-        const char* text = e->Attribute(name);
-        if (!text)
+        if (!e->Attribute(name))
             return false;
-        ReadInt(text, field);
+        ReadIntAttribute(e, name, field);
         return true;
     }
 
@@ -365,8 +443,13 @@ private:
                 Event fresh;
                 scene.events.push_back(fresh);
             }
+            t_where.event = static_cast<int>(scene.events.size() - 1);
             ReadEvent(e, scene.events.back(), scene.nom, scene.events.size() - 1);
         }
+        t_where.event = -1;
+        t_where.slot = 0;
+        t_where.index = -1;
+        t_where.call.clear();
     }
 
     void ReadEvent(const TiXmlElement* element, Event& event, const std::string& sceneName, size_t index) {
@@ -435,8 +518,10 @@ private:
         else
             Log("L'attribut value de l'élément Type manque dans " + what + " : sans nom, " +
                 (condition ? "elle est toujours fausse." : "elle est ignorée."));
+        t_where.slot = condition ? 'c' : 'a';
+        t_where.call = *name;
         if (const char* text = type->Attribute("loc"))
-            *loc = !Equals(text, "false");
+            *loc = ReadFlag("loc", text, true);
         else
             Log("L'attribut loc de l'élément Type manque dans " + what + " : loc vaut false.");
     }
@@ -480,10 +565,11 @@ private:
                 "la condition n°" + std::to_string(position) + " de " + EventPlace(sceneName, index);
             std::string name;
             bool loc = false;
+            t_where.index = static_cast<int>(event.conditions.size());
             ReadCall(type, &name, &loc, what, true);
             bool contraire = false;
             if (const char* text = type->Attribute("Contraire"))
-                contraire = Equals(text, "true");
+                contraire = ReadFlag("Contraire", text, false);
             else
                 Log("Les informations sur le type-contraire d'un évènement manquent");
             event.conditions.push_back(std::move(name));
@@ -514,6 +600,7 @@ private:
             const std::string what = "l'action n°" + std::to_string(position) + " de " + EventPlace(sceneName, index);
             std::string name;
             bool loc = false;
+            t_where.index = static_cast<int>(event.actions.size());
             ReadCall(type, &name, &loc, what, false);
             event.actions.push_back(std::move(name));
             event.actionsLoc.push_back(loc);
@@ -565,18 +652,26 @@ Game OpenSaveGame::Open() {
     documentLu = false;
     lenientReads.clear();
     lenientReadRows.clear();
+    lenientAttributes.clear();
+    unpairedImages.clear();
     // Every line the read logs is also kept in lenientReads, whatever path returns.
     struct Keep {
-        Keep(std::vector<std::string>* list, std::vector<int>* rows) {
+        Keep(std::vector<std::string>* list, std::vector<int>* rows, std::vector<LenientAttribute>* attributes,
+             std::vector<UnpairedImage>* unpaired) {
             t_lenientReads = list;
             t_lenientRows = rows;
+            t_attributes = attributes;
+            t_unpaired = unpaired;
+            t_where = LenientAttribute();
             t_row = 0;
         }
         ~Keep() {
             t_lenientReads = nullptr;
             t_lenientRows = nullptr;
+            t_attributes = nullptr;
+            t_unpaired = nullptr;
         }
-    } keep(&lenientReads, &lenientReadRows);
+    } keep(&lenientReads, &lenientReadRows, &lenientAttributes, &unpairedImages);
     TiXmlDocument doc;
     std::string text;
     if (depuisTexte) {

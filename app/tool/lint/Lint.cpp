@@ -12,7 +12,6 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
-#include <tinyxml.h>
 
 #include "base/ClosestName.h"
 #include "base/algo.h"
@@ -430,64 +429,36 @@ private:
                        "the file saved as ISO-8859-1 (Latin-1)"));
         } else
             WindowsCharacters();
-        TiXmlDocument doc;
-        doc.Parse(in_.xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-        const TiXmlElement* root = doc.RootElement();
-        if (!root)
-            return;
-        UnpairedImages(root->FirstChildElement("Images"));
-        if (const TiXmlElement* info = root->FirstChildElement("Info"))
-            for (const char* name : {"WindowW", "WindowH"})
-                if (const TiXmlElement* e = info->FirstChildElement(name))
-                    Integer(e, "value", std::string("Info/") + name);
-        const TiXmlElement* scenes = root->FirstChildElement("Scenes");
-        int s = 0;
-        for (const TiXmlElement* scene = scenes ? scenes->FirstChildElement() : nullptr; scene;
-             scene = scene->NextSiblingElement(), ++s) {
-            if (static_cast<size_t>(s) >= game_.scenes.size())
-                break;
-            here_ = Place();
-            here_.sceneIndex = s;
-            for (const char* c : {"r", "v", "b"})
-                Integer(scene, c, "background colour");
-            CheckObjectsText(scene->FirstChildElement("Objets"));
-            CheckPositionsText(scene->FirstChildElement("Positions"));
-            CheckEventsText(scene->FirstChildElement("Events"));
-        }
+        UnpairedImages();
+        for (const LenientAttribute& a : in_.attributes)
+            Lenient(a);
         here_ = Place();
     }
 
     // The reader keeps the images' names and files in two lists, each entry appended when its attribute is
     // there: an Image without one of them shifts one list against the other for every image after it.
-    void UnpairedImages(const TiXmlElement* images) {
-        std::vector<const TiXmlElement*> list;
-        for (const TiXmlElement* e = images ? images->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
-            list.push_back(e);
-        for (size_t i = 0; i < list.size(); ++i) {
-            const char* nom = list[i]->Attribute("nom");
-            const char* fichier = list[i]->Attribute("fichier");
-            if (nom && fichier)
-                continue;
-            const bool last = i + 1 == list.size();
+    void UnpairedImages() {
+        for (const UnpairedImage& u : in_.unpairedImages) {
             std::string message, fix;
-            if (!fichier && nom) {
-                message = "image " + Quote(nom) + " has no fichier (the player pairs names and files in their order: " +
-                          (last ? std::string("this image has no file and is drawn as the default image")
-                                : "each image after it takes the file of the next one, and the last has no file") +
+            if (u.missing == std::string("fichier")) {
+                message = "image " + Quote(u.nom) +
+                          " has no fichier (the player pairs names and files in their order: " +
+                          (u.last ? std::string("this image has no file and is drawn as the default image")
+                                  : "each image after it takes the file of the next one, and the last has no file") +
                           ")";
                 fix = "fichier=\"images/...png\" on it";
-            } else if (!nom && fichier) {
-                message = "the image of file " + Quote(fichier) + " has no nom (no direction can name it" +
-                          (last ? std::string(")")
-                                : "; the player pairs names and files in their order: each image after it takes the "
-                                  "file of the one before it)");
+            } else if (u.missing == std::string("nom")) {
+                message = "the image of file " + Quote(u.fichier) + " has no nom (no direction can name it" +
+                          (u.last ? std::string(")")
+                                  : "; the player pairs names and files in their order: each image after it takes the "
+                                    "file of the one before it)");
                 fix = "nom=\"...\" on it, the name directions use";
             } else {
                 message = "an image has neither nom nor fichier (it is skipped)";
                 fix = "nom and fichier on it, or the element removed";
             }
             Finding f = Global(Mistake::ImageUnpaired, message, fix);
-            f.place = "Images/Image " + std::to_string(i) + " (line " + std::to_string(list[i]->Row()) + ")";
+            f.place = "Images/Image " + std::to_string(u.index) + " (line " + std::to_string(u.row) + ")";
             Add(f);
             unpairedImages_ = true; // the reader's own lines about it are said by this finding
         }
@@ -521,133 +492,84 @@ private:
         Add(f);
     }
 
-    void Integer(const TiXmlElement* e, const char* attribute, const std::string& place) {
-        const char* text = e->Attribute(attribute);
-        if (!text)
-            return;
-        char* end = nullptr;
-        const long v = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && !std::isspace(static_cast<unsigned char>(text[0])) && text[0] != '+')
-            return;
-        Finding f = At(Mistake::LooseNumber,
-                       std::string(attribute) + "=" + Quote(text) +
-                           (end == text ? " is no number: the default is kept" : " reads as " + std::to_string(v)),
-                       end == text ? "an integer" : Quote(std::to_string(v)));
-        f.place = f.place.empty() ? place : f.place;
-        Add(f);
+    // An attribute the reader read leniently, named where it is: the Info part, a scene's colour, an object's
+    // animation or direction, a placement, a condition or an action.
+    void Lenient(const LenientAttribute& a) {
+        here_ = Place();
+        here_.sceneIndex = a.scene;
+        std::string place;
+        if (a.scene < 0) {
+            place = "Info/" + a.info;
+        } else if (a.animation >= 0) {
+            place = "object " + Quote(a.object) + ", animation " + std::to_string(a.animation);
+            if (a.kind != LenientAttribute::Kind::TrueUnlessFalse)
+                place += ", direction " + std::to_string(a.direction);
+        } else if (a.placement >= 0) {
+            place = "placement " + std::to_string(a.placement) + " " + Quote(a.placementName);
+        } else if (a.event >= 0) {
+            here_.event = a.event;
+            here_.slot = a.slot;
+            here_.index = a.index;
+            here_.name = a.call;
+        } else {
+            place = "background colour";
+        }
+        switch (a.kind) {
+        case LenientAttribute::Kind::Integer:
+            Integer(a, place);
+            break;
+        case LenientAttribute::Kind::Real:
+            Real(a, place);
+            break;
+        case LenientAttribute::Kind::TrueUnlessFalse:
+        case LenientAttribute::Kind::TrueOnlyWhenTrue:
+            Flag(a, place);
+            break;
+        }
+        here_ = Place();
     }
 
-    void Number(const TiXmlElement* e, const char* attribute, const std::string& place) {
-        const char* text = e->Attribute(attribute);
-        if (!text)
-            return;
-        char* end = nullptr;
-        const double v = std::strtod(text, &end);
-        if (end != text && *end == '\0' && !std::isspace(static_cast<unsigned char>(text[0])))
-            return;
-        char value[64];
-        std::snprintf(value, sizeof value, "%g", end == text ? 0.0 : v);
-        std::string fix = "a number with a decimal point";
-        if (std::strchr(text, ',')) {
-            std::string dotted = text;
-            std::replace(dotted.begin(), dotted.end(), ',', '.');
-            fix = Quote(dotted);
-        }
-        Finding f = At(Mistake::LooseNumber, std::string(attribute) + "=" + Quote(text) + " reads as " + value, fix);
+    void Integer(const LenientAttribute& a, const std::string& place) {
+        const std::string v = std::to_string(static_cast<long>(a.value));
+        Finding f =
+            At(Mistake::LooseNumber,
+               a.attribute + "=" + Quote(a.text) + (a.number ? " reads as " + v : " is no number: the default is kept"),
+               a.number ? Quote(v) : "an integer");
         f.place = place;
         Add(f);
     }
 
-    // A flag the reader reads as true unless written `false` (trueUnlessFalse) or as true only when written `true`.
-    void Flag(const TiXmlElement* e, const char* attribute, bool trueUnlessFalse, const std::string& place) {
-        const char* text = e->Attribute(attribute);
-        if (!text || std::strcmp(text, "true") == 0 || std::strcmp(text, "false") == 0)
-            return;
-        const bool reads = trueUnlessFalse ? true : false;
-        const std::string lower = Lower(text);
+    void Real(const LenientAttribute& a, const std::string& place) {
+        std::string fix = "a number with a decimal point";
+        if (a.text.find(',') != std::string::npos) {
+            std::string dotted = a.text;
+            std::replace(dotted.begin(), dotted.end(), ',', '.');
+            fix = Quote(dotted);
+        }
+        Finding f = At(Mistake::LooseNumber, a.attribute + "=" + Quote(a.text) + " reads as " + ::Number(a.value), fix);
+        f.place = place;
+        Add(f);
+    }
+
+    // A flag the reader reads as true unless written `false`, or as true only when written `true`.
+    void Flag(const LenientAttribute& a, const std::string& place) {
+        const bool reads = a.kind == LenientAttribute::Kind::TrueUnlessFalse;
+        const std::string lower = Lower(a.text);
         const bool meant = lower == "true" || lower == "1" || lower == "yes" || lower == "oui" || lower == "vrai";
         const bool meantKnown =
             meant || lower == "false" || lower == "0" || lower == "no" || lower == "non" || lower == "faux";
         const char* read = reads ? "true" : "false";
         const bool opposite = meantKnown && meant != reads;
         // The game plays as it reads today, and the maker may have tuned the rest to that: both fixes are named.
-        const std::string plays =
-            opposite && std::strcmp(attribute, "Contraire") == 0 ? " (the condition is not negated)" : "";
+        const std::string plays = opposite && a.attribute == "Contraire" ? " (the condition is not negated)" : "";
         Finding f = At(opposite ? Mistake::BadBoolean : Mistake::LooseBoolean,
-                       std::string(attribute) + "=" + Quote(text) + " reads as " + read + plays,
+                       a.attribute + "=" + Quote(a.text) + " reads as " + read + plays,
                        opposite ? Quote(read) + " to keep what plays, " + Quote(meant ? "true" : "false") +
-                                      " for what " + Quote(text) + " says"
+                                      " for what " + Quote(a.text) + " says"
                        : meantKnown ? Quote(meant ? "true" : "false")
                                     : "\"true\" or \"false\"");
         f.place = place;
         Add(f);
-    }
-
-    void CheckObjectsText(const TiXmlElement* objets) {
-        for (const TiXmlElement* o = objets ? objets->FirstChildElement() : nullptr; o; o = o->NextSiblingElement()) {
-            const char* nom = o->Attribute("nom");
-            const std::string object = "object " + Quote(nom ? nom : "");
-            const TiXmlElement* animations = o->FirstChildElement("Animations");
-            int a = 0;
-            for (const TiXmlElement* anim = animations ? animations->FirstChildElement() : nullptr; anim;
-                 anim = anim->NextSiblingElement(), ++a) {
-                const std::string animation = object + ", animation " + std::to_string(a);
-                Flag(anim, "typeNormal", true, animation);
-                int d = 0;
-                for (const TiXmlElement* dir = anim->FirstChildElement(); dir; dir = dir->NextSiblingElement(), ++d) {
-                    const std::string direction = animation + ", direction " + std::to_string(d);
-                    Flag(dir, "boucle", false, direction);
-                    Number(dir, "tempsEntre", direction);
-                }
-            }
-        }
-    }
-
-    void CheckPositionsText(const TiXmlElement* positions) {
-        int p = 0;
-        for (const TiXmlElement* e = positions ? positions->FirstChildElement() : nullptr; e;
-             e = e->NextSiblingElement(), ++p) {
-            const char* nom = e->Attribute("nom");
-            const std::string place = "placement " + std::to_string(p) + " " + Quote(nom ? nom : "");
-            Number(e, "x", place);
-            Number(e, "y", place);
-            for (const char* name : {"direction", "animation", "plan"})
-                Integer(e, name, place);
-        }
-    }
-
-    void CheckEventsText(const TiXmlElement* events) {
-        int ev = 0;
-        for (const TiXmlElement* e = events ? events->FirstChildElement() : nullptr; e;
-             e = e->NextSiblingElement(), ++ev) {
-            here_.event = ev;
-            here_.slot = 0;
-            here_.index = -1;
-            here_.name.clear();
-            const TiXmlElement* type = e->FirstChildElement("Type");
-            const char* value = type ? type->Attribute("value") : nullptr;
-            const std::string t = value ? value : "AND";
-            if (t == "Commentaire" || t == "Dossier" || t == "DossierFin")
-                continue;
-            for (int part = 0; part < 2; ++part) {
-                const TiXmlElement* list = e->FirstChildElement(part == 0 ? "Conditions" : "Actions");
-                // Counted as the reader counts them: an element without Type is skipped (the reader says so).
-                int i = -1;
-                for (const TiXmlElement* c = list ? list->FirstChildElement() : nullptr; c;
-                     c = c->NextSiblingElement()) {
-                    const TiXmlElement* ct = c->FirstChildElement("Type");
-                    if (!ct)
-                        continue;
-                    ++i;
-                    here_.slot = part == 0 ? 'c' : 'a';
-                    here_.index = i;
-                    here_.name = ct->Attribute("value") ? ct->Attribute("value") : "";
-                    Flag(ct, "loc", true, "");
-                    if (part == 0)
-                        Flag(ct, "Contraire", false, "");
-                }
-            }
-        }
     }
 
     // --- Images ------------------------------------------------------------------------------------------------

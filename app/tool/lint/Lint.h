@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Mistakes.h"
+#include "model/OpenSaveGame.h"
 
 class Game;
 
@@ -38,14 +39,16 @@ struct Finding {
     int order[5] = {-1, -1, -1, -1, -1};
 };
 
-// What the checker reads: the game as the player reads it, the file's own text (for what the reader reads
-// leniently and the file's encoding), the directory files are looked for in, and the reader's log lines.
+// What the checker reads: the game as the player reads it, the file's own text (for its encoding), the directory
+// files are looked for in, and what the reader read leniently (its log lines, the attributes).
 struct LintInput {
     const Game* game = nullptr;
     std::string xml;
     std::string dir;
     std::vector<std::string> readerLines;
-    std::vector<int> readerRows;       // the line of the XML file each was read at, when known
+    std::vector<int> readerRows;              // the line of the XML file each was read at, when known
+    std::vector<LenientAttribute> attributes; // the attributes the reader read leniently
+    std::vector<UnpairedImage> unpairedImages;
     std::string packedFile;            // the gam.elv checked, when it is one
     std::vector<std::string> newerXml; // the XML game files beside it that are newer than it
 };
