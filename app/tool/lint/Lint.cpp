@@ -248,6 +248,34 @@ double Played(const std::string& text) {
     return EvalParameter(text, one);
 }
 
+// Records the references of a text as the player cuts them, each read as 1.
+class Recorder final : public ReferenceReader {
+public:
+    std::vector<ExprReference> seen;
+    ReferenceValue Read(const ExprReference& r) override {
+        seen.push_back(r);
+        return ReferenceValue::Whole(1);
+    }
+};
+
+// The references of a text, in the order the player reads them.
+std::vector<ExprReference> References(const std::string& text) {
+    Recorder recorder;
+    WriteOutParameter(text, recorder);
+    return recorder.seen;
+}
+
+// A reference as it is written, through its first ')'; the name or property of one cut without its brackets
+// holds that ')'.
+std::string Written(const ExprReference& r) {
+    const std::string marker = r.kind == ExprReference::Kind::Object ? "OBJ(" : "VAL(";
+    if (r.name.find(')') != std::string::npos)
+        return marker + r.name.substr(0, r.name.find(')') + 1);
+    if (r.property.find(')') != std::string::npos)
+        return marker + r.name + "[" + r.property.substr(0, r.property.find(')') + 1);
+    return marker + r.name + "[" + r.property + "])";
+}
+
 // Whether a text the checker would suggest plays: not the error value, every reference whole.
 bool Plays(const std::string& text) {
     return Played(text) != kErrorValue && ExplainErrorValue(text).reference.empty();
@@ -1250,19 +1278,11 @@ private:
 
     // Counts the variables an expression reads, without checking it.
     void NoteReads(const std::string& text) {
-        for (const bool object : {false, true}) {
-            const char* const marker = object ? "OBJ(" : "VAL(";
-            for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 4)) {
-                const size_t open = text.find('[', at + 4);
-                const size_t close = open == std::string::npos ? open : text.find(']', open + 1);
-                if (close == std::string::npos)
-                    continue;
-                if (object)
-                    objectVariablesRead_.insert(text.substr(open + 1, close - open - 1));
-                else
-                    sceneVariablesRead_.insert(text.substr(at + 4, open - at - 4));
-            }
-        }
+        for (const ExprReference& r : References(text))
+            if (r.kind == ExprReference::Kind::Object)
+                objectVariablesRead_.insert(r.property);
+            else
+                sceneVariablesRead_.insert(r.name);
     }
 
     void EmbeddedExpressions(const std::string& text) {
@@ -1346,100 +1366,91 @@ private:
                    "the expression itself, without CAL and its quotes"));
             return false;
         }
-        std::string text = original;
         bool malformed = false;
         const double played = Played(original);
-        // References, replaced as the player replaces them: OBJ(...) first, then VAL(...).
-        for (const char* marker : {"OBJ(", "VAL("}) {
-            const bool object = marker[0] == 'O';
-            // Each reference becomes "1"; what precedes a reference holds no marker, so the search goes on from
-            // it, and the text is rebuilt once.
-            std::string replaced;
-            size_t from = 0, at;
-            while (!malformed && (at = text.find(marker, from)) != std::string::npos) {
-                const size_t body = at + 4;
-                const size_t open = text.find('[', body);
-                const size_t close = open == std::string::npos ? open : text.find(']', open);
-                const size_t paren = text.find(')', body);
-                const size_t end = paren == std::string::npos ? text.size() : paren + 1;
-                const std::string reference = text.substr(at, end - at);
-                replaced.append(text, from, at - from);
-                replaced += '1';
-                from = paren == std::string::npos ? body : end;
-                if (open == std::string::npos || close == std::string::npos || paren == std::string::npos ||
-                    paren < close) {
-                    malformed = true;
-                    if (played == kErrorValue)
-                        break; // the whole text's error value is named below
-                    // The brackets written in, the name kept; a fix that plays otherwise is not suggested.
-                    const std::string head = text.substr(body, std::min(paren, text.size()) - body);
-                    const std::string name = head.substr(0, head.find('['));
-                    std::string fixed = original;
-                    const size_t where = fixed.find(reference);
-                    if (where != std::string::npos)
-                        fixed.replace(where, reference.size(), marker + name + (object ? "[x])" : "[])"));
-                    Add(At(Mistake::MissingBrackets, Quote(reference) + " has no [...] before its ')' (it reads 0)",
-                           name.size() <= 64 && where != std::string::npos && Plays(fixed) ? Quote(fixed) : ""));
-                    break;
+        // The references as the player cuts them: OBJ(...) first, then VAL(...).
+        for (const ExprReference& r : References(original)) {
+            const bool object = r.kind == ExprReference::Kind::Object;
+            const std::string& name = r.name;
+            const std::string& property = r.property;
+            const std::string reference = Written(r);
+            const bool cut = name.find(')') != std::string::npos || property.find(')') != std::string::npos;
+            const size_t at = original.find((object ? "OBJ(" : "VAL(") + name);
+            if (!cut && at != std::string::npos && original.find(')', at) == std::string::npos) {
+                // No ')' after it: the reference runs to the end of the text.
+                malformed = true;
+                if (played != kErrorValue) {
+                    Add(At(Mistake::MissingBrackets,
+                           Quote(original.substr(at)) + " has no ')' closing its reference (it reads 0)", ""));
                 }
-                const std::string name = text.substr(body, open - body);
-                const std::string property = text.substr(open + 1, close - open - 1);
-                (object ? objectVariablesRead_ : sceneVariablesRead_).insert(object ? property : name);
-                if (end < text.size() && text[end] == '^')
-                    Add(At(Mistake::ReferencePower,
-                           Quote(reference + "^") + ": the reference is replaced by its number as text, so a " +
-                               "negative value reads as -(value^...) (with -150, \"-150^2\" is -22500)",
-                           Quote("(" + reference + ")^")));
-                if (object) {
-                    // The maker meant the variable: its read is named once, as this reference.
-                    if (!facts_.objects.count(name) && facts_.sceneVariables.count(name) && property.empty())
-                        sceneVariablesRead_.insert(name);
-                    if (facts_.objects.count(name) && localCall_ && !everySelected_ && !selected_.count(name) &&
-                        !createdUnknown_)
-                        Add(At(Mistake::LocUnselectedReference,
-                               Quote(reference) +
-                                   " in a local parameter: no earlier condition of the event selects a " + Quote(name) +
-                                   " (it reads 0)",
-                               "a condition on " + Quote(name) + " earlier in the event, or loc=\"false\""));
-                    if (!facts_.objects.count(name))
-                        Add(At(Mistake::UnknownObject,
-                               Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
-                               facts_.sceneVariables.count(name) && property.empty()
-                                   ? Quote("VAL(" + name + "[])") + " (" + Quote(name) + " is a scene variable)"
-                                   : UnknownNameFix(name, List(facts_.objects))));
-                    else if (!In(property, ObjectPropertyNames()) && !facts_.objectVariables.count(property)) {
-                        std::vector<std::string> valid = List(facts_.objectVariables);
-                        for (std::string_view p : ObjectPropertyNames())
-                            valid.emplace_back(p);
-                        Add(At(Mistake::UnsetVariable,
-                               Quote(reference) + ": object variable " + Quote(property) +
-                                   " is read but no ModVarObjet of the scene sets it (it reads 0)",
-                               Fix(Closest(property, valid))));
-                    }
-                } else if (name == "random" && !WholeNumber(property)) {
-                    // The bound is read as written, the way atoi reads a number: not computed.
-                    char* stop = nullptr;
-                    const long bound = std::strtol(property.c_str(), &stop, 10);
-                    Add(At(Mistake::RandomBound,
-                           Quote(reference) +
-                               ": the bound of random is read as a whole number written out, not "
-                               "computed (it reads as " +
-                               std::to_string(stop == property.c_str() ? 0 : bound) + ")",
-                           "a whole number, as VAL(random[10]); for a computed bound, scale a fixed one: "
-                           "VAL(random[1000])*VAL(n[])/1000"));
-                } else if (!In(name, SceneValueKeywords()) && !facts_.sceneVariables.count(name)) {
-                    std::vector<std::string> valid = List(facts_.sceneVariables);
-                    for (std::string_view k : SceneValueKeywords())
-                        valid.emplace_back(k);
-                    Add(At(Mistake::UnsetVariable,
-                           Quote(reference) + ": scene variable " + Quote(name) +
-                               " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(name) +
-                               ")",
-                           Fix(Closest(name, valid))));
-                }
+                break;
             }
-            replaced.append(text, std::min(from, text.size()), std::string::npos);
-            text = std::move(replaced);
+            if (cut) {
+                malformed = true;
+                if (played == kErrorValue)
+                    break; // the whole text's error value is named below
+                // The brackets written in, the name kept; a fix that plays otherwise is not suggested.
+                const std::string bare = name.substr(0, name.find_first_of("[)"));
+                std::string fixed = original;
+                const size_t where = fixed.find(reference);
+                if (where != std::string::npos)
+                    fixed.replace(where, reference.size(),
+                                  (object ? "OBJ(" : "VAL(") + bare + (object ? "[x])" : "[])"));
+                Add(At(Mistake::MissingBrackets, Quote(reference) + " has no [...] before its ')' (it reads 0)",
+                       bare.size() <= 64 && where != std::string::npos && Plays(fixed) ? Quote(fixed) : ""));
+                break;
+            }
+            (object ? objectVariablesRead_ : sceneVariablesRead_).insert(object ? property : name);
+            if (original.find(reference + "^") != std::string::npos)
+                Add(At(Mistake::ReferencePower,
+                       Quote(reference + "^") + ": the reference is replaced by its number as text, so a " +
+                           "negative value reads as -(value^...) (with -150, \"-150^2\" is -22500)",
+                       Quote("(" + reference + ")^")));
+            if (object) {
+                // The maker meant the variable: its read is named once, as this reference.
+                if (!facts_.objects.count(name) && facts_.sceneVariables.count(name) && property.empty())
+                    sceneVariablesRead_.insert(name);
+                if (facts_.objects.count(name) && localCall_ && !everySelected_ && !selected_.count(name) &&
+                    !createdUnknown_)
+                    Add(At(Mistake::LocUnselectedReference,
+                           Quote(reference) + " in a local parameter: no earlier condition of the event selects a " +
+                               Quote(name) + " (it reads 0)",
+                           "a condition on " + Quote(name) + " earlier in the event, or loc=\"false\""));
+                if (!facts_.objects.count(name))
+                    Add(At(Mistake::UnknownObject,
+                           Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
+                           facts_.sceneVariables.count(name) && property.empty()
+                               ? Quote("VAL(" + name + "[])") + " (" + Quote(name) + " is a scene variable)"
+                               : UnknownNameFix(name, List(facts_.objects))));
+                else if (!In(property, ObjectPropertyNames()) && !facts_.objectVariables.count(property)) {
+                    std::vector<std::string> valid = List(facts_.objectVariables);
+                    for (std::string_view p : ObjectPropertyNames())
+                        valid.emplace_back(p);
+                    Add(At(Mistake::UnsetVariable,
+                           Quote(reference) + ": object variable " + Quote(property) +
+                               " is read but no ModVarObjet of the scene sets it (it reads 0)",
+                           Fix(Closest(property, valid))));
+                }
+            } else if (name == "random" && !WholeNumber(property)) {
+                // The bound is read as written, the way atoi reads a number: not computed.
+                char* stop = nullptr;
+                const long bound = std::strtol(property.c_str(), &stop, 10);
+                Add(At(Mistake::RandomBound,
+                       Quote(reference) +
+                           ": the bound of random is read as a whole number written out, not "
+                           "computed (it reads as " +
+                           std::to_string(stop == property.c_str() ? 0 : bound) + ")",
+                       "a whole number, as VAL(random[10]); for a computed bound, scale a fixed one: "
+                       "VAL(random[1000])*VAL(n[])/1000"));
+            } else if (!In(name, SceneValueKeywords()) && !facts_.sceneVariables.count(name)) {
+                std::vector<std::string> valid = List(facts_.sceneVariables);
+                for (std::string_view k : SceneValueKeywords())
+                    valid.emplace_back(k);
+                Add(At(Mistake::UnsetVariable,
+                       Quote(reference) + ": scene variable " + Quote(name) +
+                           " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(name) + ")",
+                       Fix(Closest(name, valid))));
+            }
         }
         if (played == kErrorValue) {
             const ErrorValueCause cause = ExplainErrorValue(original);
