@@ -138,7 +138,8 @@ const std::vector<MistakeCase> kCases = {
      "Contraire=\"false\"/><Parametre value=\"Right\"/></Condition>\n<Condition><Type value=\"PosX\" "
      "loc=\"false\" Contraire=\"False\"/>",
      "line 86: warning reader: Chargement : Aucune informations sur les param\xC3\xA8tres d'une condition d'un "
-     "\xC3\xA9v\xC3\xA8nement (a condition has no Type element: it is skipped)\nscene \"Jeu\", event 1, condition 1 \"PosX\": warning loose-boolean: "
+     "\xC3\xA9v\xC3\xA8nement (a condition has no Type element: it is skipped)\nscene \"Jeu\", event 1, condition 1 "
+     "\"PosX\": warning loose-boolean: "
      "Contraire=\"False\" reads as false; write \"false\""},
     {"colour-range", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"40\"", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"300\"",
      "scene \"Titre\", background colour: warning colour-range: the background colour has a component outside 0 to "
@@ -734,8 +735,8 @@ TEST(CheckLint, EachFallbackIsNamedAndPlaysAsTheFindingSays) {
 // --- Expressions: what check says a text does, against what the player did with it ------------------------
 
 struct ExpressionCase {
-    std::string text;  // the value a ModVarScene gives the variable v (XML-escaped)
-    std::string check; // the codes check names for it, in order, joined by ' '; empty when it names nothing
+    std::string text;   // the value a ModVarScene gives the variable v (XML-escaped)
+    std::string check;  // the codes check names for it, in order, joined by ' '; empty when it names nothing
     std::string strict; // the codes run --strict names for it
     std::string value;  // v in the state dump: "inf" for the error value
     std::string write;  // what check says to write; empty when it suggests nothing
@@ -795,8 +796,8 @@ TEST(CheckLint, EachExpressionPlaysAsCheckSays) {
                                      Event(Cond("VarScene", {"v", "1", "="}), "")};
         const std::string dir = CaseFolder(c);
         *check = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir).out;
-        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render",
-                                              "--strict", "--frames", "2", "--dump-state", "-"},
+        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict",
+                                              "--frames", "2", "--dump-state", "-"},
                                              dir, {{"ALSOFT_DRIVERS", "null"}});
         *strict = run.err;
         *dump = run.out;
@@ -807,7 +808,8 @@ TEST(CheckLint, EachExpressionPlaysAsCheckSays) {
         EXPECT_EQ(Codes(check, "parameter 1: "), c.check) << c.text << "\n" << check;
         EXPECT_EQ(Codes(strict, "event 0, action 0: "), c.strict) << c.text << "\n" << strict;
         EXPECT_NE(dump.find("[\"v\", " + (c.value == "inf" ? "\"inf\"" : c.value) + "]"), std::string::npos)
-            << c.text << "\n" << dump;
+            << c.text << "\n"
+            << dump;
         const size_t write = check.find("; write ");
         EXPECT_EQ(write == std::string::npos ? "" : check.substr(write + 8, check.find('\n', write) - write - 8),
                   c.write)
@@ -876,8 +878,8 @@ TEST(CheckLint, EachTrapFiresWhereThePlayerDoesTheSilentThingOnly) {
     for (const TrapCase& c : kTrapCases) {
         const std::string dir = CaseFolder(FallbackCase{"", c.events});
         const ProcessResult check = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
-        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render",
-                                              "--strict", "--frames", std::to_string(c.frames), "--dump-state", "-"},
+        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict",
+                                              "--frames", std::to_string(c.frames), "--dump-state", "-"},
                                              dir, {{"ALSOFT_DRIVERS", "null"}});
         EXPECT_NE(run.out.find(c.proof), std::string::npos) << c.events << "\n" << run.out;
         if (c.code[0] == 0) {
@@ -897,9 +899,9 @@ TEST(CheckLint, StrictListsEachFallbackOncePerPlace) {
     FallbackCase two{"", Event(Cond("Toujours"), Act("ChangeAnimation", {"Hero", "2"})) +
                              Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "7"}))};
     const std::string dir = CaseFolder(two);
-    const ProcessResult run = RunProcess(
-        {LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict", "--frames", "5"}, dir,
-        {{"ALSOFT_DRIVERS", "null"}});
+    const ProcessResult run =
+        RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict", "--frames", "5"}, dir,
+                   {{"ALSOFT_DRIVERS", "null"}});
     EXPECT_EQ(run.status, 1);
     const size_t animation = run.err.find("ludovant-tool run: strict: frame 1, scene \"Un\", event 0, action 0: "
                                           "unknown-animation: object Hero refuses animation 2: it keeps its own "
@@ -992,6 +994,16 @@ TEST(CheckLint, EachMistakeIsNamedOnceWithWhereWhatAndFix) {
         const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir);
         EXPECT_EQ(r.status, 1) << c.code;
         EXPECT_EQ(r.out, c.line + "\n") << c.code;
+        // Played a while (into the game, each arrow held in turn), a game that falls back does so under the code
+        // check named (with what follows from it: a persistence of the error value also grows the force).
+        WriteWholeFile(dir + "/keys.txt", "2 key down Space\n4 key up Space\n6 key down Right\n20 key up Right\n"
+                                          "21 key down Left\n40 key up Left\n41 key down Up\n50 key up Up\n"
+                                          "51 key down Down\n");
+        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "pong.xml", "--no-render", "--strict",
+                                              "--input", "keys.txt", "--frames", "60"},
+                                             dir, {{"ALSOFT_DRIVERS", "null"}});
+        if (run.err.find("ludovant-tool run: strict: ") != std::string::npos)
+            EXPECT_NE(run.err.find(std::string(": ") + c.code + ": "), std::string::npos) << c.code << "\n" << run.err;
     }
 }
 
