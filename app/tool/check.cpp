@@ -160,6 +160,7 @@ bool LoadGameForCheck(const std::string& input, const std::string& passEnv, Load
     out->readerRows = reader.lenientReadRows;
     out->attributes = reader.lenientAttributes;
     out->unpairedImages = reader.unpairedImages;
+    out->readerMeanings = reader.lenientReadMeanings;
     if (!reader.documentLu) {
         *error = "'" + input + "' holds no game the player can read";
         for (const std::string& line : out->readerLines)
@@ -241,6 +242,7 @@ int ToolCheck(int argc, char** argv) {
     lint.readerRows = loaded.readerRows;
     lint.attributes = loaded.attributes;
     lint.unpairedImages = loaded.unpairedImages;
+    lint.readerMeanings = loaded.readerMeanings;
     if (loaded.packed) {
         lint.packedFile = input;
         lint.newerXml = NewerXmlBeside(input);

@@ -39,7 +39,8 @@ struct LoadedGame {
     std::vector<int> readerRows;              // the line of the file each reader line was made at (0: not known)
     std::vector<LenientAttribute> attributes; // the attributes the reader read leniently
     std::vector<UnpairedImage> unpairedImages;
-    bool packed = false; // read from a packaged gam.elv
+    std::vector<std::string> readerMeanings; // what each reader line means, in English
+    bool packed = false;                     // read from a packaged gam.elv
 };
 // Reads an XML game file or a packaged gam.elv. False with the reason in `error` (empty when a message was
 // already written) when there is no game to check.

@@ -135,6 +135,7 @@ int ToolPack(int argc, char** argv) {
     lint.readerRows = loaded.readerRows;
     lint.attributes = loaded.attributes;
     lint.unpairedImages = loaded.unpairedImages;
+    lint.readerMeanings = loaded.readerMeanings;
     int errors = 0, warnings = 0;
     for (const Finding& f : LintGame(lint))
         ++(f.kind->error ? errors : warnings);

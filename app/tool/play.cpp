@@ -129,6 +129,7 @@ std::vector<Finding> Lint(const LoadedGame& loaded) {
     input.readerRows = loaded.readerRows;
     input.attributes = loaded.attributes;
     input.unpairedImages = loaded.unpairedImages;
+    input.readerMeanings = loaded.readerMeanings;
     return LintGame(input);
 }
 

@@ -29,6 +29,7 @@ const char kErrorPlace[] = "Chargement, erreur";
 // The list the read under way keeps its lenient reads in (OpenSaveGame::lenientReads); null outside Open.
 thread_local std::vector<std::string>* t_lenientReads = nullptr;
 thread_local std::vector<int>* t_lenientRows = nullptr;
+thread_local std::vector<std::string>* t_lenientMeanings = nullptr;
 // The line of the element being read, for the lenient reads made there.
 thread_local int t_row = 0;
 
@@ -65,10 +66,12 @@ private:
 
 // One line of the log, also kept as one lenient read, in UTF-8 as the log writes it (the lines of a message of
 // several joined by spaces).
-void Note(const char* place, const std::string& message) {
+void Note(const char* place, const std::string& message, const char* meaning = "") {
     EcrireLog(place, message);
     if (!t_lenientReads)
         return;
+    if (t_lenientMeanings)
+        t_lenientMeanings->push_back(meaning);
     std::string line = std::string(place) + " : ";
     for (char c : message)
         if (c != '\n')
@@ -82,8 +85,9 @@ void Note(const char* place, const std::string& message) {
         t_lenientRows->push_back(t_row);
 }
 
-void Log(const std::string& message) {
-    Note(kPlace, message);
+// A line of the reader, with what it means in English for a tool that names it (the value the player keeps).
+void Log(const std::string& message, const char* meaning = "") {
+    Note(kPlace, message, meaning);
 }
 
 // An int attribute as "%d" reads it: a leading decimal integer after optional white space and sign. The
@@ -214,7 +218,7 @@ private:
             else
                 Log("L'attribut value de l'élément Nom manque : le nom du jeu n'est pas lu.");
         } else {
-            Log("Les informations concernant le nom manquent.");
+            Log("Les informations concernant le nom manquent.", "Info has no Nom: the game has no name");
         }
         if (const TiXmlElement* e = info->FirstChildElement("Auteur")) {
             if (const char* v = e->Attribute("value"))
@@ -222,7 +226,7 @@ private:
             else
                 Log("L'attribut value de l'élément Auteur manque : l'auteur du jeu n'est pas lu.");
         } else {
-            Log("Les informations concernant l'auteur manquent.");
+            Log("Les informations concernant l'auteur manquent.", "Info has no Auteur: the game has no author");
         }
         for (const char* side : {"WindowW", "WindowH"}) {
             if (const TiXmlElement* e = info->FirstChildElement(side)) {
@@ -231,15 +235,19 @@ private:
                 ReadIntAttribute(e, "value", side[6] == 'W' ? &game_.windowW : &game_.windowH);
                 t_where.info.clear();
             } else {
-                Log(side[6] == 'W' ? "Les informations concernant la largeur manquent."
-                                   : "Les informations concernant la hauteur manquent.");
+                if (side[6] == 'W')
+                    Log("Les informations concernant la largeur manquent.",
+                        "Info has no WindowW: the window is 800 pixels wide");
+                else
+                    Log("Les informations concernant la hauteur manquent.",
+                        "Info has no WindowH: the window is 600 pixels high");
             }
         }
     }
 
     void ReadImages(const TiXmlElement* images) {
         if (!images)
-            Log("Les informations concernant les images manquent");
+            Log("Les informations concernant les images manquent", "no Images element: the game has no images");
         game_.nomsImages.clear();
         game_.fichiersImages.clear();
         if (!images)
@@ -265,17 +273,17 @@ private:
             if (const char* nom = e->Attribute("nom"))
                 game_.nomsImages.emplace_back(nom);
             else
-                Log("Les informations concernant le nom de l'image manquent.");
+                Log("Les informations concernant le nom de l'image manquent.", "an Image has no nom");
             if (const char* fichier = e->Attribute("fichier"))
                 game_.fichiersImages.emplace_back(fichier);
             else
-                Log("Les informations concernant le fichier de l'image manquent.");
+                Log("Les informations concernant le fichier de l'image manquent.", "an Image has no fichier");
         }
     }
 
     void ReadScenes(const TiXmlElement* scenes) {
         if (!scenes)
-            Log("Les informations concernant les scenes manquent");
+            Log("Les informations concernant les scenes manquent", "no Scenes element: there is nothing to play");
         game_.scenes.clear();
         if (!scenes)
             return;
@@ -299,18 +307,21 @@ private:
         if (const char* nom = element->Attribute("nom"))
             scene.nom = nom;
         else
-            Log("Les informations concernant le nom de la scene manquent.");
+            Log("Les informations concernant le nom de la scene manquent.",
+                "a Scene has no nom: it cannot be switched to by name");
         for (const char* name : {"r", "v", "b"}) {
             int* field = name[0] == 'r' ? &scene.r : name[0] == 'v' ? &scene.v : &scene.b;
             if (element->Attribute(name))
                 ReadIntAttribute(element, name, field);
             else
-                Log("Les informations concernant la couleur de fond de la scene manquent.");
+                Log("Les informations concernant la couleur de fond de la scene manquent.",
+                    "a Scene lacks r, v or b: that component stays 125");
         }
         if (const char* titre = element->Attribute("titre"))
             scene.titre = titre;
         else
-            Log("Les informations concernant le titre de la fenêtre de la scene manquent.");
+            Log("Les informations concernant le titre de la fenêtre de la scene manquent.",
+                "a Scene has no titre (it is never shown)");
 
         ReadObjects(element->FirstChildElement("Objets"), scene);
         ReadPositions(element->FirstChildElement("Positions"), scene);
@@ -319,7 +330,7 @@ private:
 
     void ReadObjects(const TiXmlElement* objets, Scene& scene) {
         if (!objets) {
-            Log("Les objets de la scène manquent.");
+            Log("Les objets de la scène manquent.", "a Scene has no Objets: it defines no object");
             return;
         }
         scene.objets.reserve(CountChildren(objets));
@@ -333,10 +344,12 @@ private:
             if (const char* nom = e->Attribute("nom"))
                 object.nom = nom;
             else
-                Log("Les informations concernant le nom de de l'objet manquent.");
+                Log("Les informations concernant le nom de de l'objet manquent.",
+                    "an Objet has no nom: it is named \"noname\"");
             const TiXmlElement* animations = e->FirstChildElement("Animations");
             if (!animations) {
-                Log("Les informations concernant les animations de l'objet manquent.");
+                Log("Les informations concernant les animations de l'objet manquent.",
+                    "an Objet has no Animations: it has nothing to draw");
                 continue;
             }
             object.animations.reserve(CountChildren(animations));
@@ -359,7 +372,8 @@ private:
         if (const char* typeNormal = element->Attribute("typeNormal"))
             animation.typeNormal = ReadFlag("typeNormal", typeNormal, true);
         else
-            Log("Les informations sur le type des directions manquent");
+            Log("Les informations sur le type des directions manquent",
+                "an animation has no typeNormal: it is a normal (not rotating) one");
         t_where.direction = 0;
         for (const TiXmlElement* d = element->FirstChildElement(); d;
              d = d->NextSiblingElement(), ++t_where.direction) {
@@ -367,21 +381,24 @@ private:
             if (const char* images = d->Attribute("Images"))
                 animation.images.emplace_back(images);
             else
-                Log("Les informations l'image de la direction manquent");
+                Log("Les informations l'image de la direction manquent", "a direction has no Images: it has no image");
             const char* tempsEntre = d->Attribute("tempsEntre");
             if (!tempsEntre)
-                Log("Les informations le \"temps entre\" de la direction manquent");
+                Log("Les informations le \"temps entre\" de la direction manquent",
+                    "a direction has no tempsEntre: 0 seconds between images");
             animation.tempsEntre.push_back(ReadNumberAttribute(d, "tempsEntre"));
             if (const char* boucle = d->Attribute("boucle"))
                 animation.boucle.push_back(ReadFlag("boucle", boucle, false));
             else
-                Log("Les informations sur le bouclage de la direction manquent");
+                Log("Les informations sur le bouclage de la direction manquent",
+                    "a direction has no boucle: its animation does not loop");
         }
     }
 
     void ReadPositions(const TiXmlElement* positions, Scene& scene) {
         if (!positions) {
-            Log("Les positions initiales des objets de la scène manquent.");
+            Log("Les positions initiales des objets de la scène manquent.",
+                "a Scene has no Positions: nothing is placed");
             return;
         }
         scene.positions.reserve(CountChildren(positions));
@@ -398,21 +415,24 @@ private:
             t_where.placement = static_cast<int>(scene.positions.size() - 1);
             t_where.placementName = e->Attribute("nom") ? e->Attribute("nom") : "";
             if (!e->Attribute("x"))
-                Log("Les informations concernant la position X d'un objet manquent.");
+                Log("Les informations concernant la position X d'un objet manquent.", "a placement has no x: x is 0");
             position.x = ReadNumberAttribute(e, "x");
             if (!e->Attribute("y"))
-                Log("Les informations concernant la position Y d'un objet manquent.");
+                Log("Les informations concernant la position Y d'un objet manquent.", "a placement has no y: y is 0");
             position.y = ReadNumberAttribute(e, "y");
             if (!ReadIntOrLog(e, "direction", &position.direction))
-                Log("Les informations concernant la direction d'un objet manquent.");
+                Log("Les informations concernant la direction d'un objet manquent.",
+                    "a placement has no direction: direction 0");
             if (!ReadIntOrLog(e, "animation", &position.animation))
-                Log("Les informations concernant l'animation initiale d'un objet manquent.");
+                Log("Les informations concernant l'animation initiale d'un objet manquent.",
+                    "a placement has no animation: animation 0");
             if (!ReadIntOrLog(e, "plan", &position.plan))
-                Log("Les informations concernant le plan d'un objet manquent.");
+                Log("Les informations concernant le plan d'un objet manquent.", "a placement has no plan: plan 0");
             if (const char* nom = e->Attribute("nom"))
                 position.nom = nom;
             else
-                Log("Les informations concernant le nom d'un objet manquent.");
+                Log("Les informations concernant le nom d'un objet manquent.",
+                    "a placement has no nom: it places no object");
 
             // The trace of each placement read: it starts with a line break and ends without one.
             trace << "\nOuverture : " << MixedToUtf8(position.nom) << " est en";
@@ -458,7 +478,8 @@ private:
             if (const char* value = type->Attribute("value"))
                 event.type = value;
             else
-                Log("Les informations concernant le type d'un évènement manquent.");
+                Log("Les informations concernant le type d'un évènement manquent.",
+                    "an event's Type has no value: the event is an AND");
         } else {
             Log("L'élément Type manque dans " + EventPlace(sceneName, index) + " : il est lu comme un évènement " +
                 Quoted(event.type) + ".");
@@ -545,7 +566,7 @@ private:
 
     void ReadConditions(const TiXmlElement* conditions, Event& event, const std::string& sceneName, size_t index) {
         if (!conditions) {
-            Log("Aucune informations sur les conditions d'un évènement");
+            Log("Aucune informations sur les conditions d'un évènement", "an event has no Conditions: it has none");
             return;
         }
         const size_t n = CountChildren(conditions);
@@ -558,7 +579,8 @@ private:
             Reading here(c);
             const TiXmlElement* type = c->FirstChildElement("Type");
             if (!type) {
-                Log("Aucune informations sur les paramètres d'une condition d'un évènement");
+                Log("Aucune informations sur les paramètres d'une condition d'un évènement",
+                    "a condition has no Type element: it is skipped");
                 continue;
             }
             const std::string what =
@@ -571,7 +593,8 @@ private:
             if (const char* text = type->Attribute("Contraire"))
                 contraire = ReadFlag("Contraire", text, false);
             else
-                Log("Les informations sur le type-contraire d'un évènement manquent");
+                Log("Les informations sur le type-contraire d'un évènement manquent",
+                    "a condition's Type has no Contraire: it is not negated");
             event.conditions.push_back(std::move(name));
             event.conditionsLoc.push_back(loc);
             event.conditionsContraire.push_back(contraire);
@@ -582,7 +605,7 @@ private:
 
     void ReadActions(const TiXmlElement* actions, Event& event, const std::string& sceneName, size_t index) {
         if (!actions) {
-            Log("Aucune informations sur les actions d'un évènement");
+            Log("Aucune informations sur les actions d'un évènement", "an event has no Actions: it has none");
             return;
         }
         const size_t n = CountChildren(actions);
@@ -594,7 +617,8 @@ private:
             Reading here(a);
             const TiXmlElement* type = a->FirstChildElement("Type");
             if (!type) {
-                Log("Aucune informations sur les paramètres d'une action d'un évènement");
+                Log("Aucune informations sur les paramètres d'une action d'un évènement",
+                    "an action has no Type element: it is skipped");
                 continue;
             }
             const std::string what = "l'action n°" + std::to_string(position) + " de " + EventPlace(sceneName, index);
@@ -652,16 +676,18 @@ Game OpenSaveGame::Open() {
     documentLu = false;
     lenientReads.clear();
     lenientReadRows.clear();
+    lenientReadMeanings.clear();
     lenientAttributes.clear();
     unpairedImages.clear();
     // Every line the read logs is also kept in lenientReads, whatever path returns.
     struct Keep {
         Keep(std::vector<std::string>* list, std::vector<int>* rows, std::vector<LenientAttribute>* attributes,
-             std::vector<UnpairedImage>* unpaired) {
+             std::vector<UnpairedImage>* unpaired, std::vector<std::string>* meanings) {
             t_lenientReads = list;
             t_lenientRows = rows;
             t_attributes = attributes;
             t_unpaired = unpaired;
+            t_lenientMeanings = meanings;
             t_where = LenientAttribute();
             t_row = 0;
         }
@@ -670,8 +696,9 @@ Game OpenSaveGame::Open() {
             t_lenientRows = nullptr;
             t_attributes = nullptr;
             t_unpaired = nullptr;
+            t_lenientMeanings = nullptr;
         }
-    } keep(&lenientReads, &lenientReadRows, &lenientAttributes, &unpairedImages);
+    } keep(&lenientReads, &lenientReadRows, &lenientAttributes, &unpairedImages, &lenientReadMeanings);
     TiXmlDocument doc;
     std::string text;
     if (depuisTexte) {

@@ -65,6 +65,9 @@ public:
     std::vector<std::string> lenientReads;
     // The line of the document each lenient read was made at (the element being read; 0 when none was).
     std::vector<int> lenientReadRows;
+    // What each of them means, in English, with the value the player keeps ("Info has no WindowW: the window is
+    // 800 pixels wide"); empty where the line says it all.
+    std::vector<std::string> lenientReadMeanings;
     // Set by Open: each attribute of the Info part, the scenes' colours, the objects' animations, the placements
     // and the conditions and actions that was read leniently.
     std::vector<LenientAttribute> lenientAttributes;

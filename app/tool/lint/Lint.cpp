@@ -163,48 +163,6 @@ bool IsUtf8WithMultibyte(const std::string& s) {
     return multibyte;
 }
 
-// What each line of the reader means in English, with the value the player keeps: the reader's own lines are
-// the game format's, in French.
-const char* ReaderGloss(const std::string& line) {
-    static const std::pair<const char*, const char*> kGlosses[] = {
-        {"concernant le nom manquent", "Info has no Nom: the game has no name"},
-        {"concernant l'auteur manquent", "Info has no Auteur: the game has no author"},
-        {"concernant la largeur manquent", "Info has no WindowW: the window is 800 pixels wide"},
-        {"concernant la hauteur manquent", "Info has no WindowH: the window is 600 pixels high"},
-        {"concernant les images manquent", "no Images element: the game has no images"},
-        {"le nom de l'image manquent", "an Image has no nom"},
-        {"le fichier de l'image manquent", "an Image has no fichier"},
-        {"concernant les scenes manquent", "no Scenes element: there is nothing to play"},
-        {"le nom de la scene manquent", "a Scene has no nom: it cannot be switched to by name"},
-        {"la couleur de fond de la scene manquent", "a Scene lacks r, v or b: that component stays 125"},
-        {"le titre de la fenêtre de la scene manquent", "a Scene has no titre (it is never shown)"},
-        {"Les objets de la scène manquent", "a Scene has no Objets: it defines no object"},
-        {"le nom de de l'objet manquent", "an Objet has no nom: it is named \"noname\""},
-        {"les animations de l'objet manquent", "an Objet has no Animations: it has nothing to draw"},
-        {"le type des directions manquent", "an animation has no typeNormal: it is a normal (not rotating) one"},
-        {"l'image de la direction manquent", "a direction has no Images: it has no image"},
-        {"\"temps entre\" de la direction manquent", "a direction has no tempsEntre: 0 seconds between images"},
-        {"bouclage de la direction manquent", "a direction has no boucle: its animation does not loop"},
-        {"Les positions initiales des objets de la scène manquent", "a Scene has no Positions: nothing is placed"},
-        {"la position X d'un objet manquent", "a placement has no x: x is 0"},
-        {"la position Y d'un objet manquent", "a placement has no y: y is 0"},
-        {"la direction d'un objet manquent", "a placement has no direction: direction 0"},
-        {"l'animation initiale d'un objet manquent", "a placement has no animation: animation 0"},
-        {"le plan d'un objet manquent", "a placement has no plan: plan 0"},
-        {"le nom d'un objet manquent", "a placement has no nom: it places no object"},
-        {"le type d'un évènement manquent", "an event's Type has no value: the event is an AND"},
-        {"les conditions d'un évènement", "an event has no Conditions: it has none"},
-        {"les paramètres d'une condition", "a condition has no Type element: it is skipped"},
-        {"le type-contraire d'un évènement manquent", "a condition's Type has no Contraire: it is not negated"},
-        {"les actions d'un évènement", "an event has no Actions: it has none"},
-        {"les paramètres d'une action", "an action has no Type element: it is skipped"},
-    };
-    for (const auto& [french, english] : kGlosses)
-        if (line.find(french) != std::string::npos)
-            return english;
-    return "";
-}
-
 bool In(const std::string& s, const std::vector<std::string_view>& words) {
     return std::find(words.begin(), words.end(), s) != words.end();
 }
@@ -341,11 +299,13 @@ public:
                        "the package again: ludovant-tool pack " + xml + " -o " + in_.packedFile));
         for (size_t i = 0; i < in_.readerLines.size(); ++i) {
             const std::string& line = in_.readerLines[i];
-            if (unpairedImages_ && (line.find("le nom de l'image manquent") != std::string::npos ||
-                                    line.find("le fichier de l'image manquent") != std::string::npos))
+            const int row = i < in_.readerRows.size() ? in_.readerRows[i] : 0;
+            // The lines about an unpaired image are said by its finding.
+            if (std::any_of(in_.unpairedImages.begin(), in_.unpairedImages.end(),
+                            [&](const UnpairedImage& u) { return row > 0 && u.row == row; }))
                 continue;
-            const char* gloss = ReaderGloss(line);
-            Finding f = Global(Mistake::Reader, line + (gloss[0] ? std::string(" (") + gloss + ")" : ""), "");
+            const std::string meaning = i < in_.readerMeanings.size() ? in_.readerMeanings[i] : "";
+            Finding f = Global(Mistake::Reader, line + (meaning.empty() ? "" : " (" + meaning + ")"), "");
             // A package's lines are those of the text packed, which the maker does not see.
             if (in_.packedFile.empty() && i < in_.readerRows.size() && in_.readerRows[i] > 0)
                 f.place = "line " + std::to_string(in_.readerRows[i]);
@@ -488,7 +448,6 @@ private:
             Finding f = Global(Mistake::ImageUnpaired, message, fix);
             f.place = "Images/Image " + std::to_string(u.index) + " (line " + std::to_string(u.row) + ")";
             Add(f);
-            unpairedImages_ = true; // the reader's own lines about it are said by this finding
         }
     }
 
@@ -1517,7 +1476,6 @@ private:
 
     const LintInput& in_;
     const Game& game_;
-    bool unpairedImages_ = false;
     std::vector<std::string> sceneNames_;
     std::vector<EventDiagnostic> compiled_; // the scene's, from the compiler
     std::vector<std::string> keyNames_;

@@ -49,8 +49,9 @@ struct LintInput {
     std::vector<int> readerRows;              // the line of the XML file each was read at, when known
     std::vector<LenientAttribute> attributes; // the attributes the reader read leniently
     std::vector<UnpairedImage> unpairedImages;
-    std::string packedFile;            // the gam.elv checked, when it is one
-    std::vector<std::string> newerXml; // the XML game files beside it that are newer than it
+    std::vector<std::string> readerMeanings; // what each reader line means, in English
+    std::string packedFile;                  // the gam.elv checked, when it is one
+    std::vector<std::string> newerXml;       // the XML game files beside it that are newer than it
 };
 
 std::vector<Finding> LintGame(const LintInput& input);
