@@ -142,9 +142,11 @@ void ReadIntAttribute(const TiXmlElement* e, const char* attribute, int* field) 
 float ReadNumberAttribute(const TiXmlElement* e, const char* attribute) {
     const char* text = e->Attribute(attribute);
     const float v = ReadNumber(text);
+    if (!text)
+        return v;
     char* end = nullptr;
-    if (text &&
-        (ParseCDouble(text, &end), end == text || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0]))))
+    ParseCDouble(text, &end);
+    if (end == text || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0])))
         NoteAttribute(LenientAttribute::Kind::Real, attribute, text, end != text, static_cast<double>(v));
     return v;
 }
