@@ -158,6 +158,9 @@ bool LoadGameForCheck(const std::string& input, const std::string& passEnv, Load
     SetLogStream(nullptr);
     out->readerLines = reader.lenientReads;
     out->readerRows = reader.lenientReadRows;
+    out->attributes = reader.lenientAttributes;
+    out->unpairedImages = reader.unpairedImages;
+    out->readerMeanings = reader.lenientReadMeanings;
     if (!reader.documentLu) {
         *error = "'" + input + "' holds no game the player can read";
         for (const std::string& line : out->readerLines)
@@ -237,6 +240,9 @@ int ToolCheck(int argc, char** argv) {
     lint.dir = dir;
     lint.readerLines = loaded.readerLines;
     lint.readerRows = loaded.readerRows;
+    lint.attributes = loaded.attributes;
+    lint.unpairedImages = loaded.unpairedImages;
+    lint.readerMeanings = loaded.readerMeanings;
     if (loaded.packed) {
         lint.packedFile = input;
         lint.newerXml = NewerXmlBeside(input);

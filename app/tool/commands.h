@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Game.h"
+#include "model/OpenSaveGame.h"
 
 int ToolPack(int argc, char** argv);
 int ToolUnpack(int argc, char** argv);
@@ -35,8 +36,11 @@ struct LoadedGame {
     Game game;
     std::string xml;
     std::vector<std::string> readerLines;
-    std::vector<int> readerRows; // the line of the file each reader line was made at (0: not known)
-    bool packed = false; // read from a packaged gam.elv
+    std::vector<int> readerRows;              // the line of the file each reader line was made at (0: not known)
+    std::vector<LenientAttribute> attributes; // the attributes the reader read leniently
+    std::vector<UnpairedImage> unpairedImages;
+    std::vector<std::string> readerMeanings; // what each reader line means, in English
+    bool packed = false;                     // read from a packaged gam.elv
 };
 // Reads an XML game file or a packaged gam.elv. False with the reason in `error` (empty when a message was
 // already written) when there is no game to check.

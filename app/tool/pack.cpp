@@ -133,6 +133,9 @@ int ToolPack(int argc, char** argv) {
     lint.dir = slash == std::string::npos ? std::string() : input.substr(0, slash == 0 ? 1 : slash);
     lint.readerLines = loaded.readerLines;
     lint.readerRows = loaded.readerRows;
+    lint.attributes = loaded.attributes;
+    lint.unpairedImages = loaded.unpairedImages;
+    lint.readerMeanings = loaded.readerMeanings;
     int errors = 0, warnings = 0;
     for (const Finding& f : LintGame(lint))
         ++(f.kind->error ? errors : warnings);

@@ -127,6 +127,9 @@ std::vector<Finding> Lint(const LoadedGame& loaded) {
     input.dir = "";
     input.readerLines = loaded.readerLines;
     input.readerRows = loaded.readerRows;
+    input.attributes = loaded.attributes;
+    input.unpairedImages = loaded.unpairedImages;
+    input.readerMeanings = loaded.readerMeanings;
     return LintGame(input);
 }
 

@@ -99,7 +99,7 @@ std::string StrictLine(const FallbackWatcher::Met& met, const std::vector<std::s
         where += " (loading)";
     if (met.slot)
         where += std::string(met.slot == 'c' ? ", condition " : ", action ") + std::to_string(met.index);
-    return "ludovant-tool run: strict: " + where + ": " + met.code + ": " + Latin1ToUtf8(met.what) +
+    return "ludovant-tool run: strict: " + where + ": " + MistakeCode(met.code) + ": " + Latin1ToUtf8(met.what) +
            (met.times > 1 ? " (met " + std::to_string(met.times) + " times)" : "") + "; see ludovant-tool check";
 }
 

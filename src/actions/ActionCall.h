@@ -9,6 +9,7 @@
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/Params.h"
+#include "expr/Diagnose.h"
 #include "expr/expression.h"
 #include "base/Fallbacks.h"
 
@@ -52,7 +53,7 @@ public:
     Assignment Operator(int k) const {
         const Assignment op = call.Assign(k);
         if (op == Assignment::None)
-            ReportFallback("bad-operator", [&] { return "\"" + call.Text(k) + "\" is no operator: unchanged"; });
+            ReportFallback(Mistake::BadOperator, [&] { return "\"" + call.Text(k) + "\" is no operator: unchanged"; });
         return op;
     }
 

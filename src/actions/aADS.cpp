@@ -7,11 +7,16 @@
 
 namespace {
 void ChangeDisplayState(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled,
-                        bool (Object::*setter)(int), const char* refused, const char* what) {
+                        bool (Object::*setter)(int), unsigned Object::*kept, Mistake refused, const char* what) {
     const ActionCall call(scene, selection, compiled);
     for (int index : call.Designated()) {
         Object& object = scene->objects[static_cast<size_t>(index)];
         const int n = ToIntField(call.EvalParam(1));
+        if (kept && ActiveFallbackWatcher() && object.*kept == static_cast<unsigned>(n) && object.sprite > 0)
+            ReportFallback(Mistake::ImageRestart, [&] {
+                return "object " + object.nom + " already has " + what + " " + std::to_string(n) +
+                       ": its image starts again from the first";
+            });
         if (!(object.*setter)(n))
             ReportFallback(refused, [&] {
                 return "object " + object.nom + " refuses " + what + " " + std::to_string(n) + ": it keeps its own";
@@ -27,15 +32,17 @@ const ActionEntry kADSActions[] = {
 } // namespace
 
 void ActChangeAnimation(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
-    ChangeDisplayState(scene, selection, compiled, &Object::SetAnim, "unknown-animation", "animation");
+    ChangeDisplayState(scene, selection, compiled, &Object::SetAnim, &Object::anim, Mistake::UnknownAnimation,
+                       "animation");
 }
 
 void ActChangeDirection(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
-    ChangeDisplayState(scene, selection, compiled, &Object::SetDirec, "unknown-direction", "direction");
+    ChangeDisplayState(scene, selection, compiled, &Object::SetDirec, &Object::direc, Mistake::UnknownDirection,
+                       "direction");
 }
 
 void ActChangeSprite(SceneIG* scene, std::vector<int>* selection, const CompiledAction& compiled) {
-    ChangeDisplayState(scene, selection, compiled, &Object::SetSprite, "unknown-sprite", "image");
+    ChangeDisplayState(scene, selection, compiled, &Object::SetSprite, nullptr, Mistake::UnknownSprite, "image");
 }
 
 ActionTable ADSActionTable() {

@@ -11,7 +11,7 @@ namespace {
 // The force actions evaluate their parameters once per execution and give every designated object a copy.
 void AppendToDesignated(const ActionCall& call, const Force& force) {
     if (!(force.persistence >= 0 && force.persistence <= 1))
-        ReportFallback("persistence-range", [&] { return "persistence " + std::to_string(force.persistence); });
+        ReportFallback(Mistake::PersistenceRange, [&] { return "persistence " + std::to_string(force.persistence); });
     for (int index : call.Designated())
         call.scene->objects[static_cast<size_t>(index)].forces.push_back(force);
 }
@@ -87,7 +87,7 @@ void AddForceVers(SceneIG* scene, std::vector<int>* selection, const CompiledAct
     force.longueur = ToFloatField(call.EvalParam(2));
     force.persistence = ToFloatField(call.EvalParam(3));
     if (!(force.persistence >= 0 && force.persistence <= 1))
-        ReportFallback("persistence-range", [&] { return "persistence " + std::to_string(force.persistence); });
+        ReportFallback(Mistake::PersistenceRange, [&] { return "persistence " + std::to_string(force.persistence); });
     for (int index : call.Designated()) {
         const Object& to = scene->objects[static_cast<size_t>(target)];
         Object& object = scene->objects[static_cast<size_t>(index)];

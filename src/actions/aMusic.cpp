@@ -18,7 +18,7 @@ const char* const kInvalidMusicChannel = "Canal invalide pour jouer la musique";
 int Channel(const ActionCall& call, int k, const char* invalidMessage) {
     const int n = ToIntField(call.EvalParam(k));
     if (n < 0 || n >= SceneIG::kChannels) {
-        ReportFallback("bad-channel", [&] { return "channel " + std::to_string(n) + " is outside 0 to 15"; });
+        ReportFallback(Mistake::BadChannel, [&] { return "channel " + std::to_string(n) + " is outside 0 to 15"; });
         // Kind 1: reported by an action.
         call.scene->data.errorReport.Add(invalidMessage, "", "", call.call.event, 1);
         return -1;
@@ -35,7 +35,7 @@ template <class T> void CheckStarted(const T& playing) {
     // Looked up, not opened: opening a named pipe would wait for a writer.
     std::error_code error;
     const bool exists = std::filesystem::exists(playing.fichier, error);
-    ReportFallback(exists ? "undecodable-sound" : MissingFileCode(playing.fichier, "missing-sound"), [&] {
+    ReportFallback(exists ? Mistake::UndecodableSound : MissingFileCode(playing.fichier, Mistake::MissingSound), [&] {
         return "\"" + playing.fichier +
                (exists ? "\" does not decode: it is silent" : "\" opens nothing: it is silent");
     });

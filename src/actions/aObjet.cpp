@@ -40,7 +40,7 @@ void ActCreate(SceneIG* scene, std::vector<int>* selection, const CompiledAction
     const int definition = compiled.Definition(0);
     if (definition < 0 || static_cast<size_t>(definition) >= scene->objectDefinitions.size()) {
         // no definition of that name: nothing to create
-        ReportFallback("unknown-object", [&] { return "the scene defines no object named \"" + call.Text(0) + "\""; });
+        ReportFallback(Mistake::UnknownObject, [&] { return "the scene defines no object named \"" + call.Text(0) + "\""; });
         return;
     }
     scene->objects.push_back(scene->objectDefinitions[static_cast<size_t>(definition)]);

@@ -38,12 +38,12 @@ void ActEcrireTexte(SceneIG* scene, std::vector<int>* selection, const CompiledA
         const double rv = call.EvalParam(3, 0);
         for (double v : {rv, gv, bv})
             if (!(v > -1 && v < 256))
-                ReportFallback("colour-range", [&] { return "colour component " + std::to_string(v) + " wraps"; });
+                ReportFallback(Mistake::ColourRange, [&] { return "colour component " + std::to_string(v) + " wraps"; });
         if (parts > 3)
-            ReportFallback("colour-extra-parts", [&] { return "colour \"" + call.Text(3) + "\": parts after 3"; });
+            ReportFallback(Mistake::ColourExtraParts, [&] { return "colour \"" + call.Text(3) + "\": parts after 3"; });
         text.color = Color(ColorComponent(rv), ColorComponent(gv), ColorComponent(bv), 255);
     } else {
-        ReportFallback("bad-colour", [&] { return "colour \"" + call.Text(3) + "\" is drawn white"; });
+        ReportFallback(Mistake::BadColour, [&] { return "colour \"" + call.Text(3) + "\" is drawn white"; });
     }
     text.size = ToFloatField(call.EvalParam(4));
     scene->texts.push_back(text);

@@ -65,7 +65,7 @@ void ActModOpacityObjet(SceneIG* scene, std::vector<int>* selection, const Compi
         if (op != Assignment::None)
             opacity = ApplyOpacityOperator(op, object.opacity, ToIntField(call.EvalParam(1)));
         if (opacity < 0 || opacity > 255)
-            ReportFallback("opacity-range",
+            ReportFallback(Mistake::OpacityRange,
                            [&] { return "opacity " + std::to_string(opacity) + " is kept within 0 to 255"; });
         object.opacity = static_cast<int>(std::clamp(opacity, 0LL, 255LL));
     }

@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-void FallbackWatcher::Report(const char* code, const std::string& what) {
+void FallbackWatcher::Report(Mistake code, const std::string& what) {
     ++count_;
     // A fallback met every frame at one place is one line, not thousands; the scene of a fallback met while a
     // scene loads is only known at the end of the frame, so a load's reports compare by frame too.
@@ -28,15 +28,11 @@ void FallbackWatcher::Report(const char* code, const std::string& what) {
     distinct_.push_back(std::move(m));
 }
 
-const char* MissingFileCode(const std::string& file, const char* missing) {
+Mistake MissingFileCode(const std::string& file, Mistake missing) {
     const bool drive = file.size() >= 2 && std::isalpha(static_cast<unsigned char>(file[0])) && file[1] == ':';
     if (drive || file.find('\\') != std::string::npos || (!file.empty() && file[0] == '/'))
-        return "non-portable-path";
+        return Mistake::NonPortablePath;
     return missing;
-}
-
-void ReportErrorValue(const std::string& text) {
-    ReportFallback("bad-expression", [&] { return "\"" + text + "\" gives the error value"; });
 }
 
 void FallbackWatcher::EndFrame(int sceneIndex) {

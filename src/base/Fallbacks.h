@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/Mistakes.h"
 #include "base/RunContext.h"
 
 class FallbackWatcher {
 public:
     struct Met {
-        std::string code;
+        Mistake code = Mistake::Reader;
         std::string what;
         long frame = 0; // the iteration of the frame loop, from 1
         int scene = -1; // the scene's index in the game
@@ -32,7 +33,7 @@ public:
     // The scene being loaded or played: a fallback is told with the scene where it was met, even when an action
     // of the same frame then switches scenes.
     void InScene(int scene) { scene_ = scene; }
-    void Report(const char* code, const std::string& what);
+    void Report(Mistake code, const std::string& what);
     // Called after each iteration of the frame loop with the scene it played.
     void EndFrame(int sceneIndex);
 
@@ -60,15 +61,12 @@ inline FallbackWatcher* ActiveFallbackWatcher() {
     return CurrentRun().fallbacks;
 }
 
-// The code of a file that opens nothing: `missing` for a plain path, "non-portable-path" for one written with '\\',
-// a drive letter or from the root, as the checker names it.
-const char* MissingFileCode(const std::string& file, const char* missing);
-
-// Reports that an expression text gave the error value (kept out of line: callers are hot loops).
-void ReportErrorValue(const std::string& text);
+// The mistake of a file that opens nothing: `missing` for a plain path, a non-portable path for one written with
+// '\\', a drive letter or from the root, as the checker names it.
+Mistake MissingFileCode(const std::string& file, Mistake missing);
 
 // Reports a fallback; `what` is only made when something watches.
-template <typename What> inline void ReportFallback(const char* code, What what) {
+template <typename What> inline void ReportFallback(Mistake code, What what) {
     if (FallbackWatcher* w = ActiveFallbackWatcher())
         w->Report(code, what());
 }

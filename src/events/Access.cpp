@@ -54,10 +54,15 @@ int ReadInteger(std::string_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
+// A name cut from a reference without its brackets holds the reference's ')'.
+Mistake NamedBy(std::string_view nom, Mistake otherwise) {
+    return nom.find(')') != std::string_view::npos ? Mistake::MissingBrackets : otherwise;
+}
+
 // A variable the reference names is missing: it reads 0, reported when the scene's events never set it.
 ReferenceValue MissingVariable(const SceneIG* scene, std::string_view action, int k, std::string_view nom) {
     if (ActiveFallbackWatcher() && !SceneEventsSet(scene, action, k, std::string(nom)))
-        ReportFallback("unset-variable", [&] {
+        ReportFallback(NamedBy(nom, Mistake::UnsetVariable), [&] {
             return std::string(k ? "object" : "scene") + " variable \"" + std::string(nom) +
                    "\" is read but nothing in the scene sets it: it reads 0";
         });
@@ -76,8 +81,13 @@ ReferenceValue ObjectValue(SceneIG* scene, const std::vector<int>* objList, cons
     const int index = ReferencedObject(scene, objList, r);
     if (index < 0) {
         if (ActiveFallbackWatcher() && ChercherObjet(&scene->objectDefinitions, r.name) < 0)
-            ReportFallback("unknown-object",
+            ReportFallback(NamedBy(r.name, Mistake::UnknownObject),
                            [&] { return "OBJ(" + r.name + "[...]): the scene defines no such object: it reads 0"; });
+        else if (ActiveFallbackWatcher() && objList && ChercherObjet(scene, r.name) >= 0)
+            ReportFallback(Mistake::LocUnselectedReference, [&] {
+                return "OBJ(" + r.name + "[...]) in a local parameter: the event has selected no " + r.name +
+                       " yet: it reads 0";
+            });
         return ReferenceValue();
     }
     const Object& o = scene->objects[static_cast<size_t>(index)];

@@ -50,9 +50,9 @@ bool EvaluateCondition(const EventContext& ctx, std::vector<int>* selection, con
     if (condition.runs)
         return condition.entry->fn(ctx, selection, condition);
     if (!condition.entry) {
-        ReportFallback("unknown-condition", [&] { return "no condition is named \"" + condition.name + "\""; });
+        ReportFallback(Mistake::UnknownCondition, [&] { return "no condition is named \"" + condition.name + "\""; });
     } else {
-        ReportFallback("parameter-count", [] { return std::string("too few parameters: the condition is false"); });
+        ReportFallback(Mistake::ParameterCount, [] { return std::string("too few parameters: the condition is false"); });
     }
     return false;
 }
@@ -74,7 +74,7 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, const Co
     case ActionKind::Scene:
         *scene = action.Code(0);
         if (*scene < 0 && ctx.game)
-            ReportFallback("unknown-scene", [&] { return "no scene is named \"" + action.Text(0) + "\""; });
+            ReportFallback(Mistake::UnknownScene, [&] { return "no scene is named \"" + action.Text(0) + "\""; });
         return Outcome::Switch;
     case ActionKind::Table:
         action.entry->fn(ctx, selection, action);
@@ -83,9 +83,9 @@ Outcome RunAction(const EventContext& ctx, std::vector<int>* selection, const Co
         break;
     }
     if (!action.entry)
-        ReportFallback("unknown-action", [&] { return "no action is named \"" + action.name + "\": it is skipped"; });
+        ReportFallback(Mistake::UnknownAction, [&] { return "no action is named \"" + action.name + "\": it is skipped"; });
     else if (!ReadsAScene(*action.entry))
-        ReportFallback("parameter-count", [] { return std::string("too few parameters: the action is skipped"); });
+        ReportFallback(Mistake::ParameterCount, [] { return std::string("too few parameters: the action is skipped"); });
     return Outcome::Next;
 }
 
@@ -135,7 +135,7 @@ EventsResult GestionEvent(SceneIG* scene, const InputState& input, View& view, W
             continue;
         if (event.type == EventType::Always && run.fallbacks) {
             run.fallbacks->At(ev, 0, -1);
-            ReportFallback("bad-event-type", [&] {
+            ReportFallback(Mistake::BadEventType, [&] {
                 return "event type \"" + event.typeName + "\": the actions run whatever the conditions";
             });
         }

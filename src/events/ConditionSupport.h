@@ -12,6 +12,7 @@
 #include "events/EventTables.h"
 #include "events/Params.h"
 #include "events/Vocabulary.h"
+#include "expr/Diagnose.h"
 #include "expr/expression.h"
 #include "base/Fallbacks.h"
 #include "scene/SceneIG.h"
@@ -24,7 +25,7 @@ using Operator = Comparison;
 inline Operator OperatorOf(const CompiledCall& call, int k) {
     const Operator op = call.Compare(k);
     if (op == Operator::None)
-        ReportFallback("bad-comparison", [&] { return "\"" + call.Text(k) + "\" is no comparison: every test fails"; });
+        ReportFallback(Mistake::BadComparison, [&] { return "\"" + call.Text(k) + "\" is no comparison: every test fails"; });
     return op;
 }
 

@@ -25,5 +25,5 @@ void DesignatedObjects(SceneIG* scene, const std::vector<int>* selection, const 
 
 void ReportUndefinedObject(const CompiledCall& call, int k) {
     if (call.Definition(k) < 0)
-        ReportFallback("unknown-object", [&] { return "the scene defines no object named \"" + call.Text(k) + "\""; });
+        ReportFallback(Mistake::UnknownObject, [&] { return "the scene defines no object named \"" + call.Text(k) + "\""; });
 }

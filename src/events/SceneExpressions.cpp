@@ -105,7 +105,7 @@ std::string EvalText(const CompiledText& c, ReferenceReader& reader) {
     for (const CompiledText::Part& part : c.parts) {
         out.append(part.before);
         if (part.unclosed)
-            ReportFallback("unclosed-cal", [&] { return "\"" + c.text + "\": CAL\" without its closing quote"; });
+            ReportFallback(Mistake::UnclosedCal, [&] { return "\"" + c.text + "\": CAL\" without its closing quote"; });
         // The value is shown, not read again, so it keeps the general format of reals.
         AppendGeneral(out, EvalParameter(*part.expression, reader));
     }

@@ -15,7 +15,7 @@ bool KeyPressedEntry(const EventContext& ctx, std::vector<int>*, const CompiledC
 bool CondKeyPressed(const InputState* input, const CompiledCondition& call) {
     const int key = call.Code(0);
     if (key < 0)
-        ReportFallback("unknown-key", [&] { return "\"" + call.Text(0) + "\" is no key name: it is never down"; });
+        ReportFallback(Mistake::UnknownKey, [&] { return "\"" + call.Text(0) + "\" is no key name: it is never down"; });
     const bool down = input && input->IsKeyDown(key);
     return down != call.negated;
 }

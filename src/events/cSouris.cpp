@@ -19,7 +19,7 @@ bool CondSourisBouton(const InputState* input, const CompiledCondition& call) {
     // An unknown button name is a button that is up.
     const int button = call.Code(0);
     if (button < 0)
-        ReportFallback("unknown-button",
+        ReportFallback(Mistake::UnknownButton,
                        [&] { return "\"" + call.Text(0) + "\" is no mouse button name: it is never down"; });
     const bool down = input && input->IsMouseButtonDown(button);
     return down != call.negated;

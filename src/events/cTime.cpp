@@ -7,7 +7,7 @@ bool CondTimer(SceneIG* scene, std::vector<int>* selection, const CompiledCondit
     const int timer = NamedTimer(scene, call.Slot(1));
     if (timer < 0) {
         if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ResetTimer", 0, call.Text(1)))
-            ReportFallback("unset-timer", [&] {
+            ReportFallback(Mistake::UnsetTimer, [&] {
                 return "no ResetTimer of the scene starts timer \"" + call.Text(1) +
                        "\": the condition holds in every frame";
             });

@@ -24,7 +24,7 @@ bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCon
         }
         if (!found) {
             if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ModVarObjet", 1, variable))
-                ReportFallback("unset-variable", [&] {
+                ReportFallback(Mistake::UnsetVariable, [&] {
                     return "object variable \"" + variable + "\" is read but nothing sets it: it reads 0";
                 });
             c.Add(index, cond::CompareWith(op, 0.0, expression));
@@ -52,7 +52,7 @@ bool CondVarScene(SceneIG* scene, std::vector<int>* selection, const CompiledCon
     }
     if (!found) {
         if (ActiveFallbackWatcher() && !SceneEventsSet(scene, "ModVarScene", 0, nom))
-            ReportFallback("unset-variable", [&] {
+            ReportFallback(Mistake::UnsetVariable, [&] {
                 return "scene variable \"" + nom + "\" is read but no ModVarScene of the scene sets it: it reads 0";
             });
         (cond::CompareWith(op, 0.0, expression) ? somePassed : someFailed) = true;

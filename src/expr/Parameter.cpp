@@ -431,11 +431,15 @@ bool ParameterConstant(std::string_view text, double* value) {
     return ParameterConstant(CompiledFor(text), value);
 }
 
-double EvalWrittenOut(std::string_view text, ReferenceReader& reader) {
+std::string WriteOutParameter(std::string_view text, ReferenceReader& reader) {
     std::string plain(text);
     if (plain.find(kObjMarker) != std::string::npos)
         plain = WriteReferences(plain, ExprReference::Kind::Object, reader);
     if (plain.find(kValMarker) != std::string::npos)
         plain = WriteReferences(plain, ExprReference::Kind::Scene, reader);
-    return EvalArith(plain);
+    return plain;
+}
+
+double EvalWrittenOut(std::string_view text, ReferenceReader& reader) {
+    return EvalArith(WriteOutParameter(text, reader));
 }

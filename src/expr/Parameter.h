@@ -63,6 +63,9 @@ double EvalParameter(std::string_view text, ReferenceReader& reader);
 bool ParameterConstant(const CompiledExpression& expression, double* value);
 bool ParameterConstant(std::string_view text, double* value);
 
+// The text with every reference replaced by the number `reader` reads for it, as the long way below writes it.
+std::string WriteOutParameter(std::string_view text, ReferenceReader& reader);
+
 // The value computed the long way: every reference replaced by its number, written as text, and the result
 // parsed. What EvalParameter is checked against.
 double EvalWrittenOut(std::string_view text, ReferenceReader& reader);

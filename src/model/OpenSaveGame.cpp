@@ -4,6 +4,7 @@
 // names. The writer (Save) lives in SaveGame.cpp.
 #include "model/OpenSaveGame.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +14,12 @@
 
 #include <tinyxml.h>
 
-#include "model/XmlNesting.h"
-#include "platform/Files.h"
-#include "base/Numbers.h"
 #include "base/Fallbacks.h"
 #include "base/Latin1.h"
 #include "base/Log.h"
+#include "base/Numbers.h"
+#include "model/XmlNesting.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -28,8 +29,28 @@ const char kErrorPlace[] = "Chargement, erreur";
 // The list the read under way keeps its lenient reads in (OpenSaveGame::lenientReads); null outside Open.
 thread_local std::vector<std::string>* t_lenientReads = nullptr;
 thread_local std::vector<int>* t_lenientRows = nullptr;
+thread_local std::vector<std::string>* t_lenientMeanings = nullptr;
 // The line of the element being read, for the lenient reads made there.
 thread_local int t_row = 0;
+
+// The list the read under way keeps its lenient attributes in, and where the reader is in the game.
+thread_local std::vector<LenientAttribute>* t_attributes = nullptr;
+thread_local LenientAttribute t_where;
+thread_local std::vector<UnpairedImage>* t_unpaired = nullptr;
+
+// Keeps an attribute whose text is not the plain form of what was read from it.
+void NoteAttribute(LenientAttribute::Kind kind, const char* attribute, const char* text, bool number, double value) {
+    if (!t_attributes || !text)
+        return;
+    LenientAttribute a = t_where;
+    a.kind = kind;
+    a.attribute = attribute;
+    a.text = text;
+    a.number = number;
+    a.value = value;
+    a.row = t_row;
+    t_attributes->push_back(std::move(a));
+}
 
 // Marks the element being read for as long as it is in scope.
 class Reading {
@@ -45,10 +66,12 @@ private:
 
 // One line of the log, also kept as one lenient read, in UTF-8 as the log writes it (the lines of a message of
 // several joined by spaces).
-void Note(const char* place, const std::string& message) {
+void Note(const char* place, const std::string& message, const char* meaning = "") {
     EcrireLog(place, message);
     if (!t_lenientReads)
         return;
+    if (t_lenientMeanings)
+        t_lenientMeanings->push_back(meaning);
     std::string line = std::string(place) + " : ";
     for (char c : message)
         if (c != '\n')
@@ -62,8 +85,9 @@ void Note(const char* place, const std::string& message) {
         t_lenientRows->push_back(t_row);
 }
 
-void Log(const std::string& message) {
-    Note(kPlace, message);
+// A line of the reader, with what it means in English for a tool that names it (the value the player keeps).
+void Log(const std::string& message, const char* meaning = "") {
+    Note(kPlace, message, meaning);
 }
 
 // An int attribute as "%d" reads it: a leading decimal integer after optional white space and sign. The
@@ -90,7 +114,7 @@ float ReadNumber(const char* text) {
         return 0;
     // "1,5" (a decimal comma) and other texts with more after the number read as the number's start.
     if (*end != '\0')
-        ReportFallback("loose-number", [&] {
+        ReportFallback(Mistake::LooseNumber, [&] {
             char read[64];
             std::snprintf(read, sizeof read, "%g", static_cast<double>(static_cast<float>(v)));
             return "\"" + std::string(text) + "\" reads as " + read;
@@ -100,6 +124,41 @@ float ReadNumber(const char* text) {
 
 bool Equals(const char* text, const char* word) {
     return text && std::strcmp(text, word) == 0;
+}
+
+// ReadInt on an attribute, noting a text that is not a plain integer.
+void ReadIntAttribute(const TiXmlElement* e, const char* attribute, int* field) {
+    const char* text = e->Attribute(attribute);
+    if (!text)
+        return;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    ReadInt(text, field);
+    if (end == text || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+')
+        NoteAttribute(LenientAttribute::Kind::Integer, attribute, text, end != text, static_cast<double>(v));
+}
+
+// ReadNumber on an attribute, noting a text that is not a plain number.
+float ReadNumberAttribute(const TiXmlElement* e, const char* attribute) {
+    const char* text = e->Attribute(attribute);
+    const float v = ReadNumber(text);
+    if (!text)
+        return v;
+    char* end = nullptr;
+    ParseCDouble(text, &end);
+    if (end == text || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0])))
+        NoteAttribute(LenientAttribute::Kind::Real, attribute, text, end != text, static_cast<double>(v));
+    return v;
+}
+
+// A flag: true unless written "false" (trueUnlessFalse), or true only when written "true"; a text that is neither
+// is noted.
+bool ReadFlag(const char* attribute, const char* text, bool trueUnlessFalse) {
+    if (!Equals(text, "true") && !Equals(text, "false"))
+        NoteAttribute(trueUnlessFalse ? LenientAttribute::Kind::TrueUnlessFalse
+                                      : LenientAttribute::Kind::TrueOnlyWhenTrue,
+                      attribute, text, false, 0);
+    return trueUnlessFalse ? !Equals(text, "false") : Equals(text, "true");
 }
 
 size_t CountChildren(const TiXmlElement* parent) {
@@ -161,7 +220,7 @@ private:
             else
                 Log("L'attribut value de l'élément Nom manque : le nom du jeu n'est pas lu.");
         } else {
-            Log("Les informations concernant le nom manquent.");
+            Log("Les informations concernant le nom manquent.", "Info has no Nom: the game has no name");
         }
         if (const TiXmlElement* e = info->FirstChildElement("Auteur")) {
             if (const char* v = e->Attribute("value"))
@@ -169,21 +228,28 @@ private:
             else
                 Log("L'attribut value de l'élément Auteur manque : l'auteur du jeu n'est pas lu.");
         } else {
-            Log("Les informations concernant l'auteur manquent.");
+            Log("Les informations concernant l'auteur manquent.", "Info has no Auteur: the game has no author");
         }
-        if (const TiXmlElement* e = info->FirstChildElement("WindowW"))
-            ReadInt(e->Attribute("value"), &game_.windowW);
-        else
-            Log("Les informations concernant la largeur manquent.");
-        if (const TiXmlElement* e = info->FirstChildElement("WindowH"))
-            ReadInt(e->Attribute("value"), &game_.windowH);
-        else
-            Log("Les informations concernant la hauteur manquent.");
+        for (const char* side : {"WindowW", "WindowH"}) {
+            if (const TiXmlElement* e = info->FirstChildElement(side)) {
+                Reading here(e);
+                t_where.info = side;
+                ReadIntAttribute(e, "value", side[6] == 'W' ? &game_.windowW : &game_.windowH);
+                t_where.info.clear();
+            } else {
+                if (side[6] == 'W')
+                    Log("Les informations concernant la largeur manquent.",
+                        "Info has no WindowW: the window is 800 pixels wide");
+                else
+                    Log("Les informations concernant la hauteur manquent.",
+                        "Info has no WindowH: the window is 600 pixels high");
+            }
+        }
     }
 
     void ReadImages(const TiXmlElement* images) {
         if (!images)
-            Log("Les informations concernant les images manquent");
+            Log("Les informations concernant les images manquent", "no Images element: the game has no images");
         game_.nomsImages.clear();
         game_.fichiersImages.clear();
         if (!images)
@@ -191,22 +257,35 @@ private:
         const size_t n = CountChildren(images);
         game_.nomsImages.reserve(n);
         game_.fichiersImages.reserve(n);
-        for (const TiXmlElement* e = images->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        int index = 0;
+        for (const TiXmlElement* e = images->FirstChildElement(); e; e = e->NextSiblingElement(), ++index) {
             Reading here(e);
+            const char* hasNom = e->Attribute("nom");
+            const char* hasFichier = e->Attribute("fichier");
+            if (t_unpaired && !(hasNom && hasFichier)) {
+                UnpairedImage u;
+                u.index = index;
+                u.row = e->Row();
+                u.last = !e->NextSiblingElement();
+                u.missing = hasNom ? "fichier" : hasFichier ? "nom" : "nom et fichier";
+                u.nom = hasNom ? hasNom : "";
+                u.fichier = hasFichier ? hasFichier : "";
+                t_unpaired->push_back(std::move(u));
+            }
             if (const char* nom = e->Attribute("nom"))
                 game_.nomsImages.emplace_back(nom);
             else
-                Log("Les informations concernant le nom de l'image manquent.");
+                Log("Les informations concernant le nom de l'image manquent.", "an Image has no nom");
             if (const char* fichier = e->Attribute("fichier"))
                 game_.fichiersImages.emplace_back(fichier);
             else
-                Log("Les informations concernant le fichier de l'image manquent.");
+                Log("Les informations concernant le fichier de l'image manquent.", "an Image has no fichier");
         }
     }
 
     void ReadScenes(const TiXmlElement* scenes) {
         if (!scenes)
-            Log("Les informations concernant les scenes manquent");
+            Log("Les informations concernant les scenes manquent", "no Scenes element: there is nothing to play");
         game_.scenes.clear();
         if (!scenes)
             return;
@@ -218,8 +297,11 @@ private:
                 Scene fresh;
                 game_.scenes.push_back(fresh);
             }
+            t_where = LenientAttribute();
+            t_where.scene = static_cast<int>(game_.scenes.size() - 1);
             ReadScene(e, game_.scenes.back());
         }
+        t_where = LenientAttribute();
     }
 
     void ReadScene(const TiXmlElement* element, Scene& scene) {
@@ -227,19 +309,21 @@ private:
         if (const char* nom = element->Attribute("nom"))
             scene.nom = nom;
         else
-            Log("Les informations concernant le nom de la scene manquent.");
+            Log("Les informations concernant le nom de la scene manquent.",
+                "a Scene has no nom: it cannot be switched to by name");
         for (const char* name : {"r", "v", "b"}) {
             int* field = name[0] == 'r' ? &scene.r : name[0] == 'v' ? &scene.v : &scene.b;
-            const char* text = element->Attribute(name);
-            if (text)
-                ReadInt(text, field);
+            if (element->Attribute(name))
+                ReadIntAttribute(element, name, field);
             else
-                Log("Les informations concernant la couleur de fond de la scene manquent.");
+                Log("Les informations concernant la couleur de fond de la scene manquent.",
+                    "a Scene lacks r, v or b: that component stays 125");
         }
         if (const char* titre = element->Attribute("titre"))
             scene.titre = titre;
         else
-            Log("Les informations concernant le titre de la fenêtre de la scene manquent.");
+            Log("Les informations concernant le titre de la fenêtre de la scene manquent.",
+                "a Scene has no titre (it is never shown)");
 
         ReadObjects(element->FirstChildElement("Objets"), scene);
         ReadPositions(element->FirstChildElement("Positions"), scene);
@@ -248,7 +332,7 @@ private:
 
     void ReadObjects(const TiXmlElement* objets, Scene& scene) {
         if (!objets) {
-            Log("Les objets de la scène manquent.");
+            Log("Les objets de la scène manquent.", "a Scene has no Objets: it defines no object");
             return;
         }
         scene.objets.reserve(CountChildren(objets));
@@ -262,10 +346,12 @@ private:
             if (const char* nom = e->Attribute("nom"))
                 object.nom = nom;
             else
-                Log("Les informations concernant le nom de de l'objet manquent.");
+                Log("Les informations concernant le nom de de l'objet manquent.",
+                    "an Objet has no nom: it is named \"noname\"");
             const TiXmlElement* animations = e->FirstChildElement("Animations");
             if (!animations) {
-                Log("Les informations concernant les animations de l'objet manquent.");
+                Log("Les informations concernant les animations de l'objet manquent.",
+                    "an Objet has no Animations: it has nothing to draw");
                 continue;
             }
             object.animations.reserve(CountChildren(animations));
@@ -274,37 +360,47 @@ private:
                     Animation fresh(8);
                     object.animations.push_back(fresh);
                 }
+                t_where.object = object.nom;
+                t_where.animation = static_cast<int>(object.animations.size() - 1);
                 ReadAnimation(a, object.animations.Edit().back());
             }
         }
+        t_where.object.clear();
+        t_where.animation = t_where.direction = -1;
     }
 
     void ReadAnimation(const TiXmlElement* element, Animation& animation) {
         Reading here(element);
         if (const char* typeNormal = element->Attribute("typeNormal"))
-            animation.typeNormal = !Equals(typeNormal, "false");
+            animation.typeNormal = ReadFlag("typeNormal", typeNormal, true);
         else
-            Log("Les informations sur le type des directions manquent");
-        for (const TiXmlElement* d = element->FirstChildElement(); d; d = d->NextSiblingElement()) {
+            Log("Les informations sur le type des directions manquent",
+                "an animation has no typeNormal: it is a normal (not rotating) one");
+        t_where.direction = 0;
+        for (const TiXmlElement* d = element->FirstChildElement(); d;
+             d = d->NextSiblingElement(), ++t_where.direction) {
             Reading direction(d);
             if (const char* images = d->Attribute("Images"))
                 animation.images.emplace_back(images);
             else
-                Log("Les informations l'image de la direction manquent");
+                Log("Les informations l'image de la direction manquent", "a direction has no Images: it has no image");
             const char* tempsEntre = d->Attribute("tempsEntre");
             if (!tempsEntre)
-                Log("Les informations le \"temps entre\" de la direction manquent");
-            animation.tempsEntre.push_back(ReadNumber(tempsEntre));
+                Log("Les informations le \"temps entre\" de la direction manquent",
+                    "a direction has no tempsEntre: 0 seconds between images");
+            animation.tempsEntre.push_back(ReadNumberAttribute(d, "tempsEntre"));
             if (const char* boucle = d->Attribute("boucle"))
-                animation.boucle.push_back(Equals(boucle, "true"));
+                animation.boucle.push_back(ReadFlag("boucle", boucle, false));
             else
-                Log("Les informations sur le bouclage de la direction manquent");
+                Log("Les informations sur le bouclage de la direction manquent",
+                    "a direction has no boucle: its animation does not loop");
         }
     }
 
     void ReadPositions(const TiXmlElement* positions, Scene& scene) {
         if (!positions) {
-            Log("Les positions initiales des objets de la scène manquent.");
+            Log("Les positions initiales des objets de la scène manquent.",
+                "a Scene has no Positions: nothing is placed");
             return;
         }
         scene.positions.reserve(CountChildren(positions));
@@ -318,24 +414,27 @@ private:
             }
             Position& position = scene.positions.back();
             position.nom.clear();
-            const char* text = e->Attribute("x");
-            if (!text)
-                Log("Les informations concernant la position X d'un objet manquent.");
-            position.x = ReadNumber(text);
-            text = e->Attribute("y");
-            if (!text)
-                Log("Les informations concernant la position Y d'un objet manquent.");
-            position.y = ReadNumber(text);
+            t_where.placement = static_cast<int>(scene.positions.size() - 1);
+            t_where.placementName = e->Attribute("nom") ? e->Attribute("nom") : "";
+            if (!e->Attribute("x"))
+                Log("Les informations concernant la position X d'un objet manquent.", "a placement has no x: x is 0");
+            position.x = ReadNumberAttribute(e, "x");
+            if (!e->Attribute("y"))
+                Log("Les informations concernant la position Y d'un objet manquent.", "a placement has no y: y is 0");
+            position.y = ReadNumberAttribute(e, "y");
             if (!ReadIntOrLog(e, "direction", &position.direction))
-                Log("Les informations concernant la direction d'un objet manquent.");
+                Log("Les informations concernant la direction d'un objet manquent.",
+                    "a placement has no direction: direction 0");
             if (!ReadIntOrLog(e, "animation", &position.animation))
-                Log("Les informations concernant l'animation initiale d'un objet manquent.");
+                Log("Les informations concernant l'animation initiale d'un objet manquent.",
+                    "a placement has no animation: animation 0");
             if (!ReadIntOrLog(e, "plan", &position.plan))
-                Log("Les informations concernant le plan d'un objet manquent.");
+                Log("Les informations concernant le plan d'un objet manquent.", "a placement has no plan: plan 0");
             if (const char* nom = e->Attribute("nom"))
                 position.nom = nom;
             else
-                Log("Les informations concernant le nom d'un objet manquent.");
+                Log("Les informations concernant le nom d'un objet manquent.",
+                    "a placement has no nom: it places no object");
 
             // The trace of each placement read: it starts with a line break and ends without one.
             trace << "\nOuverture : " << MixedToUtf8(position.nom) << " est en";
@@ -344,15 +443,16 @@ private:
             std::snprintf(number, sizeof number, "%f", static_cast<double>(position.y));
             trace << number;
         }
+        t_where.placement = -1;
+        t_where.placementName.clear();
     }
 
     // Reads an int attribute; false only when the attribute is absent (a text that is not a number leaves
     // the field as it was, silently).
     static bool ReadIntOrLog(const TiXmlElement* e, const char* name, int* field) {
-        const char* text = e->Attribute(name);
-        if (!text)
+        if (!e->Attribute(name))
             return false;
-        ReadInt(text, field);
+        ReadIntAttribute(e, name, field);
         return true;
     }
 
@@ -365,8 +465,13 @@ private:
                 Event fresh;
                 scene.events.push_back(fresh);
             }
+            t_where.event = static_cast<int>(scene.events.size() - 1);
             ReadEvent(e, scene.events.back(), scene.nom, scene.events.size() - 1);
         }
+        t_where.event = -1;
+        t_where.slot = 0;
+        t_where.index = -1;
+        t_where.call.clear();
     }
 
     void ReadEvent(const TiXmlElement* element, Event& event, const std::string& sceneName, size_t index) {
@@ -375,7 +480,8 @@ private:
             if (const char* value = type->Attribute("value"))
                 event.type = value;
             else
-                Log("Les informations concernant le type d'un évènement manquent.");
+                Log("Les informations concernant le type d'un évènement manquent.",
+                    "an event's Type has no value: the event is an AND");
         } else {
             Log("L'élément Type manque dans " + EventPlace(sceneName, index) + " : il est lu comme un évènement " +
                 Quoted(event.type) + ".");
@@ -435,8 +541,10 @@ private:
         else
             Log("L'attribut value de l'élément Type manque dans " + what + " : sans nom, " +
                 (condition ? "elle est toujours fausse." : "elle est ignorée."));
+        t_where.slot = condition ? 'c' : 'a';
+        t_where.call = *name;
         if (const char* text = type->Attribute("loc"))
-            *loc = !Equals(text, "false");
+            *loc = ReadFlag("loc", text, true);
         else
             Log("L'attribut loc de l'élément Type manque dans " + what + " : loc vaut false.");
     }
@@ -460,7 +568,7 @@ private:
 
     void ReadConditions(const TiXmlElement* conditions, Event& event, const std::string& sceneName, size_t index) {
         if (!conditions) {
-            Log("Aucune informations sur les conditions d'un évènement");
+            Log("Aucune informations sur les conditions d'un évènement", "an event has no Conditions: it has none");
             return;
         }
         const size_t n = CountChildren(conditions);
@@ -473,19 +581,22 @@ private:
             Reading here(c);
             const TiXmlElement* type = c->FirstChildElement("Type");
             if (!type) {
-                Log("Aucune informations sur les paramètres d'une condition d'un évènement");
+                Log("Aucune informations sur les paramètres d'une condition d'un évènement",
+                    "a condition has no Type element: it is skipped");
                 continue;
             }
             const std::string what =
                 "la condition n°" + std::to_string(position) + " de " + EventPlace(sceneName, index);
             std::string name;
             bool loc = false;
+            t_where.index = static_cast<int>(event.conditions.size());
             ReadCall(type, &name, &loc, what, true);
             bool contraire = false;
             if (const char* text = type->Attribute("Contraire"))
-                contraire = Equals(text, "true");
+                contraire = ReadFlag("Contraire", text, false);
             else
-                Log("Les informations sur le type-contraire d'un évènement manquent");
+                Log("Les informations sur le type-contraire d'un évènement manquent",
+                    "a condition's Type has no Contraire: it is not negated");
             event.conditions.push_back(std::move(name));
             event.conditionsLoc.push_back(loc);
             event.conditionsContraire.push_back(contraire);
@@ -496,7 +607,7 @@ private:
 
     void ReadActions(const TiXmlElement* actions, Event& event, const std::string& sceneName, size_t index) {
         if (!actions) {
-            Log("Aucune informations sur les actions d'un évènement");
+            Log("Aucune informations sur les actions d'un évènement", "an event has no Actions: it has none");
             return;
         }
         const size_t n = CountChildren(actions);
@@ -508,12 +619,14 @@ private:
             Reading here(a);
             const TiXmlElement* type = a->FirstChildElement("Type");
             if (!type) {
-                Log("Aucune informations sur les paramètres d'une action d'un évènement");
+                Log("Aucune informations sur les paramètres d'une action d'un évènement",
+                    "an action has no Type element: it is skipped");
                 continue;
             }
             const std::string what = "l'action n°" + std::to_string(position) + " de " + EventPlace(sceneName, index);
             std::string name;
             bool loc = false;
+            t_where.index = static_cast<int>(event.actions.size());
             ReadCall(type, &name, &loc, what, false);
             event.actions.push_back(std::move(name));
             event.actionsLoc.push_back(loc);
@@ -565,18 +678,29 @@ Game OpenSaveGame::Open() {
     documentLu = false;
     lenientReads.clear();
     lenientReadRows.clear();
+    lenientReadMeanings.clear();
+    lenientAttributes.clear();
+    unpairedImages.clear();
     // Every line the read logs is also kept in lenientReads, whatever path returns.
     struct Keep {
-        Keep(std::vector<std::string>* list, std::vector<int>* rows) {
+        Keep(std::vector<std::string>* list, std::vector<int>* rows, std::vector<LenientAttribute>* attributes,
+             std::vector<UnpairedImage>* unpaired, std::vector<std::string>* meanings) {
             t_lenientReads = list;
             t_lenientRows = rows;
+            t_attributes = attributes;
+            t_unpaired = unpaired;
+            t_lenientMeanings = meanings;
+            t_where = LenientAttribute();
             t_row = 0;
         }
         ~Keep() {
             t_lenientReads = nullptr;
             t_lenientRows = nullptr;
+            t_attributes = nullptr;
+            t_unpaired = nullptr;
+            t_lenientMeanings = nullptr;
         }
-    } keep(&lenientReads, &lenientReadRows);
+    } keep(&lenientReads, &lenientReadRows, &lenientAttributes, &unpairedImages, &lenientReadMeanings);
     TiXmlDocument doc;
     std::string text;
     if (depuisTexte) {

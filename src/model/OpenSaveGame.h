@@ -6,6 +6,40 @@
 
 #include "model/Game.h"
 
+// An attribute read leniently: its text is not the plain form of what the reader took from it (a number with more
+// after it, white space or a '+' before it, no number at all; a flag neither "true" nor "false"), with what was read
+// and where, for a tool to name it.
+struct LenientAttribute {
+    enum class Kind : unsigned char { Integer, Real, TrueUnlessFalse, TrueOnlyWhenTrue } kind = Kind::Integer;
+    std::string attribute;
+    std::string text;
+    bool number = false; // Integer, Real: a number starts the text (else the field keeps its value)
+    double value = 0;    // Integer, Real: the number read
+    int row = 0;         // the line of the element
+    // Where, from the outside in: a scene (-1: the Info part, `info` naming its element), then an object's
+    // animation and direction, a placement, or an event's condition ('c') or action ('a'); none: the scene.
+    int scene = -1;
+    std::string info;
+    std::string object;
+    int animation = -1, direction = -1;
+    int placement = -1;
+    std::string placementName;
+    int event = -1;
+    char slot = 0;
+    int index = -1;
+    std::string call;
+};
+
+// An Image element without its nom or its fichier: the reader keeps names and files in two lists, so the images
+// after it are paired with their neighbours' files.
+struct UnpairedImage {
+    int index = 0; // the element's position among the Images
+    int row = 0;
+    bool last = false;               // no Image after it
+    const char* missing = "fichier"; // "nom", "fichier", or "nom et fichier"
+    std::string nom, fichier;        // those it has
+};
+
 class OpenSaveGame {
 public:
     // fichier: the XML text itself when depuisTexte is true, else the path of an XML file.
@@ -31,4 +65,11 @@ public:
     std::vector<std::string> lenientReads;
     // The line of the document each lenient read was made at (the element being read; 0 when none was).
     std::vector<int> lenientReadRows;
+    // What each of them means, in English, with the value the player keeps ("Info has no WindowW: the window is
+    // 800 pixels wide"); empty where the line says it all.
+    std::vector<std::string> lenientReadMeanings;
+    // Set by Open: each attribute of the Info part, the scenes' colours, the objects' animations, the placements
+    // and the conditions and actions that was read leniently.
+    std::vector<LenientAttribute> lenientAttributes;
+    std::vector<UnpairedImage> unpairedImages;
 };

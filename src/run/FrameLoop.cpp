@@ -25,7 +25,7 @@ namespace {
 unsigned WindowSide(int requested) {
     const int side = std::clamp(requested, kMinWindowSide, kMaxWindowSide);
     if (side != requested)
-        ReportFallback("window-size", [&] {
+        ReportFallback(Mistake::WindowSize, [&] {
             return "window side " + std::to_string(requested) + ": the window is " + std::to_string(side) + " pixels";
         });
     return static_cast<unsigned>(side);

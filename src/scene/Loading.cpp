@@ -41,7 +41,7 @@ void BuildDirection(Object& definition, int j, int k, const std::string& text, S
         if (p >= 0 && static_cast<size_t>(p) < scene->images.size()) {
             image = scene->images[static_cast<size_t>(p)];
         } else {
-            ReportFallback("unknown-image", [&] {
+            ReportFallback(Mistake::UnknownImage, [&] {
                 return "object \"" + definition.nom + "\": no image is named \"" + name +
                        "\" (the default image is drawn)";
             });
@@ -67,7 +67,7 @@ bool LoadImages(const Game& game, GameIG& resources) {
     budget.used += resources.defaultImage.PixelBytes();
     resources.images.reserve(resources.images.size() + game.nomsImages.size());
     if (game.nomsImages.size() != game.fichiersImages.size())
-        ReportFallback("image-unpaired", [&] {
+        ReportFallback(Mistake::ImageUnpaired, [&] {
             return "the game names " + std::to_string(game.nomsImages.size()) + " images and " +
                    std::to_string(game.fichiersImages.size()) + (game.fichiersImages.size() == 1 ? " file" : " files") +
                    ": an Image without its nom or its fichier pairs the images after it with their "
@@ -100,7 +100,7 @@ bool LoadImages(const Game& game, GameIG& resources) {
                 // Looked up, not opened: opening a named pipe would wait for a writer.
                 std::error_code error;
                 const bool exists = !file.empty() && std::filesystem::exists(file, error);
-                ReportFallback(exists ? "undecodable-image" : MissingFileCode(file, "missing-image"), [&] {
+                ReportFallback(exists ? Mistake::UndecodableImage : MissingFileCode(file, Mistake::MissingImage), [&] {
                     return "image " + name + ": \"" + file + "\" did not load: the default image is drawn";
                 });
             }
@@ -121,7 +121,7 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
     scene->data.v = source.v;
     scene->data.b = source.b;
     if (source.r < 0 || source.r > 255 || source.v < 0 || source.v > 255 || source.b < 0 || source.b > 255)
-        ReportFallback("colour-range", [&] {
+        ReportFallback(Mistake::ColourRange, [&] {
             return "scene \"" + source.nom + "\": background colour " + std::to_string(source.r) + ";" +
                    std::to_string(source.v) + ";" + std::to_string(source.b) + " is drawn as " +
                    std::to_string(static_cast<uint8_t>(source.r)) + ";" +
@@ -138,7 +138,7 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         if (ActiveFallbackWatcher()) {
             std::error_code error;
             const bool exists = std::filesystem::exists(kDefaultImageFile, error);
-            ReportFallback(exists ? "undecodable-image" : "missing-image", [&] {
+            ReportFallback(exists ? Mistake::UndecodableImage : Mistake::MissingImage, [&] {
                 return std::string("default image \"") + kDefaultImageFile + "\" did not load: scene \"" + source.nom +
                        "\" is not loaded and nothing plays";
             });
@@ -175,7 +175,7 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         MessageLoading("Positionnement de l'objet : " + placement.nom);
         const int d = ChercherObjet(&scene->objectDefinitions, placement.nom);
         if (d < 0) {
-            ReportFallback("unknown-placement", [&] {
+            ReportFallback(Mistake::UnknownPlacement, [&] {
                 return "a placement names \"" + placement.nom +
                        "\", which the scene does not define (nothing is placed)";
             });
@@ -193,7 +193,7 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         if (!o.SetAnim(placement.animation)) {
             const bool known =
                 placement.animation >= 0 && static_cast<size_t>(placement.animation) < o.animations.size();
-            ReportFallback(known ? "unknown-direction" : "unknown-animation", [&] {
+            ReportFallback(known ? Mistake::UnknownDirection : Mistake::UnknownAnimation, [&] {
                 return "placement of " + o.nom + ": animation " + std::to_string(placement.animation) + ", direction " +
                        std::to_string(placement.direction) + " refused";
             });

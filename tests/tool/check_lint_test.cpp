@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Mistakes.h"
 #include "support/Process.h"
 
 namespace {
@@ -108,7 +109,7 @@ const std::vector<MistakeCase> kCases = {
      "object of the scene is named \"balle\" (it reads 0); write \"Balle\""},
     {"missing-brackets", "\"VAL(SourisX[])-40\"", "\"VAL(SourisX)-40\"",
      "scene \"Jeu\", event 8, action 0 \"MettreX\", parameter 1: error missing-brackets: \"VAL(SourisX)\" has no "
-     "[...] before its ')' (it reads 0); write \"VAL(SourisX[])\""},
+     "[...] before its ')' (it reads 0); write \"VAL(SourisX[])-40\""},
     {"loc-nothing-selected",
      "<Type value=\"PosX\" loc=\"false\" Contraire=\"false\"/><Parametre value=\"Raquette\"/><Parametre "
      "value=\"560\"/>",
@@ -137,7 +138,8 @@ const std::vector<MistakeCase> kCases = {
      "Contraire=\"false\"/><Parametre value=\"Right\"/></Condition>\n<Condition><Type value=\"PosX\" "
      "loc=\"false\" Contraire=\"False\"/>",
      "line 86: warning reader: Chargement : Aucune informations sur les param\xC3\xA8tres d'une condition d'un "
-     "\xC3\xA9v\xC3\xA8nement (a condition has no Type element: it is skipped)\nscene \"Jeu\", event 1, condition 1 \"PosX\": warning loose-boolean: "
+     "\xC3\xA9v\xC3\xA8nement (a condition has no Type element: it is skipped)\nscene \"Jeu\", event 1, condition 1 "
+     "\"PosX\": warning loose-boolean: "
      "Contraire=\"False\" reads as false; write \"false\""},
     {"colour-range", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"40\"", "<Scene nom=\"Titre\" r=\"0\" v=\"0\" b=\"300\"",
      "scene \"Titre\", background colour: warning colour-range: the background colour has a component outside 0 to "
@@ -441,7 +443,8 @@ const std::vector<FallbackCase> kFallbackCases = {
                "only in a text (EcrireTexte's first parameter); here it is no number (it gives the error value); "
                "write the expression itself, without CAL and its quotes"},
      "\"nom\": \"Hero\", \"x\": \"inf\"",
-     "event 0, action 0: bad-expression: \"CAL\"2*PI\"\" gives the error value"},
+     "event 0, action 0: cal-outside-text: \"CAL\"2*PI\"\": CAL\"...\" is replaced by its value only in a text: it "
+     "gives the error value"},
     {"windows-character",
      Event(Cond("Toujours"), Act("EcrireTexte", {"Perdu\x85", "1", "1", "255;255;255", "10"})),
      "",
@@ -729,15 +732,176 @@ TEST(CheckLint, EachFallbackIsNamedAndPlaysAsTheFindingSays) {
     }
 }
 
+// --- Expressions: what check says a text does, against what the player did with it ------------------------
+
+struct ExpressionCase {
+    std::string text;   // the value a ModVarScene gives the variable v (XML-escaped)
+    std::string check;  // the codes check names for it, in order, joined by ' '; empty when it names nothing
+    std::string strict; // the codes run --strict names for it
+    std::string value;  // v in the state dump: "inf" for the error value
+    std::string write;  // what check says to write; empty when it suggests nothing
+    std::string fixed;  // that fix applied to the text, to be played; empty when there is none to apply
+};
+
+// Texts of each kind, among them the ones where the player does not give the error value although a word is no
+// function (a product by 0, 0 to a power), and references whose brackets are out of order.
+const std::vector<ExpressionCase> kExpressionCases = {
+    {"abc*0", "", "", "0", "", ""},
+    {"0^abc", "", "", "0", "", ""},
+    {"sinx*0", "", "", "0", "", ""},
+    {"1e5*0", "", "", "0", "", ""},
+    {"Error*0", "", "", "0", "", ""},
+    {"OBJ(Hero[x]", "bad-expression", "bad-expression", "inf", "\"OBJ(Hero[x])\"", "OBJ(Hero[x])"},
+    // The run also names the reference read on the way, whose property "x)" holds its ')'.
+    {"OBJ(Hero[x)]+1", "bad-expression", "missing-brackets bad-expression", "inf", "", ""},
+    {"OBJ(Hero[x] + 1", "bad-expression", "bad-expression", "inf", "\"OBJ(Hero[x]) + 1\"", "OBJ(Hero[x]) + 1"},
+    {"VAL(v[)]", "bad-expression", "bad-expression", "inf", "", ""},
+    {"VAL(v)+1", "missing-brackets", "missing-brackets", "1", "\"VAL(v[])+1\"", "VAL(v[])+1"},
+    {"OBJ(Hero[x)", "missing-brackets", "missing-brackets", "0", "\"OBJ(Hero[x])\"", "OBJ(Hero[x])"},
+    {"OBJ(Hero)*2", "missing-brackets", "missing-brackets", "0", "\"OBJ(Hero[x])*2\"", "OBJ(Hero[x])*2"},
+    {"speed*2", "unknown-function", "unknown-function", "inf",
+     "OBJ(speed[x]) for an object's value, VAL(speed[]) for a scene variable", ""},
+    {"sqr(4)", "unknown-function", "unknown-function", "inf", "\"sqrt\"", "sqrt(4)"},
+    {"(1+2", "unbalanced-brackets", "unbalanced-brackets", "inf", "\"(1+2)\"", "(1+2)"},
+    {"1+2)", "unbalanced-brackets", "unbalanced-brackets", "inf", "", ""},
+    {"1e5", "bad-expression", "bad-expression", "inf", "\"1E5\"", "1E5"},
+    {"2*", "bad-expression", "bad-expression", "inf", "", ""},
+    {"CAL&quot;2&quot;", "cal-outside-text", "cal-outside-text", "inf",
+     "the expression itself, without CAL and its quotes", "2"},
+    // A list's value is its last member: nothing falls back while it plays.
+    {"1,05", "decimal-comma", "", "5", "\"1.05\"", "1.05"},
+    {"atan(1,1)*4", "", "", "3.1415927", "", ""},
+};
+
+// The codes of a check's or a run's lines, in order: the word after "error "/"warning " (check) or after the
+// place (run --strict).
+std::string Codes(const std::string& out, const std::string& after) {
+    std::string codes;
+    for (size_t at = out.find(after); at != std::string::npos; at = out.find(after, at + 1)) {
+        size_t begin = at + after.size();
+        if (after.back() == ' ' && out.compare(begin, 6, "error ") == 0)
+            begin += 6;
+        else if (out.compare(begin, 8, "warning ") == 0)
+            begin += 8;
+        codes += (codes.empty() ? "" : " ") + out.substr(begin, out.find(':', begin) - begin);
+    }
+    return codes;
+}
+
+// Each text through check and through a strict headless run: the same codes (but where nothing falls back while
+// playing), the value the finding speaks of, and its fix, applied, checks clean and plays.
+TEST(CheckLint, EachExpressionPlaysAsCheckSays) {
+    const auto play = [](const std::string& text, std::string* check, std::string* strict, std::string* dump) {
+        const FallbackCase c{"", Event(Cond("Toujours"), Act("ModVarScene", {"v", text, "="})) +
+                                     Event(Cond("VarScene", {"v", "1", "="}), "")};
+        const std::string dir = CaseFolder(c);
+        *check = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir).out;
+        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict",
+                                              "--frames", "2", "--dump-state", "-"},
+                                             dir, {{"ALSOFT_DRIVERS", "null"}});
+        *strict = run.err;
+        *dump = run.out;
+    };
+    for (const ExpressionCase& c : kExpressionCases) {
+        std::string check, strict, dump;
+        play(c.text, &check, &strict, &dump);
+        EXPECT_EQ(Codes(check, "parameter 1: "), c.check) << c.text << "\n" << check;
+        EXPECT_EQ(Codes(strict, "event 0, action 0: "), c.strict) << c.text << "\n" << strict;
+        EXPECT_NE(dump.find("[\"v\", " + (c.value == "inf" ? "\"inf\"" : c.value) + "]"), std::string::npos)
+            << c.text << "\n"
+            << dump;
+        const size_t write = check.find("; write ");
+        EXPECT_EQ(write == std::string::npos ? "" : check.substr(write + 8, check.find('\n', write) - write - 8),
+                  c.write)
+            << c.text;
+        if (c.fixed.empty())
+            continue;
+        play(c.fixed, &check, &strict, &dump);
+        EXPECT_EQ(check, "") << c.fixed;
+        EXPECT_EQ(strict.find("strict:"), std::string::npos) << c.fixed << "\n" << strict;
+        EXPECT_EQ(dump.find("[\"v\", \"inf\"]"), std::string::npos) << c.fixed << "\n" << dump;
+    }
+}
+
+// --- Traps: each fires on a game where the player does the silent thing, and on none where it does not --------
+
+std::string LocalCond(const std::string& name, const std::vector<std::string>& params) {
+    return Call("Condition", name, params, "loc=\"true\" Contraire=\"false\"");
+}
+
+struct TrapCase {
+    const char* code; // what check and run --strict name; empty: neither names anything
+    std::string events;
+    std::string proof; // in the state dump after `frames` frames
+    int frames;
+};
+
+// The hero (x 10) and two bricks (x 100, 200) of the small game; the hero's direction 1 has two images, shown 0.1 s
+// each: after 10 frames of 1/60 s an image left alone has moved on, one set again every frame has not.
+const std::vector<TrapCase> kTrapCases = {
+    {"loc-unselected-reference",
+     Event(Cond("PosX", {"Brique", "150", "&gt;"}), Act("ModVarScene", {"hx", "OBJ(Hero[x])", "="}, "true")) +
+         Event(Cond("VarScene", {"hx", "1", "="}), ""),
+     "[\"hx\", 0]", 2},
+    {"loc-unselected-reference",
+     Event(Cond("PosX", {"Brique", "150", "&gt;"}) + LocalCond("PosX", {"Brique", "OBJ(Hero[x])", "&gt;"}),
+           Act("ModVarScene", {"n", "1", "+"})) +
+         Event(Cond("VarScene", {"n", "1", "="}), ""),
+     "[\"n\", 2]", 2}, // with the hero's x the brick at 200 is still > 10: both frames count, but 0 was compared
+    {"",
+     Event(Cond("PosX", {"Hero", "0", "&gt;"}) + Cond("PosX", {"Brique", "150", "&gt;"}),
+           Act("ModVarScene", {"hx", "OBJ(Hero[x])", "="}, "true")) +
+         Event(Cond("VarScene", {"hx", "1", "="}), ""),
+     "[\"hx\", 10]", 2},
+    {"",
+     Event(Cond("PosX", {"Brique", "150", "&gt;"}), Act("ModVarScene", {"hx", "OBJ(Hero[x])", "="})) +
+         Event(Cond("VarScene", {"hx", "1", "="}), ""),
+     "[\"hx\", 10]", 2},
+    {"", // a negated condition keeps every object of other names in the selection
+     Event(Cond("PosX", {"Brique", "150", "&gt;"}, "true"), Act("ModVarScene", {"hx", "OBJ(Hero[x])", "="}, "true")) +
+         Event(Cond("VarScene", {"hx", "1", "="}), ""),
+     "[\"hx\", 10]", 2},
+    {"image-restart", Event(Cond("Toujours"), Act("ChangeDirection", {"Hero", "1"})), "\"direc\": 1, \"sprite\": 0",
+     10},
+    {"image-restart",
+     Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "1"})) +
+         Event(Cond("Toujours"), Act("ChangeAnimation", {"Hero", "0"})),
+     "\"direc\": 1, \"sprite\": 0", 10},
+    {"", Event(Cond("Direction", {"Hero", "1", "!="}), Act("ChangeDirection", {"Hero", "1"})),
+     "\"direc\": 1, \"sprite\": 1", 10},
+    {"", Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "1"})), "\"direc\": 1, \"sprite\": 1", 10},
+    {"", // direction 0 has one image: nothing restarts that could be seen
+     Event(Cond("Toujours"), Act("ChangeDirection", {"Hero", "0"})), "\"direc\": 0, \"sprite\": 0", 10},
+};
+
+TEST(CheckLint, EachTrapFiresWhereThePlayerDoesTheSilentThingOnly) {
+    for (const TrapCase& c : kTrapCases) {
+        const std::string dir = CaseFolder(FallbackCase{"", c.events});
+        const ProcessResult check = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
+        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict",
+                                              "--frames", std::to_string(c.frames), "--dump-state", "-"},
+                                             dir, {{"ALSOFT_DRIVERS", "null"}});
+        EXPECT_NE(run.out.find(c.proof), std::string::npos) << c.events << "\n" << run.out;
+        if (c.code[0] == 0) {
+            EXPECT_EQ(check.out, "") << c.events;
+            EXPECT_EQ(run.err.find("strict:"), std::string::npos) << c.events << "\n" << run.err;
+            continue;
+        }
+        EXPECT_EQ(Codes(check.out, "parameter 1: "), c.code) << c.events << "\n" << check.out;
+        EXPECT_NE(run.err.find(std::string("strict: frame ")), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string(": ") + c.code + ": "), std::string::npos) << c.events << "\n" << run.err;
+    }
+}
+
 // run --strict lists every fallback met, once per place in the order met, with how often it came back: a game's
 // test that fails on the first one still shows the maker all there is to fix.
 TEST(CheckLint, StrictListsEachFallbackOncePerPlace) {
     FallbackCase two{"", Event(Cond("Toujours"), Act("ChangeAnimation", {"Hero", "2"})) +
                              Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "7"}))};
     const std::string dir = CaseFolder(two);
-    const ProcessResult run = RunProcess(
-        {LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict", "--frames", "5"}, dir,
-        {{"ALSOFT_DRIVERS", "null"}});
+    const ProcessResult run =
+        RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict", "--frames", "5"}, dir,
+                   {{"ALSOFT_DRIVERS", "null"}});
     EXPECT_EQ(run.status, 1);
     const size_t animation = run.err.find("ludovant-tool run: strict: frame 1, scene \"Un\", event 0, action 0: "
                                           "unknown-animation: object Hero refuses animation 2: it keeps its own "
@@ -830,25 +994,43 @@ TEST(CheckLint, EachMistakeIsNamedOnceWithWhereWhatAndFix) {
         const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir);
         EXPECT_EQ(r.status, 1) << c.code;
         EXPECT_EQ(r.out, c.line + "\n") << c.code;
+        // Played a while (into the game, each arrow held in turn), a game that falls back does so under the code
+        // check named (with what follows from it: a persistence of the error value also grows the force).
+        WriteWholeFile(dir + "/keys.txt", "2 key down Space\n4 key up Space\n6 key down Right\n20 key up Right\n"
+                                          "21 key down Left\n40 key up Left\n41 key down Up\n50 key up Up\n"
+                                          "51 key down Down\n");
+        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "pong.xml", "--no-render", "--strict",
+                                              "--input", "keys.txt", "--frames", "60"},
+                                             dir, {{"ALSOFT_DRIVERS", "null"}});
+        if (run.err.find("ludovant-tool run: strict: ") != std::string::npos)
+            EXPECT_NE(run.err.find(std::string(": ") + c.code + ": "), std::string::npos) << c.code << "\n" << run.err;
     }
 }
 
 TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
     const ProcessResult docs = RunProcess({LUDOVANT_TOOL, "docs", "mistakes"}, ".");
     ASSERT_EQ(docs.status, 0);
-    size_t codes = 0;
+    // The page has one row for each mistake, in the order of the enumeration, and no row for anything else.
+    std::vector<std::string> rows;
     for (size_t at = docs.out.find("## `"); at != std::string::npos; at = docs.out.find("## `", at + 1)) {
         const std::string code = docs.out.substr(at + 4, docs.out.find('`', at + 4) - at - 4);
-        ++codes;
+        rows.push_back(code);
+        Mistake m;
+        EXPECT_TRUE(MistakeFromCode(code, &m)) << code << " is a row of the page but no mistake";
         bool covered = false;
         for (const MistakeCase& c : kCases)
             covered = covered || code == c.code;
         for (const FallbackCase& c : kFallbackCases)
             covered = covered || code == c.code;
+        for (const TrapCase& c : kTrapCases)
+            covered = covered || code == c.code;
         covered = covered || code == "stale-package"; // a folder's state, not a text: FolderNamesTheFileItChecks
         EXPECT_TRUE(covered) << code << " has no case";
     }
-    EXPECT_GT(codes, 20u);
+    std::vector<std::string> codes;
+    for (int i = 0; i < kMistakeCount; ++i)
+        codes.push_back(MistakeCode(static_cast<Mistake>(i)));
+    EXPECT_EQ(rows, codes);
 
     const std::string dir = GameFolder("value=\"Right\"", "value=\"right\"");
     const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "--json", dir + "/pong.xml"}, dir);
@@ -943,7 +1125,8 @@ TEST(CheckLint, HostileTextsGiveShortLinesNamedOnce) {
     size_t lines = 0;
     for (size_t from = 0, end; (end = r.out.find('\n', from)) != std::string::npos; from = end + 1, ++lines)
         EXPECT_LT(end - from, 400u) << r.out.substr(from, 200);
-    EXPECT_EQ(lines, 4u) << r.out;
+    // The sum of 3000 references nests deeper than the player parses: it gives the error value, and is named.
+    EXPECT_EQ(lines, 5u) << r.out;
 }
 
 } // namespace

@@ -12,31 +12,37 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
-#include <tinyxml.h>
 
+#include "base/ClosestName.h"
+#include "base/algo.h"
 #include "events/Access.h"
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "events/Params.h"
 #include "events/SceneExpressions.h"
 #include "events/Vocabulary.h"
+#include "expr/Diagnose.h"
+#include "expr/Parameter.h"
 #include "expr/expression.h"
 #include "model/Game.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Keys.h"
-#include "base/ClosestName.h"
 #include "run/FrameLoop.h"
-#include "base/algo.h"
 
 namespace {
 
-const MistakeKind* Kind(const char* code) {
-    for (const MistakeKind& k : MistakeKinds())
-        if (std::strcmp(k.code, code) == 0)
-            return &k;
-    std::abort(); // a code missing from the table is a programming error
+const MistakeKind* Kind(Mistake m) {
+    return &MistakeKinds()[static_cast<size_t>(m)];
+}
+
+// The mistake of a code the event compiler names.
+Mistake Coded(const char* code) {
+    Mistake m = Mistake::Reader;
+    if (!MistakeFromCode(code, &m))
+        std::abort(); // a code that names no mistake is a programming error
+    return m;
 }
 
 std::string Lower(std::string s) {
@@ -158,48 +164,6 @@ bool IsUtf8WithMultibyte(const std::string& s) {
     return multibyte;
 }
 
-// What each line of the reader means in English, with the value the player keeps: the reader's own lines are
-// the game format's, in French.
-const char* ReaderGloss(const std::string& line) {
-    static const std::pair<const char*, const char*> kGlosses[] = {
-        {"concernant le nom manquent", "Info has no Nom: the game has no name"},
-        {"concernant l'auteur manquent", "Info has no Auteur: the game has no author"},
-        {"concernant la largeur manquent", "Info has no WindowW: the window is 800 pixels wide"},
-        {"concernant la hauteur manquent", "Info has no WindowH: the window is 600 pixels high"},
-        {"concernant les images manquent", "no Images element: the game has no images"},
-        {"le nom de l'image manquent", "an Image has no nom"},
-        {"le fichier de l'image manquent", "an Image has no fichier"},
-        {"concernant les scenes manquent", "no Scenes element: there is nothing to play"},
-        {"le nom de la scene manquent", "a Scene has no nom: it cannot be switched to by name"},
-        {"la couleur de fond de la scene manquent", "a Scene lacks r, v or b: that component stays 125"},
-        {"le titre de la fenêtre de la scene manquent", "a Scene has no titre (it is never shown)"},
-        {"Les objets de la scène manquent", "a Scene has no Objets: it defines no object"},
-        {"le nom de de l'objet manquent", "an Objet has no nom: it is named \"noname\""},
-        {"les animations de l'objet manquent", "an Objet has no Animations: it has nothing to draw"},
-        {"le type des directions manquent", "an animation has no typeNormal: it is a normal (not rotating) one"},
-        {"l'image de la direction manquent", "a direction has no Images: it has no image"},
-        {"\"temps entre\" de la direction manquent", "a direction has no tempsEntre: 0 seconds between images"},
-        {"bouclage de la direction manquent", "a direction has no boucle: its animation does not loop"},
-        {"Les positions initiales des objets de la scène manquent", "a Scene has no Positions: nothing is placed"},
-        {"la position X d'un objet manquent", "a placement has no x: x is 0"},
-        {"la position Y d'un objet manquent", "a placement has no y: y is 0"},
-        {"la direction d'un objet manquent", "a placement has no direction: direction 0"},
-        {"l'animation initiale d'un objet manquent", "a placement has no animation: animation 0"},
-        {"le plan d'un objet manquent", "a placement has no plan: plan 0"},
-        {"le nom d'un objet manquent", "a placement has no nom: it places no object"},
-        {"le type d'un évènement manquent", "an event's Type has no value: the event is an AND"},
-        {"les conditions d'un évènement", "an event has no Conditions: it has none"},
-        {"les paramètres d'une condition", "a condition has no Type element: it is skipped"},
-        {"le type-contraire d'un évènement manquent", "a condition's Type has no Contraire: it is not negated"},
-        {"les actions d'un évènement", "an event has no Actions: it has none"},
-        {"les paramètres d'une action", "an action has no Type element: it is skipped"},
-    };
-    for (const auto& [french, english] : kGlosses)
-        if (line.find(french) != std::string::npos)
-            return english;
-    return "";
-}
-
 bool In(const std::string& s, const std::vector<std::string_view>& words) {
     return std::find(words.begin(), words.end(), s) != words.end();
 }
@@ -229,6 +193,51 @@ std::string Join(const std::vector<std::string>& words) {
 // A constant parameter's value as the player computes it: only for texts without references.
 bool ConstantValue(const std::string& text, double* value) {
     return text.find("CAL\"") == std::string::npos && ConstantExp(text, value) && *value != kErrorValue;
+}
+
+// Every reference reads 1: what the player makes of the rest of a text.
+class OneReader final : public ReferenceReader {
+public:
+    ReferenceValue Read(const ExprReference&) override { return ReferenceValue::Whole(1); }
+};
+
+// A parameter's value as the player computes it, every reference reading 1.
+double Played(const std::string& text) {
+    OneReader one;
+    return EvalParameter(text, one);
+}
+
+// Records the references of a text as the player cuts them, each read as 1.
+class Recorder final : public ReferenceReader {
+public:
+    std::vector<ExprReference> seen;
+    ReferenceValue Read(const ExprReference& r) override {
+        seen.push_back(r);
+        return ReferenceValue::Whole(1);
+    }
+};
+
+// The references of a text, in the order the player reads them.
+std::vector<ExprReference> References(const std::string& text) {
+    Recorder recorder;
+    WriteOutParameter(text, recorder);
+    return recorder.seen;
+}
+
+// A reference as it is written, through its first ')'; the name or property of one cut without its brackets
+// holds that ')'.
+std::string Written(const ExprReference& r) {
+    const std::string marker = r.kind == ExprReference::Kind::Object ? "OBJ(" : "VAL(";
+    if (r.name.find(')') != std::string::npos)
+        return marker + r.name.substr(0, r.name.find(')') + 1);
+    if (r.property.find(')') != std::string::npos)
+        return marker + r.name + "[" + r.property.substr(0, r.property.find(')') + 1);
+    return marker + r.name + "[" + r.property + "])";
+}
+
+// Whether a text the checker would suggest plays: not the error value, every reference whole.
+bool Plays(const std::string& text) {
+    return Played(text) != kErrorValue && ExplainErrorValue(text).reference.empty();
 }
 
 std::string Number(double v) {
@@ -282,19 +291,22 @@ public:
     std::vector<Finding> Run() {
         CheckText();
         for (const std::string& xml : in_.newerXml)
-            Add(Global("stale-package",
+            Add(Global(Mistake::StalePackage,
                        Quote(BaseName(xml)) + " is newer than " + Quote(BaseName(in_.packedFile)) +
                            " (the player reads " + Quote(BaseName(in_.packedFile)) +
                            ": the changes since it was packed do not play, and they are not checked here: "
-                           "ludovant-tool check " + xml + " checks them)",
+                           "ludovant-tool check " +
+                           xml + " checks them)",
                        "the package again: ludovant-tool pack " + xml + " -o " + in_.packedFile));
         for (size_t i = 0; i < in_.readerLines.size(); ++i) {
             const std::string& line = in_.readerLines[i];
-            if (unpairedImages_ && (line.find("le nom de l'image manquent") != std::string::npos ||
-                                    line.find("le fichier de l'image manquent") != std::string::npos))
+            const int row = i < in_.readerRows.size() ? in_.readerRows[i] : 0;
+            // The lines about an unpaired image are said by its finding.
+            if (std::any_of(in_.unpairedImages.begin(), in_.unpairedImages.end(),
+                            [&](const UnpairedImage& u) { return row > 0 && u.row == row; }))
                 continue;
-            const char* gloss = ReaderGloss(line);
-            Finding f = Global("reader", line + (gloss[0] ? std::string(" (") + gloss + ")" : ""), "");
+            const std::string meaning = i < in_.readerMeanings.size() ? in_.readerMeanings[i] : "";
+            Finding f = Global(Mistake::Reader, line + (meaning.empty() ? "" : " (" + meaning + ")"), "");
             // A package's lines are those of the text packed, which the maker does not see.
             if (in_.packedFile.empty() && i < in_.readerRows.size() && in_.readerRows[i] > 0)
                 f.place = "line " + std::to_string(in_.readerRows[i]);
@@ -305,7 +317,7 @@ public:
         for (const auto& [side, value] : {std::make_pair("WindowW", game_.windowW), {"WindowH", game_.windowH}})
             if (value < kMinWindowSide || value > kMaxWindowSide) {
                 Finding f =
-                    Global("window-size",
+                    Global(Mistake::WindowSize,
                            std::string(side) + " " + std::to_string(value) + " is outside " +
                                std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
                                " (the window is " + std::to_string(std::clamp(value, kMinWindowSide, kMaxWindowSide)) +
@@ -323,7 +335,7 @@ public:
             if (spaces || (object ? objectVariablesRead_ : sceneVariablesRead_).count(name))
                 continue; // a name with spaces is named as such where it is set
             here_ = place;
-            Add(At("unread-variable",
+            Add(At(Mistake::UnreadVariable,
                    std::string(object ? "object" : "scene") + " variable " + Quote(name) +
                        " is set but nothing in the game reads it (no condition, no " +
                        (object ? "OBJ(...[" + name + "])" : "VAL(" + name + "[])") + ")",
@@ -349,14 +361,14 @@ private:
 
     // A finding made again at the same place (a reference repeated in one expression) is said once.
     void Add(Finding f) {
-        std::string key = f.kind->code + std::string(1, '\0') + f.message + '\0' + f.place;
+        std::string key = f.kind->code() + std::string(1, '\0') + f.message + '\0' + f.place;
         for (int o : f.order)
             key += '\0' + std::to_string(o);
         if (said_.insert(key).second)
             found_.push_back(std::move(f));
     }
 
-    Finding Global(const char* code, const std::string& message, const std::string& fix) {
+    Finding Global(Mistake code, const std::string& message, const std::string& fix) {
         Finding f;
         f.kind = Kind(code);
         f.message = message;
@@ -364,7 +376,7 @@ private:
         return f;
     }
 
-    Finding At(const char* code, const std::string& message, const std::string& fix) {
+    Finding At(Mistake code, const std::string& message, const std::string& fix) {
         Finding f = Global(code, message, fix);
         if (here_.sceneIndex >= 0)
             f.scene = game_.scenes[static_cast<size_t>(here_.sceneIndex)].nom;
@@ -399,74 +411,44 @@ private:
                 shown += static_cast<char>(0x80 | (c & 0x3F));
             }
             const long line = 1 + std::count(in_.xml.begin(), in_.xml.begin() + static_cast<long>(at), '\n');
-            Add(Global("utf8-file",
+            Add(Global(Mistake::Utf8File,
                        "the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line " +
                            std::to_string(line) + ": \"" + in_.xml.substr(at, end - at) + "\" shows as \"" + shown +
                            "\")",
                        "the file saved as ISO-8859-1 (Latin-1)"));
-        }
-        else
+        } else
             WindowsCharacters();
-        TiXmlDocument doc;
-        doc.Parse(in_.xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-        const TiXmlElement* root = doc.RootElement();
-        if (!root)
-            return;
-        UnpairedImages(root->FirstChildElement("Images"));
-        if (const TiXmlElement* info = root->FirstChildElement("Info"))
-            for (const char* name : {"WindowW", "WindowH"})
-                if (const TiXmlElement* e = info->FirstChildElement(name))
-                    Integer(e, "value", std::string("Info/") + name);
-        const TiXmlElement* scenes = root->FirstChildElement("Scenes");
-        int s = 0;
-        for (const TiXmlElement* scene = scenes ? scenes->FirstChildElement() : nullptr; scene;
-             scene = scene->NextSiblingElement(), ++s) {
-            if (static_cast<size_t>(s) >= game_.scenes.size())
-                break;
-            here_ = Place();
-            here_.sceneIndex = s;
-            for (const char* c : {"r", "v", "b"})
-                Integer(scene, c, "background colour");
-            CheckObjectsText(scene->FirstChildElement("Objets"));
-            CheckPositionsText(scene->FirstChildElement("Positions"));
-            CheckEventsText(scene->FirstChildElement("Events"));
-        }
+        UnpairedImages();
+        for (const LenientAttribute& a : in_.attributes)
+            Lenient(a);
         here_ = Place();
     }
 
     // The reader keeps the images' names and files in two lists, each entry appended when its attribute is
     // there: an Image without one of them shifts one list against the other for every image after it.
-    void UnpairedImages(const TiXmlElement* images) {
-        std::vector<const TiXmlElement*> list;
-        for (const TiXmlElement* e = images ? images->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
-            list.push_back(e);
-        for (size_t i = 0; i < list.size(); ++i) {
-            const char* nom = list[i]->Attribute("nom");
-            const char* fichier = list[i]->Attribute("fichier");
-            if (nom && fichier)
-                continue;
-            const bool last = i + 1 == list.size();
+    void UnpairedImages() {
+        for (const UnpairedImage& u : in_.unpairedImages) {
             std::string message, fix;
-            if (!fichier && nom) {
-                message = "image " + Quote(nom) + " has no fichier (the player pairs names and files in their order: " +
-                          (last ? std::string("this image has no file and is drawn as the default image")
-                                : "each image after it takes the file of the next one, and the last has no file") +
+            if (u.missing == std::string("fichier")) {
+                message = "image " + Quote(u.nom) +
+                          " has no fichier (the player pairs names and files in their order: " +
+                          (u.last ? std::string("this image has no file and is drawn as the default image")
+                                  : "each image after it takes the file of the next one, and the last has no file") +
                           ")";
                 fix = "fichier=\"images/...png\" on it";
-            } else if (!nom && fichier) {
-                message = "the image of file " + Quote(fichier) + " has no nom (no direction can name it" +
-                          (last ? std::string(")")
-                                : "; the player pairs names and files in their order: each image after it takes the "
-                                  "file of the one before it)");
+            } else if (u.missing == std::string("nom")) {
+                message = "the image of file " + Quote(u.fichier) + " has no nom (no direction can name it" +
+                          (u.last ? std::string(")")
+                                  : "; the player pairs names and files in their order: each image after it takes the "
+                                    "file of the one before it)");
                 fix = "nom=\"...\" on it, the name directions use";
             } else {
                 message = "an image has neither nom nor fichier (it is skipped)";
                 fix = "nom and fichier on it, or the element removed";
             }
-            Finding f = Global("image-unpaired", message, fix);
-            f.place = "Images/Image " + std::to_string(i) + " (line " + std::to_string(list[i]->Row()) + ")";
+            Finding f = Global(Mistake::ImageUnpaired, message, fix);
+            f.place = "Images/Image " + std::to_string(u.index) + " (line " + std::to_string(u.row) + ")";
             Add(f);
-            unpairedImages_ = true; // the reader's own lines about it are said by this finding
         }
     }
 
@@ -488,7 +470,7 @@ private:
         const int line = 1 + static_cast<int>(std::count(in_.xml.begin(), in_.xml.begin() + first, '\n'));
         char code[8];
         std::snprintf(code, sizeof code, "0x%02X", c);
-        Finding f = Global("windows-character",
+        Finding f = Global(Mistake::WindowsCharacter,
                            std::to_string(count) + " byte" + (count > 1 ? "s" : "") +
                                " from 0x80 to 0x9F, which ISO-8859-1 has no letter for (the first, " + code +
                                (kWindows[c - 0x80][0] ? std::string(", Windows' \"") + kWindows[c - 0x80] + "\"" : "") +
@@ -498,133 +480,84 @@ private:
         Add(f);
     }
 
-    void Integer(const TiXmlElement* e, const char* attribute, const std::string& place) {
-        const char* text = e->Attribute(attribute);
-        if (!text)
-            return;
-        char* end = nullptr;
-        const long v = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && !std::isspace(static_cast<unsigned char>(text[0])) && text[0] != '+')
-            return;
-        Finding f = At("loose-number",
-                       std::string(attribute) + "=" + Quote(text) +
-                           (end == text ? " is no number: the default is kept" : " reads as " + std::to_string(v)),
-                       end == text ? "an integer" : Quote(std::to_string(v)));
-        f.place = f.place.empty() ? place : f.place;
-        Add(f);
+    // An attribute the reader read leniently, named where it is: the Info part, a scene's colour, an object's
+    // animation or direction, a placement, a condition or an action.
+    void Lenient(const LenientAttribute& a) {
+        here_ = Place();
+        here_.sceneIndex = a.scene;
+        std::string place;
+        if (a.scene < 0) {
+            place = "Info/" + a.info;
+        } else if (a.animation >= 0) {
+            place = "object " + Quote(a.object) + ", animation " + std::to_string(a.animation);
+            if (a.kind != LenientAttribute::Kind::TrueUnlessFalse)
+                place += ", direction " + std::to_string(a.direction);
+        } else if (a.placement >= 0) {
+            place = "placement " + std::to_string(a.placement) + " " + Quote(a.placementName);
+        } else if (a.event >= 0) {
+            here_.event = a.event;
+            here_.slot = a.slot;
+            here_.index = a.index;
+            here_.name = a.call;
+        } else {
+            place = "background colour";
+        }
+        switch (a.kind) {
+        case LenientAttribute::Kind::Integer:
+            Integer(a, place);
+            break;
+        case LenientAttribute::Kind::Real:
+            Real(a, place);
+            break;
+        case LenientAttribute::Kind::TrueUnlessFalse:
+        case LenientAttribute::Kind::TrueOnlyWhenTrue:
+            Flag(a, place);
+            break;
+        }
+        here_ = Place();
     }
 
-    void Number(const TiXmlElement* e, const char* attribute, const std::string& place) {
-        const char* text = e->Attribute(attribute);
-        if (!text)
-            return;
-        char* end = nullptr;
-        const double v = std::strtod(text, &end);
-        if (end != text && *end == '\0' && !std::isspace(static_cast<unsigned char>(text[0])))
-            return;
-        char value[64];
-        std::snprintf(value, sizeof value, "%g", end == text ? 0.0 : v);
-        std::string fix = "a number with a decimal point";
-        if (std::strchr(text, ',')) {
-            std::string dotted = text;
-            std::replace(dotted.begin(), dotted.end(), ',', '.');
-            fix = Quote(dotted);
-        }
-        Finding f = At("loose-number", std::string(attribute) + "=" + Quote(text) + " reads as " + value, fix);
+    void Integer(const LenientAttribute& a, const std::string& place) {
+        const std::string v = std::to_string(static_cast<long>(a.value));
+        Finding f =
+            At(Mistake::LooseNumber,
+               a.attribute + "=" + Quote(a.text) + (a.number ? " reads as " + v : " is no number: the default is kept"),
+               a.number ? Quote(v) : "an integer");
         f.place = place;
         Add(f);
     }
 
-    // A flag the reader reads as true unless written `false` (trueUnlessFalse) or as true only when written `true`.
-    void Flag(const TiXmlElement* e, const char* attribute, bool trueUnlessFalse, const std::string& place) {
-        const char* text = e->Attribute(attribute);
-        if (!text || std::strcmp(text, "true") == 0 || std::strcmp(text, "false") == 0)
-            return;
-        const bool reads = trueUnlessFalse ? true : false;
-        const std::string lower = Lower(text);
+    void Real(const LenientAttribute& a, const std::string& place) {
+        std::string fix = "a number with a decimal point";
+        if (a.text.find(',') != std::string::npos) {
+            std::string dotted = a.text;
+            std::replace(dotted.begin(), dotted.end(), ',', '.');
+            fix = Quote(dotted);
+        }
+        Finding f = At(Mistake::LooseNumber, a.attribute + "=" + Quote(a.text) + " reads as " + ::Number(a.value), fix);
+        f.place = place;
+        Add(f);
+    }
+
+    // A flag the reader reads as true unless written `false`, or as true only when written `true`.
+    void Flag(const LenientAttribute& a, const std::string& place) {
+        const bool reads = a.kind == LenientAttribute::Kind::TrueUnlessFalse;
+        const std::string lower = Lower(a.text);
         const bool meant = lower == "true" || lower == "1" || lower == "yes" || lower == "oui" || lower == "vrai";
         const bool meantKnown =
             meant || lower == "false" || lower == "0" || lower == "no" || lower == "non" || lower == "faux";
         const char* read = reads ? "true" : "false";
         const bool opposite = meantKnown && meant != reads;
         // The game plays as it reads today, and the maker may have tuned the rest to that: both fixes are named.
-        const std::string plays =
-            opposite && std::strcmp(attribute, "Contraire") == 0 ? " (the condition is not negated)" : "";
-        Finding f = At(opposite ? "bad-boolean" : "loose-boolean",
-                       std::string(attribute) + "=" + Quote(text) + " reads as " + read + plays,
+        const std::string plays = opposite && a.attribute == "Contraire" ? " (the condition is not negated)" : "";
+        Finding f = At(opposite ? Mistake::BadBoolean : Mistake::LooseBoolean,
+                       a.attribute + "=" + Quote(a.text) + " reads as " + read + plays,
                        opposite ? Quote(read) + " to keep what plays, " + Quote(meant ? "true" : "false") +
-                                      " for what " + Quote(text) + " says"
+                                      " for what " + Quote(a.text) + " says"
                        : meantKnown ? Quote(meant ? "true" : "false")
                                     : "\"true\" or \"false\"");
         f.place = place;
         Add(f);
-    }
-
-    void CheckObjectsText(const TiXmlElement* objets) {
-        for (const TiXmlElement* o = objets ? objets->FirstChildElement() : nullptr; o; o = o->NextSiblingElement()) {
-            const char* nom = o->Attribute("nom");
-            const std::string object = "object " + Quote(nom ? nom : "");
-            const TiXmlElement* animations = o->FirstChildElement("Animations");
-            int a = 0;
-            for (const TiXmlElement* anim = animations ? animations->FirstChildElement() : nullptr; anim;
-                 anim = anim->NextSiblingElement(), ++a) {
-                const std::string animation = object + ", animation " + std::to_string(a);
-                Flag(anim, "typeNormal", true, animation);
-                int d = 0;
-                for (const TiXmlElement* dir = anim->FirstChildElement(); dir; dir = dir->NextSiblingElement(), ++d) {
-                    const std::string direction = animation + ", direction " + std::to_string(d);
-                    Flag(dir, "boucle", false, direction);
-                    Number(dir, "tempsEntre", direction);
-                }
-            }
-        }
-    }
-
-    void CheckPositionsText(const TiXmlElement* positions) {
-        int p = 0;
-        for (const TiXmlElement* e = positions ? positions->FirstChildElement() : nullptr; e;
-             e = e->NextSiblingElement(), ++p) {
-            const char* nom = e->Attribute("nom");
-            const std::string place = "placement " + std::to_string(p) + " " + Quote(nom ? nom : "");
-            Number(e, "x", place);
-            Number(e, "y", place);
-            for (const char* name : {"direction", "animation", "plan"})
-                Integer(e, name, place);
-        }
-    }
-
-    void CheckEventsText(const TiXmlElement* events) {
-        int ev = 0;
-        for (const TiXmlElement* e = events ? events->FirstChildElement() : nullptr; e;
-             e = e->NextSiblingElement(), ++ev) {
-            here_.event = ev;
-            here_.slot = 0;
-            here_.index = -1;
-            here_.name.clear();
-            const TiXmlElement* type = e->FirstChildElement("Type");
-            const char* value = type ? type->Attribute("value") : nullptr;
-            const std::string t = value ? value : "AND";
-            if (t == "Commentaire" || t == "Dossier" || t == "DossierFin")
-                continue;
-            for (int part = 0; part < 2; ++part) {
-                const TiXmlElement* list = e->FirstChildElement(part == 0 ? "Conditions" : "Actions");
-                // Counted as the reader counts them: an element without Type is skipped (the reader says so).
-                int i = -1;
-                for (const TiXmlElement* c = list ? list->FirstChildElement() : nullptr; c;
-                     c = c->NextSiblingElement()) {
-                    const TiXmlElement* ct = c->FirstChildElement("Type");
-                    if (!ct)
-                        continue;
-                    ++i;
-                    here_.slot = part == 0 ? 'c' : 'a';
-                    here_.index = i;
-                    here_.name = ct->Attribute("value") ? ct->Attribute("value") : "";
-                    Flag(ct, "loc", true, "");
-                    if (part == 0)
-                        Flag(ct, "Contraire", false, "");
-                }
-            }
-        }
     }
 
     // --- Images ------------------------------------------------------------------------------------------------
@@ -643,7 +576,7 @@ private:
                               std::isspace(static_cast<unsigned char>(name.back())))) {
             const size_t b = name.find_first_not_of(" \t"), e = name.find_last_not_of(" \t");
             here_.parameter = static_cast<int>(k);
-            Add(At("variable-spaces",
+            Add(At(Mistake::VariableSpaces,
                    "variable name " + Quote(name) + " has spaces at its ends: it is another name than " +
                        Quote(b == std::string::npos ? "" : name.substr(b, e - b + 1)),
                    Quote(b == std::string::npos ? "" : name.substr(b, e - b + 1))));
@@ -668,7 +601,7 @@ private:
                                     ", which differs only in case (on Windows and in a folder exported to it they "
                                     "are one file: which one plays depends on the system)";
         const std::string fix = "a name that differs by more than case for one of the two";
-        Add(what.empty() ? At("case-clash", message, fix) : Global("case-clash", message, fix));
+        Add(what.empty() ? At(Mistake::CaseClash, message, fix) : Global(Mistake::CaseClash, message, fix));
     }
 
     std::string FileFix(const std::string& file) const {
@@ -680,13 +613,13 @@ private:
         for (const char* name : {"Vide.png", "vide.png"}) {
             Image image;
             if (!IsFile(Path(name)))
-                Add(Global("missing-image",
+                Add(Global(Mistake::MissingImage,
                            std::string("default image ") + Quote(name) + " is missing beside the game " +
                                (name[0] == 'V' ? "(without it no scene loads: nothing plays)"
                                                : "(the reader's placeholder for images it cannot read)"),
                            ""));
             else if (!image.LoadFromFile(Path(name)))
-                Add(Global("undecodable-image",
+                Add(Global(Mistake::UndecodableImage,
                            std::string("default image ") + Quote(name) +
                                " is no image the player can decode (without it no scene loads)",
                            "a PNG, JPEG, BMP, TGA or GIF file"));
@@ -696,17 +629,17 @@ private:
             const std::string& file = game_.fichiersImages[i];
             const std::string portable = NonPortable(file);
             if (!portable.empty())
-                Add(Global("non-portable-path",
+                Add(Global(Mistake::NonPortablePath,
                            "image " + name + ": file " + Quote(file) + " " + portable +
                                (IsFile(Path(file)) ? "" : " (here it opens nothing: the default image is drawn)"),
                            PortableFix(file)));
             Image image;
             if (!IsFile(Path(file))) {
                 if (portable.empty())
-                    Add(Global("missing-image", "image " + name + ": file " + Quote(file) + " is missing",
+                    Add(Global(Mistake::MissingImage, "image " + name + ": file " + Quote(file) + " is missing",
                                FileFix(file)));
             } else if (!image.LoadFromFile(Path(file))) {
-                Add(Global("undecodable-image",
+                Add(Global(Mistake::UndecodableImage,
                            "image " + name + ": file " + Quote(file) +
                                " is no image the player can decode (the default image is drawn instead)",
                            "a PNG, JPEG, BMP, TGA or GIF file"));
@@ -729,8 +662,9 @@ private:
                 drawn += (drawn.empty() ? "" : ", ") + std::string(name) + "=\"" + std::to_string(value) +
                          "\" is drawn as " + std::to_string(static_cast<uint8_t>(value));
         if (!drawn.empty()) {
-            Finding f = At("colour-range", "the background colour has a component outside 0 to 255 (" + drawn + ")",
-                           "numbers from 0 to 255");
+            Finding f =
+                At(Mistake::ColourRange, "the background colour has a component outside 0 to 255 (" + drawn + ")",
+                   "numbers from 0 to 255");
             f.place = "background colour";
             Add(f);
         }
@@ -764,7 +698,8 @@ private:
                     SpliterV(&names, o.animations[a].images[d], ';');
                     for (const std::string& n : names)
                         if (!imageSet.count(n)) {
-                            Finding f = At("unknown-image", "no image is named " + Quote(n), UnknownNameFix(n, images));
+                            Finding f =
+                                At(Mistake::UnknownImage, "no image is named " + Quote(n), UnknownNameFix(n, images));
                             f.place = "object " + Quote(o.nom) + ", animation " + std::to_string(a) + ", direction " +
                                       std::to_string(d);
                             Add(f);
@@ -774,9 +709,9 @@ private:
             const Position& p = scene.positions[i];
             const Object* o = Definition(scene, p.nom);
             if (!o) {
-                Finding f =
-                    At("unknown-placement", "a placement names " + Quote(p.nom) + ", which the scene does not define",
-                       UnknownNameFix(p.nom, List(facts_.objects)));
+                Finding f = At(Mistake::UnknownPlacement,
+                               "a placement names " + Quote(p.nom) + ", which the scene does not define",
+                               UnknownNameFix(p.nom, List(facts_.objects)));
                 Add(f);
                 continue;
             }
@@ -784,7 +719,7 @@ private:
             const size_t animations = o->animations.size();
             const bool known = p.animation >= 0 && static_cast<size_t>(p.animation) < animations;
             if (!known) {
-                Finding f = At("unknown-animation",
+                Finding f = At(Mistake::UnknownAnimation,
                                "animation " + std::to_string(p.animation) + ": " + Quote(p.nom) + " has " +
                                    std::to_string(animations) + " animation" + (animations == 1 ? "" : "s") +
                                    " (the object keeps animation 0)",
@@ -799,7 +734,7 @@ private:
                                                    : nullptr;
             if (target && target->typeNormal && !HasDirection(*target, p.direction)) {
                 const bool drawn = known && p.animation != 0 && HasDirection(o->animations[0], p.direction);
-                Finding f = At("unknown-direction",
+                Finding f = At(Mistake::UnknownDirection,
                                "direction " + std::to_string(p.direction) + ": animation " +
                                    std::to_string(known ? p.animation : 0) + " of " + Quote(p.nom) + " has " +
                                    Directions(*target) +
@@ -825,15 +760,19 @@ private:
             conditionSelected_.clear();
             created_.clear();
             createdUnknown_ = false;
+            // An OR event's selection, like the one a negated condition leaves, is not followed name by name.
+            everySelected_ = event.type != "AND";
             for (size_t c = 0; c < event.conditions.size(); ++c) {
                 static const std::vector<std::string> none;
                 const std::vector<std::string>& params =
                     c < event.conditionsParametres.size() ? event.conditionsParametres[c] : none;
                 const bool loc = c < event.conditionsLoc.size() && event.conditionsLoc[c];
                 CheckCall('c', static_cast<int>(c), event.conditions[c], params, loc);
+                const bool negated = c < event.conditionsContraire.size() && event.conditionsContraire[c];
+                everySelected_ = everySelected_ || (negated && !loc); // it keeps every object of other names
                 const ConditionEntry* entry = FindCondition(event.conditions[c]);
                 if (entry && !entry->negatable && c < event.conditionsContraire.size() && event.conditionsContraire[c])
-                    Add(At("ignored-contraire",
+                    Add(At(Mistake::IgnoredContraire,
                            "Contraire=\"true\": " + Quote(event.conditions[c]) +
                                " does not read its negation flag (it is not negated)",
                            "Contraire=\"false\", and for the opposite a condition that tests it"));
@@ -845,12 +784,13 @@ private:
                 const bool loc = a < event.actionsLoc.size() && event.actionsLoc[a];
                 CheckCall('a', static_cast<int>(a), event.actions[a], params, loc);
                 CheckDisplayNumbers(event.actions[a], params);
+                CheckImageRestart(event, a);
                 NoteSet(event.actions[a], params);
                 const std::string& action = event.actions[a];
                 if ((action == "PlaySound" || action == "PlayMusic") &&
                     std::find(event.actions.begin() + static_cast<long>(a) + 1, event.actions.end(), "Scene") !=
                         event.actions.end())
-                    Add(At("sound-cut-by-scene",
+                    Add(At(Mistake::SoundCutByScene,
                            Quote(action) + " is followed by \"Scene\" in the same event: the scene change stops it "
                                            "at once (it is not heard)",
                            action + "Canal with a channel from 0 to 15: a channel goes on playing after a scene "
@@ -873,44 +813,44 @@ private:
     }
 
     Finding CompiledFinding(const EventDiagnostic& d) {
-        const std::string code = d.code;
+        const Mistake code = Coded(d.code);
         const std::string what = d.slot == 'c' ? "condition" : "action";
         const std::string instead = " (" + d.instead + ")";
-        if (code == "bad-event-type") {
+        if (code == Mistake::BadEventType) {
             static const std::vector<std::string> kTypes = {"AND", "OR", "Commentaire", "Dossier", "DossierFin"};
             const std::string closest = Closest(d.text, kTypes);
-            return At(d.code, "event type " + Quote(d.text) + " is neither AND nor OR: " + d.instead,
+            return At(code, "event type " + Quote(d.text) + " is neither AND nor OR: " + d.instead,
                       closest.empty() ? "\"AND\" or \"OR\"" : Quote(closest));
         }
-        if (code == "unknown-condition" || code == "unknown-action")
-            return At(d.code, "unknown " + what + " name " + Quote(d.text) + instead,
+        if (code == Mistake::UnknownCondition || code == Mistake::UnknownAction)
+            return At(code, "unknown " + what + " name " + Quote(d.text) + instead,
                       Fix(Closest(d.text, Names(d.slot))));
-        if (code == "parameter-count")
-            return At(d.code,
+        if (code == Mistake::ParameterCount)
+            return At(code,
                       std::to_string(d.given) + " parameter" + (d.given == 1 ? "" : "s") + ", the " + what + " reads " +
                           std::to_string(d.reads) + instead,
                       "");
-        if (code == "extra-parameters")
-            return At(d.code,
+        if (code == Mistake::ExtraParameters)
+            return At(code,
                       std::to_string(d.given) + " parameters, the " + what + " reads " + std::to_string(d.reads) +
                           instead,
                       "");
-        if (code == "bad-comparison") {
+        if (code == Mistake::BadComparison) {
             static const std::map<std::string, std::string> usual = {
                 {"==", "="}, {"=<", "<="}, {"=>", ">="}, {"<>", "!="}, {"=!", "!="}, {"≠", "!="}, {"===", "="}};
             const auto u = usual.find(d.text);
-            return At(d.code, Quote(d.text) + " is no comparison" + instead,
+            return At(code, Quote(d.text) + " is no comparison" + instead,
                       u != usual.end() ? Quote(u->second) : "one of " + Join(VocabularyWords(ParamKind::Compare)));
         }
-        if (code == "bad-operator") {
+        if (code == Mistake::BadOperator) {
             static const std::map<std::string, std::string> usual = {
                 {"+=", "+"}, {"-=", "-"}, {"*=", "*"}, {"/=", "/"}, {"==", "="}, {":=", "="},
                 {"x", "*"},  {"X", "*"},  {"×", "*"},  {"÷", "/"},  {"++", "+"}, {"--", "-"}};
             const auto u = usual.find(d.text);
-            return At(d.code, Quote(d.text) + " is no operator" + instead,
+            return At(code, Quote(d.text) + " is no operator" + instead,
                       u != usual.end() ? Quote(u->second) : "one of " + Join(VocabularyWords(ParamKind::Assign)));
         }
-        if (code == "unknown-key") {
+        if (code == Mistake::UnknownKey) {
             static const std::map<std::string, std::string> usual = {
                 {"enter", "Return"},     {"backspace", "Back"},   {"esc", "Escape"},  {"ctrl", "LControl"},
                 {"control", "LControl"}, {"shift", "LShift"},     {"alt", "LAlt"},    {"spacebar", "Space"},
@@ -924,14 +864,14 @@ private:
                 fix = "Num" + d.text;
             else if (d.text != "Count")
                 fix = Closest(d.text, keyNames_);
-            return At(d.code, Quote(d.text) + " is no key name" + instead, Fix(fix));
+            return At(code, Quote(d.text) + " is no key name" + instead, Fix(fix));
         }
-        if (code == "unknown-button")
-            return At(d.code, Quote(d.text) + " is no mouse button name" + instead,
+        if (code == Mistake::UnknownButton)
+            return At(code, Quote(d.text) + " is no mouse button name" + instead,
                       Fix(Closest(d.text, VocabularyWords(ParamKind::Button))));
-        if (code == "unknown-scene")
-            return At(d.code, "no scene is named " + Quote(d.text), Fix(Closest(d.text, sceneNames_)));
-        return At(d.code, Quote(d.text) + instead, "");
+        if (code == Mistake::UnknownScene)
+            return At(code, "no scene is named " + Quote(d.text), Fix(Closest(d.text, sceneNames_)));
+        return At(code, Quote(d.text) + instead, "");
     }
 
     // For a scene variable read where nothing sets it: the other scenes that set it, which do not hand it over.
@@ -991,6 +931,73 @@ private:
 
     // Constant numbers of ChangeAnimation, ChangeDirection, ChangeSprite and Opacity, checked against the
     // object's definition as the object checks them when the action runs.
+    // The most images a direction shows: of `direction` in any animation (ChangeDirection), or of any direction
+    // of animation `animation` (ChangeAnimation).
+    static size_t MostImages(const Object& o, int animation, int direction) {
+        size_t most = 0;
+        for (size_t a = 0; a < o.animations.size(); ++a)
+            for (size_t d = 0; d < o.animations[a].images.size(); ++d)
+                if ((animation < 0 || a == static_cast<size_t>(animation)) &&
+                    (direction < 0 || d == static_cast<size_t>(direction) || !o.animations[a].typeNormal)) {
+                    std::vector<std::string> list;
+                    SpliterV(&list, o.animations[a].images[d], ';');
+                    most = std::max(most, list.size());
+                }
+        return most;
+    }
+
+    // ChangeAnimation or ChangeDirection to a number, in an event that holds frame after frame (a key held, a
+    // collision, a position): each time it runs the image starts again from the first, even when the object already
+    // has that animation or direction, so an animation of several images never plays. An event that runs once
+    // (DepartScene), now and then (Timer), or tests what it sets (the animation, the direction, a variable it
+    // sets) is left alone.
+    void CheckImageRestart(const Event& event, size_t a) {
+        const std::string& name = event.actions[a];
+        const bool animation = name == "ChangeAnimation";
+        if ((!animation && name != "ChangeDirection") || a >= event.actionsParametres.size())
+            return;
+        const std::vector<std::string>& params = event.actionsParametres[a];
+        double v = 0;
+        const Scene& scene = game_.scenes[static_cast<size_t>(here_.sceneIndex)];
+        const Object* o = params.size() < 2 ? nullptr : Definition(scene, params[0]);
+        if (!o || !ConstantValue(params[1], &v))
+            return;
+        const int n = ToIntField(v);
+        if (MostImages(*o, animation ? n : -1, animation ? -1 : n) < 2)
+            return;                // one image: nothing to see restart
+        std::set<std::string> set; // the variables the event's actions set
+        for (size_t k = 0; k < event.actions.size() && k < event.actionsParametres.size(); ++k)
+            if ((event.actions[k] == "ModVarScene" || event.actions[k] == "ModVarObjet") &&
+                !event.actionsParametres[k].empty())
+                set.insert(event.actionsParametres[k][event.actions[k] == "ModVarObjet" ? 1 : 0]);
+        const std::string reads = "OBJ(" + params[0] + (animation ? "[anim])" : "[direc])");
+        for (size_t c = 0; c < event.conditions.size(); ++c) {
+            const std::string& condition = event.conditions[c];
+            static const std::vector<std::string> none;
+            const std::vector<std::string>& cp =
+                c < event.conditionsParametres.size() ? event.conditionsParametres[c] : none;
+            if (condition == "DepartScene" || condition == "Timer" ||
+                condition == (animation ? "NumeroAnimation" : "Direction"))
+                return;
+            for (const std::string& p : cp)
+                if (p.find(reads) != std::string::npos)
+                    return;
+            if ((condition == "VarScene" || condition == "VarObjet") && !cp.empty() &&
+                set.count(cp[condition == "VarObjet" ? 1 : 0]))
+                return;
+        }
+        here_.parameter = 1;
+        const std::string what = animation ? "animation" : "direction";
+        Add(At(Mistake::ImageRestart,
+               Quote(name) + " sets " + Quote(params[0]) + "'s " + what + " to " + Quote(params[1]) +
+                   " in every frame the event holds: each time its image starts again from the first (the " + what +
+                   " does not play)",
+               std::string("a condition before it that the ") + what + " is not already " + params[1] + ": " +
+                   (animation ? "NumeroAnimation" : "Direction") + " " + Quote(params[0]) + ", " + Quote(params[1]) +
+                   ", \"!=\""));
+        here_.parameter = -1;
+    }
+
     void CheckDisplayNumbers(const std::string& name, const std::vector<std::string>& params) {
         if (params.size() < 2)
             return;
@@ -1002,7 +1009,7 @@ private:
         const int n = ToIntField(v);
         here_.parameter = 1;
         if (name == "ChangeAnimation" && (n < 0 || static_cast<size_t>(n) >= o->animations.size())) {
-            Add(At("unknown-animation",
+            Add(At(Mistake::UnknownAnimation,
                    "animation " + Quote(params[1]) + ": " + Quote(o->nom) + " has " +
                        std::to_string(o->animations.size()) + " animation" + (o->animations.size() == 1 ? "" : "s") +
                        " (the action is refused: the animation stays)",
@@ -1012,7 +1019,7 @@ private:
             for (const Animation& a : o->animations)
                 any = any || HasDirection(a, n);
             if (!any)
-                Add(At("unknown-direction",
+                Add(At(Mistake::UnknownDirection,
                        "direction " + Quote(params[1]) + ": no animation of " + Quote(o->nom) +
                            " has it (the action is refused: the direction stays)",
                        o->animations.empty() ? "" : "one of animation 0's " + Directions(o->animations[0])));
@@ -1025,13 +1032,13 @@ private:
                     most = std::max(most, list.size());
                 }
             if (n < 0 || static_cast<size_t>(n) >= most)
-                Add(At("unknown-sprite",
+                Add(At(Mistake::UnknownSprite,
                        "image " + Quote(params[1]) + ": no direction of " + Quote(o->nom) + " has " +
                            std::to_string(n < 0 ? 0 : n + 1) + " images (the action is refused: the image stays)",
                        "an image index from 0 to " + std::to_string(most ? most - 1 : 0)));
         } else if (name == "Opacity" && params.size() > 2 && ParseAssignment(params[2]) == Assignment::Set &&
                    (n < 0 || n > 255)) {
-            Add(At("opacity-range",
+            Add(At(Mistake::OpacityRange,
                    "opacity " + Quote(params[1]) + " is outside 0 to 255 (it is kept at " + (n < 0 ? "0" : "255") + ")",
                    n < 0 ? "\"0\"" : "\"255\""));
         }
@@ -1067,14 +1074,16 @@ private:
         ReportCompiled(slot, index);
         if (!kinds || params.size() < static_cast<size_t>(kinds->size()))
             return; // the call never runs: its parameters are not read
+        localCall_ = loc;
         for (int k = 0; k < kinds->size(); ++k) {
             here_.parameter = k;
             CheckParameter((*kinds)[k], params[static_cast<size_t>(k)]);
         }
+        localCall_ = false;
         here_.parameter = -1;
         CheckSelection(slot, name, params, *kinds, loc);
         if (loc && !ReadsLoc(*kinds))
-            Add(At("ignored-loc",
+            Add(At(Mistake::IgnoredLoc,
                    "loc=\"true\": " + Quote(name) +
                        " names no object and computes nothing, so the flag changes nothing (no selection is read)",
                    "loc=\"false\""));
@@ -1092,7 +1101,7 @@ private:
             // After a Create of a name the scene lacks, that name is the mistake, not the flag.
             if (loc && !selected_.count(object) && facts_.objects.count(object) && !createdUnknown_) {
                 here_.parameter = k;
-                Add(At("loc-nothing-selected",
+                Add(At(Mistake::LocNothingSelected,
                        "loc=\"true\" but no earlier condition of the event selects a " + Quote(object) +
                            (slot == 'c' ? " (the condition finds no object: it is always false)"
                                         : " (the action finds no object)"),
@@ -1104,7 +1113,7 @@ private:
         if (slot == 'a' && !create && !loc && kinds.size() > 0 && kinds[0] == ParamKind::Object &&
             ((conditionSelected_.count(params[0]) && Several(params[0])) || created_.count(params[0]))) {
             here_.parameter = 0;
-            Add(At("loc-missing",
+            Add(At(Mistake::LocMissing,
                    "loc=\"false\": the action acts on every " + Quote(params[0]) + " of the scene, not only on " +
                        (conditionSelected_.count(params[0]) ? "those the event's conditions selected"
                                                             : "the one the event's Create just made"),
@@ -1131,7 +1140,7 @@ private:
         switch (kind) {
         case ParamKind::Object:
             if (!facts_.objects.count(text))
-                Add(At("unknown-object", "no object of the scene is named " + Quote(text),
+                Add(At(Mistake::UnknownObject, "no object of the scene is named " + Quote(text),
                        UnknownNameFix(text, List(facts_.objects))));
             break;
         case ParamKind::Expression:
@@ -1140,7 +1149,7 @@ private:
         case ParamKind::Persistence: {
             double v = 0;
             if (Expression(text, kind) && ConstantValue(text, &v) && !(v >= 0 && v <= 1))
-                Add(At("persistence-range",
+                Add(At(Mistake::PersistenceRange,
                        "persistence " + Quote(text) + " is outside 0 to 1 (" +
                            (v > 1 ? "the force grows in every frame" : "the force fades faster than in one frame") +
                            ")",
@@ -1152,7 +1161,8 @@ private:
                 double v = 0;
                 const int n = ConstantValue(text, &v) ? ToIntField(v) : 0;
                 if (n < 0 || n >= 16)
-                    Add(At("bad-channel", "channel " + Quote(text) + " is outside 0 to 15", "a channel from 0 to 15"));
+                    Add(At(Mistake::BadChannel, "channel " + Quote(text) + " is outside 0 to 15",
+                           "a channel from 0 to 15"));
             }
             break;
         case ParamKind::Compare:
@@ -1165,20 +1175,20 @@ private:
             break;
         case ParamKind::SoundFile:
             if (!NonPortable(text).empty())
-                Add(At("non-portable-path",
+                Add(At(Mistake::NonPortablePath,
                        "file " + Quote(text) + " " + NonPortable(text) +
                            (IsFile(Path(text)) ? "" : " (here it opens nothing: the sound is silent)"),
                        PortableFix(text)));
             if (!IsFile(Path(text))) {
                 if (NonPortable(text).empty())
-                    Add(At("missing-sound", "file " + Quote(text) + " does not exist (the sound is silent)",
+                    Add(At(Mistake::MissingSound, "file " + Quote(text) + " does not exist (the sound is silent)",
                            FileFix(text)));
             } else if (!SoundFilePlays(Path(text), here_.name.find("Music") != std::string::npos)) {
-                Add(At("undecodable-sound",
+                Add(At(Mistake::UndecodableSound,
                        "file " + Quote(text) + " is no sound the player can decode (the sound is silent)",
                        "a WAV or Ogg Vorbis file"));
             } else if (IsFlac(Path(text))) {
-                Add(At("web-unplayable-sound",
+                Add(At(Mistake::WebUnplayableSound,
                        "file " + Quote(text) +
                            " is FLAC: it plays here and on Windows, but the web page cannot decode it (the sound is "
                            "silent there)",
@@ -1191,7 +1201,7 @@ private:
             break; // read by the compiler (ReportCompiled)
         case ParamKind::Timer:
             if (here_.slot == 'c' && !facts_.timers.count(text))
-                Add(At("unset-timer",
+                Add(At(Mistake::UnsetTimer,
                        "no ResetTimer of the scene starts timer " + Quote(text) +
                            " (the condition holds in every frame)",
                        Fix(Closest(text, List(facts_.timers)))));
@@ -1200,7 +1210,7 @@ private:
             if (here_.slot == 'c')
                 sceneVariablesRead_.insert(text);
             if (here_.slot == 'c' && !facts_.sceneVariables.count(text))
-                Add(At("unset-variable",
+                Add(At(Mistake::UnsetVariable,
                        "scene variable " + Quote(text) +
                            " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(text) + ")",
                        Fix(Closest(text, List(facts_.sceneVariables)))));
@@ -1209,7 +1219,7 @@ private:
             if (here_.slot == 'c')
                 objectVariablesRead_.insert(text);
             if (here_.slot == 'c' && !facts_.objectVariables.count(text))
-                Add(At("unset-variable",
+                Add(At(Mistake::UnsetVariable,
                        "object variable " + Quote(text) +
                            " is read but no ModVarObjet of the scene sets it (it reads 0)",
                        Fix(Closest(text, List(facts_.objectVariables)))));
@@ -1217,7 +1227,7 @@ private:
         case ParamKind::Text:
             EmbeddedExpressions(text);
             if (text.find("CAL'") != std::string::npos)
-                Add(At("cal-quote",
+                Add(At(Mistake::CalQuote,
                        Quote(text) + ": CAL'...' is shown as written; only CAL\"...\" is replaced by its value",
                        "CAL\"...\" (written CAL&quot;...&quot; inside the XML attribute)"));
             break;
@@ -1228,19 +1238,11 @@ private:
 
     // Counts the variables an expression reads, without checking it.
     void NoteReads(const std::string& text) {
-        for (const bool object : {false, true}) {
-            const char* const marker = object ? "OBJ(" : "VAL(";
-            for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 4)) {
-                const size_t open = text.find('[', at + 4);
-                const size_t close = open == std::string::npos ? open : text.find(']', open + 1);
-                if (close == std::string::npos)
-                    continue;
-                if (object)
-                    objectVariablesRead_.insert(text.substr(open + 1, close - open - 1));
-                else
-                    sceneVariablesRead_.insert(text.substr(at + 4, open - at - 4));
-            }
-        }
+        for (const ExprReference& r : References(text))
+            if (r.kind == ExprReference::Kind::Object)
+                objectVariablesRead_.insert(r.property);
+            else
+                sceneVariablesRead_.insert(r.name);
     }
 
     void EmbeddedExpressions(const std::string& text) {
@@ -1250,7 +1252,7 @@ private:
             const size_t end = text.find('"', start);
             if (end == std::string::npos) {
                 // One mistake, one finding: what the rest reads as follows from the missing quote.
-                Add(At("unclosed-cal",
+                Add(At(Mistake::UnclosedCal,
                        Quote(text.substr(from)) +
                            " has no closing quote: the whole rest of the text is read as the expression",
                        "a closing \" after the expression (&quot; inside the XML attribute)"));
@@ -1282,14 +1284,14 @@ private:
                 fix = Quote(std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 255) + ";" +
                             std::to_string(rgb & 255));
             }
-            Add(At("bad-colour",
+            Add(At(Mistake::BadColour,
                    "colour " + Quote(text) + " has " + std::to_string(parts.size()) + " part" +
                        (parts.size() == 1 ? "" : "s") + " separated by ';' (it is drawn white)",
                    fix));
             return;
         }
         if (parts.size() > 3)
-            Add(At("colour-extra-parts",
+            Add(At(Mistake::ColourExtraParts,
                    "colour " + Quote(text) + " has " + std::to_string(parts.size()) +
                        " parts separated by ';': only the first three are read (no transparency)",
                    Quote(parts[0] + ";" + parts[1] + ";" + parts[2])));
@@ -1310,7 +1312,7 @@ private:
             fixed += (i ? ";" : "") + part;
         }
         if (outside)
-            Add(At("colour-range", "colour " + Quote(text) + " has a component outside 0 to 255 (" + drawn + ")",
+            Add(At(Mistake::ColourRange, "colour " + Quote(text) + " has a component outside 0 to 255 (" + drawn + ")",
                    Quote(fixed)));
     }
 
@@ -1318,199 +1320,163 @@ private:
     bool Expression(const std::string& original, ParamKind kind) {
         const size_t before = found_.size();
         if (original.find("CAL\"") != std::string::npos || original.find("CAL'") != std::string::npos) {
-            Add(At("cal-outside-text",
+            Add(At(Mistake::CalOutsideText,
                    Quote(original) + ": CAL\"...\" is replaced by its value only in a text (EcrireTexte's first "
                                      "parameter); here it is no number (it gives the error value)",
                    "the expression itself, without CAL and its quotes"));
             return false;
         }
-        std::string text = original;
         bool malformed = false;
-        // References, replaced as the player replaces them: OBJ(...) first, then VAL(...).
-        for (const char* marker : {"OBJ(", "VAL("}) {
-            const bool object = marker[0] == 'O';
-            // Each reference becomes "1"; what precedes a reference holds no marker, so the search goes on from
-            // it, and the text is rebuilt once.
-            std::string replaced;
-            size_t from = 0, at;
-            while (!malformed && (at = text.find(marker, from)) != std::string::npos) {
-                const size_t body = at + 4;
-                const size_t open = text.find('[', body);
-                const size_t close = open == std::string::npos ? open : text.find(']', open);
-                const size_t paren = text.find(')', body);
-                const size_t end = paren == std::string::npos ? text.size() : paren + 1;
-                const std::string reference = text.substr(at, end - at);
-                replaced.append(text, from, at - from);
-                replaced += '1';
-                from = paren == std::string::npos ? body : end;
-                if (open == std::string::npos || close == std::string::npos || paren == std::string::npos ||
-                    paren < close) {
-                    malformed = true;
-                    const std::string head = text.substr(body, std::min(paren, text.size()) - body);
-                    Add(At("missing-brackets", Quote(reference) + " has no [...] before its ')' (it reads 0)",
-                           head.size() <= 64 ? Quote(std::string(marker) + head + (object ? "[x])" : "[])")) : ""));
-                    break;
+        const double played = Played(original);
+        // The references as the player cuts them: OBJ(...) first, then VAL(...).
+        for (const ExprReference& r : References(original)) {
+            const bool object = r.kind == ExprReference::Kind::Object;
+            const std::string& name = r.name;
+            const std::string& property = r.property;
+            const std::string reference = Written(r);
+            const bool cut = name.find(')') != std::string::npos || property.find(')') != std::string::npos;
+            const size_t at = original.find((object ? "OBJ(" : "VAL(") + name);
+            if (!cut && at != std::string::npos && original.find(')', at) == std::string::npos) {
+                // No ')' after it: the reference runs to the end of the text.
+                malformed = true;
+                if (played != kErrorValue) {
+                    Add(At(Mistake::MissingBrackets,
+                           Quote(original.substr(at)) + " has no ')' closing its reference (it reads 0)", ""));
                 }
-                const std::string name = text.substr(body, open - body);
-                const std::string property = text.substr(open + 1, close - open - 1);
-                (object ? objectVariablesRead_ : sceneVariablesRead_).insert(object ? property : name);
-                if (end < text.size() && text[end] == '^')
-                    Add(At("reference-power",
-                           Quote(reference + "^") + ": the reference is replaced by its number as text, so a " +
-                               "negative value reads as -(value^...) (with -150, \"-150^2\" is -22500)",
-                           Quote("(" + reference + ")^")));
-                if (object) {
-                    // The maker meant the variable: its read is named once, as this reference.
-                    if (!facts_.objects.count(name) && facts_.sceneVariables.count(name) && property.empty())
-                        sceneVariablesRead_.insert(name);
-                    if (!facts_.objects.count(name))
-                        Add(At("unknown-object",
-                               Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
-                               facts_.sceneVariables.count(name) && property.empty()
-                                   ? Quote("VAL(" + name + "[])") + " (" + Quote(name) + " is a scene variable)"
-                                   : UnknownNameFix(name, List(facts_.objects))));
-                    else if (!In(property, ObjectPropertyNames()) && !facts_.objectVariables.count(property)) {
-                        std::vector<std::string> valid = List(facts_.objectVariables);
-                        for (std::string_view p : ObjectPropertyNames())
-                            valid.emplace_back(p);
-                        Add(At("unset-variable",
-                               Quote(reference) + ": object variable " + Quote(property) +
-                                   " is read but no ModVarObjet of the scene sets it (it reads 0)",
-                               Fix(Closest(property, valid))));
-                    }
-                } else if (name == "random" && !WholeNumber(property)) {
-                    // The bound is read as written, the way atoi reads a number: not computed.
-                    char* stop = nullptr;
-                    const long bound = std::strtol(property.c_str(), &stop, 10);
-                    Add(At("random-bound",
-                           Quote(reference) +
-                               ": the bound of random is read as a whole number written out, not "
-                               "computed (it reads as " +
-                               std::to_string(stop == property.c_str() ? 0 : bound) + ")",
-                           "a whole number, as VAL(random[10]); for a computed bound, scale a fixed one: "
-                           "VAL(random[1000])*VAL(n[])/1000"));
-                } else if (!In(name, SceneValueKeywords()) && !facts_.sceneVariables.count(name)) {
-                    std::vector<std::string> valid = List(facts_.sceneVariables);
-                    for (std::string_view k : SceneValueKeywords())
-                        valid.emplace_back(k);
-                    Add(At("unset-variable",
-                           Quote(reference) + ": scene variable " + Quote(name) +
-                               " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(name) +
-                               ")",
-                           Fix(Closest(name, valid))));
-                }
+                break;
             }
-            replaced.append(text, std::min(from, text.size()), std::string::npos);
-            text = std::move(replaced);
+            if (cut) {
+                malformed = true;
+                if (played == kErrorValue)
+                    break; // the whole text's error value is named below
+                // The brackets written in, the name kept; a fix that plays otherwise is not suggested.
+                const std::string bare = name.substr(0, name.find_first_of("[)"));
+                std::string fixed = original;
+                const size_t where = fixed.find(reference);
+                if (where != std::string::npos)
+                    fixed.replace(where, reference.size(),
+                                  (object ? "OBJ(" : "VAL(") + bare + (object ? "[x])" : "[])"));
+                Add(At(Mistake::MissingBrackets, Quote(reference) + " has no [...] before its ')' (it reads 0)",
+                       bare.size() <= 64 && where != std::string::npos && Plays(fixed) ? Quote(fixed) : ""));
+                break;
+            }
+            (object ? objectVariablesRead_ : sceneVariablesRead_).insert(object ? property : name);
+            if (original.find(reference + "^") != std::string::npos)
+                Add(At(Mistake::ReferencePower,
+                       Quote(reference + "^") + ": the reference is replaced by its number as text, so a " +
+                           "negative value reads as -(value^...) (with -150, \"-150^2\" is -22500)",
+                       Quote("(" + reference + ")^")));
+            if (object) {
+                // The maker meant the variable: its read is named once, as this reference.
+                if (!facts_.objects.count(name) && facts_.sceneVariables.count(name) && property.empty())
+                    sceneVariablesRead_.insert(name);
+                if (facts_.objects.count(name) && localCall_ && !everySelected_ && !selected_.count(name) &&
+                    !createdUnknown_)
+                    Add(At(Mistake::LocUnselectedReference,
+                           Quote(reference) + " in a local parameter: no earlier condition of the event selects a " +
+                               Quote(name) + " (it reads 0)",
+                           "a condition on " + Quote(name) + " earlier in the event, or loc=\"false\""));
+                if (!facts_.objects.count(name))
+                    Add(At(Mistake::UnknownObject,
+                           Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
+                           facts_.sceneVariables.count(name) && property.empty()
+                               ? Quote("VAL(" + name + "[])") + " (" + Quote(name) + " is a scene variable)"
+                               : UnknownNameFix(name, List(facts_.objects))));
+                else if (!In(property, ObjectPropertyNames()) && !facts_.objectVariables.count(property)) {
+                    std::vector<std::string> valid = List(facts_.objectVariables);
+                    for (std::string_view p : ObjectPropertyNames())
+                        valid.emplace_back(p);
+                    Add(At(Mistake::UnsetVariable,
+                           Quote(reference) + ": object variable " + Quote(property) +
+                               " is read but no ModVarObjet of the scene sets it (it reads 0)",
+                           Fix(Closest(property, valid))));
+                }
+            } else if (name == "random" && !WholeNumber(property)) {
+                // The bound is read as written, the way atoi reads a number: not computed.
+                char* stop = nullptr;
+                const long bound = std::strtol(property.c_str(), &stop, 10);
+                Add(At(Mistake::RandomBound,
+                       Quote(reference) +
+                           ": the bound of random is read as a whole number written out, not "
+                           "computed (it reads as " +
+                           std::to_string(stop == property.c_str() ? 0 : bound) + ")",
+                       "a whole number, as VAL(random[10]); for a computed bound, scale a fixed one: "
+                       "VAL(random[1000])*VAL(n[])/1000"));
+            } else if (!In(name, SceneValueKeywords()) && !facts_.sceneVariables.count(name)) {
+                std::vector<std::string> valid = List(facts_.sceneVariables);
+                for (std::string_view k : SceneValueKeywords())
+                    valid.emplace_back(k);
+                Add(At(Mistake::UnsetVariable,
+                       Quote(reference) + ": scene variable " + Quote(name) +
+                           " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(name) + ")",
+                       Fix(Closest(name, valid))));
+            }
+        }
+        if (played == kErrorValue) {
+            const ErrorValueCause cause = ExplainErrorValue(original);
+            Add(At(cause.mistake, Quote(original) + ErrorValueWords(cause, original) + " (it gives the error value)",
+                   ErrorValueFix(cause, original, kind)));
+            return false;
         }
         if (malformed)
             return false;
-        // Brackets.
-        int depth = 0;
-        bool extra = false;
-        for (char c : text) {
-            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
-            if (depth < 0) {
-                extra = true;
-                depth = 0;
-            }
-        }
-        if (depth > 0 || extra) {
-            Add(At("unbalanced-brackets",
-                   Quote(original) +
-                       (extra ? " closes a bracket it never opened"
-                              : " leaves " + std::to_string(depth) + " bracket" + (depth > 1 ? "s" : "") + " open") +
-                       " (it gives the error value)",
-                   depth > 0 ? Quote(original + std::string(static_cast<size_t>(depth), ')')) : ""));
-            return false;
-        }
-        // Words: only when the player's own parse fails, the first word it has no meaning for is named.
-        const bool invalid = Invalid(text);
-        for (size_t i = 0; invalid && i < text.size();) {
-            if (!std::isalpha(static_cast<unsigned char>(text[i]))) {
-                ++i;
-                continue;
-            }
-            size_t j = i;
-            while (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j])))
-                ++j;
-            const std::string word = text.substr(i, j - i);
-            const bool exponent = word == "e" && i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]));
-            if (!IsExpressionWord(word)) {
-                std::string fix;
-                if (exponent) {
-                    fix = original;
-                    const size_t e = fix.find(text.substr(i > 0 ? i - 1 : i, 2));
-                    if (e != std::string::npos)
-                        fix[e + 1] = 'E';
-                    fix = Quote(fix);
-                } else if (kind == ParamKind::Persistence) {
-                    fix = "0 (one frame) or 1 (forever)";
-                } else {
-                    fix = Fix(Closest(word, Strings(ExpressionFunctionNames())));
-                    if (word == original && facts_.timers.count(word))
-                        fix = "a number: " + Quote(word) + " is a timer's name (parameters swapped?)";
-                    else if (fix.empty() && word.size() <= 64)
-                        fix = "OBJ(" + word + "[x]) for an object's value, VAL(" + word + "[]) for a scene variable";
-                }
-                Add(At(exponent ? "bad-expression" : "unknown-function",
-                       Quote(original) +
-                           (exponent           ? ": an exponent takes a capital E"
-                            : word == original ? " is no number, function or constant"
-                                               : ": " + Quote(word) + " is no function or constant") +
-                           " (it gives the error value)",
-                       fix));
-                return false;
-            }
-            i = j;
-        }
-        // Commas: only between the arguments of the two-argument arc tangent.
-        std::vector<bool> arcTangent;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '(') {
-                size_t j = i;
-                while (j > 0 && std::isalpha(static_cast<unsigned char>(text[j - 1])))
-                    --j;
-                const std::string word = text.substr(j, i - j);
-                arcTangent.push_back(word == "atan" || word == "atg" || word == "arctan" || word == "arctg");
-            } else if (text[i] == ')') {
-                if (!arcTangent.empty())
-                    arcTangent.pop_back();
-            } else if (text[i] == ',' && (arcTangent.empty() || !arcTangent.back())) {
-                std::string dotted = original;
-                std::replace(dotted.begin(), dotted.end(), ',', '.');
-                const double v = EvalArith(text);
-                char value[64];
-                std::snprintf(value, sizeof value, "%g", v);
-                Add(At("decimal-comma",
-                       Quote(original) + ": a comma makes a list, whose value is its last member" +
-                           (v != kErrorValue && original == text ? std::string(" (it reads as ") + value + ")" : ""),
-                       Quote(dotted)));
-                return false;
-            }
-        }
-        if (found_.size() == before && invalid) {
-            Add(At("bad-expression", Quote(original) + " does not read as a number (it gives the error value)",
-                   kind == ParamKind::Persistence ? "0 (one frame) or 1 (forever)" : ""));
+        if (ExplainErrorValue(original).mistake == Mistake::DecimalComma) {
+            double v = 0;
+            std::string dotted = original;
+            std::replace(dotted.begin(), dotted.end(), ',', '.');
+            Add(At(Mistake::DecimalComma,
+                   Quote(original) + ": a comma makes a list, whose value is its last member" +
+                       (ParameterConstant(original, &v) ? " (it reads as " + ::Number(v) + ")" : ""),
+                   Plays(dotted) ? Quote(dotted) : ""));
             return false;
         }
         return found_.size() == before;
     }
 
-    static bool HasInvalid(const ROperation* op) {
-        if (!op)
-            return false;
-        return op->op == ROperator::Invalid || HasInvalid(op->left.get()) || HasInvalid(op->right.get());
-    }
-
-    static bool Invalid(const std::string& text) {
-        const ROperation op(text);
-        return HasInvalid(&op);
+    // What to write instead of a text that gives the error value, tried on the player's own code first: a fix that
+    // would still give it is not suggested.
+    std::string ErrorValueFix(const ErrorValueCause& cause, const std::string& original, ParamKind kind) {
+        std::string fixed;
+        if (!cause.reference.empty()) {
+            // The reference's ')' written after its ']'.
+            const size_t at = original.find(cause.reference);
+            const size_t close = original.find(']', at);
+            if (close != std::string::npos && cause.reference.back() != ')') {
+                fixed = original;
+                fixed.insert(close + 1, ")");
+            }
+        } else if (cause.mistake == Mistake::UnbalancedBrackets && cause.open > 0) {
+            fixed = original + std::string(static_cast<size_t>(cause.open), ')');
+        } else if (cause.exponent) {
+            for (size_t i = 1; i + 1 < original.size() && fixed.empty(); ++i)
+                if (original[i] == 'e' && std::isdigit(static_cast<unsigned char>(original[i - 1])) &&
+                    !std::isalpha(static_cast<unsigned char>(original[i + 1]))) {
+                    fixed = original;
+                    fixed[i] = 'E';
+                }
+        } else if (cause.mistake == Mistake::DecimalComma) {
+            fixed = original;
+            std::replace(fixed.begin(), fixed.end(), ',', '.');
+        } else if (cause.mistake == Mistake::UnknownFunction) {
+            const std::string& word = cause.word;
+            if (kind == ParamKind::Persistence)
+                return "0 (one frame) or 1 (forever)";
+            if (word == original && facts_.timers.count(word))
+                return "a number: " + Quote(word) + " is a timer's name (parameters swapped?)";
+            const std::string closest = Closest(word, Strings(ExpressionFunctionNames()));
+            if (!closest.empty())
+                return Quote(closest);
+            return word.size() <= 64
+                       ? "OBJ(" + word + "[x]) for an object's value, VAL(" + word + "[]) for a scene variable"
+                       : "";
+        } else if (kind == ParamKind::Persistence) {
+            return "0 (one frame) or 1 (forever)";
+        }
+        return !fixed.empty() && Plays(fixed) ? Quote(fixed) : "";
     }
 
     const LintInput& in_;
     const Game& game_;
-    bool unpairedImages_ = false;
     std::vector<std::string> sceneNames_;
     std::vector<EventDiagnostic> compiled_; // the scene's, from the compiler
     std::vector<std::string> keyNames_;
@@ -1519,6 +1485,8 @@ private:
     std::set<std::string> conditionSelected_; // object names the conditions of the event so far select
     std::set<std::string> created_;           // object names the Create actions of the event so far made
     bool createdUnknown_ = false;             // a Create of the event so far names no object of the scene
+    bool everySelected_ = false;              // the selection may hold objects of any name
+    bool localCall_ = false;                  // the call whose parameters are checked has loc="true"
     std::set<std::string> several_;           // object names a scene may hold more than one of
     std::set<std::string> sceneVariablesRead_, objectVariablesRead_; // in any scene
     std::map<std::pair<bool, std::string>, Place> variablesSet_;     // (object variable, name): first place set

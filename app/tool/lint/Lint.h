@@ -5,20 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "base/Mistakes.h"
+#include "model/OpenSaveGame.h"
+
 class Game;
 
 // One kind of mistake: its stable code, whether the game cannot do what it says (error) or does something
 // legal but almost surely unintended (warning), and the text of its "Common mistakes" entry.
 struct MistakeKind {
-    const char* code;
+    Mistake id;
     bool error;
     const char* title;   // one line: the mistake
     const char* player;  // what the player does with it
     const char* write;   // what to write instead
     const char* example; // a mistaken text, as a maker wrote it
+    const char* code() const { return MistakeCode(id); }
 };
 
-// Every kind the checker reports, in the order of the docs page.
+// Every kind the checker reports, one for each mistake, in the order of the enumeration and of the docs page.
 const std::vector<MistakeKind>& MistakeKinds();
 
 struct Finding {
@@ -35,16 +39,19 @@ struct Finding {
     int order[5] = {-1, -1, -1, -1, -1};
 };
 
-// What the checker reads: the game as the player reads it, the file's own text (for what the reader reads
-// leniently and the file's encoding), the directory files are looked for in, and the reader's log lines.
+// What the checker reads: the game as the player reads it, the file's own text (for its encoding), the directory
+// files are looked for in, and what the reader read leniently (its log lines, the attributes).
 struct LintInput {
     const Game* game = nullptr;
     std::string xml;
     std::string dir;
     std::vector<std::string> readerLines;
-    std::vector<int> readerRows; // the line of the XML file each was read at, when known
-    std::string packedFile;            // the gam.elv checked, when it is one
-    std::vector<std::string> newerXml; // the XML game files beside it that are newer than it
+    std::vector<int> readerRows;              // the line of the XML file each was read at, when known
+    std::vector<LenientAttribute> attributes; // the attributes the reader read leniently
+    std::vector<UnpairedImage> unpairedImages;
+    std::vector<std::string> readerMeanings; // what each reader line means, in English
+    std::string packedFile;                  // the gam.elv checked, when it is one
+    std::vector<std::string> newerXml;       // the XML game files beside it that are newer than it
 };
 
 std::vector<Finding> LintGame(const LintInput& input);
