@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class AudioVoice;
+#include "platform/AudioVoice.h"
 
 class Son {
 public:
@@ -21,6 +21,9 @@ public:
     void Play();
     void Pause();
     void Stop();
+    // Where it stands, and put there (a run resumed from a snapshot).
+    VoicePlace Place() const;
+    void MoveTo(const VoicePlace& place);
 
     std::string fichier;
 
@@ -40,6 +43,9 @@ public:
     void Play();
     void Pause();
     void Stop();
+    // Where it stands, and put there (a run resumed from a snapshot).
+    VoicePlace Place() const;
+    void MoveTo(const VoicePlace& place);
 
     std::string fichier;
 

@@ -9,30 +9,15 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "base/Latin1.h"
 #include "model/Game.h"
-#include "model/OpenSaveGame.h"
 #include "platform/Keys.h"
 #include "platform/View.h"
 #include "run/FrameLoop.h"
-#include "base/Latin1.h"
 #include "scene/SceneIG.h"
 
 namespace {
 constexpr char kMagic[] = "# ludovant recording 1";
-
-uint64_t Fnv1a(const std::string& bytes, uint64_t h = 1469598103934665603ull) {
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::string Hex(uint64_t v) {
-    char s[17];
-    std::snprintf(s, sizeof s, "%016llx", static_cast<unsigned long long>(v));
-    return s;
-}
 
 // The shortest text that reads back as the same number.
 std::string Number(double v) {
@@ -112,10 +97,6 @@ bool ParseSeconds(const std::string& word, double& v) {
     return ParseDouble(word, v) && std::isfinite(v) && v >= 0;
 }
 } // namespace
-
-std::string GameIdentity(const Game& game) {
-    return Hex(Fnv1a(OpenSaveGame("", game, false).Text()));
-}
 
 StateFields RecordedFields(const PlaySnapshot& s) {
     StateFields fields;

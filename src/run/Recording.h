@@ -15,13 +15,10 @@
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/OutputFile.h"
+#include "run/GameIdentity.h"
 
 class Game;
 struct PlaySnapshot;
-
-// A hash of the game's description (its XML text as the player would save it): the same for the game read
-// from gam.elv and from its XML file.
-std::string GameIdentity(const Game& game);
 
 // The state a recording follows after each frame, as named fields in a fixed order: the scene, the view, the
 // scene's variables and timers, and for each object (named by its name, `Nom#2` for the second of that name)
