@@ -148,6 +148,8 @@ bool GameRun::Start(double loadingFrameTime) {
     std::string refused;
     if (!options_.resume.empty() && !Resume(options_.resume, &refused) && options_.resumeRefused)
         options_.resumeRefused(refused);
+    if (options_.started)
+        options_.started(*this);
     return true;
 }
 

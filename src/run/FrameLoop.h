@@ -72,6 +72,8 @@ struct PlayOptions {
     // another game, another version, damaged) is said to `resumeRefused` with why, and the game starts anew.
     std::string resume;
     std::function<void(const std::string& why)> resumeRefused;
+    // Called once the game is read and its first scene loaded, before the first iteration (after `resume`).
+    std::function<void(GameRun& run)> started;
     // Where the run's fallbacks, trace and log go; each null when nothing takes them (the log then goes to the
     // process's log stream). The caller keeps them alive for the run's life.
     FallbackWatcher* fallbacks = nullptr;
