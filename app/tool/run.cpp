@@ -487,9 +487,11 @@ int ToolRun(int argc, char** argv) {
         options.resumeRefused("it is empty");
     // Virtual time: every frame, the loading window's included, lasts exactly the frame step.
     options.frameTime = [dt](long) { return dt; };
+    bool imagesKnown = false;
     options.afterIteration = [&](const PlaySnapshot& snapshot) {
         // The game's images are read too: known once the game is, they are kept off as the other inputs are.
-        if (snapshot.iterations == 1) {
+        if (!imagesKnown) {
+            imagesKnown = true;
             for (const std::string& image : snapshot.game.fichiersImages)
                 inputs.push_back({"image of the game", Absolute(image)});
             for (const char* image : {"Vide.png", "vide.png"})
@@ -533,12 +535,16 @@ int ToolRun(int argc, char** argv) {
     long replayed = 0;
     if (!replayPath.empty()) {
         ReplayRun(options, replay);
+        options.resumeRefused = [&](const std::string& why) {
+            std::fprintf(stderr, "ludovant-tool run: the snapshot the recording '%s' starts from is refused: %s\n",
+                         replayPath.c_str(), why.c_str());
+        };
         check.emplace(replay);
         auto after = options.afterIteration;
         options.afterIteration = [&, after](const PlaySnapshot& s) {
-            if (s.iterations == 1)
+            if (gameIdentity.empty())
                 gameIdentity = GameIdentity(s.game);
-            replayed = s.iterations;
+            replayed = s.iterations - (replay.firstFrame - 1);
             if (check->Difference().empty())
                 check->EndFrame(s);
             after(s);

@@ -252,7 +252,7 @@ long DefinitionOf(const Object& o, const std::vector<Object>& definitions) {
 
 struct SavedObject {
     long definition = -1;
-    Object fields; // every field but the animations, which are the definition's
+    Object fields; // every field but the animations, which are the description's
 };
 } // namespace
 
@@ -495,24 +495,10 @@ void SnapshotReader::PutScene(SceneIG& scene) const {
     std::vector<Object> objects;
     objects.reserve(s.objects.size());
     for (const SavedObject& saved : s.objects) {
-        objects.push_back(saved.definition >= 0 ? scene.objectDefinitions[static_cast<size_t>(saved.definition)]
-                                                : Object());
-        Object& o = objects.back();
-        const Object& f = saved.fields;
-        o.nom = f.nom;
-        o.x = f.x;
-        o.y = f.y;
-        o.force = f.force;
-        o.forces = f.forces;
-        o.sprite = f.sprite;
-        o.anim = f.anim;
-        o.direc = f.direc;
-        o.plan = f.plan;
-        o.opacity = f.opacity;
-        o.invisible = f.invisible;
-        o.animationClock = f.animationClock;
-        o.variables = f.variables;
-        o.SetTints(f.Tints());
+        objects.push_back(saved.fields);
+        // The animations are shared with the description, as those of an object the game made.
+        if (saved.definition >= 0)
+            objects.back().animations = scene.objectDefinitions[static_cast<size_t>(saved.definition)].animations;
     }
     scene.objects = std::move(objects);
     scene.sounds.clear();

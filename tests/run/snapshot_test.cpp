@@ -95,6 +95,32 @@ TEST(Snapshot, ARunResumedAfterAnyFrameGoesOnAsTheRunNeverCut) {
     }
 }
 
+// A recording made by a resumed run carries its snapshot: it replays from there, and an edited frame is found.
+TEST(Snapshot, ARecordingMadeAcrossAResumeReplays) {
+    const GameCase demo = Games()[0];
+    const std::string tmp = MakeTempDir();
+    WriteWholeFile(tmp + "/input.txt", demo.script);
+    const std::string snapshot = tmp + "/cut.snapshot", recording = tmp + "/rec.txt";
+    ASSERT_EQ(PlayTool(demo, tmp, {"--frames", "53", "--snapshot-at", "53", snapshot}).process.status, 0);
+    const Played recorded = PlayTool(demo, tmp, {"--resume", snapshot, "--frames", "70", "--record", recording});
+    ASSERT_EQ(recorded.process.status, 0) << recorded.process.err;
+    const std::string text = ReadWholeFile(recording);
+    EXPECT_NE(text.find("\n# 54 dt "), std::string::npos) << "the frames count on from the snapshot's";
+
+    const std::vector<std::string> replay = {LUDOVANT_TOOL, "run", demo.dir, "--no-render", "--replay", recording};
+    const ProcessResult same = RunProcess(replay, tmp, kEnv, 120);
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+    EXPECT_NE(same.out.find("replay matches all 70 frames"), std::string::npos) << same.out;
+
+    std::string edited = text;
+    const size_t at = edited.find(" state ", edited.find("\n# 60 dt ")) + 7;
+    edited.replace(at, 16, std::string(16, '0'));
+    WriteWholeFile(recording, edited);
+    const ProcessResult differs = RunProcess(replay, tmp, kEnv, 120);
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_NE(differs.out.find("replay differs from the recording at frame 60:"), std::string::npos) << differs.out;
+}
+
 // Each refusal is one line on standard error, and the run then plays the game from its start.
 TEST(Snapshot, AnotherGameAnotherVersionOrADamagedFileIsRefusedAndTheGameStartsAnew) {
     const std::vector<GameCase> games = Games();
