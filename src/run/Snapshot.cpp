@@ -204,6 +204,46 @@ private:
     size_t at_ = 0;
 };
 
+// The random generator's state in the one form every standard library reads: its last 624 state words, oldest
+// first. Libraries write their own forms (one its raw block and position, another this one), so the words are
+// found from what the generator draws next: the next 624 draws, untempered, are the words that follow, from
+// which the recurrence gives back the ones before. A trailing 624 is the position a block-wise library reads
+// with them (its block fully drawn, which is the same state); the others stop reading before it.
+constexpr size_t kWords = 624, kShift = 397;
+constexpr uint32_t kUpper = 0x80000000u, kLower = 0x7fffffffu, kTwist = 0x9908b0dfu;
+
+uint32_t Untempered(uint32_t y) {
+    y ^= y >> 18;
+    y ^= (y << 15) & 0xefc60000u;
+    uint32_t x = y;
+    for (int i = 0; i < 4; ++i)
+        x = y ^ ((x << 7) & 0x9d2c5680u);
+    return x ^ (x >> 11) ^ (x >> 22);
+}
+
+// (word & upper) | (next & lower), from what the recurrence made of them.
+uint32_t Untwisted(uint32_t twisted) {
+    const uint32_t odd = twisted >> 31;
+    return ((twisted ^ (odd ? kTwist : 0)) << 1) | odd;
+}
+
+std::string RandomText(std::mt19937 generator) {
+    std::vector<uint32_t> words(2 * kWords); // the state words before the draws, then the ones drawn
+    for (size_t i = kWords; i < 2 * kWords; ++i)
+        words[i] = Untempered(generator());
+    for (size_t k = kWords; k-- > 0;) {
+        const uint32_t y = Untwisted(words[k + kWords] ^ words[k + kShift]);
+        words[k] = (words[k] & kLower) | (y & kUpper);
+        if (k + 1 < kWords)
+            words[k + 1] = (words[k + 1] & kUpper) | (y & kLower);
+    }
+    words[0] = (words[0] & kUpper) | (Untwisted(words[kWords - 1] ^ words[kShift - 1]) & kLower);
+    std::string text;
+    for (size_t i = 0; i < kWords; ++i)
+        text += std::to_string(words[i]) + ' ';
+    return text + std::to_string(kWords);
+}
+
 struct SavedVoice {
     std::string file;
     VoicePlace place;
@@ -275,10 +315,8 @@ std::string SnapshotText(const std::string& gameIdentity, const RunPlace& run, c
         w.Float(v);
     w.Str(run.input.Latch());
     w.Line();
-    std::ostringstream random;
-    random << run.random;
     w.Word("random");
-    w.Str(random.str());
+    w.Str(RandomText(run.random));
     w.Line();
     const DataScene& d = scene.data;
     w.Word("data");
