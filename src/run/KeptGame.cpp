@@ -16,6 +16,7 @@ struct Kept {
     std::string folder;
     std::string path;
     bool closed = false;
+    bool resumed = false; // this session went on from the kept game
 };
 
 bool ReadWhole(const std::string& path, std::string& text) {
@@ -55,7 +56,7 @@ void KeepGame(PlayOptions& options, const std::string& folder, bool resume) {
         std::string why;
         if (!there)
             EcrireLog("Reprise", "aucune partie gardée pour ce jeu ; le jeu commence au début");
-        else if (run.Resume(text, &why))
+        else if ((kept->resumed = run.Resume(text, &why)))
             EcrireLog("Reprise", "la partie gardée reprend où elle en était (" + kept->path + ")");
         else
             EcrireLog("Reprise",
@@ -75,8 +76,10 @@ void KeepGame(PlayOptions& options, const std::string& folder, bool resume) {
         if (kept->path.empty() || !s.gameRun)
             return;
         if (!kept->closed) {
-            // The game ended by itself: the next session starts anew.
-            std::remove(kept->path.c_str());
+            // The kept game went on to its end: the next session starts anew. A session started anew leaves an
+            // earlier kept game as it was.
+            if (kept->resumed)
+                std::remove(kept->path.c_str());
             return;
         }
         std::string error;

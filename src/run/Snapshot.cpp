@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -124,7 +125,8 @@ public:
         }
         return v;
     }
-    size_t Count() { return static_cast<size_t>(Int(0, 100000000)); }
+    // A number of items, each written in at least one byte of what is left.
+    size_t Count() { return static_cast<size_t>(Int(0, static_cast<long long>(text_.size() - at_))); }
     uint64_t Bits(size_t digits) {
         const std::string w = Word();
         if (w.size() != digits || w.find_first_not_of("0123456789abcdef") != std::string::npos) {
@@ -432,7 +434,7 @@ bool SnapshotReader::Read(const std::string& text, const std::string& gameIdenti
     RunPlace& run = s.run;
     in.Expect("run");
     run.sceneIndex = static_cast<int>(in.Int(0, static_cast<long long>(game.scenes.size()) - 1));
-    run.iterations = static_cast<long>(in.Int(0, 1000000000000ll));
+    run.iterations = static_cast<long>(in.Int(0, std::numeric_limits<long>::max()));
     run.firstFrame = in.Bool();
     run.frameTime = in.Float();
     run.timeCorrection = in.Float();
