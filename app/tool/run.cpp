@@ -464,7 +464,7 @@ int ToolRun(int argc, char** argv) {
 
     OffscreenWindow window(render, dt, std::move(script));
     std::string dump;
-    bool dumpFailed = false, snapshotFailed = false;
+    bool dumpFailed = false, snapshotFailed = false, snapshotTaken = false;
     std::vector<std::string> sceneNames;
     PlayOptions options;
     options.seed = static_cast<uint32_t>(seed);
@@ -501,7 +501,10 @@ int ToolRun(int argc, char** argv) {
             recorder.EndFrame(snapshot);
         if (snapshotAt == snapshot.iterations && snapshot.gameRun) {
             std::string error;
-            if (!WriteFileAtomically(snapshotPath, snapshot.gameRun->SnapshotText(), &error)) {
+            snapshotTaken = true;
+            if (OutputIsInput("run", "snapshot", snapshotPath, inputs)) {
+                snapshotFailed = true;
+            } else if (!WriteFileAtomically(snapshotPath, snapshot.gameRun->SnapshotText(), &error)) {
                 std::fprintf(stderr, "ludovant-tool run: could not write the snapshot '%s': %s\n", snapshotPath.c_str(),
                              error.c_str());
                 snapshotFailed = true;
@@ -634,6 +637,11 @@ int ToolRun(int argc, char** argv) {
                          error.c_str());
             status = 1;
         }
+    }
+    if (snapshotAt > 0 && !snapshotTaken) {
+        std::fprintf(stderr, "ludovant-tool run: no snapshot was written to '%s': the run ended before iteration %ld\n",
+                     snapshotPath.c_str(), snapshotAt);
+        snapshotFailed = true;
     }
     if (dumpFailed || snapshotFailed)
         status = 1;

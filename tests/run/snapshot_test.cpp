@@ -121,7 +121,8 @@ TEST(Snapshot, ARecordingMadeAcrossAResumeReplays) {
     EXPECT_NE(differs.out.find("replay differs from the recording at frame 60:"), std::string::npos) << differs.out;
 }
 
-// Each refusal is one line on standard error, and the run then plays the game from its start.
+// Each refusal is one line on standard error, and the run then plays the game from its start. A snapshot asked
+// for after the run's end is said not to be written.
 TEST(Snapshot, AnotherGameAnotherVersionOrADamagedFileIsRefusedAndTheGameStartsAnew) {
     const std::vector<GameCase> games = Games();
     const GameCase& pong = games[2];
@@ -132,6 +133,12 @@ TEST(Snapshot, AnotherGameAnotherVersionOrADamagedFileIsRefusedAndTheGameStartsA
     ASSERT_EQ(PlayTool(pong, tmp, {"--frames", "40", "--snapshot-at", "40", good}).process.status, 0);
     const std::string text = ReadWholeFile(good);
     const Played fresh = PlayTool(pong, tmp, {"--frames", "20"});
+    const Played late = PlayTool(pong, tmp, {"--frames", "20", "--snapshot-at", "30", tmp + "/late.snapshot"});
+    EXPECT_EQ(late.process.status, 1);
+    EXPECT_NE(late.process.err.find("ludovant-tool run: no snapshot was written to '" + tmp +
+                                    "/late.snapshot': the run ended before iteration 30\n"),
+              std::string::npos)
+        << late.process.err;
 
     std::string otherVersion = text;
     otherVersion.replace(otherVersion.find(" 1 \n"), 4, " 9 \n");
