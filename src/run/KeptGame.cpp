@@ -2,11 +2,10 @@
 #include "run/KeptGame.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "base/Log.h"
+#include "platform/Files.h"
 #include "platform/OutputFile.h"
 #include "run/FrameLoop.h"
 #include "run/GameIdentity.h"
@@ -18,16 +17,6 @@ struct Kept {
     bool closed = false;
     bool resumed = false; // this session went on from the kept game
 };
-
-bool ReadWhole(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return static_cast<bool>(in);
-}
 } // namespace
 
 std::string KeptGamePath(const std::string& folder, const Game& game) {
@@ -47,7 +36,8 @@ void KeepGame(PlayOptions& options, const std::string& folder, bool resume) {
         }
         kept->path = KeptGamePath(kept->folder, run.Snapshot().game);
         std::string text;
-        const bool there = ReadWhole(kept->path, text);
+        int error = 0;
+        const bool there = ReadRegularFile(kept->path, &text, &error);
         if (!resume) {
             if (there)
                 EcrireLog("Reprise", "une partie gardée est là (" + kept->path + ") ; ludovant --continue la reprend");
