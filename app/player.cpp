@@ -12,6 +12,7 @@
 
 #include "model/Settings.h"
 #include "platform/Console.h"
+#include "platform/DataDirectory.h"
 #include "platform/Files.h"
 #include "platform/MessageWindow.h"
 #include "platform/ScriptedInputWindow.h"
@@ -20,6 +21,7 @@
 #include "run/Desktop.h"
 #include "run/FrameLoop.h"
 #include "run/Inspector.h"
+#include "run/KeptGame.h"
 #include "base/Log.h"
 #include "run/PlayerOptions.h"
 #include "run/Recording.h"
@@ -108,6 +110,9 @@ int main(int argc, char** argv) {
         options.noGame = [&noGame](const NoGame& why) { noGame = why; };
     if (writer.IsOpen())
         RecordRun(options, writer, seed, 0);
+    // A session recorded or watched is not kept: it is to be played back from its start.
+    if (command.recordPath.empty() && command.replayPath.empty())
+        KeepGame(options, UserDataDirectory(), command.resume);
     std::optional<ScriptedInputWindow> watched;
     std::optional<ReplayCheck> check;
     if (!command.replayPath.empty()) {

@@ -54,6 +54,10 @@ const char* kHelp =
     "                      check the state after every frame: prints 'replay matches all N frames', or the\n"
     "                      first frame whose state differs with each field that differs, and exits with 1\n"
     "  --record FILE       write the run as a recording, as ludovant --record does\n"
+    "  --snapshot-at K FILE  write the whole run's state after iteration K to FILE (a versioned snapshot)\n"
+    "  --resume FILE       continue the run a snapshot was taken of, from the iteration after it: --frames\n"
+    "                      then counts the iterations played from there; a snapshot of another game or\n"
+    "                      version, or a damaged one, is refused with one line and the game starts anew\n"
     "  --xml FILE          read the game from this XML file instead of DIR/gam.elv\n"
     "  --no-render         draw nothing (no display needed)\n"
     "  --screenshot F.png  save the last displayed frame\n"
@@ -214,6 +218,8 @@ bool ToolDisplayReady(const char* command, const char* advice) {
 }
 
 int ToolRun(int argc, char** argv) {
+    std::string snapshotPath, resumePath;
+    long snapshotAt = 0;
     std::string dir = ".", inputPath, xmlPath, screenshotPath, dumpPath, tracePath, replayPath, recordPath, reportPath;
     std::vector<std::string> plots;
     bool traceFields = false;
@@ -259,6 +265,14 @@ int ToolRun(int argc, char** argv) {
         } else if (arg == "--record") {
             if (!value(recordPath))
                 return Usage("--record needs a file");
+        } else if (arg == "--snapshot-at") {
+            char* end = nullptr;
+            if (!value(v) || (snapshotAt = std::strtol(v.c_str(), &end, 10), *end != '\0') || snapshotAt < 1 ||
+                !value(snapshotPath))
+                return Usage("--snapshot-at needs an iteration, at least 1, and a file: --snapshot-at 120 run.snap");
+        } else if (arg == "--resume") {
+            if (!value(resumePath))
+                return Usage("--resume needs a snapshot");
         } else if (arg == "--xml") {
             if (!value(xmlPath))
                 return Usage("--xml needs a file");
@@ -314,6 +328,13 @@ int ToolRun(int argc, char** argv) {
     if (!plots.empty() && reportPath.empty())
         return Usage("--plot goes with --report");
 
+    if (!resumePath.empty() && !replayPath.empty())
+        return Usage("--resume cannot go with --replay: a recording plays from the start");
+    std::string resumed;
+    if (!resumePath.empty() && !ReadFile(resumePath, resumed)) {
+        std::fprintf(stderr, "ludovant-tool run: cannot read the snapshot '%s'\n", resumePath.c_str());
+        return 2;
+    }
     Recording replay;
     if (!replayPath.empty()) {
         for (const char* given : {"--input", "--seed", "--dt", "--frames", "--record"})
@@ -369,12 +390,15 @@ int ToolRun(int argc, char** argv) {
         {"development game", gameDir + DevGamePath()},
         {"input script", Absolute(inputPath)},
         {"recording", Absolute(replayPath)},
+        {"snapshot resumed", Absolute(resumePath)},
     };
+    snapshotPath = Absolute(snapshotPath);
     for (const auto& [output, what] : {std::pair<const std::string&, const char*>(recordPath, "recording"),
                                        {dumpPath, "state dump"},
                                        {tracePath, "trace"},
                                        {reportPath, "report"},
-                                       {screenshotPath, "screenshot"}})
+                                       {screenshotPath, "screenshot"},
+                                       {snapshotPath, "snapshot"}})
         if (OutputIsInput("run", what, output, inputs))
             return 1;
     for (long at : dumpAt)
@@ -390,7 +414,8 @@ int ToolRun(int argc, char** argv) {
         }
     }
     if (!OutputFolderWritable(dumpPath, "state dump") || !OutputFolderWritable(tracePath, "trace") ||
-        !OutputFolderWritable(reportPath, "report") || !OutputFolderWritable(screenshotPath, "screenshot"))
+        !OutputFolderWritable(reportPath, "report") || !OutputFolderWritable(screenshotPath, "screenshot") ||
+        !OutputFolderWritable(snapshotPath, "snapshot"))
         return 1;
     if (chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "ludovant-tool run: cannot enter the game directory '%s': %s\n", dir.c_str(),
@@ -436,7 +461,7 @@ int ToolRun(int argc, char** argv) {
 
     OffscreenWindow window(render, dt, std::move(script));
     std::string dump;
-    bool dumpFailed = false;
+    bool dumpFailed = false, snapshotFailed = false, snapshotTaken = false;
     std::vector<std::string> sceneNames;
     PlayOptions options;
     options.seed = static_cast<uint32_t>(seed);
@@ -449,11 +474,24 @@ int ToolRun(int argc, char** argv) {
         options.fallbacks = &fallbacks;
     options.maxIterations = frames;
     options.xmlGameFile = xmlPath;
+    options.resume = resumed;
+    if (traceFile)
+        options.afterInput = [&recorder](const PlaySnapshot& s, double, const InputState&, bool) {
+            recorder.PlaysScene(s.sceneIndex);
+        };
+    options.resumeRefused = [&](const std::string& why) {
+        std::fprintf(stderr, "ludovant-tool run: the snapshot '%s' is refused: %s; the game starts anew\n",
+                     resumePath.c_str(), why.c_str());
+    };
+    if (!resumePath.empty() && resumed.empty())
+        options.resumeRefused("it is empty");
     // Virtual time: every frame, the loading window's included, lasts exactly the frame step.
     options.frameTime = [dt](long) { return dt; };
+    bool imagesKnown = false;
     options.afterIteration = [&](const PlaySnapshot& snapshot) {
         // The game's images are read too: known once the game is, they are kept off as the other inputs are.
-        if (snapshot.iterations == 1) {
+        if (!imagesKnown) {
+            imagesKnown = true;
             for (const std::string& image : snapshot.game.fichiersImages)
                 inputs.push_back({"image of the game", Absolute(image)});
             for (const char* image : {"Vide.png", "vide.png"})
@@ -461,6 +499,17 @@ int ToolRun(int argc, char** argv) {
         }
         if (traceFile)
             recorder.EndFrame(snapshot);
+        if (snapshotAt == snapshot.iterations && snapshot.gameRun) {
+            std::string error;
+            snapshotTaken = true;
+            if (OutputIsInput("run", "snapshot", snapshotPath, inputs)) {
+                snapshotFailed = true;
+            } else if (!WriteFileAtomically(snapshotPath, snapshot.gameRun->SnapshotText(), &error)) {
+                std::fprintf(stderr, "ludovant-tool run: could not write the snapshot '%s': %s\n", snapshotPath.c_str(),
+                             error.c_str());
+                snapshotFailed = true;
+            }
+        }
         if (strict)
             fallbacks.EndFrame(snapshot.sceneIndex);
         if (strict && sceneNames.empty())
@@ -489,12 +538,16 @@ int ToolRun(int argc, char** argv) {
     long replayed = 0;
     if (!replayPath.empty()) {
         ReplayRun(options, replay);
+        options.resumeRefused = [&](const std::string& why) {
+            std::fprintf(stderr, "ludovant-tool run: the snapshot the recording '%s' starts from is refused: %s\n",
+                         replayPath.c_str(), why.c_str());
+        };
         check.emplace(replay);
         auto after = options.afterIteration;
         options.afterIteration = [&, after](const PlaySnapshot& s) {
-            if (s.iterations == 1)
+            if (gameIdentity.empty())
                 gameIdentity = GameIdentity(s.game);
-            replayed = s.iterations;
+            replayed = s.iterations - (replay.firstFrame - 1);
             if (check->Difference().empty())
                 check->EndFrame(s);
             after(s);
@@ -584,7 +637,12 @@ int ToolRun(int argc, char** argv) {
             status = 1;
         }
     }
-    if (dumpFailed)
+    if (snapshotAt > 0 && !snapshotTaken) {
+        std::fprintf(stderr, "ludovant-tool run: no snapshot was written to '%s': the run ended before iteration %ld\n",
+                     snapshotPath.c_str(), snapshotAt);
+        snapshotFailed = true;
+    }
+    if (dumpFailed || snapshotFailed)
         status = 1;
 
     std::string screenshotError;

@@ -4,7 +4,8 @@
 // --frames N (and --dt, --seed, --input, --render) it plays headless on virtual time exactly as
 // `ludovant-tool run --no-render` does, then hands the state dump to the page. While the game plays live, the
 // page is told the keys each scene reads (for its on-screen controls), holds keys for those controls and can ask
-// for the state dump at any time.
+// for the state dump at any time. The page keeps the game in the browser's storage (a snapshot of the run taken
+// between two frames, ludovant_keep) and can start the next visit from it (--resume).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -33,6 +34,7 @@ namespace {
 const char kGameDir[] = "/game";
 const char kGameFile[] = "/game/game.xml";
 const char kFontFile[] = "/ludovant/DejaVuSans.ttf";
+const char kKeptFile[] = "/ludovant/kept.snapshot";
 // Iterations run per animation frame in a headless run: fast, and the page stays responsive.
 constexpr int kHeadlessBatch = 500;
 
@@ -47,6 +49,13 @@ EM_JS(void, ludovant_finished, (const char* state, int status), {
 EM_JS(void, ludovant_failed, (const char* message), {
     if (window.ludovantFailed)
         window.ludovantFailed(UTF8ToString(message));
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, ludovant_resume_refused, (const char* why), {
+    if (window.ludovantResumeRefused)
+        window.ludovantResumeRefused(UTF8ToString(why));
 });
 // clang-format on
 
@@ -153,6 +162,16 @@ EMSCRIPTEN_KEEPALIVE const char* ludovant_state() {
     return g_run->dump.c_str();
 }
 
+// Writes a snapshot of the run to /ludovant/kept.snapshot, for the page to keep; 0 when no game has started or
+// it could not be written. Called between two frames.
+EMSCRIPTEN_KEEPALIVE int ludovant_keep() {
+    if (!g_run || !g_run->run)
+        return 0;
+    std::ofstream out(kKeptFile, std::ios::binary | std::ios::trunc);
+    out << g_run->run->SnapshotText();
+    return out.good() ? 1 : 0;
+}
+
 // An on-screen control pressed (down) or let go: holds the game key of that name.
 EMSCRIPTEN_KEEPALIVE void ludovant_hold_key(const char* name, int down) {
     if (!g_run || !g_run->window || !name)
@@ -168,7 +187,7 @@ int main(int argc, char** argv) {
     unsigned long seed = 0;
     bool seedGiven = false, headless = false;
     int render = -1; // drawn unless headless, as ludovant-tool run --no-render
-    std::string inputPath, replayPath, recordPath;
+    std::string inputPath, replayPath, recordPath, resumePath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i], value = argv[i + 1];
         char* end = nullptr;
@@ -191,6 +210,8 @@ int main(int argc, char** argv) {
         } else if (option == "--replay") {
             replayPath = value;
             headless = true;
+        } else if (option == "--resume") {
+            resumePath = value;
         } else if (option == "--record") {
             recordPath = value;
         } else if (option == "--render") {
@@ -269,6 +290,14 @@ int main(int argc, char** argv) {
         play.afterIteration = [](const PlaySnapshot& snapshot) {
             if (g_run->check->Difference().empty())
                 g_run->check->EndFrame(snapshot);
+        };
+    }
+    if (!resumePath.empty()) {
+        if (!ReadFile(resumePath, play.resume) || play.resume.empty())
+            play.resume = "-"; // refused as not a snapshot, as a damaged one is
+        play.resumeRefused = [](const std::string& why) {
+            std::cout << "the kept game is refused: " << why << "; the game starts anew" << std::endl;
+            ludovant_resume_refused(why.c_str());
         };
     }
     if (g_run->recorder.IsOpen())

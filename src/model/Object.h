@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Animation.h"
@@ -63,13 +64,17 @@ public:
     bool UpdateForce(float elapsed);
     bool ClearForce();
 
-private:
     // An image of the animations tinted with another colour than its own when last prepared. The tint is the
-    // instance's, not its description's: it stays with that image until the image is prepared again.
+    // instance's, not its description's: it stays with that image until the image is prepared again (and its
+    // pixels, as collisions read them, are tinted meanwhile). A snapshot of the run keeps them.
     struct Tint {
         unsigned anim, direction, image;
         Color color;
     };
+    const std::vector<Tint>& Tints() const { return tints_; }
+    void SetTints(std::vector<Tint> tints) { tints_ = std::move(tints); }
+
+private:
     Color TintOf(unsigned a, unsigned d, unsigned image, const Sprite& own) const;
     void SetTint(unsigned a, unsigned d, unsigned image, const Sprite& own, Color color);
     // The shown sprite as drawn: the shared image placed at the object, turned and tinted.

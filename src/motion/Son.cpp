@@ -11,6 +11,8 @@ bool Son::IsPaused() const { return voice_->IsPaused(); }
 void Son::Play() { voice_->Play(); }
 void Son::Pause() { voice_->Pause(); }
 void Son::Stop() { voice_->Stop(); }
+VoicePlace Son::Place() const { return voice_->Place(); }
+void Son::MoveTo(const VoicePlace& place) { voice_->MoveTo(place); }
 
 Music::Music(const std::string& f) : fichier(f), voice_(CurrentAudio().PlayMusic(f)) {}
 Music::~Music() = default;
@@ -19,6 +21,8 @@ bool Music::IsPaused() const { return voice_->IsPaused(); }
 void Music::Play() { voice_->Play(); }
 void Music::Pause() { voice_->Pause(); }
 void Music::Stop() { voice_->Stop(); }
+VoicePlace Music::Place() const { return voice_->Place(); }
+void Music::MoveTo(const VoicePlace& place) { voice_->MoveTo(place); }
 
 void AdoptOrphan(std::unique_ptr<Son> son) {
     CurrentAudio().PlayOn(std::move(son));

@@ -22,6 +22,9 @@ public:
     void Play() override;
     void Pause() override;
     void Stop() override;
+    // Where it stands, and put there (a run resumed from a snapshot).
+    VoicePlace Place() const override;
+    void MoveTo(const VoicePlace& place) override;
 
     std::string fichier;
 
@@ -41,6 +44,9 @@ public:
     void Play() override;
     void Pause() override;
     void Stop() override;
+    // Where it stands, and put there (a run resumed from a snapshot).
+    VoicePlace Place() const override;
+    void MoveTo(const VoicePlace& place) override;
 
     std::string fichier;
 

@@ -24,6 +24,8 @@ public:
     void Play() override { voice_->Play(); }
     void Pause() override { voice_->Pause(); }
     void Stop() override { voice_->Stop(); }
+    VoicePlace Place() const override { return voice_->Place(); }
+    void MoveTo(const VoicePlace& place) override { voice_->MoveTo(place); }
 
 private:
     std::unique_ptr<AudioVoice> voice_;
@@ -59,6 +61,23 @@ public:
     void Stop() override {
         state_ = Stopped;
         played_ = 0;
+    }
+    // The raw counts, so that a voice put back stops at the very frame the first one would have.
+    VoicePlace Place() const override {
+        VoicePlace place;
+        place.state = State() == Stopped ? VoicePlace::Stopped
+                      : state_ == Paused ? VoicePlace::Paused
+                                         : VoicePlace::Playing;
+        place.played = played_;
+        place.startedAt = startedAt_;
+        return place;
+    }
+    void MoveTo(const VoicePlace& place) override {
+        if (!playable_)
+            return;
+        state_ = place.state == VoicePlace::Paused ? Paused : place.state == VoicePlace::Playing ? Playing : Stopped;
+        played_ = place.played;
+        startedAt_ = place.startedAt;
     }
 
 private:

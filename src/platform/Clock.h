@@ -18,6 +18,8 @@ public:
     // The same, at a time of the game read once for many clocks.
     float GetElapsedTimeAt(double now) const { return static_cast<float>(now - start_); }
     void ResetAt(double now) { start_ = now; }
+    // The game's time it measures from.
+    double StartedAt() const { return start_; }
 
 private:
     double start_;

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <cstring>
+#include <string>
 
 #include "platform/Keys.h"
 
@@ -69,6 +71,24 @@ public:
             b &= ~kHeld;
     }
     void Clear() { *this = InputState(); }
+    // The whole state as bytes (what a snapshot of the run keeps), and back; false when `bytes` is not one.
+    std::string Latch() const {
+        std::string bytes(reinterpret_cast<const char*>(keys_.data()), keys_.size());
+        bytes.append(reinterpret_cast<const char*>(buttons_.data()), buttons_.size());
+        for (int v : {mouseX_, mouseY_})
+            bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return bytes;
+    }
+    bool SetLatch(const std::string& bytes) {
+        if (bytes.size() != keys_.size() + buttons_.size() + 2 * sizeof(int))
+            return false;
+        const char* at = bytes.data();
+        std::memcpy(keys_.data(), at, keys_.size());
+        std::memcpy(buttons_.data(), at += keys_.size(), buttons_.size());
+        std::memcpy(&mouseX_, at += buttons_.size(), sizeof(int));
+        std::memcpy(&mouseY_, at + sizeof(int), sizeof(int));
+        return true;
+    }
 
 private:
     enum : unsigned char { kHeld = 1, kPressed = 2, kPadHeld = 4 };

@@ -11,3 +11,10 @@ bool ScriptedFrames::Drain(InputState& input) {
     input.BeginFrame();
     return ApplyScriptEvents(script_, next_, iteration_, input, &pads_);
 }
+
+void ScriptedFrames::ResumeAt(long iteration, const InputState& latch, InputState& input) {
+    InputState passed;
+    while (iteration_ < iteration)
+        Drain(passed);
+    input = latch;
+}

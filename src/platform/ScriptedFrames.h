@@ -20,6 +20,9 @@ public:
     // iteration are applied. True when a close request was among them.
     bool Drain(InputState& input);
     double FrameStep() const { return frameStep_; }
+    // A run resumed after `iteration`: the script's events up to it are passed over (the pads taking up what
+    // they held), and the input becomes `latch`, the one of that iteration.
+    void ResumeAt(long iteration, const InputState& latch, InputState& input);
     // The keys the script's pads press in the scene being played.
     void SetPadMapping(const PadMapping& mapping, InputState& input) { pads_.SetMapping(mapping, input); }
 
@@ -40,6 +43,8 @@ public:
         frame_.clear();
     }
     const std::vector<Text>& LastFrame() const { return last_; }
+    // The texts of the frame shown when a run's snapshot was taken (the run resumed from it).
+    void Resume(const std::vector<Text>& shown) { last_ = shown; }
 
 private:
     std::vector<Text> frame_, last_;

@@ -31,6 +31,10 @@ public:
     float GetFrameTime() const override { return shown_.GetFrameTime(); }
     void SetOverlay(const Overlay* overlay) override { shown_.SetOverlay(overlay); }
     void SetPadMapping(const PadMapping& mapping) override { scripted_.SetPadMapping(mapping, input_); }
+    void Resume(long iteration, const InputState& input, const std::vector<Text>& shown) override {
+        scripted_.ResumeAt(iteration, input, input_);
+        shown_.Resume(iteration, input, shown);
+    }
     void ShowMouseCursor(bool show) override { shown_.ShowMouseCursor(show); }
     // The game moves the scripted mouse; the real cursor stays the person's.
     void SetCursorPosition(int x, int y) override { input_.SetMousePosition(x, y); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Color.h"
 #include "platform/Input.h"
@@ -48,6 +49,14 @@ public:
 
     // The keys the gamepads press in the scene being played (platform/Gamepad.h); windows without pads ignore it.
     virtual void SetPadMapping(const PadMapping& mapping) { (void)mapping; }
+    // A run resumed from a snapshot taken after `iteration`: a window that plays its input from a script takes up
+    // the input as it was then and goes on with the script's later events, and one that keeps the texts of the
+    // frame it last showed takes `shown`, that frame's; a person's window keeps its own input.
+    virtual void Resume(long iteration, const InputState& input, const std::vector<Text>& shown) {
+        (void)iteration;
+        (void)input;
+        (void)shown;
+    }
     virtual void ShowMouseCursor(bool show) = 0;
     // Moves the mouse cursor to a position in the game's pixels.
     virtual void SetCursorPosition(int x, int y) = 0;

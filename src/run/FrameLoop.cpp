@@ -17,6 +17,8 @@
 #include "platform/View.h"
 #include "platform/Window.h"
 #include "run/Controls.h"
+#include "run/GameIdentity.h"
+#include "run/Snapshot.h"
 #include "run/Startup.h"
 #include "scene/Loading.h"
 #include "scene/SceneIG.h"
@@ -58,9 +60,10 @@ void LoadSceneOrReport(const Game& game, unsigned index, SceneIG& scene, Window&
 
 // Moves, prepares, draws and ages every object in plan order, then the frame's texts, and shows the frame.
 // Objects whose sprite lies wholly outside the view are moved, animated and aged like the others, only not
-// sent to the window. `order` is the plan-order list, kept from frame to frame so that it is not reallocated.
+// sent to the window. `order` is the plan-order list, kept from frame to frame so that it is not reallocated; `shown`
+// gets the frame's texts (a snapshot keeps them).
 void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime, std::vector<PlanObjet>& order,
-               const std::function<void()>& beforeDisplay) {
+               std::vector<Text>& shown, const std::function<void()>& beforeDisplay) {
     window.SetView(view);
     const VisibleRect visible(view.GetRect());
     order.clear();
@@ -75,6 +78,7 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
         o.Afficher(window, visible);
         o.UpdateForce(frameTime);
     }
+    shown = scene.texts;
     scene.AfficheTexte(window);
     if (beforeDisplay)
         beforeDisplay();
@@ -93,7 +97,10 @@ struct GameRun::State {
     float frameTime = 0;
     float timeCorrection = 0;
     long iterations = 0;
+    long resumedAt = 0;   // the iteration a snapshot was taken after, when the run continues one
+    std::string identity; // the game's identity, once a snapshot needed it
     std::vector<PlanObjet> drawOrder;
+    std::vector<Text> shownTexts; // the texts of the frame last shown
     ControlsFile controls;
     PadMapping pads; // the keys the gamepads press in this scene
 };
@@ -142,6 +149,11 @@ bool GameRun::Start(double loadingFrameTime) {
     window_.SetView(s.view);
     s.pads = ScenePadMapping(s.game, s.sceneIndex, s.controls);
     window_.SetPadMapping(s.pads);
+    std::string refused;
+    if (!options_.resume.empty() && !Resume(options_.resume, &refused) && options_.resumeRefused)
+        options_.resumeRefused(refused);
+    if (options_.started)
+        options_.started(*this);
     return true;
 }
 
@@ -169,7 +181,7 @@ bool GameRun::Step(double dt) {
         std::function<void()> beforeDisplay;
         if (options_.beforeDisplay)
             beforeDisplay = [this, &input] { options_.beforeDisplay(Snapshot(), input); };
-        DrawFrame(s.scene, window_, s.view, s.frameTime, s.drawOrder, beforeDisplay);
+        DrawFrame(s.scene, window_, s.view, s.frameTime, s.drawOrder, s.shownTexts, beforeDisplay);
         context_.time.Advance(dt);
         s.firstFrame = false;
     } else {
@@ -188,7 +200,7 @@ bool GameRun::Step(double dt) {
         options_.afterIteration(Snapshot());
     if (!s.running)
         return false;
-    return !(options_.maxIterations > 0 && s.iterations >= options_.maxIterations);
+    return !(options_.maxIterations > 0 && s.iterations - s.resumedAt >= options_.maxIterations);
 }
 
 double GameRun::Now() const {
@@ -201,7 +213,70 @@ const ControlsFile& GameRun::Controls() const {
 
 PlaySnapshot GameRun::Snapshot() const {
     const State& s = *state_;
-    return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running, &context_, &s.pads};
+    return PlaySnapshot{s.game, s.scene, s.view, s.sceneIndex, s.iterations, !s.running, &context_, &s.pads, this};
+}
+
+namespace {
+void StopAllSounds(SceneIG& scene) {
+    scene.StopMusic();
+    for (auto& channel : scene.soundChannels)
+        if (channel)
+            channel->Stop();
+    for (auto& channel : scene.musicChannels)
+        if (channel)
+            channel->Stop();
+}
+} // namespace
+
+std::string GameRun::SnapshotText() const {
+    State& s = *state_;
+    if (s.identity.empty())
+        s.identity = GameIdentity(s.game);
+    RunPlace place;
+    place.sceneIndex = s.sceneIndex;
+    place.iterations = s.iterations;
+    place.firstFrame = s.firstFrame;
+    place.frameTime = s.frameTime;
+    place.timeCorrection = s.timeCorrection;
+    place.now = context_.time.Now();
+    place.view = s.view;
+    place.random = context_.random;
+    place.input = window_.GetInput();
+    place.shown = s.shownTexts;
+    const RunScope run(context_);
+    return ::SnapshotText(s.identity, place, s.scene);
+}
+
+bool GameRun::Resume(const std::string& text, std::string* why) {
+    State& s = *state_;
+    if (s.identity.empty())
+        s.identity = GameIdentity(s.game);
+    const RunScope run(context_);
+    SnapshotReader reader;
+    if (!reader.Read(text, s.identity, s.game, why))
+        return false;
+    const RunPlace& place = reader.Run();
+    context_.time = GameTime();
+    context_.time.Advance(place.now);
+    StopAllSounds(s.scene);
+    ResetSceneIG(s.scene);
+    s.sceneIndex = place.sceneIndex;
+    LoadSceneOrReport(s.game, static_cast<unsigned>(s.sceneIndex), s.scene, window_, s.resources, context_.fallbacks);
+    reader.PutScene(s.scene);
+    // Drawn after the scene's loading, which may draw too.
+    context_.random = place.random;
+    s.view = place.view;
+    window_.SetView(s.view);
+    s.iterations = place.iterations;
+    s.resumedAt = place.iterations;
+    s.firstFrame = place.firstFrame;
+    s.frameTime = place.frameTime;
+    s.timeCorrection = place.timeCorrection;
+    s.pads = ScenePadMapping(s.game, s.sceneIndex, s.controls);
+    window_.SetPadMapping(s.pads);
+    s.shownTexts = place.shown;
+    window_.Resume(place.iterations, place.input, place.shown);
+    return true;
 }
 
 void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
@@ -209,15 +284,10 @@ void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
     if (freshRun) {
         context_.time = GameTime();
         s.iterations = 0;
+        s.resumedAt = 0;
     }
     const RunScope run(context_);
-    s.scene.StopMusic();
-    for (auto& channel : s.scene.soundChannels)
-        if (channel)
-            channel->Stop();
-    for (auto& channel : s.scene.musicChannels)
-        if (channel)
-            channel->Stop();
+    StopAllSounds(s.scene);
     ResetSceneIG(s.scene);
     const bool resized = game.windowW != s.game.windowW || game.windowH != s.game.windowH;
     s.game = std::move(game);

@@ -16,6 +16,7 @@
 #include "platform/Audio.h"
 
 class Game;
+class GameRun;
 class InputState;
 struct NoGame;
 class SceneIG;
@@ -39,6 +40,7 @@ struct PlaySnapshot {
     bool ended;                // the game quit or the window was closed
     RunContext* run = nullptr; // the run's context, for observers that read or plug in its sinks
     const PadMapping* pads = nullptr; // the keys the gamepads press in this scene
+    const GameRun* gameRun = nullptr; // the run, for observers that take its snapshot
 };
 
 struct PlayOptions {
@@ -66,6 +68,13 @@ struct PlayOptions {
     bool endOnSignals = false;
     // The seed of the run's random generator (the clock's in the player, --seed in headless runs).
     uint32_t seed = 5489u;
+    // A snapshot's text (run/Snapshot.h) to continue from once the game is read: the run goes on after the
+    // snapshot's iteration, and maxIterations counts the iterations played from there. A snapshot refused (of
+    // another game, another version, damaged) is said to `resumeRefused` with why, and the game starts anew.
+    std::string resume;
+    std::function<void(const std::string& why)> resumeRefused;
+    // Called once the game is read and its first scene loaded, before the first iteration (after `resume`).
+    std::function<void(GameRun& run)> started;
     // Where the run's fallbacks, trace and log go; each null when nothing takes them (the log then goes to the
     // process's log stream). The caller keeps them alive for the run's life.
     FallbackWatcher* fallbacks = nullptr;
@@ -102,6 +111,12 @@ public:
     std::atomic<bool>& StopFlag() { return stopRequested_; }
 
     PlaySnapshot Snapshot() const;
+    // The whole run as a snapshot's text (run/Snapshot.h), taken between iterations.
+    std::string SnapshotText() const;
+    // Continues from a snapshot's text, between iterations: the run takes up the snapshot's scene, objects,
+    // time, random draws and input, and its next iteration is the one after the snapshot's. False, with why
+    // (one clause), when the snapshot is refused; the run is then as it was.
+    bool Resume(const std::string& text, std::string* why);
     // The game's controls file, as read at the start (and at each restart).
     const ControlsFile& Controls() const;
     // Seconds of the game's time since the run began.

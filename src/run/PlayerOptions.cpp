@@ -33,6 +33,10 @@ const char kUsage[] =
     "                     script). ludovant-tool run --replay FILE plays it back headless and checks each frame.\n"
     "                     Never the game file the player reads; an earlier FILE is replaced only at the end\n"
     "  --replay FILE      play a recording back in the window, for watching: its seed, frame times and input\n"
+    "  --continue         go on with the game where it was when its window last closed (closing the window\n"
+    "                     during a game keeps it, in the folder ludovant of your data folder: $XDG_DATA_HOME\n"
+    "                     or ~/.local/share; on Windows %APPDATA%\\Ludovant); the log says at the start when\n"
+    "                     one is kept\n"
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version and exit\n"
     "\n"
@@ -133,6 +137,8 @@ PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* 
             if (i + 1 >= argc || !*argv[i + 1])
                 return UsageError(arg + " needs a file");
             (arg == "--record" ? command.recordPath : command.replayPath) = argv[++i];
+        } else if (arg == "--continue") {
+            command.resume = true;
         } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
             const bool joined = arg.size() > 7;
             const char* value = joined ? argv[i] + 8 : (i + 1 < argc ? argv[++i] : nullptr);
@@ -153,5 +159,7 @@ PlayerCommand ParsePlayerCommand(int argc, const char* const* argv, const char* 
     }
     if (!command.recordPath.empty() && !command.replayPath.empty())
         return UsageError("--record and --replay cannot go together");
+    if (command.resume && (!command.recordPath.empty() || !command.replayPath.empty()))
+        return UsageError("--continue cannot go with --record or --replay: a recording plays from the start");
     return command;
 }

@@ -16,6 +16,7 @@ struct PlayerCommand {
     std::string replayPath;  // --replay FILE: a recording played back in the window, for watching
     bool errorWindow = true; // with no game to play, say why in a window too (--no-error-window turns it off)
     std::string gamePath;    // GAME: a game's folder or file to play instead of the working directory's
+    bool resume = false;     // --continue: the game kept when its window last closed goes on where it was
 };
 
 // argv[0] is the program name. `playerKeysEnv` and `errorWindowEnv` are the values of LUDOVANT_PLAYER_KEYS and

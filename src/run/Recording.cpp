@@ -6,33 +6,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <unordered_map>
 
+#include "base/Latin1.h"
 #include "model/Game.h"
-#include "model/OpenSaveGame.h"
 #include "platform/Keys.h"
 #include "platform/View.h"
 #include "run/FrameLoop.h"
-#include "base/Latin1.h"
+#include "run/Snapshot.h"
 #include "scene/SceneIG.h"
 
 namespace {
 constexpr char kMagic[] = "# ludovant recording 1";
-
-uint64_t Fnv1a(const std::string& bytes, uint64_t h = 1469598103934665603ull) {
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::string Hex(uint64_t v) {
-    char s[17];
-    std::snprintf(s, sizeof s, "%016llx", static_cast<unsigned long long>(v));
-    return s;
-}
 
 // The shortest text that reads back as the same number.
 std::string Number(double v) {
@@ -113,10 +100,6 @@ bool ParseSeconds(const std::string& word, double& v) {
 }
 } // namespace
 
-std::string GameIdentity(const Game& game) {
-    return Hex(Fnv1a(OpenSaveGame("", game, false).Text()));
-}
-
 StateFields RecordedFields(const PlaySnapshot& s) {
     StateFields fields;
     fields.emplace_back("scene", std::to_string(s.sceneIndex));
@@ -181,6 +164,20 @@ void RecordingWriter::Begin(const std::string& gameIdentity, uint32_t seed, doub
           "\n# An input script for ludovant-tool run --input; ludovant-tool run --replay "
           "plays it back and checks every frame.\n# game " +
           gameIdentity + "\n# seed " + std::to_string(seed) + "\n# loading " + Number(loadingFrameTime) + "\n");
+}
+
+void RecordingWriter::BeginResumed(const std::string& gameIdentity, uint32_t seed, const std::string& snapshot,
+                                   const InputState& input) {
+    Begin(gameIdentity, seed, 0);
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(snapshot.size() * 2);
+    for (unsigned char c : snapshot) {
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 15];
+    }
+    Write("# snapshot " + hex + "\n");
+    previous_ = input;
 }
 
 void RecordingWriter::Input(long iteration, double dt, const InputState& input, bool closing) {
@@ -294,12 +291,21 @@ bool ParseRecording(std::string text, Recording& r, std::string& error) {
         } else if (w.size() == 2 && w[0] == "loading") {
             if (!seconds(w[1], "the loading time", r.loadingFrameTime))
                 return false;
+        } else if (w.size() == 2 && w[0] == "snapshot" && r.frames.empty()) {
+            if (w[1].size() % 2 || w[1].find_first_not_of("0123456789abcdef") != std::string::npos)
+                return fail("the snapshot must be written in hexadecimal digits, two a byte");
+            r.snapshot.clear();
+            for (size_t i = 0; i < w[1].size(); i += 2)
+                r.snapshot += static_cast<char>(std::stoi(w[1].substr(i, 2), nullptr, 16));
         } else if (w.size() >= 5 && w[1] == "dt" && w[3] == "state") {
             Recording::Frame f;
             double frame = 0;
-            if (!ParseCount(w[0], 1e15, frame) || frame != static_cast<double>(r.frames.size() + 1))
-                return fail("frame " + w[0] + " out of order (frame " + std::to_string(r.frames.size() + 1) +
-                            " expected)");
+            // After a snapshot the frames count on from the snapshot's.
+            if (r.frames.empty() && !r.snapshot.empty() && ParseCount(w[0], 1e15, frame) && frame >= 1)
+                r.firstFrame = static_cast<long>(frame);
+            const long expected = r.firstFrame + static_cast<long>(r.frames.size());
+            if (!ParseCount(w[0], 1e15, frame) || frame != static_cast<double>(expected))
+                return fail("frame " + w[0] + " out of order (frame " + std::to_string(expected) + " expected)");
             if (!seconds(w[2], "the frame time", f.dt))
                 return false;
             f.digest = w[4];
@@ -360,8 +366,9 @@ std::string DifferingFields(const std::map<std::string, std::string>& recorded, 
 } // namespace
 
 bool ReplayCheck::EndFrame(const PlaySnapshot& snapshot) {
-    const size_t index = static_cast<size_t>(snapshot.iterations) - 1;
-    if (index >= recording_.frames.size())
+    const long at = snapshot.iterations - recording_.firstFrame;
+    const size_t index = static_cast<size_t>(at);
+    if (at < 0 || index >= recording_.frames.size())
         return true; // beyond the recording: nothing to compare with
     const Recording::Frame& frame = recording_.frames[index];
     for (const auto& [key, value] : frame.changes) {
@@ -425,10 +432,19 @@ std::string FieldBytes(const std::string& escaped) {
 
 void RecordRun(PlayOptions& options, RecordingWriter& writer, uint32_t seed, double loadingFrameTime) {
     auto before = options.afterInput;
-    options.afterInput = [before, &writer, seed, loadingFrameTime](const PlaySnapshot& s, double dt,
-                                                                   const InputState& input, bool closing) {
-        if (s.iterations == 1)
-            writer.Begin(GameIdentity(s.game), seed, loadingFrameTime);
+    // A run resumed from a snapshot begins after the snapshot's iteration: the recording carries the snapshot.
+    const std::string resumed = options.resume;
+    auto begun = std::make_shared<bool>(false);
+    options.afterInput = [before, &writer, seed, loadingFrameTime, resumed,
+                          begun](const PlaySnapshot& s, double dt, const InputState& input, bool closing) {
+        if (!*begun) {
+            *begun = true;
+            SnapshotReader snapshot;
+            if (s.iterations > 1 && snapshot.Read(resumed, GameIdentity(s.game), s.game, nullptr))
+                writer.BeginResumed(GameIdentity(s.game), seed, resumed, snapshot.Run().input);
+            else
+                writer.Begin(GameIdentity(s.game), seed, loadingFrameTime);
+        }
         writer.Input(s.iterations, dt, input, closing);
         if (before)
             before(s, dt, input, closing);
@@ -443,6 +459,8 @@ void RecordRun(PlayOptions& options, RecordingWriter& writer, uint32_t seed, dou
 
 void ReplayRun(PlayOptions& options, const Recording& recording) {
     options.maxIterations = static_cast<long>(recording.frames.size());
+    options.resume = recording.snapshot;
+    // The driver counts its iterations from 1, the first one after the snapshot's when the run resumes one.
     options.frameTime = [&recording](long iteration) {
         if (iteration <= 0)
             return recording.loadingFrameTime;

@@ -15,13 +15,10 @@
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/OutputFile.h"
+#include "run/GameIdentity.h"
 
 class Game;
 struct PlaySnapshot;
-
-// A hash of the game's description (its XML text as the player would save it): the same for the game read
-// from gam.elv and from its XML file.
-std::string GameIdentity(const Game& game);
 
 // The state a recording follows after each frame, as named fields in a fixed order: the scene, the view, the
 // scene's variables and timers, and for each object (named by its name, `Nom#2` for the second of that name)
@@ -43,6 +40,10 @@ public:
     bool IsOpen() const { return file_.IsOpen(); }
     // The header: written before the first frame.
     void Begin(const std::string& gameIdentity, uint32_t seed, double loadingFrameTime);
+    // The header of a run resumed from a snapshot (its text, which the recording carries, and the input it
+    // holds): the frames recorded are those after the snapshot's.
+    void BeginResumed(const std::string& gameIdentity, uint32_t seed, const std::string& snapshot,
+                      const InputState& input);
     // The input the game sees in `iteration`, a frame of `dt` seconds; `closing`: the window was asked to close.
     void Input(long iteration, double dt, const InputState& input, bool closing);
     // The state after the iteration; the line is flushed, so a session that crashes keeps what it played (in
@@ -80,6 +81,10 @@ struct Recording {
     };
     std::string game;
     uint32_t seed = 0;
+    // A run resumed from a snapshot: its text, and the iteration of the first frame recorded (after the
+    // snapshot's); frames[0] is that iteration's.
+    std::string snapshot;
+    long firstFrame = 1;
     double loadingFrameTime = 0;
     std::vector<Frame> frames;
     std::vector<ScriptEvent> input;

@@ -22,6 +22,8 @@ public:
     void AfterAction(const SceneIG& scene) override;
     // Called after each iteration of the frame loop: writes the frame's line and starts the next frame.
     void EndFrame(const PlaySnapshot& snapshot);
+    // The scene the next frame plays (a run resumed from a snapshot starts in its scene, not the first).
+    void PlaysScene(int index) { sceneIndex_ = index; }
     // Each line also gives the state after the frame, as the fields a recording follows ("fields": {name: value}).
     void WithFields(bool on) { withFields_ = on; }
     // The events whose actions ran so far in this frame.

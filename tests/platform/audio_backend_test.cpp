@@ -91,4 +91,41 @@ TEST(AudioBackends, DeviceVoicesFollowTheSameScriptInRealTime) {
     PlayScript(AudioBackend::Device);
 }
 
+// A voice put at another's place (a run resumed from a snapshot) pauses, resumes and ends in the very frame the
+// other does, however its time was cut by pauses.
+TEST(AudioBackends, SilentVoicePutAtAnothersPlaceEndsInTheSameFrame) {
+    const std::string dir = MakeTempDir();
+    const std::string file = dir + "/one-second.wav";
+    soundtest::WriteWav(file, soundtest::Tone(1.0));
+    RunAudio audio(AudioBackend::Silent);
+    RunContext run;
+    const RunScope inForce(run);
+    const double frame = 1.0 / 60;
+    for (const bool paused : {false, true}) {
+        std::unique_ptr<AudioVoice> first = audio.PlaySound(file);
+        for (int i = 0; i < 17; ++i)
+            run.time.Advance(frame);
+        first->Pause();
+        run.time.Advance(0.3);
+        first->Play();
+        run.time.Advance(frame * 5);
+        if (paused)
+            first->Pause();
+        std::unique_ptr<AudioVoice> second = audio.PlaySound(file);
+        second->MoveTo(first->Place());
+        EXPECT_EQ(second->IsPaused(), paused);
+        if (paused) {
+            first->Play();
+            second->Play();
+        }
+        int frames = 0;
+        for (; frames < 120 && !first->IsStopped(); ++frames) {
+            ASSERT_FALSE(second->IsStopped()) << "frame " << frames;
+            run.time.Advance(frame);
+        }
+        EXPECT_TRUE(first->IsStopped());
+        EXPECT_TRUE(second->IsStopped()) << "frame " << frames;
+    }
+}
+
 } // namespace

@@ -53,6 +53,7 @@ TEST(PlayerOptions, BadArgumentsAreOneLineAndStatusTwo) {
     const std::vector<std::vector<const char*>> bad = {
         {"--bogus"},       {"a.elv", "b.elv"}, {"--scale"},  {"--scale", "0"}, {"--scale", "17"},
         {"--scale", "2x"}, {"--scale=-1"}, {"--scale="}, {"-fullscreen"},
+        {"--continue", "--record", "r.txt"}, {"--continue", "--replay", "r.txt"},
     };
     for (const auto& args : bad) {
         const PlayerCommand c = Parse(args);

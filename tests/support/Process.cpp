@@ -54,6 +54,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        // The player keeps the game it was playing in the user's data folder: a child keeps it in a folder of its
+        // own, never the person's, unless the test names one.
+        setenv("XDG_DATA_HOME", capture.c_str(), 1);
         for (const auto& [k, v] : env) {
             if (!k.empty() && k[0] == '-')
                 unsetenv(k.c_str() + 1);

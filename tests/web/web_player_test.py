@@ -25,6 +25,11 @@
                                               replays natively with ludovant-tool run --replay
     web_player_test.py unreadable SITE WORK   a site whose game.xml does not read: the live page says the reader's
                                               own reason on the page, where no log is to be seen
+    web_player_test.py resume SITE WORK       snapshots cross over: a headless run cut in the page and resumed there,
+                                              a native snapshot resumed in the page and the page's resumed natively
+                                              all end in the uninterrupted native run's state; the live page keeps
+                                              its game when hidden, offers to continue it when opened again and
+                                              goes on from it
     web_player_test.py chosen-controls WORK   a game with a controls file: a phone shows the keys, labels and sides
                                               it gives; a gamepad given to the page presses the key it maps
 
@@ -1058,6 +1063,91 @@ def replay(site, work):
           "62; the page's own recording of %d frames replays natively" % (FRAMES, frames))
 
 
+def resume(site, work):
+    script_path = os.path.join(work, "input.txt")
+    with open(script_path, "w") as f:
+        f.write(SCRIPT)
+    env = dict(os.environ, ALSOFT_DRIVERS="null")
+    common = ["--dt", "0.0166666667", "--seed", str(SEED), "--input", script_path]
+    native = subprocess.run([tool(), "run", DEMO, "--no-render", "--frames", str(FRAMES), "--dump-state", "-"] + common,
+                            stdout=subprocess.PIPE, text=True, env=env)
+    if native.returncode != 0:
+        sys.exit("the native run failed")
+    whole = json.loads(native.stdout[native.stdout.index("{\n"):])
+    cut = 70  # in the game scene, enemies on their way
+    native_snapshot = os.path.join(work, "native.snapshot")
+    if subprocess.run([tool(), "run", DEMO, "--no-render", "--frames", str(cut), "--snapshot-at", str(cut),
+                       native_snapshot] + common, stdout=subprocess.DEVNULL, env=env).returncode != 0:
+        sys.exit("the native snapshot failed")
+    base = {"dt": "0.0166666667", "seed": SEED, "input": SCRIPT}
+    with Server(site) as server:
+        def page(**query):
+            url = "http://127.0.0.1:%d/index.html?%s" % (server.port, urllib.parse.urlencode(dict(base, **query)))
+            return run_page(url, work, ["ludovant-state", "ludovant-kept", "ludovant-log"])
+
+        _, web_snapshot, _ = page(frames=cut, keep=1)
+        if not web_snapshot:
+            sys.exit("the page's headless run kept no snapshot")
+        with open(native_snapshot, "rb") as f:
+            from_native = base64.b64encode(f.read()).decode()
+        for who, snapshot in (("the page's", web_snapshot), ("the native", from_native)):
+            state, _, log = page(frames=FRAMES - cut, resume=snapshot)
+            problems = compare_states(whole, json.loads(state))
+            if problems or "refused" in log:
+                sys.exit("%s snapshot resumed in the page does not end as the uninterrupted run:\n  %s\n%s"
+                         % (who, "\n  ".join(problems), log[-2000:]))
+        page_snapshot = os.path.join(work, "web.snapshot")
+        with open(page_snapshot, "wb") as f:
+            f.write(base64.b64decode(web_snapshot))
+        back = subprocess.run([tool(), "run", DEMO, "--no-render", "--resume", page_snapshot, "--frames",
+                               str(FRAMES - cut), "--dump-state", "-"] + common,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        if back.returncode != 0 or "refused" in back.stderr:
+            sys.exit("the page's snapshot does not resume natively:\n" + back.stderr[-2000:])
+        problems = compare_states(whole, json.loads(back.stdout[back.stdout.index("{\n"):]))
+        if problems:
+            sys.exit("the page's snapshot resumed natively does not end as the uninterrupted run:\n  "
+                     + "\n  ".join(problems))
+
+        # The live page: into the game, hidden (its game kept), opened again: the offer, then the kept game.
+        live = Page("http://127.0.0.1:%d/index.html" % server.port, work, viewport=(640, 480))
+        try:
+            canvas = "document.getElementById('canvas')"
+            live.wait_for(canvas + ".width == 640", "make its canvas the game's size")
+            time.sleep(1.0)
+            for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+                live.send("Input.dispatchMouseEvent", {"type": kind, "x": 320, "y": 290, "button": "left",
+                                                       "clickCount": 1}, live.session)
+                time.sleep(0.2)
+            live.wait_for("window.ludovant.state().then(function (s) { return s.scene == 1 && s.frame > 60; })",
+                          "start the game")
+            live.evaluate("window.dispatchEvent(new Event('pagehide'))")
+            kept = live.evaluate("window.localStorage.getItem('ludovant-kept:/index.html')")
+            if not kept:
+                sys.exit("the live page kept nothing in the browser's storage when hidden")
+            kept_frame = int(base64.b64decode(kept).split(b"\nrun ")[1].split(b" ")[1])
+            live.send("Page.reload", {}, live.session)
+            live.wait_for("document.getElementById('ludovant-continue').style.display == 'flex'",
+                          "offer to continue the kept game")
+            live.screenshot(os.path.join(work, "continue-offer.png"))
+            box = live.evaluate("(function (r) { return [r.left + r.width / 2, r.top + r.height / 2]; })("
+                                "document.getElementById('ludovant-continue-yes').getBoundingClientRect())")
+            for kind in ("mousePressed", "mouseReleased"):
+                live.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1], "button": "left",
+                                                       "clickCount": 1}, live.session)
+            live.wait_for("window.ludovant.state().then(function (s) { return s.frame > %d; })" % kept_frame,
+                          "go on from the kept game")
+            state = live.evaluate("window.ludovant.state()", wait=True)
+            if state["scene"] != 1:
+                sys.exit("the continued game is not in the kept game's scene: %r" % state["scene"])
+            live.screenshot(os.path.join(work, "continued.png"))
+        finally:
+            live.close()
+    print("a run cut after frame %d ends in the uninterrupted run's state: resumed in the page from the page's and "
+          "from a native snapshot, and natively from the page's; the live page kept its game at frame %d when "
+          "hidden, offered to continue it and went on from it" % (cut, kept_frame))
+
+
 def export_elsewhere(work):
     """export-web started from a game folder: the repository is found from the script's place. A game naming
     missing files is refused, and the message says what to do; with --allow-missing it is exported as it is, and
@@ -1251,7 +1341,7 @@ def offline(work):
 def main():
     if len(sys.argv) < 3 or sys.argv[1] not in ("export", "export-missing", "export-elsewhere", "export-write-fault",
                                                  "state", "screenshot", "live", "phone", "taps", "replay", "unreadable",
-                                                 "chosen-controls", "offline", "small"):
+                                                 "chosen-controls", "offline", "small", "resume"):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "export":
@@ -1266,7 +1356,7 @@ def main():
     work = os.path.abspath(sys.argv[3])
     os.makedirs(work, exist_ok=True)
     {"small": small, "state": state, "screenshot": screenshot, "live": live, "phone": phone, "taps": taps,
-     "replay": replay, "unreadable": unreadable}[sys.argv[1]](site, work)
+     "replay": replay, "unreadable": unreadable, "resume": resume}[sys.argv[1]](site, work)
 
 
 if __name__ == "__main__":

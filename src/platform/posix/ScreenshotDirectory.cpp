@@ -1,6 +1,8 @@
 // Where screenshots go on POSIX systems: a "Ludovant" folder in the user's pictures folder ($XDG_PICTURES_DIR,
 // else the one named in ~/.config/user-dirs.dirs, else ~/Pictures), made when missing; else the home folder.
 // Never the working directory: that is the game's folder, and a picture left there gets packed and shipped.
+// The player's data folder too, by the same rules ($XDG_DATA_HOME, else ~/.local/share).
+#include "platform/DataDirectory.h"
 #include "platform/ScreenshotPath.h"
 
 #include <sys/stat.h>
@@ -73,4 +75,18 @@ std::string ScreenshotDirectory() {
         if (IsWritableDirectory(dir))
             return dir;
     return std::string();
+}
+
+std::string UserDataDirectory() {
+    std::string data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        data = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        data = std::string(home) + "/.local/share";
+    while (data.size() > 1 && data.back() == '/')
+        data.pop_back();
+    if (data.empty())
+        return std::string();
+    const std::string ours = data + "/ludovant";
+    return MakeDirectories(ours) && IsWritableDirectory(ours) ? ours : std::string();
 }

@@ -27,6 +27,10 @@ public:
     void Display() override;
     float GetFrameTime() const override { return static_cast<float>(scripted_.FrameStep()); }
     void SetPadMapping(const PadMapping& mapping) override { scripted_.SetPadMapping(mapping, input_); }
+    void Resume(long iteration, const InputState& input, const std::vector<Text>& shown) override {
+        scripted_.ResumeAt(iteration, input, input_);
+        texts_.Resume(shown);
+    }
     void ShowMouseCursor(bool show) override { cursorVisible_ = show; }
     void SetCursorPosition(int x, int y) override { input_.SetMousePosition(x, y); }
 

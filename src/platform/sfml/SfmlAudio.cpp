@@ -229,6 +229,27 @@ std::unique_ptr<sf::SoundStream> OpenMusic(const std::string& path, const Decode
     return music;
 }
 
+// Where a device voice stands: its state and its offset into the file (the device's clock, not the game's).
+template <class Source> VoicePlace DevicePlace(const Source& source) {
+    VoicePlace place;
+    const sf::SoundSource::Status status = source.getStatus();
+    place.state = status == sf::SoundSource::Stopped  ? VoicePlace::Stopped
+                  : status == sf::SoundSource::Paused ? VoicePlace::Paused
+                                                      : VoicePlace::Playing;
+    place.played = source.getPlayingOffset().asSeconds();
+    return place;
+}
+
+template <class Source> void DeviceMoveTo(Source& source, const VoicePlace& place) {
+    if (place.state == VoicePlace::Stopped) {
+        source.stop();
+        return;
+    }
+    source.setPlayingOffset(sf::seconds(static_cast<float>(place.played)));
+    if (place.state == VoicePlace::Paused)
+        source.pause();
+}
+
 // A whole sound on the device. One whose file could not be read stays silent and stopped.
 class DeviceSound : public AudioVoice {
 public:
@@ -252,6 +273,11 @@ public:
     }
     void Pause() override { sound_.pause(); }
     void Stop() override { sound_.stop(); }
+    VoicePlace Place() const override { return DevicePlace(sound_); }
+    void MoveTo(const VoicePlace& place) override {
+        if (loaded_)
+            DeviceMoveTo(sound_, place);
+    }
 
 private:
     sf::SoundBuffer buffer_;
@@ -284,6 +310,11 @@ public:
     void Stop() override {
         if (stream_)
             stream_->stop();
+    }
+    VoicePlace Place() const override { return stream_ ? DevicePlace(*stream_) : VoicePlace(); }
+    void MoveTo(const VoicePlace& place) override {
+        if (stream_)
+            DeviceMoveTo(*stream_, place);
     }
 
 private:

@@ -44,6 +44,13 @@ public:
 
     // The texts of the last displayed frame.
     const std::vector<Text>& LastFrameTexts() const { return texts_.LastFrame(); }
+    // A scripted run takes up the snapshot's input and goes on with its script's later events; a live one keeps
+    // the person's input.
+    void Resume(long iteration, const InputState& input, const std::vector<Text>& shown) override {
+        if (scripted_)
+            scripted_->ResumeAt(iteration, input, input_);
+        texts_.Resume(shown);
+    }
     // False when drawing was asked for and the browser gave no WebGL context.
     bool CanDraw() const { return !options_.render || rendering_; }
 

@@ -1,5 +1,7 @@
 // Where screenshots go on Windows: a "Ludovant" folder in the user's Pictures folder (made when missing), else
 // Pictures itself. Never the working directory: that is the game's folder, and a picture left there gets shipped.
+// The player's data folder too: a "Ludovant" folder of the user's application data (%APPDATA%).
+#include "platform/DataDirectory.h"
 #include "platform/ScreenshotPath.h"
 
 #include <windows.h>
@@ -31,4 +33,13 @@ std::string ScreenshotDirectory() {
         if (IsWritableDirectory(dir))
             return dir;
     return std::string();
+}
+
+std::string UserDataDirectory() {
+    char folder[MAX_PATH];
+    if (SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK)
+        return std::string();
+    const std::string ours = std::string(folder) + "\\Ludovant";
+    CreateDirectoryA(ours.c_str(), nullptr);
+    return IsWritableDirectory(ours) ? ours : std::string();
 }
