@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         RecordRun(options, writer, seed, 0);
     // A session recorded or watched is not kept: it is to be played back from its start.
     if (command.recordPath.empty() && command.replayPath.empty())
-        KeepGame(options, UserDataDirectory(), command.resume);
+        KeepGame(options, UserDataDirectory(), command.resume, command.presentation.playerKeys);
     std::optional<ScriptedInputWindow> watched;
     std::optional<ReplayCheck> check;
     if (!command.replayPath.empty()) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/Process.h"
+#include "support/TestDisplay.h"
 
 namespace {
 
@@ -90,6 +91,57 @@ TEST(KeptGame, StoppedDuringAGameItIsKeptAndContinueGoesOnFromIt) {
                                        "début\n"),
               std::string::npos)
         << refused.process.out;
+}
+
+// F7 keeps the game there and then, F8 goes back to it: the game kept when the player is stopped soon after F8 is
+// a few frames past F7's, not the second of play between them.
+TEST(KeptGame, F7KeepsTheGameAndF8GoesBackToIt) {
+    TestDisplay x(640, 480);
+    if (!x.Ok())
+        GTEST_SKIP() << "Xvfb could not be started";
+    const std::string dir = MakeTempDir();
+    WriteWholeFile(dir + "/game.xml", kGame);
+    struct Keys {
+        TestDisplay* x;
+        std::string dir;
+        long atF7 = -1;
+    } k{&x, dir};
+    const ProcessResult r = RunProcess(
+        {LUDOVANT_PLAYER, "--no-error-window"}, dir,
+        {{"DISPLAY", x.Name()},
+         {"LUDOVANT_DEV_GAME", dir + "/game.xml"},
+         {"XDG_DATA_HOME", dir + "/data"},
+         {"ALSOFT_DRIVERS", "null"}},
+        60,
+        [](int pid, void* user) {
+            auto* k = static_cast<Keys*>(user);
+            const unsigned long window = k->x->WaitForWindow(120, 90);
+            if (window) {
+                k->x->Focus(window);
+                TestDisplay::Sleep(0.5);
+                k->x->TapKey("F7", 0.1);
+                TestDisplay::Sleep(0.4);
+                for (const auto& entry : std::filesystem::directory_iterator(k->dir + "/data/ludovant"))
+                    k->atF7 = KeptIteration(entry.path().string());
+                TestDisplay::Sleep(1.5);
+                k->x->TapKey("F8", 0.1);
+                TestDisplay::Sleep(0.3);
+            }
+            kill(pid, SIGTERM);
+        },
+        &k);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(" (F7) ; F8 ou ludovant --continue la reprend\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(", F8)\n"), std::string::npos) << r.out;
+    ASSERT_GT(k.atF7, 0) << r.out;
+    const Session after = [&] {
+        Session s;
+        for (const auto& entry : std::filesystem::directory_iterator(dir + "/data/ludovant"))
+            s.frames = KeptIteration(entry.path().string());
+        return s;
+    }();
+    EXPECT_GE(after.frames, k.atF7);
+    EXPECT_LT(after.frames, k.atF7 + 60) << "F8 went back to F7's game (1.5 s of play, 90 frames, between them)";
 }
 
 } // namespace
