@@ -91,7 +91,9 @@ struct Screen {
     }
 };
 
-// The target's pixels covered by opaque parts so far, one bit each.
+// The target's pixels covered by opaque parts so far, one bit each, kept by columns of 64 pixels: the word of
+// pixels 64w..64w+63 of row y is bits[w * height + y], so that a box's rows of one column are consecutive words,
+// tested and set with one mask for all of them.
 class Coverage {
 public:
     Coverage(std::vector<uint64_t>& bits, int width, int height)
@@ -101,48 +103,79 @@ public:
     // Whether every pixel whose centre lies in the box (its edges included) is covered; pixels off the target
     // are never drawn.
     bool All(double left, double right, double top, double bottom) const {
-        int x0, x1, y0, y1;
-        if (!Pixels(left, right, top, bottom, x0, x1, y0, y1))
+        Span s;
+        if (!Pixels(left, right, top, bottom, s))
             return true;
-        for (int y = y0; y <= y1; ++y)
-            if (!Row(y, x0, x1, false))
+        for (int w = s.w0; w <= s.w1; ++w) {
+            const uint64_t* column = bits_.data() + static_cast<size_t>(w) * height_;
+            // Every row of the box: an AND of them all, four rows at a time.
+            uint64_t all = ~uint64_t(0), all1 = ~uint64_t(0), all2 = ~uint64_t(0), all3 = ~uint64_t(0);
+            int y = s.y0;
+            for (; y + 3 <= s.y1; y += 4) {
+                all &= column[y];
+                all1 &= column[y + 1];
+                all2 &= column[y + 2];
+                all3 &= column[y + 3];
+            }
+            for (; y <= s.y1; ++y)
+                all &= column[y];
+            all &= all1 & all2 & all3;
+            const uint64_t mask = s.Mask(w);
+            if ((all & mask) != mask)
                 return false;
+        }
         return true;
     }
     // Covers every pixel whose centre lies in the box.
     void Cover(double left, double right, double top, double bottom) {
-        int x0, x1, y0, y1;
-        if (Pixels(left, right, top, bottom, x0, x1, y0, y1))
-            for (int y = y0; y <= y1; ++y)
-                Row(y, x0, x1, true);
+        Span s;
+        if (!Pixels(left, right, top, bottom, s))
+            return;
+        for (int w = s.w0; w <= s.w1; ++w) {
+            uint64_t* column = bits_.data() + static_cast<size_t>(w) * height_;
+            const uint64_t mask = s.Mask(w);
+            for (int y = s.y0; y <= s.y1; ++y)
+                column[y] |= mask;
+        }
     }
 
 private:
+    // A box's pixels: the columns w0..w1, the masks of its first and last column, its rows.
+    struct Span {
+        int w0, w1, y0, y1;
+        uint64_t first, last;
+        uint64_t Mask(int w) const { return (w == w0 ? first : ~uint64_t(0)) & (w == w1 ? last : ~uint64_t(0)); }
+    };
+    // std::ceil and std::floor of `a` clamped to [low, high] (whole numbers, low >= -1, `a` no NaN), without the
+    // library call: truncation rounds towards zero, which is the floor or the ceiling on each side of it.
+    static int Ceil(double a, int low, int high) {
+        a = std::min(std::max(a, double(low)), double(high));
+        const int i = static_cast<int>(a);
+        return i + (i < a);
+    }
+    static int Floor(double a, int low, int high) {
+        a = std::min(std::max(a, double(low)), double(high));
+        const int i = static_cast<int>(a);
+        return i - (i > a);
+    }
     // The pixels whose centre x + 0.5 lies in [left, right] (and the same for y), clipped to the target; false
     // when there are none.
-    bool Pixels(double left, double right, double top, double bottom, int& x0, int& x1, int& y0, int& y1) const {
-        const double l = std::max(std::ceil(left - 0.5), 0.0), r = std::min(std::floor(right - 0.5), width_ - 1.0);
-        const double t = std::max(std::ceil(top - 0.5), 0.0), b = std::min(std::floor(bottom - 0.5), height_ - 1.0);
-        if (!(l <= r && t <= b))
+    bool Pixels(double left, double right, double top, double bottom, Span& s) const {
+        if (!(left <= right && top <= bottom)) // an empty box, or a NaN
             return false;
-        x0 = static_cast<int>(l);
-        x1 = static_cast<int>(r);
-        y0 = static_cast<int>(t);
-        y1 = static_cast<int>(b);
-        return true;
-    }
-    // Sets the bits x0..x1 of row y, or tells whether they are all set.
-    bool Row(int y, int x0, int x1, bool set) const {
-        uint64_t* row = bits_.data() + static_cast<size_t>(y) * words_;
-        for (int w = x0 / 64; w <= x1 / 64; ++w) {
-            const int from = std::max(x0 - w * 64, 0), to = std::min(x1 - w * 64, 63);
-            const uint64_t mask =
-                (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
-            if (set)
-                row[w] |= mask;
-            else if ((row[w] & mask) != mask)
-                return false;
-        }
+        // Clamped one past the target on each side first, which changes no answer below.
+        const int x0 = std::max(Ceil(left - 0.5, -1, width_), 0),
+                  x1 = std::min(Floor(right - 0.5, -1, width_), width_ - 1);
+        const int y0 = std::max(Ceil(top - 0.5, -1, height_), 0),
+                  y1 = std::min(Floor(bottom - 0.5, -1, height_), height_ - 1);
+        if (!(x0 <= x1 && y0 <= y1))
+            return false;
+        s.w0 = x0 / 64;
+        s.w1 = x1 / 64;
+        s.y0 = y0;
+        s.y1 = y1;
+        s.first = ~uint64_t(0) << (x0 % 64);
+        s.last = ~uint64_t(0) >> (63 - x1 % 64);
         return true;
     }
     std::vector<uint64_t>& bits_;
@@ -188,6 +221,9 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
                        size_t quads, int width, int height) {
     if (quads < 2 || width <= 0 || height <= 0)
         return false;
+    // Only an opaque part can hide anything: without one, the pass is a look at each quad's parts.
+    if (std::none_of(parts, parts + quads, [](const OpaqueParts* p) { return p != nullptr; }))
+        return false;
     Coverage covered(covered_, width, height);
     hidden_.assign(quads, 0);
     bool any = false;
@@ -201,19 +237,21 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
         for (size_t q = run.first + run.count; q-- > run.first;) {
             const Corner v[4] = {CornerAt(vertices, 6 * q), CornerAt(vertices, 6 * q + 1),
                                  CornerAt(vertices, 6 * q + 2), CornerAt(vertices, 6 * q + 5)};
-            double xs[4], ys[4], magnitude = 0;
-            for (int k = 0; k < 4; ++k) {
-                xs[k] = screen.X(v[k].x);
-                ys[k] = screen.Y(v[k].y);
-                magnitude = std::max({magnitude, std::abs(double(v[k].x)), std::abs(double(v[k].y))});
-            }
-            const double margin = screen.Margin(magnitude);
-            if (!std::isfinite(xs[0] + xs[1] + xs[2] + xs[3] + ys[0] + ys[1] + ys[2] + ys[3] + margin))
+            // A screen coordinate grows (or falls, for a flipped view) with the world's, rounding included: the
+            // box's sides are those of the extreme corners.
+            const float minX = std::min(std::min(v[0].x, v[1].x), std::min(v[2].x, v[3].x));
+            const float maxX = std::max(std::max(v[0].x, v[1].x), std::max(v[2].x, v[3].x));
+            const float minY = std::min(std::min(v[0].y, v[1].y), std::min(v[2].y, v[3].y));
+            const float maxY = std::max(std::max(v[0].y, v[1].y), std::max(v[2].y, v[3].y));
+            if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY) ||
+                std::isnan(v[0].x + v[1].x + v[2].x + v[3].x + v[0].y + v[1].y + v[2].y + v[3].y))
                 continue;
-            const double left = std::min({xs[0], xs[1], xs[2], xs[3]}) - margin;
-            const double right = std::max({xs[0], xs[1], xs[2], xs[3]}) + margin;
-            const double top = std::min({ys[0], ys[1], ys[2], ys[3]}) - margin;
-            const double bottom = std::max({ys[0], ys[1], ys[2], ys[3]}) + margin;
+            const double magnitude = std::max(std::max(std::abs(double(minX)), std::abs(double(maxX))),
+                                              std::max(std::abs(double(minY)), std::abs(double(maxY))));
+            const double margin = screen.Margin(magnitude);
+            const double x0 = screen.X(minX), x1 = screen.X(maxX), y0 = screen.Y(minY), y1 = screen.Y(maxY);
+            const double left = std::min(x0, x1) - margin, right = std::max(x0, x1) + margin;
+            const double top = std::min(y0, y1) - margin, bottom = std::max(y0, y1) + margin;
             if (covered.All(left, right, top, bottom)) {
                 hidden_[q] = 1;
                 ++g_leftOut;
@@ -225,6 +263,8 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
             const OpaqueParts* opaque = parts[q];
             if (!opaque || v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x)
                 continue;
+            const double xs[2] = {screen.X(v[0].x), screen.X(v[1].x)},
+                         ys[4] = {screen.Y(v[0].y), 0, 0, screen.Y(v[3].y)};
             const double u0 = v[0].u, u1 = v[1].u, t0 = v[0].v, t1 = v[3].v;
             if (u0 == u1 || t0 == t1 || xs[0] == xs[1] || ys[0] == ys[3])
                 continue;
