@@ -13,12 +13,12 @@
 
 #include <tinyxml.h>
 
-#include "model/XmlNesting.h"
-#include "platform/Files.h"
-#include "base/Numbers.h"
 #include "base/Fallbacks.h"
 #include "base/Latin1.h"
 #include "base/Log.h"
+#include "base/Numbers.h"
+#include "model/XmlNesting.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -338,11 +338,11 @@ private:
                 Log("Les informations concernant le nom d'un objet manquent.");
 
             // The trace of each placement read: it starts with a line break and ends without one.
+            char* end = FormatFixed6(number, number + sizeof number / 2, position.x);
+            *end++ = ';';
+            end = FormatFixed6(end, number + sizeof number, position.y);
             trace << "\nOuverture : " << MixedToUtf8(position.nom) << " est en";
-            std::snprintf(number, sizeof number, "%f;", static_cast<double>(position.x));
-            trace << number;
-            std::snprintf(number, sizeof number, "%f", static_cast<double>(position.y));
-            trace << number;
+            trace.write(number, end - number);
         }
     }
 
