@@ -106,45 +106,61 @@ public:
         Span s;
         if (!Pixels(left, right, top, bottom, s))
             return true;
-        for (int w = s.w0; w <= s.w1; ++w) {
-            const uint64_t* column = bits_.data() + static_cast<size_t>(w) * height_;
-            // Every row of the box: an AND of them all, four rows at a time.
-            uint64_t all = ~uint64_t(0), all1 = ~uint64_t(0), all2 = ~uint64_t(0), all3 = ~uint64_t(0);
-            int y = s.y0;
-            for (; y + 3 <= s.y1; y += 4) {
-                all &= column[y];
-                all1 &= column[y + 1];
-                all2 &= column[y + 2];
-                all3 &= column[y + 3];
-            }
-            for (; y <= s.y1; ++y)
-                all &= column[y];
-            all &= all1 & all2 & all3;
-            const uint64_t mask = s.Mask(w);
-            if ((all & mask) != mask)
+        const uint64_t* column = bits_.data() + static_cast<size_t>(s.w0) * height_;
+        if (s.w0 == s.w1)
+            return Covered(column, s.y0, s.y1, s.first & s.last);
+        if (!Covered(column, s.y0, s.y1, s.first))
+            return false;
+        for (int w = s.w0 + 1; w < s.w1; ++w)
+            if (!Covered(column += height_, s.y0, s.y1, ~uint64_t(0)))
                 return false;
-        }
-        return true;
+        return Covered(column + height_, s.y0, s.y1, s.last);
     }
     // Covers every pixel whose centre lies in the box.
     void Cover(double left, double right, double top, double bottom) {
         Span s;
         if (!Pixels(left, right, top, bottom, s))
             return;
-        for (int w = s.w0; w <= s.w1; ++w) {
-            uint64_t* column = bits_.data() + static_cast<size_t>(w) * height_;
-            const uint64_t mask = s.Mask(w);
-            for (int y = s.y0; y <= s.y1; ++y)
-                column[y] |= mask;
+        uint64_t* column = bits_.data() + static_cast<size_t>(s.w0) * height_;
+        if (s.w0 == s.w1) {
+            Set(column, s.y0, s.y1, s.first & s.last);
+            return;
         }
+        Set(column, s.y0, s.y1, s.first);
+        for (int w = s.w0 + 1; w < s.w1; ++w)
+            Set(column += height_, s.y0, s.y1, ~uint64_t(0));
+        Set(column + height_, s.y0, s.y1, s.last);
     }
 
 private:
+    // Whether the bits of `mask` are set in the rows y0..y1 of a column: an AND of them all, eight rows at a time.
+    static bool Covered(const uint64_t* column, int y0, int y1, uint64_t mask) {
+        uint64_t all[8] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0), ~uint64_t(0),
+                           ~uint64_t(0), ~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
+        int y = y0;
+        for (; y + 7 <= y1; y += 8)
+            for (int k = 0; k < 8; ++k)
+                all[k] &= column[y + k];
+        for (; y <= y1; ++y)
+            all[0] &= column[y];
+        return (all[0] & all[1] & all[2] & all[3] & all[4] & all[5] & all[6] & all[7] & mask) == mask;
+    }
+    // Sets the bits of `mask` in the rows y0..y1 of a column.
+    static void Set(uint64_t* column, int y0, int y1, uint64_t mask) {
+        int y = y0;
+        for (; y + 3 <= y1; y += 4) {
+            column[y] |= mask;
+            column[y + 1] |= mask;
+            column[y + 2] |= mask;
+            column[y + 3] |= mask;
+        }
+        for (; y <= y1; ++y)
+            column[y] |= mask;
+    }
     // A box's pixels: the columns w0..w1, the masks of its first and last column, its rows.
     struct Span {
         int w0, w1, y0, y1;
         uint64_t first, last;
-        uint64_t Mask(int w) const { return (w == w0 ? first : ~uint64_t(0)) & (w == w1 ? last : ~uint64_t(0)); }
     };
     // std::ceil and std::floor of `a` clamped to [low, high] (whole numbers, low >= -1, `a` no NaN), without the
     // library call: truncation rounds towards zero, which is the floor or the ceiling on each side of it.
@@ -163,19 +179,18 @@ private:
     bool Pixels(double left, double right, double top, double bottom, Span& s) const {
         if (!(left <= right && top <= bottom)) // an empty box, or a NaN
             return false;
-        // Clamped one past the target on each side first, which changes no answer below.
-        const int x0 = std::max(Ceil(left - 0.5, -1, width_), 0),
-                  x1 = std::min(Floor(right - 0.5, -1, width_), width_ - 1);
-        const int y0 = std::max(Ceil(top - 0.5, -1, height_), 0),
-                  y1 = std::min(Floor(bottom - 0.5, -1, height_), height_ - 1);
+        // Clamping to whole bounds before or after rounding gives the same: the first and last pixels on the
+        // target, the last one left of the first when there is none.
+        const int x0 = Ceil(left - 0.5, 0, width_), x1 = Floor(right - 0.5, -1, width_ - 1);
+        const int y0 = Ceil(top - 0.5, 0, height_), y1 = Floor(bottom - 0.5, -1, height_ - 1);
         if (!(x0 <= x1 && y0 <= y1))
             return false;
-        s.w0 = x0 / 64;
-        s.w1 = x1 / 64;
+        s.w0 = static_cast<int>(static_cast<unsigned>(x0) / 64);
+        s.w1 = static_cast<int>(static_cast<unsigned>(x1) / 64);
         s.y0 = y0;
         s.y1 = y1;
-        s.first = ~uint64_t(0) << (x0 % 64);
-        s.last = ~uint64_t(0) >> (63 - x1 % 64);
+        s.first = ~uint64_t(0) << (static_cast<unsigned>(x0) % 64);
+        s.last = ~uint64_t(0) >> (63 - static_cast<unsigned>(x1) % 64);
         return true;
     }
     std::vector<uint64_t>& bits_;
@@ -187,11 +202,15 @@ struct Corner {
     float x, y, u, v;
 };
 
-Corner CornerAt(const QuadVertices& vertices, size_t vertex) {
-    const auto* at = static_cast<const unsigned char*>(vertices.first) + vertex * vertices.stride;
-    const float* position = reinterpret_cast<const float*>(at + vertices.position);
-    const float* texCoords = reinterpret_cast<const float*>(at + vertices.texCoords);
-    return {position[0], position[1], texCoords[0], texCoords[1]};
+// The corners of quad q: its vertices 0, 1, 2 and 5.
+void QuadCorners(const QuadVertices& vertices, size_t q, Corner (&v)[4]) {
+    const auto* quad = static_cast<const unsigned char*>(vertices.first) + 6 * q * vertices.stride;
+    const size_t at[4] = {0, vertices.stride, 2 * vertices.stride, 5 * vertices.stride};
+    for (int k = 0; k < 4; ++k) {
+        const float* position = reinterpret_cast<const float*>(quad + at[k] + vertices.position);
+        const float* texCoords = reinterpret_cast<const float*>(quad + at[k] + vertices.texCoords);
+        v[k] = {position[0], position[1], texCoords[0], texCoords[1]};
+    }
 }
 
 } // namespace
@@ -235,8 +254,8 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
         if (!screen.valid)
             continue;
         for (size_t q = run.first + run.count; q-- > run.first;) {
-            const Corner v[4] = {CornerAt(vertices, 6 * q), CornerAt(vertices, 6 * q + 1),
-                                 CornerAt(vertices, 6 * q + 2), CornerAt(vertices, 6 * q + 5)};
+            Corner v[4];
+            QuadCorners(vertices, q, v);
             // A screen coordinate grows (or falls, for a flipped view) with the world's, rounding included: the
             // box's sides are those of the extreme corners.
             const float minX = std::min(std::min(v[0].x, v[1].x), std::min(v[2].x, v[3].x));
