@@ -135,6 +135,8 @@ public:
 private:
     // Whether the bits of `mask` are set in the rows y0..y1 of a column: an AND of them all, eight rows at a time.
     static bool Covered(const uint64_t* column, int y0, int y1, uint64_t mask) {
+        if ((column[y0] & mask) != mask) // a quad that shows mostly does so in its first row already
+            return false;
         uint64_t all[8] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0), ~uint64_t(0),
                            ~uint64_t(0), ~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
         int y = y0;
@@ -291,11 +293,15 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
             // Pixels sample the texel their centre falls in: a sixty-fourth of a texel keeps a centre off the
             // border of an opaque part.
             const double insideX = margin + std::abs(perU) / 64, insideY = margin + std::abs(perT) / 64;
+            // A part's sides map to the screen in their order, or reversed for a mirrored quad (the rounding keeps
+            // the order): which side is the lesser is known for the whole quad.
+            const bool flipU = perU < 0, flipT = perT < 0;
             for (const OpaquePart& part : *opaque) {
-                const double a = xs[0] + (part.left - u0) * perU, b = xs[0] + (part.right - u0) * perU;
-                const double c = ys[0] + (part.top - t0) * perT, d = ys[0] + (part.bottom - t0) * perT;
-                covered.Cover(std::min(a, b) + insideX, std::max(a, b) - insideX, std::min(c, d) + insideY,
-                              std::max(c, d) - insideY);
+                const double a = xs[0] + ((flipU ? part.right : part.left) - u0) * perU;
+                const double b = xs[0] + ((flipU ? part.left : part.right) - u0) * perU;
+                const double c = ys[0] + ((flipT ? part.bottom : part.top) - t0) * perT;
+                const double d = ys[0] + ((flipT ? part.top : part.bottom) - t0) * perT;
+                covered.Cover(a + insideX, b - insideX, c + insideY, d - insideY);
             }
         }
     }
