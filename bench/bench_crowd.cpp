@@ -20,7 +20,8 @@
 //
 // Usage: bench_crowd [blocks] [frames per block] [moving [world|view]]   (defaults 9 and 30; "moving": the moving
 //        crowd only, "world" or "view" its one case; needs an X display: run under xvfb-run)
-//        bench_crowd game DIR [world|view] [still|moving]   (writes the crowd game in DIR, as game.xml)
+//        bench_crowd game DIR [world|view] [still|moving|first-frame]   (writes the crowd game in DIR, as game.xml;
+//            first-frame: still, and it quits once its first frame is shown, for timing the start-up)
 //        bench_crowd profile [frames] [ours|ours-every-frame|plain|plain-floor] [world|view] [still|moving]
 //            (one side alone, for a profiler)
 #include <SFML/Graphics/Image.hpp>
@@ -44,13 +45,13 @@
 
 #include "AllocationCounter.h"
 #include "Interleaved.h"
+#include "base/Log.h"
 #include "model/Event.h"
 #include "model/Game.h"
 #include "model/OpenSaveGame.h"
 #include "platform/sfml/OffscreenWindow.h"
 #include "platform/sfml/SfmlRender.h"
 #include "run/FrameLoop.h"
-#include "base/Log.h"
 
 // Every allocation of the program is counted by AllocationCounter.h (the frame loop runs on this thread only).
 
@@ -101,7 +102,7 @@ double CpuNow() {
 // Writes the crowd game in `dir`: its file `name`, the tile's image and the placeholder images. Returns the
 // game file's path.
 std::string WriteCrowdGame(const std::string& dir, const std::vector<Place>& places, bool moving,
-                           const std::string& name) {
+                           const std::string& name, bool quitAfterFirstFrame = false) {
     sf::Image tile;
     tile.create(kSide, kSide, sf::Color(200, 80, 40));
     for (unsigned i = 0; i < kSide; ++i)
@@ -148,6 +149,26 @@ std::string WriteCrowdGame(const std::string& dir, const std::vector<Place>& pla
         push.actionsParametres = {{"Tile", kPushX, kPushY, "0"}};
         push.actionsLoc = {false};
         scene.events = {count, push};
+    }
+    if (quitAfterFirstFrame) {
+        // The first frame sets `shown` and is drawn; the second quits before drawing.
+        Event quit;
+        quit.conditions = {"VarScene"};
+        quit.conditionsParametres = {{"shown", "1", "="}};
+        quit.conditionsLoc = {false};
+        quit.conditionsContraire = {false};
+        quit.actions = {"Quit"};
+        quit.actionsParametres = {{}};
+        quit.actionsLoc = {false};
+        Event shown;
+        shown.conditions = {"Toujours"};
+        shown.conditionsParametres = {{}};
+        shown.conditionsLoc = {false};
+        shown.conditionsContraire = {false};
+        shown.actions = {"ModVarScene"};
+        shown.actionsParametres = {{"shown", "1", "="}};
+        shown.actionsLoc = {false};
+        scene.events = {quit, shown};
     }
     game.scenes.push_back(scene);
     const std::string file = dir + "/" + name;
@@ -351,8 +372,9 @@ int main(int argc, char** argv) {
         // The crowd game alone, for the web benchmark to export.
         const bool inView = argc > 3 && std::string(argv[3]) == "view";
         const bool moving = argc > 4 && std::string(argv[4]) == "moving";
+        const bool firstFrame = argc > 4 && std::string(argv[4]) == "first-frame";
         WriteCrowdGame(argv[2], inView ? Places(kSprites, kWindowW, kWindowH) : Places(kSprites, 2560, 1920), moving,
-                       "game.xml");
+                       "game.xml", firstFrame);
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == "profile") {

@@ -529,7 +529,7 @@ int ToolRun(int argc, char** argv) {
                                       "; the later dumps are not written either"))
             dumpFailed = true;
     };
-    if (!dumpsDuringRun)
+    if (!dumpsDuringRun && !dumpPath.empty()) // the final state is written only when asked for
         options.atEnd = [&](const PlaySnapshot& snapshot) { dump = StateDumpJson(snapshot, window.LastFrameTexts()); };
     if (writer.IsOpen())
         RecordRun(options, writer, static_cast<uint32_t>(seed), dt);

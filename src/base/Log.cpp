@@ -8,7 +8,8 @@
 
 namespace {
 std::ostream* g_stream = nullptr;
-}
+thread_local int t_bursts = 0; // the LogBurst objects alive on this thread
+} // namespace
 
 std::ostream& LogStream() {
     if (std::ostream* const run = CurrentRun().log)
@@ -23,7 +24,17 @@ void EcrireLog(const std::string& place, const std::string& message) {
     const std::string line = MixedToUtf8(place + " : " + message);
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
     out.put('\n');
-    out.flush();
+    if (t_bursts == 0)
+        out.flush();
+}
+
+LogBurst::LogBurst() {
+    ++t_bursts;
+}
+
+LogBurst::~LogBurst() {
+    if (--t_bursts == 0)
+        LogStream().flush();
 }
 
 void InitLog() {

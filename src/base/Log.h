@@ -9,6 +9,17 @@
 // converted, the player's own words are kept.
 void EcrireLog(const std::string& place, const std::string& message);
 
+// While one is alive on a thread, EcrireLog there leaves its lines unflushed until the last one ends: a burst of
+// lines (one for each object a scene places as it loads) then costs the system a write for each few kilobytes,
+// not one for each line. A crash within the burst can lose its last lines.
+class LogBurst {
+public:
+    LogBurst();
+    ~LogBurst();
+    LogBurst(const LogBurst&) = delete;
+    LogBurst& operator=(const LogBurst&) = delete;
+};
+
 // The start-up banner: product, version and build date, then an empty line.
 void InitLog();
 

@@ -22,6 +22,29 @@ char* FormatGeneral6(char* first, char* last, double value) {
 #endif
 }
 
+char* FormatFixed6(char* first, char* last, float value) {
+    // A float times 10^6 is exact in a double (24 bits of mantissa times 15625 fit in 53), so rounding that
+    // product to a whole number is rounding the value to six decimals; below 2^33 it fits in 63 bits.
+    if (std::abs(value) < 8589934592.0f) {
+        const double millionths = std::nearbyint(std::abs(static_cast<double>(value)) * 1e6);
+        auto n = static_cast<unsigned long long>(millionths);
+        char digits[24];
+        char* d = digits + sizeof digits;
+        for (int k = 0; k < 6; ++k, n /= 10)
+            *--d = static_cast<char>('0' + n % 10);
+        *--d = '.';
+        do {
+            *--d = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n);
+        if (std::signbit(value))
+            *--d = '-';
+        return std::copy(d, digits + sizeof digits, first);
+    }
+    const int n = std::snprintf(first, static_cast<size_t>(last - first), "%f", static_cast<double>(value));
+    return n < 0 ? first : first + std::min<long>(n, last - first - 1);
+}
+
 bool ParseFixedReal(const char* first, const char* last, double& value) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     return std::from_chars(first, last, value, std::chars_format::fixed).ec != std::errc::result_out_of_range;

@@ -7,6 +7,11 @@
 // printf's "%.6g". Returns the end of what was written; `last - first` must be at least 32.
 char* FormatGeneral6(char* first, char* last, double value);
 
+// Writes `value` in the fixed format with six decimals ("12.000000", "-0.500000", "inf"), as printf's "%f" of
+// it, rounding to the nearest, ties to even. Returns the end of what was written; `last - first` must be at
+// least 64.
+char* FormatFixed6(char* first, char* last, float value);
+
 // Reads a real in the fixed format (digits with at most one '.', nothing else) from [first, last). False when
 // the value is out of range for a double (`value` is then left unchanged).
 bool ParseFixedReal(const char* first, const char* last, double& value);

@@ -437,11 +437,11 @@ private:
                     "a placement has no nom: it places no object");
 
             // The trace of each placement read: it starts with a line break and ends without one.
+            char* end = FormatFixed6(number, number + sizeof number / 2, position.x);
+            *end++ = ';';
+            end = FormatFixed6(end, number + sizeof number, position.y);
             trace << "\nOuverture : " << MixedToUtf8(position.nom) << " est en";
-            std::snprintf(number, sizeof number, "%f;", static_cast<double>(position.x));
-            trace << number;
-            std::snprintf(number, sizeof number, "%f", static_cast<double>(position.y));
-            trace << number;
+            trace.write(number, end - number);
         }
         t_where.placement = -1;
         t_where.placementName.clear();

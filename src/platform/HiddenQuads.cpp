@@ -91,7 +91,9 @@ struct Screen {
     }
 };
 
-// The target's pixels covered by opaque parts so far, one bit each.
+// The target's pixels covered by opaque parts so far, one bit each, kept by columns of 64 pixels: the word of
+// pixels 64w..64w+63 of row y is bits[w * height + y], so that a box's rows of one column are consecutive words,
+// tested and set with one mask for all of them.
 class Coverage {
 public:
     Coverage(std::vector<uint64_t>& bits, int width, int height)
@@ -101,48 +103,96 @@ public:
     // Whether every pixel whose centre lies in the box (its edges included) is covered; pixels off the target
     // are never drawn.
     bool All(double left, double right, double top, double bottom) const {
-        int x0, x1, y0, y1;
-        if (!Pixels(left, right, top, bottom, x0, x1, y0, y1))
+        Span s;
+        if (!Pixels(left, right, top, bottom, s))
             return true;
-        for (int y = y0; y <= y1; ++y)
-            if (!Row(y, x0, x1, false))
+        const uint64_t* column = bits_.data() + static_cast<size_t>(s.w0) * height_;
+        if (s.w0 == s.w1)
+            return Covered(column, s.y0, s.y1, s.first & s.last);
+        if (!Covered(column, s.y0, s.y1, s.first))
+            return false;
+        for (int w = s.w0 + 1; w < s.w1; ++w)
+            if (!Covered(column += height_, s.y0, s.y1, ~uint64_t(0)))
                 return false;
-        return true;
+        return Covered(column + height_, s.y0, s.y1, s.last);
     }
     // Covers every pixel whose centre lies in the box.
     void Cover(double left, double right, double top, double bottom) {
-        int x0, x1, y0, y1;
-        if (Pixels(left, right, top, bottom, x0, x1, y0, y1))
-            for (int y = y0; y <= y1; ++y)
-                Row(y, x0, x1, true);
+        Span s;
+        if (!Pixels(left, right, top, bottom, s))
+            return;
+        uint64_t* column = bits_.data() + static_cast<size_t>(s.w0) * height_;
+        if (s.w0 == s.w1) {
+            Set(column, s.y0, s.y1, s.first & s.last);
+            return;
+        }
+        Set(column, s.y0, s.y1, s.first);
+        for (int w = s.w0 + 1; w < s.w1; ++w)
+            Set(column += height_, s.y0, s.y1, ~uint64_t(0));
+        Set(column + height_, s.y0, s.y1, s.last);
     }
 
 private:
+    // Whether the bits of `mask` are set in the rows y0..y1 of a column: an AND of them all, eight rows at a time.
+    static bool Covered(const uint64_t* column, int y0, int y1, uint64_t mask) {
+        if ((column[y0] & mask) != mask) // a quad that shows mostly does so in its first row already
+            return false;
+        uint64_t all[8] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0), ~uint64_t(0),
+                           ~uint64_t(0), ~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
+        int y = y0;
+        for (; y + 7 <= y1; y += 8)
+            for (int k = 0; k < 8; ++k)
+                all[k] &= column[y + k];
+        for (; y <= y1; ++y)
+            all[0] &= column[y];
+        return (all[0] & all[1] & all[2] & all[3] & all[4] & all[5] & all[6] & all[7] & mask) == mask;
+    }
+    // Sets the bits of `mask` in the rows y0..y1 of a column.
+    static void Set(uint64_t* column, int y0, int y1, uint64_t mask) {
+        int y = y0;
+        for (; y + 3 <= y1; y += 4) {
+            column[y] |= mask;
+            column[y + 1] |= mask;
+            column[y + 2] |= mask;
+            column[y + 3] |= mask;
+        }
+        for (; y <= y1; ++y)
+            column[y] |= mask;
+    }
+    // A box's pixels: the columns w0..w1, the masks of its first and last column, its rows.
+    struct Span {
+        int w0, w1, y0, y1;
+        uint64_t first, last;
+    };
+    // std::ceil and std::floor of `a` clamped to [low, high] (whole numbers, low >= -1, `a` no NaN), without the
+    // library call: truncation rounds towards zero, which is the floor or the ceiling on each side of it.
+    static int Ceil(double a, int low, int high) {
+        a = std::min(std::max(a, double(low)), double(high));
+        const int i = static_cast<int>(a);
+        return i + (i < a);
+    }
+    static int Floor(double a, int low, int high) {
+        a = std::min(std::max(a, double(low)), double(high));
+        const int i = static_cast<int>(a);
+        return i - (i > a);
+    }
     // The pixels whose centre x + 0.5 lies in [left, right] (and the same for y), clipped to the target; false
     // when there are none.
-    bool Pixels(double left, double right, double top, double bottom, int& x0, int& x1, int& y0, int& y1) const {
-        const double l = std::max(std::ceil(left - 0.5), 0.0), r = std::min(std::floor(right - 0.5), width_ - 1.0);
-        const double t = std::max(std::ceil(top - 0.5), 0.0), b = std::min(std::floor(bottom - 0.5), height_ - 1.0);
-        if (!(l <= r && t <= b))
+    bool Pixels(double left, double right, double top, double bottom, Span& s) const {
+        if (!(left <= right && top <= bottom)) // an empty box, or a NaN
             return false;
-        x0 = static_cast<int>(l);
-        x1 = static_cast<int>(r);
-        y0 = static_cast<int>(t);
-        y1 = static_cast<int>(b);
-        return true;
-    }
-    // Sets the bits x0..x1 of row y, or tells whether they are all set.
-    bool Row(int y, int x0, int x1, bool set) const {
-        uint64_t* row = bits_.data() + static_cast<size_t>(y) * words_;
-        for (int w = x0 / 64; w <= x1 / 64; ++w) {
-            const int from = std::max(x0 - w * 64, 0), to = std::min(x1 - w * 64, 63);
-            const uint64_t mask =
-                (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
-            if (set)
-                row[w] |= mask;
-            else if ((row[w] & mask) != mask)
-                return false;
-        }
+        // Clamping to whole bounds before or after rounding gives the same: the first and last pixels on the
+        // target, the last one left of the first when there is none.
+        const int x0 = Ceil(left - 0.5, 0, width_), x1 = Floor(right - 0.5, -1, width_ - 1);
+        const int y0 = Ceil(top - 0.5, 0, height_), y1 = Floor(bottom - 0.5, -1, height_ - 1);
+        if (!(x0 <= x1 && y0 <= y1))
+            return false;
+        s.w0 = static_cast<int>(static_cast<unsigned>(x0) / 64);
+        s.w1 = static_cast<int>(static_cast<unsigned>(x1) / 64);
+        s.y0 = y0;
+        s.y1 = y1;
+        s.first = ~uint64_t(0) << (static_cast<unsigned>(x0) % 64);
+        s.last = ~uint64_t(0) >> (63 - static_cast<unsigned>(x1) % 64);
         return true;
     }
     std::vector<uint64_t>& bits_;
@@ -154,11 +204,15 @@ struct Corner {
     float x, y, u, v;
 };
 
-Corner CornerAt(const QuadVertices& vertices, size_t vertex) {
-    const auto* at = static_cast<const unsigned char*>(vertices.first) + vertex * vertices.stride;
-    const float* position = reinterpret_cast<const float*>(at + vertices.position);
-    const float* texCoords = reinterpret_cast<const float*>(at + vertices.texCoords);
-    return {position[0], position[1], texCoords[0], texCoords[1]};
+// The corners of quad q: its vertices 0, 1, 2 and 5.
+void QuadCorners(const QuadVertices& vertices, size_t q, Corner (&v)[4]) {
+    const auto* quad = static_cast<const unsigned char*>(vertices.first) + 6 * q * vertices.stride;
+    const size_t at[4] = {0, vertices.stride, 2 * vertices.stride, 5 * vertices.stride};
+    for (int k = 0; k < 4; ++k) {
+        const float* position = reinterpret_cast<const float*>(quad + at[k] + vertices.position);
+        const float* texCoords = reinterpret_cast<const float*>(quad + at[k] + vertices.texCoords);
+        v[k] = {position[0], position[1], texCoords[0], texCoords[1]};
+    }
 }
 
 } // namespace
@@ -188,6 +242,9 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
                        size_t quads, int width, int height) {
     if (quads < 2 || width <= 0 || height <= 0)
         return false;
+    // Only an opaque part can hide anything: without one, the pass is a look at each quad's parts.
+    if (std::none_of(parts, parts + quads, [](const OpaqueParts* p) { return p != nullptr; }))
+        return false;
     Coverage covered(covered_, width, height);
     hidden_.assign(quads, 0);
     bool any = false;
@@ -199,21 +256,23 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
         if (!screen.valid)
             continue;
         for (size_t q = run.first + run.count; q-- > run.first;) {
-            const Corner v[4] = {CornerAt(vertices, 6 * q), CornerAt(vertices, 6 * q + 1),
-                                 CornerAt(vertices, 6 * q + 2), CornerAt(vertices, 6 * q + 5)};
-            double xs[4], ys[4], magnitude = 0;
-            for (int k = 0; k < 4; ++k) {
-                xs[k] = screen.X(v[k].x);
-                ys[k] = screen.Y(v[k].y);
-                magnitude = std::max({magnitude, std::abs(double(v[k].x)), std::abs(double(v[k].y))});
-            }
-            const double margin = screen.Margin(magnitude);
-            if (!std::isfinite(xs[0] + xs[1] + xs[2] + xs[3] + ys[0] + ys[1] + ys[2] + ys[3] + margin))
+            Corner v[4];
+            QuadCorners(vertices, q, v);
+            // A screen coordinate grows (or falls, for a flipped view) with the world's, rounding included: the
+            // box's sides are those of the extreme corners.
+            const float minX = std::min(std::min(v[0].x, v[1].x), std::min(v[2].x, v[3].x));
+            const float maxX = std::max(std::max(v[0].x, v[1].x), std::max(v[2].x, v[3].x));
+            const float minY = std::min(std::min(v[0].y, v[1].y), std::min(v[2].y, v[3].y));
+            const float maxY = std::max(std::max(v[0].y, v[1].y), std::max(v[2].y, v[3].y));
+            if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY) ||
+                std::isnan(v[0].x + v[1].x + v[2].x + v[3].x + v[0].y + v[1].y + v[2].y + v[3].y))
                 continue;
-            const double left = std::min({xs[0], xs[1], xs[2], xs[3]}) - margin;
-            const double right = std::max({xs[0], xs[1], xs[2], xs[3]}) + margin;
-            const double top = std::min({ys[0], ys[1], ys[2], ys[3]}) - margin;
-            const double bottom = std::max({ys[0], ys[1], ys[2], ys[3]}) + margin;
+            const double magnitude = std::max(std::max(std::abs(double(minX)), std::abs(double(maxX))),
+                                              std::max(std::abs(double(minY)), std::abs(double(maxY))));
+            const double margin = screen.Margin(magnitude);
+            const double x0 = screen.X(minX), x1 = screen.X(maxX), y0 = screen.Y(minY), y1 = screen.Y(maxY);
+            const double left = std::min(x0, x1) - margin, right = std::max(x0, x1) + margin;
+            const double top = std::min(y0, y1) - margin, bottom = std::max(y0, y1) + margin;
             if (covered.All(left, right, top, bottom)) {
                 hidden_[q] = 1;
                 ++g_leftOut;
@@ -225,6 +284,8 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
             const OpaqueParts* opaque = parts[q];
             if (!opaque || v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x)
                 continue;
+            const double xs[2] = {screen.X(v[0].x), screen.X(v[1].x)},
+                         ys[4] = {screen.Y(v[0].y), 0, 0, screen.Y(v[3].y)};
             const double u0 = v[0].u, u1 = v[1].u, t0 = v[0].v, t1 = v[3].v;
             if (u0 == u1 || t0 == t1 || xs[0] == xs[1] || ys[0] == ys[3])
                 continue;
@@ -232,11 +293,15 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
             // Pixels sample the texel their centre falls in: a sixty-fourth of a texel keeps a centre off the
             // border of an opaque part.
             const double insideX = margin + std::abs(perU) / 64, insideY = margin + std::abs(perT) / 64;
+            // A part's sides map to the screen in their order, or reversed for a mirrored quad (the rounding keeps
+            // the order): which side is the lesser is known for the whole quad.
+            const bool flipU = perU < 0, flipT = perT < 0;
             for (const OpaquePart& part : *opaque) {
-                const double a = xs[0] + (part.left - u0) * perU, b = xs[0] + (part.right - u0) * perU;
-                const double c = ys[0] + (part.top - t0) * perT, d = ys[0] + (part.bottom - t0) * perT;
-                covered.Cover(std::min(a, b) + insideX, std::max(a, b) - insideX, std::min(c, d) + insideY,
-                              std::max(c, d) - insideY);
+                const double a = xs[0] + ((flipU ? part.right : part.left) - u0) * perU;
+                const double b = xs[0] + ((flipU ? part.left : part.right) - u0) * perU;
+                const double c = ys[0] + ((flipT ? part.bottom : part.top) - t0) * perT;
+                const double d = ys[0] + ((flipT ? part.top : part.bottom) - t0) * perT;
+                covered.Cover(a + insideX, b - insideX, c + insideY, d - insideY);
             }
         }
     }

@@ -5,15 +5,16 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
+#include "base/Fallbacks.h"
+#include "base/Log.h"
+#include "base/algo.h"
 #include "events/Chercher.h"
 #include "events/EventProgram.h"
 #include "events/EventTables.h"
 #include "platform/Window.h"
-#include "base/Fallbacks.h"
-#include "base/Log.h"
-#include "base/algo.h"
 
 namespace {
 
@@ -159,6 +160,8 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
     }
     scene->objectDefinitions = source.objets;
 
+    std::optional<LogBurst> lines; // a line for each object described and each placed, written together
+    lines.emplace();
     for (size_t i = 0; i < source.objets.size(); ++i) {
         const Object& described = source.objets[i];
         MessageLoading("Chargement des images de l'objet : " + described.nom);
@@ -170,10 +173,16 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
         }
     }
 
+    // Each placement finds its definition by name: the first one of that name, as a search of the list would.
+    std::unordered_map<std::string, int> definitionOf;
+    definitionOf.reserve(scene->objectDefinitions.size());
+    for (size_t i = 0; i < scene->objectDefinitions.size(); ++i)
+        definitionOf.emplace(scene->objectDefinitions[i].nom, static_cast<int>(i));
     scene->objects.reserve(scene->objects.size() + source.positions.size());
     for (const Position& placement : source.positions) {
         MessageLoading("Positionnement de l'objet : " + placement.nom);
-        const int d = ChercherObjet(&scene->objectDefinitions, placement.nom);
+        const auto named = definitionOf.find(placement.nom);
+        const int d = named == definitionOf.end() ? -1 : named->second;
         if (d < 0) {
             ReportFallback(Mistake::UnknownPlacement, [&] {
                 return "a placement names \"" + placement.nom +
@@ -199,6 +208,8 @@ bool LoadScene(const Game& game, unsigned n, SceneIG* scene, Window* window, Gam
             });
         }
     }
+
+    lines.reset();
 
     scene->events = source.events;
     CheckEventParameters(source.nom, scene->events);

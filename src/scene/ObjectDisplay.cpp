@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Log.h"
 #include "model/Object.h"
 #include "platform/Window.h"
-#include "base/Log.h"
 
 namespace {
 
@@ -97,16 +97,17 @@ bool Object::AddSprite(Sprite s, int a, int d) {
 bool Object::SetAnim(int a) {
     const AnimationList& animations = this->animations;
     // The direction looked at is the current `direc`, whatever the kind of animation `a` is.
-    const std::string refused = "L'animation n°" + Num(a) + " pour l'objet nommé " + nom;
+    // The message is made only when the change is refused: loading sets the animation of every object placed.
+    auto refused = [&] { return "L'animation n°" + Num(a) + " pour l'objet nommé " + nom; };
     if (a < 0 || static_cast<size_t>(a) >= animations.size() ||
         direc >= animations[static_cast<size_t>(a)].sprites.size() ||
         animations[static_cast<size_t>(a)].sprites[direc].empty()) {
-        EcrireLog("Changement d'animation", refused + " n'a pas pu être trouvée ou est vide");
+        EcrireLog("Changement d'animation", refused() + " n'a pas pu être trouvée ou est vide");
         return false;
     }
     const Animation& target = animations[static_cast<size_t>(a)];
     if (direc >= target.spritesLoaded.size() || !target.spritesLoaded[direc]) {
-        EcrireLog("Changement d'animation", refused + " n'a pas de sprite.");
+        EcrireLog("Changement d'animation", refused() + " n'a pas de sprite.");
         return false;
     }
     anim = static_cast<unsigned>(a);
@@ -123,15 +124,15 @@ bool Object::SetDirec(int d) {
         sprite = 0;
         return true;
     }
-    const std::string refused = "La direction n°" + Num(d) + " pour l'objet nommé " + nom;
+    auto refused = [&] { return "La direction n°" + Num(d) + " pour l'objet nommé " + nom; };
     if (!current || d < 0 || static_cast<size_t>(d) >= current->sprites.size() ||
         current->sprites[static_cast<size_t>(d)].empty()) {
-        EcrireLog("Changement de direction", refused + " n'a pas pu être trouvée ou est vide");
+        EcrireLog("Changement de direction", refused() + " n'a pas pu être trouvée ou est vide");
         return false;
     }
     const size_t dir = static_cast<size_t>(d);
     if (dir >= current->spritesLoaded.size() || !current->spritesLoaded[dir]) {
-        EcrireLog("Changement de direction", refused + " n'a pas de sprite.");
+        EcrireLog("Changement de direction", refused() + " n'a pas de sprite.");
         return false;
     }
     direc = static_cast<unsigned>(d);

@@ -53,6 +53,7 @@ void Add(std::vector<Vertex>& out, const Quad& q) {
 TEST(HiddenQuads, OnlyQuadsWhollyCoveredByOpaqueTexelsDrawnAfterThemAreHidden) {
     const std::vector<uint8_t> opaque = Texture([](int, int) { return false; });
     const std::vector<uint8_t> corner = Texture([](int x, int y) { return x == 7 && y == 7; });
+    const std::vector<uint8_t> column = Texture([](int x, int) { return x == 7; });
     const View own(FloatRect{0, 0, 64, 48}), zoomed(FloatRect{0, 0, 32, 24});
     const struct {
         const char* name;
@@ -70,6 +71,13 @@ TEST(HiddenQuads, OnlyQuadsWhollyCoveredByOpaqueTexelsDrawnAfterThemAreHidden) {
         {"inside the opaque part of a texture with a hole", {10, 10, {0, 0, 7, 7}}, {10, 10}, &corner, &own, true},
         {"upside down: the hole comes on top", {10, 10, {0, 0, 7, 7}}, {10, 10, {0, 8, 8, -8}}, &corner, &own, false},
         {"upside down: under the opaque part", {10, 11, {0, 0, 7, 7}}, {10, 10, {0, 8, 8, -8}}, &corner, &own, true},
+        {"mirrored: the clear column comes on the left",
+         {10, 10, {0, 0, 7, 7}},
+         {10, 10, {8, 0, -8, 8}},
+         &column,
+         &own,
+         false},
+        {"mirrored: beside the clear column", {11, 10, {0, 0, 7, 7}}, {10, 10, {8, 0, -8, 8}}, &column, &own, true},
         {"turned, under a straight one", {14, 11, {0, 0, 4, 4}, 1, 1, 30}, {10, 10}, &opaque, &own, true},
         // Read as straight from its first corners, the turned quad would cover x 14 to 19.7, y 6 to 11.7.
         {"in a turned one's box, outside it",
