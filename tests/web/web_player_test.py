@@ -1303,7 +1303,11 @@ def offline(work):
         server = None
         page.send("Page.reload", {"ignoreCache": True}, page.session)
         time.sleep(0.5)
-        page.wait_for(playing, "play the title again with the server gone")
+        # The page kept the game it was playing: reopened, it offers to continue; a tap on "Start anew" plays the
+        # title (the game's state is awaited only once it has started).
+        page.wait_for("(function () { var b = document.getElementById('ludovant-continue-no');"
+                      " if (b && b.offsetParent !== null) { b.click(); return false; } return %s; })()" % playing,
+                      "play the title again with the server gone")
         # The title's background at 20, 200 in game pixels, wherever the canvas is.
         x, y = page.evaluate("(function (r) { return [Math.round(r.left + 20 * r.width / 640),"
                              " Math.round(r.top + 200 * r.height / 480)]; })"
