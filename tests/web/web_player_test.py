@@ -1074,40 +1074,41 @@ def resume(site, work):
     if native.returncode != 0:
         sys.exit("the native run failed")
     whole = json.loads(native.stdout[native.stdout.index("{\n"):])
-    cut = 70  # in the game scene, enemies on their way
-    native_snapshot = os.path.join(work, "native.snapshot")
-    if subprocess.run([tool(), "run", DEMO, "--no-render", "--frames", str(cut), "--snapshot-at", str(cut),
-                       native_snapshot] + common, stdout=subprocess.DEVNULL, env=env).returncode != 0:
-        sys.exit("the native snapshot failed")
     base = {"dt": "0.0166666667", "seed": SEED, "input": SCRIPT}
     with Server(site) as server:
         def page(**query):
             url = "http://127.0.0.1:%d/index.html?%s" % (server.port, urllib.parse.urlencode(dict(base, **query)))
             return run_page(url, work, ["ludovant-state", "ludovant-kept", "ludovant-log"])
 
-        _, web_snapshot, _ = page(frames=cut, keep=1)
-        if not web_snapshot:
-            sys.exit("the page's headless run kept no snapshot")
-        with open(native_snapshot, "rb") as f:
-            from_native = base64.b64encode(f.read()).decode()
-        for who, snapshot in (("the page's", web_snapshot), ("the native", from_native)):
-            state, _, log = page(frames=FRAMES - cut, resume=snapshot)
-            problems = compare_states(whole, json.loads(state))
-            if problems or "refused" in log:
-                sys.exit("%s snapshot resumed in the page does not end as the uninterrupted run:\n  %s\n%s"
-                         % (who, "\n  ".join(problems), log[-2000:]))
-        page_snapshot = os.path.join(work, "web.snapshot")
-        with open(page_snapshot, "wb") as f:
-            f.write(base64.b64decode(web_snapshot))
-        back = subprocess.run([tool(), "run", DEMO, "--no-render", "--resume", page_snapshot, "--frames",
-                               str(FRAMES - cut), "--dump-state", "-"] + common,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
-        if back.returncode != 0 or "refused" in back.stderr:
-            sys.exit("the page's snapshot does not resume natively:\n" + back.stderr[-2000:])
-        problems = compare_states(whole, json.loads(back.stdout[back.stdout.index("{\n"):]))
-        if problems:
-            sys.exit("the page's snapshot resumed natively does not end as the uninterrupted run:\n  "
-                     + "\n  ".join(problems))
+        # Cut on the title, on the scene change, in the game scene with enemies on their way, and later on.
+        for cut in (13, 14, 70, 150):
+            native_snapshot = os.path.join(work, "native-%d.snapshot" % cut)
+            if subprocess.run([tool(), "run", DEMO, "--no-render", "--frames", str(cut), "--snapshot-at", str(cut),
+                               native_snapshot] + common, stdout=subprocess.DEVNULL, env=env).returncode != 0:
+                sys.exit("the native snapshot at %d failed" % cut)
+            _, web_snapshot, _ = page(frames=cut, keep=1)
+            if not web_snapshot:
+                sys.exit("the page's headless run kept no snapshot")
+            with open(native_snapshot, "rb") as f:
+                from_native = base64.b64encode(f.read()).decode()
+            for who, snapshot in (("the page's", web_snapshot), ("the native", from_native)):
+                state, _, log = page(frames=FRAMES - cut, resume=snapshot)
+                problems = compare_states(whole, json.loads(state))
+                if problems or "refused" in log:
+                    sys.exit("%s snapshot at %d resumed in the page does not end as the uninterrupted run:\n  %s\n%s"
+                             % (who, cut, "\n  ".join(problems), log[-2000:]))
+            page_snapshot = os.path.join(work, "web-%d.snapshot" % cut)
+            with open(page_snapshot, "wb") as f:
+                f.write(base64.b64decode(web_snapshot))
+            back = subprocess.run([tool(), "run", DEMO, "--no-render", "--resume", page_snapshot, "--frames",
+                                   str(FRAMES - cut), "--dump-state", "-"] + common,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+            if back.returncode != 0 or "refused" in back.stderr:
+                sys.exit("the page's snapshot at %d does not resume natively:\n%s" % (cut, back.stderr[-2000:]))
+            problems = compare_states(whole, json.loads(back.stdout[back.stdout.index("{\n"):]))
+            if problems:
+                sys.exit("the page's snapshot at %d resumed natively does not end as the uninterrupted run:\n  %s"
+                         % (cut, "\n  ".join(problems)))
 
         # The live page: into the game, hidden (its game kept), opened again: the offer, then the kept game.
         live = Page("http://127.0.0.1:%d/index.html" % server.port, work, viewport=(640, 480))
@@ -1143,9 +1144,9 @@ def resume(site, work):
             live.screenshot(os.path.join(work, "continued.png"))
         finally:
             live.close()
-    print("a run cut after frame %d ends in the uninterrupted run's state: resumed in the page from the page's and "
-          "from a native snapshot, and natively from the page's; the live page kept its game at frame %d when "
-          "hidden, offered to continue it and went on from it" % (cut, kept_frame))
+    print("runs cut after frames 13, 14, 70 and 150 end in the uninterrupted run's state: resumed in the page from "
+          "the page's and from a native snapshot, and natively from the page's; the live page kept its game at frame "
+          "%d when hidden, offered to continue it and went on from it" % kept_frame)
 
 
 def export_elsewhere(work):
