@@ -927,12 +927,47 @@ void BM_DeleteHalf(benchmark::State& state) {
         state.SkipWithError("the doomed objects must all be gone");
 }
 
+// Events that scale: n events, each testing, setting and reading a scene variable (its own one with
+// state.range(1) = 1, one shared by all with 0). The cost per event (the counter "per event") should stay flat from
+// 100 to 10,000 events: a name is a slot compiled once, never looked up by comparing names at each frame.
+void BM_ManyEvents(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool own = state.range(1) != 0;
+    EngineScene s;
+    for (int i = 0; i < n; ++i) {
+        const std::string v = own ? "v" + std::to_string(i) : std::string("v");
+        s.scene.variables.noms.push_back(v);
+        s.scene.variables.valeurs.push_back(0);
+        // Each its own: a count of the frames; all on one: a value that a float holds however many frames run.
+        s.scene.events.push_back(MakeEvent("AND", {Cond{"VarScene", {v, "0", ">="}}},
+                                           {SetSceneVariable(v, own ? "VAL(" + v + "[])+1" : "VAL(" + v + "[])*0+1")}));
+        if (!own)
+            break;
+    }
+    while (static_cast<int>(s.scene.events.size()) < n)
+        s.scene.events.push_back(s.scene.events.front());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.Frame());
+    const float frames = static_cast<float>(state.iterations());
+    if (own ? std::any_of(s.scene.variables.valeurs.begin(), s.scene.variables.valeurs.end(),
+                          [frames](float v) { return v != frames; })
+            : s.scene.variables.valeurs[0] != 1)
+        state.SkipWithError("every event must have run in every frame");
+    state.counters["per event"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_EventEngine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCpp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexedCpp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lua)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Collision)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteHalf)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyEvents)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"events", "own variable"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
