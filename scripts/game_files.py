@@ -129,6 +129,27 @@ def decrypt(packed, out_xml):
         % packed)
 
 
+def read_game(args, game_dir, staging):
+    """The game to export as XML in `staging`: the --xml file copied, or GAME_DIR's gam.elv decrypted. Its path."""
+    game_xml = os.path.join(staging, "game.xml")
+    if args.xml:
+        shutil.copyfile(args.xml, game_xml)
+    else:
+        decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
+    return game_xml
+
+
+def packed_for_player(args, game_dir, game_xml, staging):
+    """The gam.elv an exported player reads. The player decrypts with the pass phrase built into it: a game read
+    with another one (set in LUDOVANT_PASSPHRASE), or an XML file, is packed with the built-in one in `staging`."""
+    if not args.xml and "LUDOVANT_PASSPHRASE" not in os.environ:
+        return os.path.join(game_dir, "gam.elv")
+    packed = os.path.join(staging, "gam.elv")
+    env = {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"}
+    run([native_tool(), "pack", game_xml, "-o", packed], "packing the game (ludovant-tool pack)", env=env, quiet=True)
+    return packed
+
+
 def named_files(xml_path):
     """The files a game names: its images, and the sounds and musics of its actions."""
     try:

@@ -4,9 +4,9 @@
 #include "tool/ReportFrames.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "base/Latin1.h"
 #include "platform/OutputFile.h"
 
 namespace {
@@ -21,24 +21,6 @@ std::string ScriptSafe(const std::string& json) {
             out += json[i];
     }
     return out;
-}
-
-// A name typed on the command line (UTF-8) as a JSON string of the UTF-8 page.
-std::string Utf8JsonQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\u%04x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
 }
 
 std::string HtmlEscaped(const std::string& text) {

@@ -12,8 +12,8 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import (BESIDE_GAME, DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments, fail,  # noqa: E402
-                        write_font, run, write_icon)
+from game_files import (BESIDE_GAME, ROOT, checked_files, export_arguments, fail, write_font, run,  # noqa: E402
+                        write_icon)
 
 game_files.PROG = "export-web"
 WEB_BUILD = os.path.join(ROOT, "build", "web")
@@ -108,11 +108,7 @@ def main():
     run([os.path.join(ROOT, "scripts", "install-web-deps")], "installing the web build's packages")
     staging = tempfile.mkdtemp(prefix="export-web-")
     try:
-        game_xml = os.path.join(staging, "game.xml")
-        if args.xml:
-            shutil.copyfile(args.xml, game_xml)
-        else:
-            decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
+        game_xml = game_files.read_game(args, game_dir, staging)
 
         copied = checked_files(game_xml, game_dir, args.allow_missing, "the page cannot serve it",
                                "the page logs it and plays on, as the player does",

@@ -11,8 +11,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import (BESIDE_GAME, DEFAULT_IMAGES, ROOT, checked_files, decrypt, export_arguments,  # noqa: E402
-                        native_tool, run, write_font)
+from game_files import (BESIDE_GAME, ROOT, checked_files, export_arguments, run, write_font)  # noqa: E402
 
 game_files.PROG = "export-windows"
 WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
@@ -60,22 +59,11 @@ def main():
     out = os.path.abspath(args.out_dir)
     staging = tempfile.mkdtemp(prefix="export-windows-")
     try:
-        game_xml = os.path.join(staging, "game.xml")
-        if args.xml:
-            shutil.copyfile(args.xml, game_xml)
-        else:
-            decrypt(os.path.join(game_dir, "gam.elv"), game_xml)
+        game_xml = game_files.read_game(args, game_dir, staging)
         copied = checked_files(game_xml, game_dir, args.allow_missing,
                                "the player cannot read it once the folder is moved", "the player logs it and plays on",
                                "the player then plays without them")
-        # The player decrypts with the pass phrase built into it: a game read with another one (set in
-        # LUDOVANT_PASSPHRASE), or an XML file, is packed with the built-in one.
-        packed = os.path.join(game_dir, "gam.elv")
-        if args.xml or "LUDOVANT_PASSPHRASE" in os.environ:
-            packed = os.path.join(staging, "gam.elv")
-            env = {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"}
-            run([native_tool(), "pack", game_xml, "-o", packed], "packing the game (ludovant-tool pack)", env=env,
-                quiet=True)
+        packed = game_files.packed_for_player(args, game_dir, game_xml, staging)
         player = build_player()
         title = ET.parse(game_xml).getroot().find("Info/Nom")
         title = title.get("value") if title is not None else ""

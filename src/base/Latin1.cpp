@@ -1,6 +1,8 @@
 // ISO-8859-1 game texts written as UTF-8.
 #include "base/Latin1.h"
 
+#include <cstdio>
+
 std::string Latin1ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -70,4 +72,21 @@ std::string MixedToUtf8(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string Utf8JsonQuoted(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
 }

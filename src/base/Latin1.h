@@ -13,3 +13,6 @@ std::string Latin1ToUtf8(std::string_view text);
 // valid UTF-8. (A game text whose bytes happen to form UTF-8, such as "Ã©", is kept as that UTF-8; no game of
 // ours writes such pairs.)
 std::string MixedToUtf8(std::string_view text);
+
+// A UTF-8 text as a JSON string: quotes, backslashes and control characters escaped, every other byte kept.
+std::string Utf8JsonQuoted(std::string_view text);

@@ -150,6 +150,15 @@ void Pads::SetAxis(int pad, int axis, float value, InputState& input) {
     ApplyPads(state_, mapping_, input);
 }
 
+void Pads::SetPad(int pad, const PadState& state, InputState& input) {
+    if (PadState* p = Pad(pad)) {
+        *p = state;
+        p->x = std::max(-1.f, std::min(1.f, state.x == state.x ? state.x : 0.f));
+        p->y = std::max(-1.f, std::min(1.f, state.y == state.y ? state.y : 0.f));
+        ApplyPads(state_, mapping_, input);
+    }
+}
+
 bool Pads::AnyConnected() const {
     return std::any_of(state_.begin(), state_.end(), [](const PadState& p) { return p.connected; });
 }

@@ -71,6 +71,8 @@ public:
     void SetButton(int pad, int button, bool down, InputState& input);
     // axis 0 is X, 1 is Y; the value is clamped to -1..1.
     void SetAxis(int pad, int axis, float value, InputState& input);
+    // A pad read whole (a backend that samples its pads each frame).
+    void SetPad(int pad, const PadState& state, InputState& input);
     bool AnyConnected() const;
 
 private:

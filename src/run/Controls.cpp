@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
+#include "base/Latin1.h"
 #include "base/Log.h"
 #include "events/Conditions.h"
 #include "model/Game.h"
@@ -57,22 +57,6 @@ bool LeftOutOfTouch(int key) {
     return key == Code(Key::Escape) || (key >= Code(Key::F1) && key <= Code(Key::F15));
 }
 
-std::string JsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\u%04x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 } // namespace
 
 std::vector<TouchControl> SceneTouchControls(const Game& game, int sceneIndex, const ControlsFile& controls) {
@@ -106,8 +90,8 @@ std::vector<TouchControl> SceneTouchControls(const Game& game, int sceneIndex, c
 std::string TouchControlsJson(const std::vector<TouchControl>& controls) {
     std::string json = "[";
     for (const TouchControl& c : controls)
-        json += std::string(json.size() > 1 ? ", " : "") + "{\"key\": " + JsonString(std::string(KeyName(c.key))) +
-                ", \"label\": " + JsonString(c.label) + ", \"side\": \"" + (c.right ? "right" : "left") + "\"}";
+        json += std::string(json.size() > 1 ? ", " : "") + "{\"key\": " + Utf8JsonQuoted(std::string(KeyName(c.key))) +
+                ", \"label\": " + Utf8JsonQuoted(c.label) + ", \"side\": \"" + (c.right ? "right" : "left") + "\"}";
     return json + "]";
 }
 

@@ -165,8 +165,9 @@ void WebWindow::Create(unsigned width, unsigned height, const std::string&) {
 namespace {
 // The browser's "standard" gamepad layout, button by button (6 and 7 are the triggers, 16 the guide button).
 constexpr PadButton kStandardButtons[] = {
-    PadButton::A,      PadButton::B,      PadButton::X,      PadButton::Y,        PadButton::LB,      PadButton::RB,
-    PadButton::Count,  PadButton::Count,  PadButton::Back,   PadButton::Start,    PadButton::LStick,  PadButton::RStick,
+    PadButton::A,      PadButton::B,        PadButton::X,        PadButton::Y,
+    PadButton::LB,     PadButton::RB,       PadButton::Count,    PadButton::Count,
+    PadButton::Back,   PadButton::Start,    PadButton::LStick,   PadButton::RStick,
     PadButton::DPadUp, PadButton::DPadDown, PadButton::DPadLeft, PadButton::DPadRight};
 
 // The Gamepad API is read, not told: each frame reads every pad's buttons and stick as they are.
@@ -180,13 +181,16 @@ void SampleGamepads(Pads& pads, InputState& input) {
             pads.SetConnected(i, false, input);
             continue;
         }
+        PadState state;
+        state.connected = true;
         for (int b = 0; b < g.numButtons && b < static_cast<int>(std::size(kStandardButtons)); ++b)
             if (kStandardButtons[b] != PadButton::Count)
-                pads.SetButton(i, static_cast<int>(kStandardButtons[b]), g.digitalButton[b] != 0, input);
+                state.buttons[static_cast<size_t>(kStandardButtons[b])] = g.digitalButton[b] != 0;
         if (g.numAxes >= 2) {
-            pads.SetAxis(i, 0, static_cast<float>(g.axis[0]), input);
-            pads.SetAxis(i, 1, static_cast<float>(g.axis[1]), input);
+            state.x = static_cast<float>(g.axis[0]);
+            state.y = static_cast<float>(g.axis[1]);
         }
+        pads.SetPad(i, state, input);
     }
 }
 } // namespace
