@@ -197,6 +197,16 @@ bool WriteDump(const std::string& path, const std::string& state, const std::vec
     return false;
 }
 
+// The report page's title: the game's name, or its folder's when the game has none.
+std::string ReportTitle(const std::string& gameName, const std::string& dir) {
+    if (!gameName.empty())
+        return gameName;
+    std::filesystem::path folder = std::filesystem::absolute(dir).lexically_normal();
+    if (folder.filename().empty()) // "dir/" and "." end with a separator
+        folder = folder.parent_path();
+    return folder.filename().string();
+}
+
 // The lines of a trace written during the run, read back for its report.
 std::vector<std::string> TraceLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -488,10 +498,12 @@ int ToolRun(int argc, char** argv) {
     // Virtual time: every frame, the loading window's included, lasts exactly the frame step.
     options.frameTime = [dt](long) { return dt; };
     bool imagesKnown = false;
+    std::string gameName; // the report's title
     options.afterIteration = [&](const PlaySnapshot& snapshot) {
         // The game's images are read too: known once the game is, they are kept off as the other inputs are.
         if (!imagesKnown) {
             imagesKnown = true;
+            gameName = Latin1ToUtf8(snapshot.game.nom);
             for (const std::string& image : snapshot.game.fichiersImages)
                 inputs.push_back({"image of the game", Absolute(image)});
             for (const char* image : {"Vide.png", "vide.png"})
@@ -630,7 +642,7 @@ int ToolRun(int argc, char** argv) {
         if (OutputIsInput("run", "report", reportPath, inputs))
             status = 1;
         else if (error.empty())
-            WriteReport(reportPath, dir, TraceLines(traced), plots, error);
+            WriteReport(reportPath, ReportTitle(gameName, dir), TraceLines(traced), plots, error);
         if (!error.empty()) {
             std::fprintf(stderr, "ludovant-tool run: could not write the report '%s': %s\n", reportPath.c_str(),
                          error.c_str());

@@ -50,6 +50,9 @@ TEST(Report, ARunsPageHoldsEveryFrameAndNeedsNoNetwork) {
     // The same run gives the same frames, whichever way the page was made.
     const std::string other = ReadWholeFile(tmp + "/direct.html");
     EXPECT_EQ(other.substr(other.find("const FRAMES")), page.substr(page.find("const FRAMES")));
+    // The run's page is titled with the game's name, not the folder it was given.
+    EXPECT_NE(other.find("<title>ludovant report: Démo Ludovant</title>"), std::string::npos);
+    EXPECT_NE(other.find("<h1>Démo Ludovant</h1>"), std::string::npos);
 
     if (access("/usr/bin/chromium", X_OK) != 0)
         GTEST_SKIP() << "no Chromium to draw the page (the web tests install it)";
