@@ -109,9 +109,17 @@ def native_tool():
     return os.path.join(release, "ludovant-tool")
 
 
-def say_controls(game_file, env=None):
+# Set to "0" by scripts/export for the exports it runs: it says the controls once for all of them.
+CONTROLS_SAID_ONCE = "LUDOVANT_EXPORT_CONTROLS"
+
+
+def say_controls(game_file, exported=False):
     """Prints what each scene gives a gamepad and a touch screen (ludovant-tool controls), from the game file of an
-    export's folder (its controls.txt beside it)."""
+    export's folder (its controls.txt beside it). An `exported` gam.elv has the player's built-in pass phrase, not
+    the one LUDOVANT_PASSPHRASE may give."""
+    if os.environ.get(CONTROLS_SAID_ONCE) == "0":
+        return
+    env = {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"} if exported else None
     said = subprocess.run([native_tool(), "controls", game_file], capture_output=True, text=True, env=env)
     print("%s: the controls of each scene (touch: what a phone shows; controls.txt beside the game changes them):"
           % PROG)

@@ -69,7 +69,8 @@ def main():
         print("export: %d/%d: %s" % (number, len(steps), platform), flush=True)
         step = time.monotonic()
         folder = os.path.join(out, "%s-%s" % (name, platform))
-        result = subprocess.run([os.path.join(ROOT, "scripts", script)] + game + [folder] + archive + options)
+        result = subprocess.run([os.path.join(ROOT, "scripts", script)] + game + [folder] + archive + options,
+                                env=dict(os.environ, **{game_files.CONTROLS_SAID_ONCE: "0"}))
         if result.returncode != 0:
             fail("the %s export failed (scripts/%s, exit status %d); the exports before it are in %s" %
                  (platform, script, result.returncode, out), result.returncode)
@@ -77,6 +78,8 @@ def main():
             zip_contents(folder, folder + ".zip")
         print("export: %s done in %.1f s" % (platform, time.monotonic() - step), flush=True)
 
+    # The same game and controls.txt are in every folder: the controls are said once, from the Linux one.
+    game_files.say_controls(os.path.join(out, "%s-linux" % name, "gam.elv"), exported=True)
     uses = {"web": "the page (open index.html through a web server)",
             "web.zip": "upload as an HTML5 game (index.html at its root)",
             "windows": "the Windows folder", "windows.zip": "upload for Windows",

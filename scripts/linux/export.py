@@ -161,8 +161,7 @@ def main():
     if args.tar:
         archive = write_tar(out)
         print("export-linux: wrote %s (%.1f MB)" % (archive, os.path.getsize(archive) / 1e6))
-    game_files.say_controls(os.path.join(out, "gam.elv"),
-                            {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"})
+    game_files.say_controls(os.path.join(out, "gam.elv"), exported=True)
     print("export-linux: start it with: \"%s\"" % os.path.join(out, program))
 
 

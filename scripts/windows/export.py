@@ -94,9 +94,7 @@ def main():
                     path = os.path.join(d, n)
                     z.write(path, os.path.join(top, os.path.relpath(path, out)))
         print("export-windows: wrote %s (%.1f MB)" % (archive, os.path.getsize(archive) / 1e6))
-    # The exported gam.elv has the player's built-in pass phrase.
-    game_files.say_controls(os.path.join(out, "gam.elv"),
-                            {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"})
+    game_files.say_controls(os.path.join(out, "gam.elv"), exported=True)
     print("export-windows: on Windows, double-click %s in the folder; here: wine %s" % (exe, os.path.join(out, exe)))
 
 

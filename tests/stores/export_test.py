@@ -62,6 +62,9 @@ def every_store(out):
     progress = [line for line in result.stdout.splitlines() if line.startswith("export: ") and "/3: " in line]
     if len(progress) != 3:
         problems.append("the three steps were not said as they started: %r" % progress)
+    controls = result.stdout.count("the controls of each scene")
+    if controls != 1:
+        problems.append("the controls were said %d times, not once for the three exports" % controls)
     if problems:
         sys.exit("scripts/export:\n  " + "\n  ".join(problems))
 
