@@ -32,3 +32,17 @@ inline constexpr const char* kOverlayGap = "  ";
 // own.
 std::vector<std::string> WrappedLines(const std::vector<std::string>& lines, float maxWidth,
                                       const std::function<float(const std::string&)>& widthOf);
+
+// Where the overlay's panels go in a window of `windowW` x `windowH` pixels, and their lines as drawn there (wrapped).
+// Each band is a dark rectangle its lines are written on, one every `lineHeight` pixels from 2 below its top and 4
+// right of its left edge; an empty band (no lines, no graph) has no size. The bands never overlap: in a window
+// narrower than 640 pixels the texts are smaller and the object under the mouse goes below the others, at the
+// bottom when there is room; in a wider one it goes at the top right, the other lines wrapped short of it.
+struct OverlayPlacement {
+    unsigned textSize = 13;
+    float lineHeight = 16;
+    std::vector<std::string> lines, hovered;
+    FloatRect linesBand, graphBand, hoveredBand;
+};
+OverlayPlacement PlaceOverlay(const Overlay& overlay, float windowW, float windowH,
+                              const std::function<float(const std::string&, unsigned textSize)>& widthOf);

@@ -71,4 +71,49 @@ TEST(Inspector, LongLinesWrapAtTheGapsBetweenItems) {
         EXPECT_TRUE(line.size() <= 24 || line.find("averyvery") != std::string::npos) << line;
 }
 
+bool Overlap(const FloatRect& a, const FloatRect& b) {
+    const bool empty = a.left == a.right || a.top == a.bottom || b.left == b.right || b.top == b.bottom;
+    return !empty && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A small game's window gets smaller texts and the panels side by side only where they fit: no band covers
+// another, none leaves the window's width, and every item is still there.
+TEST(Inspector, PanelsNeverCoverEachOtherWhateverTheWindow) {
+    Overlay overlay;
+    std::string variables = "variables:";
+    for (int i = 0; i < 12; ++i)
+        variables += std::string(kOverlayGap) + "variable" + std::to_string(i) + " = " + std::to_string(i * 7);
+    overlay.lines = {"60 fps   frame 16.7 ms   frame 225", "scene 0 \"Play\"   1 objects   view 0, 0", variables,
+                     "events run: 2"};
+    overlay.hovered = {"Ball   plan 0", "x 150   y 110   48 x 48", "anim 0   direc 0   image 0   opacity 255",
+                       "variables: vies = 3  points = 1200  vitesse = 2.5"};
+    overlay.frameSeconds = {0.016f, 0.017f};
+    // About the width DejaVu Sans gives a character at that size.
+    const auto width = [](const std::string& s, unsigned size) { return 0.6f * size * static_cast<float>(s.size()); };
+    const struct {
+        float w, h;
+        unsigned textSize;
+    } windows[] = {{320, 240, 10}, {400, 300, 10}, {640, 480, 13}, {1280, 720, 13}};
+    for (const auto& win : windows) {
+        const OverlayPlacement p = PlaceOverlay(overlay, win.w, win.h, width);
+        const std::string where = std::to_string(int(win.w)) + "x" + std::to_string(int(win.h));
+        EXPECT_EQ(p.textSize, win.textSize) << where;
+        const FloatRect bands[] = {p.linesBand, p.graphBand, p.hoveredBand};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_GE(bands[i].left, 0) << where << " band " << i;
+            EXPECT_LE(bands[i].right, win.w) << where << " band " << i;
+            for (size_t j = i + 1; j < 3; ++j)
+                EXPECT_FALSE(Overlap(bands[i], bands[j])) << where << " bands " << i << " and " << j;
+        }
+        EXPECT_GT(p.graphBand.bottom - p.graphBand.top, 0) << where;
+        std::string shown;
+        for (const std::string& line : p.lines)
+            shown += line + kOverlayGap;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_NE(shown.find("variable" + std::to_string(i) + " = " + std::to_string(i * 7)), std::string::npos)
+                << where;
+        EXPECT_GE(p.hovered.size(), overlay.hovered.size()) << where;
+    }
+}
+
 } // namespace

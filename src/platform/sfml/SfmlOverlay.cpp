@@ -12,40 +12,34 @@
 
 namespace sfml_overlay {
 namespace {
-constexpr unsigned kTextSize = 13;
-constexpr float kLine = 16.f;
-
 sf::Color ToSfml(Color c) {
     return sf::Color(c.r, c.g, c.b, c.a);
 }
 
-// Lines of text on a dark band, so they read over any picture, wrapped to `maxWidth`. Returns the band's height.
-float DrawPanel(sf::RenderTarget& target, const std::vector<std::string>& given, float x, float y, bool fromRight,
-                float maxWidth) {
-    const sf::Font* font = sfml_render::DefaultFont();
-    if (!font || given.empty())
-        return 0;
-    const std::vector<std::string> lines = WrappedLines(given, maxWidth - 8, [font](const std::string& line) {
-        return sf::Text(sf::String::fromUtf8(line.begin(), line.end()), *font, kTextSize).getLocalBounds().width;
-    });
-    std::vector<sf::Text> texts;
-    float width = 0;
-    for (const std::string& line : lines) {
-        sf::Text t(sf::String::fromUtf8(line.begin(), line.end()), *font, kTextSize);
-        width = std::max(width, t.getLocalBounds().width);
-        texts.push_back(t);
-    }
-    const float left = fromRight ? x - width - 8 : x;
-    sf::RectangleShape band(sf::Vector2f(width + 8, kLine * static_cast<float>(lines.size()) + 6));
-    band.setPosition(left, y);
+sf::Text Line(const std::string& line, const sf::Font& font, unsigned size) {
+    return sf::Text(sf::String::fromUtf8(line.begin(), line.end()), font, size);
+}
+
+// A dark band, so what is drawn on it reads over any picture.
+void DrawBand(sf::RenderTarget& target, const FloatRect& r) {
+    sf::RectangleShape band(sf::Vector2f(r.right - r.left, r.bottom - r.top));
+    band.setPosition(r.left, r.top);
     band.setFillColor(sf::Color(0, 0, 0, 170));
     target.draw(band);
-    for (size_t i = 0; i < texts.size(); ++i) {
-        texts[i].setPosition(left + 4, y + 2 + kLine * static_cast<float>(i));
-        texts[i].setFillColor(sf::Color(235, 235, 235));
-        target.draw(texts[i]);
+}
+
+// Lines of text on their band.
+void DrawPanel(sf::RenderTarget& target, const std::vector<std::string>& lines, const FloatRect& band,
+               const sf::Font& font, const OverlayPlacement& p) {
+    if (lines.empty())
+        return;
+    DrawBand(target, band);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        sf::Text t = Line(lines[i], font, p.textSize);
+        t.setPosition(band.left + 4, band.top + 2 + p.lineHeight * static_cast<float>(i));
+        t.setFillColor(sf::Color(235, 235, 235));
+        target.draw(t);
     }
-    return band.getSize().y;
 }
 } // namespace
 
@@ -67,19 +61,21 @@ void Draw(sf::RenderTarget& target, const Overlay& overlay, float left, float to
             target.draw(name);
         }
     }
-    const float graphW = 240, graphH = 50;
-    const float windowW = static_cast<float>(target.getSize().x);
-    const float graphTop = 4 + DrawPanel(target, overlay.lines, 4, 4, false, windowW - 8) + 6;
+    if (!font)
+        return;
+    const OverlayPlacement p = PlaceOverlay(
+        overlay, static_cast<float>(target.getSize().x), static_cast<float>(target.getSize().y),
+        [font](const std::string& line, unsigned size) { return Line(line, *font, size).getLocalBounds().width; });
+    DrawPanel(target, p.lines, p.linesBand, *font, p);
     if (!overlay.frameSeconds.empty()) {
-        sf::RectangleShape back(sf::Vector2f(graphW, graphH));
-        back.setPosition(4, graphTop);
-        back.setFillColor(sf::Color(0, 0, 0, 170));
-        target.draw(back);
+        const FloatRect& g = p.graphBand;
+        const float graphW = g.right - g.left, graphH = g.bottom - g.top, graphTop = g.top;
+        DrawBand(target, g);
         // 1/60 s and 1/30 s as guides; the curve is clipped at 1/15 s.
         const float full = 1.f / 15;
         for (float guide : {1.f / 60, 1.f / 30}) {
             sf::RectangleShape line(sf::Vector2f(graphW, 1));
-            line.setPosition(4, graphTop + graphH - graphH * guide / full);
+            line.setPosition(g.left, graphTop + graphH - graphH * guide / full);
             line.setFillColor(sf::Color(90, 90, 90));
             target.draw(line);
         }
@@ -88,12 +84,12 @@ void Draw(sf::RenderTarget& target, const Overlay& overlay, float left, float to
         for (size_t i = 0; i < n; ++i) {
             const float v = std::min(overlay.frameSeconds[i], full);
             curve.append(sf::Vertex(
-                sf::Vector2f(4 + graphW * static_cast<float>(i) / static_cast<float>(std::max<size_t>(n - 1, 1)),
+                sf::Vector2f(g.left + graphW * static_cast<float>(i) / static_cast<float>(std::max<size_t>(n - 1, 1)),
                              graphTop + graphH - graphH * v / full),
                 sf::Color(120, 230, 120)));
         }
         target.draw(curve);
     }
-    DrawPanel(target, overlay.hovered, windowW - 4, 4, true, windowW / 2);
+    DrawPanel(target, p.hovered, p.hoveredBand, *font, p);
 }
 } // namespace sfml_overlay
