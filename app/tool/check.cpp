@@ -258,5 +258,7 @@ int ToolCheck(int argc, char** argv) {
         std::fprintf(stderr, "ludovant-tool check: %d error%s and %d warning%s in '%s'\n", errors,
                      errors == 1 ? "" : "s", static_cast<int>(findings.size()) - errors,
                      findings.size() - errors == 1 ? "" : "s", input.c_str());
+    else if (!quiet && !json) // silence would leave a first-time user wondering whether anything was checked
+        std::fprintf(stderr, "ludovant-tool check: no mistake found in '%s'\n", input.c_str());
     return findings.empty() ? 0 : 1;
 }

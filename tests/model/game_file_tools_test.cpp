@@ -118,6 +118,7 @@ TEST(GameFileTools, CheckReportsWhatThePlayerWouldTripOn) {
     r = RunProcess({LUDOVANT_TOOL, "check", "clean.xml"}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("no mistake found in 'clean.xml'"), std::string::npos) << r.err;
 }
 
 TEST(GameFileTools, PackagedGamePlaysThroughThePlayersStartup) {
