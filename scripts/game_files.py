@@ -21,6 +21,9 @@ DEFAULT_IMAGES = ["Vide.png", "vide.png"]
 # (the keys a gamepad and a touch screen give).
 BESIDE_GAME = DEFAULT_IMAGES + ["controls.txt"]
 FONT_PATHS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
+# Set to "1" by scripts/export for the exports it runs: what they share (the controls, a stale gam.elv) it says
+# once for all of them.
+ONE_OF_ALL = "LUDOVANT_EXPORT_ONE_OF_ALL"
 
 
 def export_arguments(description, epilog, out_help, missing_help, zip_help=None, tar_help=None, flags=()):
@@ -48,7 +51,21 @@ def export_arguments(description, epilog, out_help, missing_help, zip_help=None,
         fail("cannot read the game file '%s' (give the path of the game's XML file)" % args.xml)
     if not args.xml and not os.path.isfile(os.path.join(game_dir, "gam.elv")):
         fail("'%s' has no gam.elv (give the game directory, or --xml FILE for an XML game file)" % args.game_dir)
+    if not args.xml and os.environ.get(ONE_OF_ALL) != "1":
+        warn_stale_package(game_dir)
     return args, game_dir
+
+
+def warn_stale_package(game_dir):
+    """Says so when an XML file beside gam.elv was saved after it: the export carries gam.elv, without those
+    changes."""
+    packed = os.path.join(game_dir, "gam.elv")
+    for name in sorted(os.listdir(game_dir)):
+        path = os.path.join(game_dir, name)
+        if name.lower().endswith(".xml") and os.path.isfile(path) and os.path.getmtime(path) > os.path.getmtime(packed):
+            print("%s: warning: %s is newer than gam.elv: the export carries gam.elv, without its changes (pack it "
+                  "first: ludovant-tool pack %s -o %s; or export it with --xml %s)" % (PROG, name, path, packed, path),
+                  file=sys.stderr)
 
 
 def fail(message, status=1):
@@ -109,15 +126,11 @@ def native_tool():
     return os.path.join(release, "ludovant-tool")
 
 
-# Set to "0" by scripts/export for the exports it runs: it says the controls once for all of them.
-CONTROLS_SAID_ONCE = "LUDOVANT_EXPORT_CONTROLS"
-
-
 def say_controls(game_file, exported=False):
     """Prints what each scene gives a gamepad and a touch screen (ludovant-tool controls), from the game file of an
     export's folder (its controls.txt beside it). An `exported` gam.elv has the player's built-in pass phrase, not
     the one LUDOVANT_PASSPHRASE may give."""
-    if os.environ.get(CONTROLS_SAID_ONCE) == "0":
+    if os.environ.get(ONE_OF_ALL) == "1":
         return
     env = {k: v for k, v in os.environ.items() if k != "LUDOVANT_PASSPHRASE"} if exported else None
     said = subprocess.run([native_tool(), "controls", game_file], capture_output=True, text=True, env=env)

@@ -70,7 +70,7 @@ def main():
         step = time.monotonic()
         folder = os.path.join(out, "%s-%s" % (name, platform))
         result = subprocess.run([os.path.join(ROOT, "scripts", script)] + game + [folder] + archive + options,
-                                env=dict(os.environ, **{game_files.CONTROLS_SAID_ONCE: "0"}))
+                                env=dict(os.environ, **{game_files.ONE_OF_ALL: "1"}))
         if result.returncode != 0:
             fail("the %s export failed (scripts/%s, exit status %d); the exports before it are in %s" %
                  (platform, script, result.returncode, out), result.returncode)

@@ -931,9 +931,20 @@ def export_missing(work, script="export-web", options=()):
         problems.append("a present file was reported")
     if os.path.exists(out) or os.path.exists(out + ".zip"):
         problems.append("the output folder was written")
+    # The game's folder with a gam.elv older than the XML file beside it: said, as the missing files are.
+    subprocess.run([os.environ["LUDOVANT_TOOL"], "pack", os.path.join(game, "game.xml"), "-o",
+                    os.path.join(game, "gam.elv")], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    packed = os.path.getmtime(os.path.join(game, "gam.elv"))
+    os.utime(os.path.join(game, "game.xml"), (packed + 10, packed + 10))
+    folder = subprocess.run([os.path.join(ROOT, "scripts", script), game, out] + list(options),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if folder.returncode != 1 or "game.xml is newer than gam.elv" not in folder.stderr:
+        problems.append("a gam.elv older than its game.xml was not said (exit status %d):\n%s" %
+                        (folder.returncode, folder.stderr))
     if problems:
         sys.exit("export of a game with missing files:\n  " + "\n  ".join(problems) + "\n" + result.stderr)
-    print("missing files reported at export:\n" + result.stderr)
+    print("missing files reported at export:\n" + result.stderr + folder.stderr)
 
 
 # The game of the player's input tests: it counts the presses of Space and the clicks of the left button (a
