@@ -1051,10 +1051,11 @@ TEST(CheckLint, FolderNamesTheFileItChecksAndAStalePackage) {
     ASSERT_EQ(RunProcess({LUDOVANT_TOOL, "pack", "pong.xml"}, dir).status, 0);
     ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", dir}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.err, "ludovant-tool check: checking '" + dir + "/gam.elv'\n");
+    const std::string clean = "ludovant-tool check: checking '" + dir +
+                              "/gam.elv'\nludovant-tool check: no mistake found in '" + dir + "/gam.elv'\n";
+    EXPECT_EQ(r.err, clean);
     // Trailing slashes, as a shell's completion leaves them, name the same folder.
-    EXPECT_EQ(RunProcess({LUDOVANT_TOOL, "check", dir + "//"}, dir).err,
-              "ludovant-tool check: checking '" + dir + "/gam.elv'\n");
+    EXPECT_EQ(RunProcess({LUDOVANT_TOOL, "check", dir + "//"}, dir).err, clean);
 
     std::filesystem::last_write_time(dir + "/gam.elv",
                                      std::filesystem::last_write_time(dir + "/pong.xml") - std::chrono::seconds(60));
