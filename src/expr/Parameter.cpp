@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "base/Numbers.h"
+#include "expr/Diagnose.h"
 #include "expr/ExprInternal.h"
 
 namespace {
@@ -233,6 +234,7 @@ public:
         unsigned exponents = 0;
     };
     std::vector<Signing> programs;
+    std::string list; // the text, when a comma makes it a list (its value is its last member's); empty otherwise
 };
 
 namespace {
@@ -290,7 +292,7 @@ CompiledExpression::Signing CompileSigning(const CompiledExpression& c, unsigned
     return CompiledExpression::Signing();
 }
 
-CompiledExpression Compile(std::string_view text) {
+CompiledExpression CompileForm(std::string_view text) {
     CompiledExpression c;
     if (text.find(kObjMarker) == std::string_view::npos && text.find(kValMarker) == std::string_view::npos) {
         c.value = EvalArith(text);
@@ -320,6 +322,14 @@ CompiledExpression Compile(std::string_view text) {
         for (unsigned negative = 0; negative < c.programs.size(); ++negative)
             c.programs[negative] = CompileSigning(c, negative);
     }
+    return c;
+}
+
+// The text's program, and whether a comma makes it a list (which a watched run reports).
+CompiledExpression Compile(std::string_view text) {
+    CompiledExpression c = CompileForm(text);
+    if (CommaMakesList(text))
+        c.list = std::string(text);
     return c;
 }
 
@@ -404,7 +414,9 @@ std::shared_ptr<const CompiledExpression> CompileParameter(std::string_view text
     return std::make_shared<const CompiledExpression>(std::move(c));
 }
 
-double EvalParameter(const CompiledExpression& c, ReferenceReader& reader) {
+namespace {
+
+double EvalForm(const CompiledExpression& c, ReferenceReader& reader) {
     switch (c.form) {
     case CompiledExpression::Form::Constant:
         return c.value;
@@ -414,6 +426,15 @@ double EvalParameter(const CompiledExpression& c, ReferenceReader& reader) {
         break;
     }
     return EvalLoads(c, reader);
+}
+
+} // namespace
+
+double EvalParameter(const CompiledExpression& c, ReferenceReader& reader) {
+    const double value = EvalForm(c, reader);
+    if (!c.list.empty() && value != kErrorValue)
+        ReportListComma(c.list, value);
+    return value;
 }
 
 double EvalParameter(std::string_view text, ReferenceReader& reader) {

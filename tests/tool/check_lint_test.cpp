@@ -155,7 +155,7 @@ const std::vector<MistakeCase> kCases = {
      "part separated by ';' (it is drawn white); write \"255;200;0\""},
     {"bad-colour", "\"255;200;0\"", "\"#ff8000\"",
      "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 3: error bad-colour: colour \"#ff8000\" has 1 part "
-     "separated by ';' (it is drawn white); write \"255;128;0\""},
+     "separated by ';' (it is drawn white); write red;green;blue, three numbers from 0 to 255"},
     {"bad-colour", "\"255;200;0\"", "\"200;100\"",
      "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 3: error bad-colour: colour \"200;100\" has 2 "
      "parts separated by ';' (it is drawn white); write red;green;blue, three numbers from 0 to 255"},
@@ -768,8 +768,9 @@ const std::vector<ExpressionCase> kExpressionCases = {
     {"2*", "bad-expression", "bad-expression", "inf", "", ""},
     {"CAL&quot;2&quot;", "cal-outside-text", "cal-outside-text", "inf",
      "the expression itself, without CAL and its quotes", "2"},
-    // A list's value is its last member: nothing falls back while it plays.
-    {"1,05", "decimal-comma", "", "5", "\"1.05\"", "1.05"},
+    // A list's value is its last member: "05", 5.
+    {"1,05", "decimal-comma", "decimal-comma", "5", "\"1.05\"", "1.05"},
+    {"VAL(v[])+1,5", "decimal-comma", "decimal-comma", "5", "\"VAL(v[])+1.5\"", "VAL(v[])+1.5"},
     {"atan(1,1)*4", "", "", "3.1415927", "", ""},
 };
 
