@@ -36,6 +36,7 @@
     X(UnknownDirection, "unknown-direction")                                                                           \
     X(UnknownSprite, "unknown-sprite")                                                                                 \
     X(ImageRestart, "image-restart")                                                                                   \
+    X(TimerRestart, "timer-restart")                                                                                   \
     X(NonPortablePath, "non-portable-path")                                                                            \
     X(UndecodableImage, "undecodable-image")                                                                           \
     X(WebUnplayableSound, "web-unplayable-sound")                                                                      \

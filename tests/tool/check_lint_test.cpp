@@ -835,6 +835,7 @@ struct TrapCase {
     std::string events;
     std::string proof; // in the state dump after `frames` frames
     int frames;
+    bool played = true; // whether run --strict names it too: false for what only the events' shape shows
 };
 
 // The hero (x 10) and two bricks (x 100, 200) of the small game; the hero's direction 1 has two images, shown 0.1 s
@@ -873,7 +874,46 @@ const std::vector<TrapCase> kTrapCases = {
     {"", Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "1"})), "\"direc\": 1, \"sprite\": 1", 10},
     {"", // direction 0 has one image: nothing restarts that could be seen
      Event(Cond("Toujours"), Act("ChangeDirection", {"Hero", "0"})), "\"direc\": 0, \"sprite\": 0", 10},
+    // A timer restarted in every frame never reaches the 0.1 s a Timer condition waits for: the hero stays at 10.
+    {"timer-restart",
+     Event(Cond("Toujours"), Act("ResetTimer", {"chrono"})) +
+         Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),
+     "{\"nom\": \"Hero\", \"x\": 10,", 30, false},
+    {"timer-restart",
+     "<Event><Type value=\"OR\"/><Conditions>" + Cond("KeyPressed", {"Space"}) + Cond("Toujours") +
+         "</Conditions><Actions>" + Act("ResetTimer", {"chrono"}) + "</Actions></Event>" +
+         Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),
+     "{\"nom\": \"Hero\", \"x\": 10,", 30, false},
+    {"", // started once, it gets there
+     Event(Cond("DepartScene"), Act("ResetTimer", {"chrono"})) +
+         Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),
+     "{\"nom\": \"Hero\", \"x\": 40,", 30},
+    {"", // restarted where it is waited for: it repeats
+     Event(Cond("Timer", {"0.1", "chrono"}),
+           Act("ResetTimer", {"chrono"}) + Act("MettreX", {"Hero", "OBJ(Hero[x])+1"})),
+     "{\"nom\": \"Hero\", \"x\": 15,", 30}, // frames 1, 7, 13, 19 and 25
+    {"",                                    // restarted while a key is held (none is): it gets there
+     Event(Cond("KeyPressed", {"Space"}), Act("ResetTimer", {"chrono"})) +
+         Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),
+     "{\"nom\": \"Hero\", \"x\": 40,", 30},
 };
+
+// The code of each line of a check, in order: the word after its level.
+std::string FoundCodes(const std::string& out) {
+    std::string codes;
+    for (size_t line = 0; line < out.size(); line = out.find('\n', line) + 1) {
+        const size_t error = out.find(": error ", line), warning = out.find(": warning ", line);
+        const size_t end = out.find('\n', line);
+        const size_t at = std::min(error, warning);
+        if (at < end) {
+            const size_t begin = at + (at == error ? 8 : 10);
+            codes += (codes.empty() ? "" : " ") + out.substr(begin, out.find(':', begin) - begin);
+        }
+        if (end == std::string::npos)
+            break;
+    }
+    return codes;
+}
 
 TEST(CheckLint, EachTrapFiresWhereThePlayerDoesTheSilentThingOnly) {
     for (const TrapCase& c : kTrapCases) {
@@ -888,7 +928,11 @@ TEST(CheckLint, EachTrapFiresWhereThePlayerDoesTheSilentThingOnly) {
             EXPECT_EQ(run.err.find("strict:"), std::string::npos) << c.events << "\n" << run.err;
             continue;
         }
-        EXPECT_EQ(Codes(check.out, "parameter 1: "), c.code) << c.events << "\n" << check.out;
+        EXPECT_EQ(FoundCodes(check.out), c.code) << c.events << "\n" << check.out;
+        if (!c.played) {
+            EXPECT_EQ(run.err.find("strict:"), std::string::npos) << c.events << "\n" << run.err;
+            continue;
+        }
         EXPECT_NE(run.err.find(std::string("strict: frame ")), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(std::string(": ") + c.code + ": "), std::string::npos) << c.events << "\n" << run.err;
     }

@@ -218,6 +218,7 @@ struct SceneFacts {
     std::set<std::string> sceneVariables;  // set by ModVarScene
     std::set<std::string> objectVariables; // set by ModVarObjet, on any object
     std::set<std::string> timers;          // started by ResetTimer
+    std::set<std::string> waited;          // read by a Timer condition
 };
 
 std::vector<std::string> List(const std::set<std::string>& s) {
@@ -639,6 +640,10 @@ private:
                 else if (a.name == "Create" || a.name == "Duplicate")
                     several_.insert(first);
             }
+        for (const CompiledEvent& e : program_->events)
+            for (const CompiledCondition& c : e.conditions)
+                if (c.runs && c.name == "Timer")
+                    facts_.waited.insert(c.Text(1));
         const std::vector<std::string> images(game_.nomsImages.begin(), game_.nomsImages.end());
         const std::set<std::string> imageSet(images.begin(), images.end());
         for (const Object& o : scene.objets)
@@ -722,6 +727,7 @@ private:
                 CheckCall('a', a, a.kind == ActionKind::Skipped ? nullptr : &a.entry->parameters);
                 CheckDisplayNumbers(a);
                 CheckImageRestart(event, a);
+                CheckTimerRestart(event, a);
                 NoteSet(a);
                 if ((a.name == "PlaySound" || a.name == "PlayMusic") &&
                     std::any_of(event.actions.begin() + a.index + 1, event.actions.end(),
@@ -915,6 +921,27 @@ private:
                std::string("a condition before it that the ") + what + " is not already " + action.Text(1) + ": " +
                    (animation ? "NumeroAnimation" : "Direction") + " " + Quote(action.Text(0)) + ", " +
                    Quote(action.Text(1)) + ", \"!=\""));
+        here_.parameter = -1;
+    }
+
+    // ResetTimer in an event that runs in every frame (an AND of Toujours only, or none; an OR with one): the timer
+    // never runs for more than a frame, so a Timer condition waiting for it never holds.
+    void CheckTimerRestart(const CompiledEvent& event, const CompiledAction& action) {
+        const auto always = [](const CompiledCondition& c) { return c.name == "Toujours"; };
+        const bool everyFrame = event.type == EventType::And
+                                    ? std::all_of(event.conditions.begin(), event.conditions.end(), always)
+                                    : std::any_of(event.conditions.begin(), event.conditions.end(), always);
+        // An event of neither type runs in every frame too, but its type is the mistake, said as such.
+        if (action.name != "ResetTimer" || action.params.empty() || !facts_.waited.count(action.Text(0)) ||
+            event.type == EventType::Always || !everyFrame)
+            return;
+        here_.parameter = 0;
+        Add(At(Mistake::TimerRestart,
+               "\"ResetTimer\" restarts timer " + Quote(action.Text(0)) +
+                   " in every frame: it never runs for more than a frame, so the Timer condition waiting for it never "
+                   "holds",
+               "the ResetTimer where the waiting starts: under DepartScene, on the event that starts it, or in the "
+               "Timer event itself to repeat"));
         here_.parameter = -1;
     }
 

@@ -135,6 +135,13 @@ const std::vector<MistakeKind> kKinds = {
      "A condition before the action that the object does not have it yet (`NumeroAnimation Hero 1 !=`, "
      "`Direction Hero 1 !=`), so that it is set only when it changes.",
      "KeyPressed Right, then ChangeDirection Hero 1"},
+    {Mistake::TimerRestart, false,
+     "`ResetTimer` in an event that runs in every frame, on a timer a `Timer` condition waits for",
+     "The timer starts again from 0 in every frame, so it never runs for more than a frame: the `Timer` condition "
+     "waiting for it never holds, and its event never runs.",
+     "The `ResetTimer` where the waiting starts: at the scene's start (`DepartScene`), on the event that starts it, "
+     "or in the `Timer` event itself for something that repeats.",
+     "Toujours, then ResetTimer chrono"},
     {Mistake::NonPortablePath, false, "A file path that only works on some systems",
      "A `\\` separator or a drive letter names no file outside Windows; an absolute path opens here but names a "
      "file of this machine, missing on the player's machine and on the web page.",
