@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "base/ClosestName.h"
+#include "base/Latin1.h"
 #include "base/Numbers.h"
 #include "base/algo.h"
 #include "events/Access.h"
@@ -147,22 +148,6 @@ bool IsFlac(const std::string& path) {
     const size_t got = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
     return got == 4 && std::memcmp(head, "fLaC", 4) == 0;
-}
-
-bool IsUtf8WithMultibyte(const std::string& s) {
-    bool multibyte = false;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size())
-            return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2)
-                return false;
-        multibyte = multibyte || n > 1;
-        i += n;
-    }
-    return multibyte;
 }
 
 bool In(const std::string& s, const std::vector<std::string_view>& words) {
@@ -345,28 +330,16 @@ private:
     // --- The file's own text ---------------------------------------------------------------------------------
 
     void CheckText() {
-        if (IsUtf8WithMultibyte(in_.xml)) {
-            // The first accented letter, and how the player shows it: each of its bytes as the Latin-1 letter.
-            size_t at = 0;
-            while (static_cast<unsigned char>(in_.xml[at]) < 0x80)
-                ++at;
-            size_t end = at + 1;
-            while (end < in_.xml.size() && (static_cast<unsigned char>(in_.xml[end]) >> 6) == 2)
-                ++end;
-            std::string shown;
-            for (size_t i = at; i < end; ++i) {
-                const unsigned char c = static_cast<unsigned char>(in_.xml[i]);
-                shown += static_cast<char>(0xC0 | (c >> 6));
-                shown += static_cast<char>(0x80 | (c & 0x3F));
-            }
-            const long line = 1 + std::count(in_.xml.begin(), in_.xml.begin() + static_cast<long>(at), '\n');
+        const Latin1Misread misread = FindLatin1Misread(in_.xml);
+        const std::string bytes = in_.xml.substr(misread.at, misread.length);
+        const int line = 1 + static_cast<int>(std::count(in_.xml.begin(), in_.xml.begin() + misread.at, '\n'));
+        if (misread.kind == Latin1Misread::Kind::Utf8)
             Add(Global(Mistake::Utf8File,
                        "the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line " +
-                           std::to_string(line) + ": \"" + in_.xml.substr(at, end - at) + "\" shows as \"" + shown +
-                           "\")",
+                           std::to_string(line) + ": \"" + bytes + "\" shows as \"" + Latin1ToUtf8(bytes) + "\")",
                        "the file saved as ISO-8859-1 (Latin-1)"));
-        } else
-            WindowsCharacters();
+        else if (misread.kind == Latin1Misread::Kind::Control)
+            WindowsCharacters(misread, line);
         UnpairedImages();
         for (const LenientAttribute& a : in_.attributes)
             Lenient(a);
@@ -403,20 +376,12 @@ private:
 
     // Bytes 0x80 to 0x9F: Windows editors write their curly quotes, dashes, "…", "œ" and "€" there, where
     // ISO-8859-1, the game's encoding, has no letter but control codes.
-    void WindowsCharacters() {
+    void WindowsCharacters(const Latin1Misread& misread, int line) {
         static const char* const kWindows[32] = {"€", "",  "‚", "ƒ", "„", "…", "†", "‡", "ˆ", "‰", "Š",
                                                  "‹", "Œ", "",  "Ž", "",  "",  "‘", "’", "“", "”", "•",
                                                  "–", "—", "˜", "™", "š", "›", "œ", "",  "ž", "Ÿ"};
-        size_t count = 0, first = 0;
-        for (size_t i = 0; i < in_.xml.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(in_.xml[i]);
-            if (c >= 0x80 && c <= 0x9F && count++ == 0)
-                first = i;
-        }
-        if (count == 0)
-            return;
-        const unsigned char c = static_cast<unsigned char>(in_.xml[first]);
-        const int line = 1 + static_cast<int>(std::count(in_.xml.begin(), in_.xml.begin() + first, '\n'));
+        const size_t count = misread.count;
+        const unsigned char c = static_cast<unsigned char>(in_.xml[misread.at]);
         char code[8];
         std::snprintf(code, sizeof code, "0x%02X", c);
         Finding f = Global(Mistake::WindowsCharacter,
