@@ -232,6 +232,9 @@ std::string Cond(const std::string& name, const std::vector<std::string>& params
 std::string Act(const std::string& name, const std::vector<std::string>& params, const char* loc = "false") {
     return Call("Action", name, params, std::string("loc=\"") + loc + "\"");
 }
+std::string LocalCond(const std::string& name, const std::vector<std::string>& params) {
+    return Call("Condition", name, params, "loc=\"true\" Contraire=\"false\"");
+}
 std::string Event(const std::string& conditions, const std::string& actions) {
     return "<Event><Type value=\"AND\"/><Conditions>" + conditions + "</Conditions><Actions>" + actions +
            "</Actions></Event>\n";
@@ -246,6 +249,7 @@ struct FallbackCase {
     std::string strict;             // what run --strict names, empty when nothing falls back at run time
     int frames = 3;
     std::vector<std::string> absent; // files of the folder removed for this case
+    std::string input;               // the keys the run presses, when any
 };
 
 // A folder with the small game of tests/fixtures/lint/cases.xml (a hero with two animations, two bricks),
@@ -693,6 +697,128 @@ const std::vector<FallbackCase> kFallbackCases = {
                "\"Brique\""},
      "\"nom\": \"Brique\", \"x\": 100, \"y\": 0,",
      "frame 1, scene \"Un\", event 0, action 0: unknown-object: the scene defines no object named \"Briques\""},
+    // What the compiler reads otherwise than written, each played: the event does what the finding says.
+    {"unknown-key",
+     Event(Cond("KeyPressed", {"right"}), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"KeyPressed\", parameter 0: error unknown-key: \"right\" is no key name "
+      "(the "
+      "condition is never true); write \"Right\""},
+     "{\"nom\": \"Hero\", \"x\": 10,",
+     "event 0, condition 0: unknown-key: \"right\" is no key name: it is never down",
+     3,
+     {},
+     "1 key down Right\n"},
+    {"unknown-button", // negated, a button that is never down holds
+     Event(Cond("SourisBouton", {"left"}, "true"), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"SourisBouton\", parameter 0: error unknown-button: \"left\" is no mouse "
+      "button name (the condition is never true); write \"Left\""},
+     "{\"nom\": \"Hero\", \"x\": 40,",
+     "event 0, condition 0: unknown-button: \"left\" is no mouse button name: it is never down"},
+    {"bad-comparison", // the hero is at 10
+     Event(Cond("PosX", {"Hero", "10", "=="}), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"PosX\", parameter 2: error bad-comparison: \"==\" is no comparison (the "
+      "comparison fails for every object); write \"=\""},
+     "{\"nom\": \"Hero\", \"x\": 10,",
+     "event 0, condition 0: bad-comparison: \"==\" is no comparison: every test fails"},
+    {"bad-operator",
+     Event(Cond("DepartScene"), Act("ModVarScene", {"n", "3", "="}) + Act("ModVarScene", {"n", "2", "+="})) +
+         Event(Cond("VarScene", {"n", "0", "&gt;"}), ""),
+     "",
+     "",
+     {"scene \"Un\", event 0, action 1 \"ModVarScene\", parameter 2: error bad-operator: \"+=\" is no operator (the "
+      "value is left unchanged; a new variable stays 0); write \"+\""},
+     "[\"n\", 3]",
+     "event 0, action 1: bad-operator: \"+=\" is no operator: unchanged"},
+    {"unknown-action",
+     Event(Cond("DepartScene"), Act("mettreX", {"Hero", "40"})),
+     "",
+     "",
+     {kPlace + "\"mettreX\": error unknown-action: unknown action name \"mettreX\" (the action is skipped); write "
+               "\"MettreX\""},
+     "{\"nom\": \"Hero\", \"x\": 10,",
+     "event 0, action 0: unknown-action: no action is named \"mettreX\": it is skipped"},
+    {"parameter-count",
+     Event(Cond("DepartScene"), Act("MettreX", {"40"})),
+     "",
+     "",
+     {kPlace + "\"MettreX\": error parameter-count: 1 parameter, the action reads 2 (the action is skipped)"},
+     "{\"nom\": \"Hero\", \"x\": 10,",
+     "event 0, action 0: parameter-count: too few parameters: the action is skipped"},
+    {"extra-parameters",
+     Event(Cond("DepartScene"), Act("MettreX", {"Hero", "40", "0"})),
+     "",
+     "",
+     {kPlace + "\"MettreX\": warning extra-parameters: 3 parameters, the action reads 2 (the others are not read)"},
+     "{\"nom\": \"Hero\", \"x\": 40,",
+     ""},
+    {"bad-channel",
+     Event(Cond("DepartScene"), Act("PlaySoundCanal", {"sons/clic.wav", "16"})),
+     "",
+     "",
+     {kPlace + "\"PlaySoundCanal\", parameter 1: error bad-channel: channel \"16\" is outside 0 to 15; write a "
+               "channel from 0 to 15"},
+     "Erreur report\xC3\xA9"
+     "e : Canal invalide pour jouer le son",
+     "event 0, action 0: bad-channel: channel 16 is outside 0 to 15"},
+    {"missing-sound",
+     Event(Cond("DepartScene"), Act("PlaySound", {"sons/Clic.wav"})),
+     "",
+     "",
+     {kPlace + "\"PlaySound\", parameter 0: error missing-sound: file \"sons/Clic.wav\" does not exist (the sound is "
+               "silent); write \"sons/clic.wav\""},
+     "Failed to open sound file \"sons/Clic.wav\"",
+     "event 0, action 0: missing-sound: \"sons/Clic.wav\" opens nothing: it is silent"},
+    {"bad-colour",
+     Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "255,200,0", "10"})),
+     "",
+     "",
+     {kPlace + "\"EcrireTexte\", parameter 3: error bad-colour: colour \"255,200,0\" has 1 part separated by ';' (it "
+               "is drawn white); write \"255;200;0\""},
+     "\"color\": [255, 255, 255]",
+     "event 0, action 0: bad-colour: colour \"255,200,0\" is drawn white"},
+    {"loc-nothing-selected",
+     Event(Cond("Toujours") + LocalCond("PosX", {"Hero", "0", "&gt;"}), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 1 \"PosX\", parameter 0: warning loc-nothing-selected: loc=\"true\" but no "
+      "earlier condition of the event selects a \"Hero\" (the condition finds no object: it is always false); write "
+      "loc=\"false\""},
+     "{\"nom\": \"Hero\", \"x\": 10,"},
+    // What the reader reads otherwise than written.
+    {"bad-boolean",
+     Event(Cond("PosX", {"Hero", "5", "&gt;"}, "True"), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"PosX\": error bad-boolean: Contraire=\"True\" reads as false (the "
+      "condition is not negated); write \"false\" to keep what plays, \"true\" for what \"True\" says"},
+     "{\"nom\": \"Hero\", \"x\": 40,"},
+    {"loose-boolean",
+     Event(Cond("PosX", {"Hero", "5", "&gt;"}, "False"), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"PosX\": warning loose-boolean: Contraire=\"False\" reads as false; write "
+      "\"false\""},
+     "{\"nom\": \"Hero\", \"x\": 40,"},
+    {"reader", // the camera centred on the hero (y 20) in a window of 600 pixels
+     Event(Cond("Toujours"), Act("FixCamera", {"Hero", "0", "0", "1000", "1000"})),
+     "<WindowH value=\"240\"/>\n",
+     "",
+     {"line 3: warning reader: Chargement : Les informations concernant la hauteur manquent. (Info has no WindowH: the "
+      "window is 600 pixels high)"},
+     "\"view\": {\"x\": -150, \"y\": -280}"},
+    {"utf8-file",
+     Event(Cond("Toujours"), Act("EcrireTexte", {"Zo\xC3\xA9", "1", "1", "255;255;255", "10"})),
+     "",
+     "",
+     {"game: error utf8-file: the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line "
+      "25: \"\xC3\xA9\" shows as \"\xC3\x83\xC2\xA9\"); write the file saved as ISO-8859-1 (Latin-1)"},
+     "\"text\": \"Zo\\u00C3\\u00A9\""}, // two letters, "Ã" and "©"
     {"missing-image",
      "",
      "",
@@ -718,9 +844,15 @@ TEST(CheckLint, EachFallbackIsNamedAndPlaysAsTheFindingSays) {
         for (const std::string& line : c.lines)
             lines += line + "\n";
         EXPECT_EQ(r.out, lines) << c.code;
-        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict",
-                                              "--frames", std::to_string(c.frames), "--dump-state", "-"},
-                                             dir, {{"ALSOFT_DRIVERS", "null"}});
+        std::vector<std::string> argv = {LUDOVANT_TOOL,  "run",      ".",
+                                         "--xml",        "game.xml", "--no-render",
+                                         "--strict",     "--frames", std::to_string(c.frames),
+                                         "--dump-state", "-"};
+        if (!c.input.empty()) {
+            WriteWholeFile(dir + "/input.txt", c.input);
+            argv.insert(argv.end(), {"--input", "input.txt"});
+        }
+        const ProcessResult run = RunProcess(argv, dir, {{"ALSOFT_DRIVERS", "null"}});
         EXPECT_NE((run.out + run.err).find(c.proof), std::string::npos) << c.code << "\n" << run.out << run.err;
         // run --strict names what falls back at run time, with where it happened, and exits with 1.
         EXPECT_EQ(run.status, c.strict.empty() ? 0 : 1) << c.code;
@@ -825,10 +957,6 @@ TEST(CheckLint, EachExpressionPlaysAsCheckSays) {
 }
 
 // --- Traps: each fires on a game where the player does the silent thing, and on none where it does not --------
-
-std::string LocalCond(const std::string& name, const std::vector<std::string>& params) {
-    return Call("Condition", name, params, "loc=\"true\" Contraire=\"false\"");
-}
 
 struct TrapCase {
     const char* code; // what check and run --strict name; empty: neither names anything
@@ -1062,15 +1190,16 @@ TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
         rows.push_back(code);
         Mistake m;
         EXPECT_TRUE(MistakeFromCode(code, &m)) << code << " is a row of the page but no mistake";
+        // Covered by a case that is played: the finding against what the player did.
         bool covered = false;
-        for (const MistakeCase& c : kCases)
-            covered = covered || code == c.code;
+        for (const ExpressionCase& c : kExpressionCases)
+            covered = covered || (" " + c.check + " ").find(" " + code + " ") != std::string::npos;
         for (const FallbackCase& c : kFallbackCases)
             covered = covered || code == c.code;
         for (const TrapCase& c : kTrapCases)
             covered = covered || code == c.code;
         covered = covered || code == "stale-package"; // a folder's state, not a text: FolderNamesTheFileItChecks
-        EXPECT_TRUE(covered) << code << " has no case";
+        EXPECT_TRUE(covered) << code << " has no case played";
     }
     std::vector<std::string> codes;
     for (int i = 0; i < kMistakeCount; ++i)
