@@ -1066,6 +1066,76 @@ TEST(CheckLint, EachTrapFiresWhereThePlayerDoesTheSilentThingOnly) {
     }
 }
 
+// --- Fixes: what check says to write, written, checks clean and plays as meant ---------------------------------
+
+struct FixCase {
+    std::string events;   // the scene's events, with one mistake
+    std::string mistaken; // the mistaken text in the game file, which the fix replaces
+    std::string proof;    // in the state dump of the fixed game
+    std::string input;    // the keys the run presses, when any
+};
+
+const std::vector<FixCase> kFixCases = {
+    {Event(Cond("KeyPressed", {"right"}), Act("MettreX", {"Hero", "40"})), "right", "{\"nom\": \"Hero\", \"x\": 40,",
+     "1 key down Right\n"},
+    {Event(Cond("PosX", {"Hero", "10", "=="}), Act("MettreX", {"Hero", "40"})), "==", "{\"nom\": \"Hero\", \"x\": 40,"},
+    {Event(Cond("DepartScene"), Act("ModVarScene", {"n", "3", "="}) + Act("ModVarScene", {"n", "2", "+="})) +
+         Event(Cond("VarScene", {"n", "0", "&gt;"}), ""),
+     "+=", "[\"n\", 5]"},
+    {Event(Cond("DepartScene"), Act("mettreX", {"Hero", "40"})), "mettreX", "{\"nom\": \"Hero\", \"x\": 40,"},
+    {Event(Cond("Toujour"), Act("MettreX", {"Hero", "40"})), "Toujour", "{\"nom\": \"Hero\", \"x\": 40,"},
+    {Event(Cond("DepartScene"), Act("MettreX", {"Heros", "40"})), "Heros", "{\"nom\": \"Hero\", \"x\": 40,"},
+    {Event(Cond("DepartScene"), Act("ModVarScene", {"vitesse", "4", "="})) +
+         Event(Cond("Toujours"), Act("MettreX", {"Hero", "VAL(vitese[])+5"})),
+     "vitese", "{\"nom\": \"Hero\", \"x\": 9,"},
+    {Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "255,200,0", "10"})), "255,200,0",
+     "\"color\": [255, 200, 0]"},
+    {Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "300;-5;128", "10"})), "300;-5;128",
+     "\"color\": [255, 0, 128]"},
+    {Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "255;200;0;128", "10"})), "255;200;0;128",
+     "\"color\": [255, 200, 0]"},
+    {Event(Cond("DepartScene"), Act("Opacity", {"Hero", "300", "="})), "\"300\"", "\"opacity\": 255"},
+    {Event(Cond("DepartScene"), Act("PlaySound", {"sons/Clic.wav"})), "sons/Clic.wav", "\"frame\": 3"},
+    {Event(Cond("PosX", {"Hero", "5", "&gt;"}, "False"), Act("MettreX", {"Hero", "40"})), "False",
+     "{\"nom\": \"Hero\", \"x\": 40,"},
+    {Event(Cond("DepartScene"),
+           Act("ModVarScene", {"vx", "-150", "="}) + Act("ModVarScene", {"carre", "VAL(vx[])^2", "="})) +
+         Event(Cond("VarScene", {"carre", "0", "&gt;"}), ""),
+     "VAL(vx[])^", "[\"carre\", 22500]"},
+};
+
+// Each fix check suggests, written in place of the mistake: check names nothing, the strict run meets no fallback,
+// and the game does what the maker meant.
+TEST(CheckLint, EachSuggestedFixChecksCleanAndPlaysAsMeant) {
+    for (const FixCase& c : kFixCases) {
+        const std::string dir = CaseFolder(FallbackCase{"", c.events});
+        const ProcessResult check = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
+        // The finding that names the mistaken text, and what it says to write.
+        std::string fix;
+        for (size_t line = 0, end; (end = check.out.find('\n', line)) != std::string::npos; line = end + 1) {
+            const size_t write = check.out.find("; write \"", line);
+            if (write < end && check.out.substr(line, write - line).find(c.mistaken) != std::string::npos)
+                fix = check.out.substr(write + 9, check.out.find('"', write + 9) - write - 9);
+        }
+        ASSERT_NE(fix, "") << c.events << "\n" << check.out;
+        std::string xml = ReadWholeFile(dir + "/game.xml");
+        const size_t at = xml.find(c.mistaken);
+        ASSERT_NE(at, std::string::npos) << c.mistaken;
+        xml.replace(at, c.mistaken.size(), c.mistaken.front() == '"' ? "\"" + fix + "\"" : fix);
+        WriteWholeFile(dir + "/game.xml", xml);
+        EXPECT_EQ(RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir).out, "") << c.mistaken << " -> " << fix;
+        std::vector<std::string> argv = {LUDOVANT_TOOL, "run",      ".", "--xml",        "game.xml", "--no-render",
+                                         "--strict",    "--frames", "3", "--dump-state", "-"};
+        if (!c.input.empty()) {
+            WriteWholeFile(dir + "/input.txt", c.input);
+            argv.insert(argv.end(), {"--input", "input.txt"});
+        }
+        const ProcessResult run = RunProcess(argv, dir, {{"ALSOFT_DRIVERS", "null"}});
+        EXPECT_EQ(run.status, 0) << c.mistaken << " -> " << fix << "\n" << run.err;
+        EXPECT_NE(run.out.find(c.proof), std::string::npos) << c.mistaken << " -> " << fix << "\n" << run.out;
+    }
+}
+
 // run --strict lists every fallback met, once per place in the order met, with how often it came back: a game's
 // test that fails on the first one still shows the maker all there is to fix.
 TEST(CheckLint, StrictListsEachFallbackOncePerPlace) {
