@@ -37,6 +37,7 @@
     X(UnknownSprite, "unknown-sprite")                                                                                 \
     X(ImageRestart, "image-restart")                                                                                   \
     X(TimerRestart, "timer-restart")                                                                                   \
+    X(CameraOnLimit, "camera-on-limit")                                                                                \
     X(NonPortablePath, "non-portable-path")                                                                            \
     X(UndecodableImage, "undecodable-image")                                                                           \
     X(WebUnplayableSound, "web-unplayable-sound")                                                                      \

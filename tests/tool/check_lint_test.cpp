@@ -1016,11 +1016,34 @@ const std::vector<TrapCase> kTrapCases = {
      Event(Cond("DepartScene"), Act("ResetTimer", {"chrono"})) +
          Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),
      "{\"nom\": \"Hero\", \"x\": 40,", 30},
-    {"", // restarted where it is waited for: it repeats
+    {"", // restarted where it is waited for: it repeats, in frames 1, 7, 13, 19 and 25
      Event(Cond("Timer", {"0.1", "chrono"}),
            Act("ResetTimer", {"chrono"}) + Act("MettreX", {"Hero", "OBJ(Hero[x])+1"})),
-     "{\"nom\": \"Hero\", \"x\": 15,", 30}, // frames 1, 7, 13, 19 and 25
-    {"",                                    // restarted while a key is held (none is): it gets there
+     "{\"nom\": \"Hero\", \"x\": 15,", 30},
+    // Exactly on a FixCamera limit the camera follows neither axis: the hero goes down 100 pixels, the view stays.
+    {"camera-on-limit",
+     Event(Cond("Toujours"),
+           Act("FixCamera", {"Hero", "10", "0", "1000", "1000"}) + Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
+     "\"view\": {\"x\": 0, \"y\": 0}", 10, false},
+    {"camera-on-limit", // stopped at the left edge, the hero falls; the view stays where it was in the first frame
+     Event(Cond("PosX", {"Hero", "0", "&lt;"}), Act("MettreX", {"Hero", "0"})) +
+         Event(Cond("Toujours"), Act("AddForceXY", {"Hero", "-600", "0", "0"}) +
+                                     Act("FixCamera", {"Hero", "0", "0", "1000", "1000"}) +
+                                     Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
+     "\"view\": {\"x\": -150, \"y\": -100}", 30, false},
+    {"camera-on-limit",
+     Event(Cond("Toujours"),
+           Act("FixCamera", {"Hero", "0", "0", "1000", "20"}) + Act("MettreX", {"Hero", "OBJ(Hero[x])+10"})),
+     "\"view\": {\"x\": 0, \"y\": 0}", 10, false},
+    {"", // half a pixel inside the limit the hero is outside it: the camera follows y
+     Event(Cond("Toujours"),
+           Act("FixCamera", {"Hero", "10.5", "0", "1000", "1000"}) + Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
+     "\"view\": {\"x\": 0, \"y\": -10}", 10},
+    {"", // strictly inside: both axes follow
+     Event(Cond("Toujours"),
+           Act("FixCamera", {"Hero", "0", "0", "1000", "1000"}) + Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
+     "\"view\": {\"x\": -150, \"y\": -10}", 10},
+    {"", // restarted while a key is held (none is): it gets there
      Event(Cond("KeyPressed", {"Space"}), Act("ResetTimer", {"chrono"})) +
          Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),
      "{\"nom\": \"Hero\", \"x\": 40,", 30},

@@ -693,6 +693,7 @@ private:
                 CheckDisplayNumbers(a);
                 CheckImageRestart(event, a);
                 CheckTimerRestart(event, a);
+                CheckCameraLimits(a);
                 NoteSet(a);
                 if ((a.name == "PlaySound" || a.name == "PlayMusic") &&
                     std::any_of(event.actions.begin() + a.index + 1, event.actions.end(),
@@ -908,6 +909,54 @@ private:
                "the ResetTimer where the waiting starts: under DepartScene, on the event that starts it, or in the "
                "Timer event itself to repeat"));
         here_.parameter = -1;
+    }
+
+    // FixCamera's constant limits against the places the scene puts its object at (placements, MettreX and MettreY,
+    // Create, each to a constant): exactly on a limit, the camera follows neither axis.
+    void CheckCameraLimits(const CompiledAction& action) {
+        if (action.name != "FixCamera" || action.params.size() < 5)
+            return;
+        const std::string& object = action.Text(0);
+        std::vector<std::pair<int, std::pair<float, std::string>>> places; // axis (0 x, 1 y), where, what
+        const Scene& scene = game_.scenes[static_cast<size_t>(here_.sceneIndex)];
+        for (size_t i = 0; i < scene.positions.size(); ++i)
+            if (scene.positions[i].nom == object)
+                for (int axis : {0, 1})
+                    places.push_back(
+                        {axis, {axis ? scene.positions[i].y : scene.positions[i].x, "placement " + std::to_string(i)}});
+        for (const CompiledEvent& e : program_->events)
+            for (const CompiledAction& a : e.actions) {
+                const bool create = a.name == "Create"; // an object made at x, y
+                if ((a.name != "MettreX" && a.name != "MettreY" && !create) || a.params.empty() || a.Text(0) != object)
+                    continue;
+                for (int axis : {0, 1}) {
+                    double v = 0;
+                    const size_t k = create ? 1 + static_cast<size_t>(axis) : 1;
+                    if ((create || (a.name == "MettreY") == (axis == 1)) && k < a.params.size() &&
+                        ConstantValue(a.Text(static_cast<int>(k)), &v))
+                        places.push_back(
+                            {axis, {static_cast<float>(v), "event " + std::to_string(a.event) + "'s " + a.name}});
+                }
+            }
+        static const char* const kLimits[] = {"x min", "y min", "x max", "y max"};
+        for (int k = 1; k <= 4; ++k) {
+            double limit = 0;
+            const int axis = (k - 1) % 2;
+            if (!ConstantValue(action.Text(k), &limit))
+                continue;
+            for (const auto& [on, place] : places)
+                if (on == axis && static_cast<double>(place.first) == limit) {
+                    here_.parameter = k;
+                    Add(At(Mistake::CameraOnLimit,
+                           std::string(kLimits[k - 1]) + " " + Quote(action.Text(k)) + ": " + place.second + " puts " +
+                               Quote(object) + " at " + (axis ? "y " : "x ") + ::Number(limit) +
+                               ", exactly on the limit (there the camera follows it on neither axis)",
+                           Quote(::Number(limit + (k <= 2 ? 0.5 : -0.5))) +
+                               ", half a pixel inside the limit (there the camera still follows the other axis)"));
+                    here_.parameter = -1;
+                    break;
+                }
+        }
     }
 
     void CheckDisplayNumbers(const CompiledAction& action) {

@@ -142,6 +142,13 @@ const std::vector<MistakeKind> kKinds = {
      "The `ResetTimer` where the waiting starts: at the scene's start (`DepartScene`), on the event that starts it, "
      "or in the `Timer` event itself for something that repeats.",
      "Toujours, then ResetTimer chrono"},
+    {Mistake::CameraOnLimit, false, "A `FixCamera` limit where the game puts the object it follows",
+     "The camera follows an axis while the object is strictly inside that axis's limits, and only the other axis "
+     "while it is outside them; exactly on a limit it follows neither: a hero placed at, or stopped at, its x "
+     "limit is not followed up and down either.",
+     "A limit half a pixel inside the place (`0.5` for a hero stopped at 0): there the object is outside the limit, "
+     "and the camera follows the other axis.",
+     "FixCamera Hero 0 0 3000 600, with Hero placed at x 0"},
     {Mistake::NonPortablePath, false, "A file path that only works on some systems",
      "A `\\` separator or a drive letter names no file outside Windows; an absolute path opens here but names a "
      "file of this machine, missing on the player's machine and on the web page.",
