@@ -1198,36 +1198,68 @@ TEST(CheckLint, TwoPiReadsAndAnAbsolutePathIsNotMissing) {
                   dir.substr(1) + "/images/a.png\"\n");
 }
 
-// A new maker's Breakout in four scenes (title, game, lost, won), written clean: check names nothing (2*PI, a
-// deleted brick selected by its collision, the speed re-added after the contacts), and played headless through
-// title, game and lost it meets no fallback.
-TEST(CheckLint, CleanBreakoutInFourScenesChecksAndPlaysStrictlyClean) {
-    const std::string dir = MakeTempDir();
-    WriteWholeFile(dir + "/breakout.xml", ReadWholeFile(Fixture("breakout.xml")));
-    std::filesystem::create_directories(dir + "/images");
-    std::filesystem::create_directories(dir + "/sons");
+// New makers' games, written clean from the docs, beside the demo's images and sounds: check names nothing, and
+// played headless with keys pressed they meet no fallback. A Breakout in four scenes (2*PI, a deleted brick selected
+// by its collision, the speed re-added after the contacts); a side-scrolling platformer in three (a camera whose
+// limits the hero is never put on, directions and animations set only when they change, an idle timer restarted
+// while a key is held, an enemy's patrol restarted by its own timer, coins taken by their collision).
+TEST(CheckLint, CleanMakersGamesCheckAndPlayStrictlyClean) {
+    const struct {
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> copies; // the game's files, from the demo's
+        std::string input;
+        int frames;
+        std::vector<std::string> trace; // in the run's trace
+    } games[] = {
+        {"breakout.xml",
+         {{"images/balle.png", "images/ennemi0.png"},
+          {"images/raquette.png", "images/bouton.png"},
+          {"images/brique.png", "images/heros_b0.png"},
+          {"sons/boing.wav", "sons/clic.wav"},
+          {"sons/perdu.wav", "sons/pop.wav"},
+          {"sons/musique.wav", "sons/theme.wav"}},
+         "5 key down Space\n8 key up Space\n",
+         600,
+         {"\"deleted\": [\"Brique\"]", "\"sceneName\": \"Perdu\""}},
+        {"platformer.xml",
+         {{"images/heros_d0.png", "images/heros_d0.png"},
+          {"images/heros_d1.png", "images/heros_d1.png"},
+          {"images/heros_g0.png", "images/heros_g0.png"},
+          {"images/heros_g1.png", "images/heros_g1.png"},
+          {"images/sol.png", "images/sol.png"},
+          {"images/etoile.png", "images/etoile.png"},
+          {"images/ennemi0.png", "images/ennemi0.png"},
+          {"images/ennemi1.png", "images/ennemi1.png"},
+          {"images/bouton.png", "images/bouton.png"},
+          {"sons/clic.wav", "sons/clic.wav"}},
+         "5 key down Space\n8 key up Space\n10 key down Right\n200 key up Right\n210 key down Left\n260 key up "
+         "Left\n270 key down Up\n275 key up Up\n300 key down Right\n",
+         900,
+         {"\"sceneName\": \"Niveau\"", "\"name\": \"ChangeDirection\"", "\"name\": \"ChangeAnimation\""}},
+    };
     const std::string demo = std::string(LUDOVANT_SOURCE_DIR) + "/examples/demo/";
-    for (const auto& [to, from] :
-         std::vector<std::pair<std::string, std::string>>{{"Vide.png", "Vide.png"},
-                                                          {"vide.png", "vide.png"},
-                                                          {"images/balle.png", "images/ennemi0.png"},
-                                                          {"images/raquette.png", "images/bouton.png"},
-                                                          {"images/brique.png", "images/heros_b0.png"},
-                                                          {"sons/boing.wav", "sons/clic.wav"},
-                                                          {"sons/perdu.wav", "sons/pop.wav"},
-                                                          {"sons/musique.wav", "sons/theme.wav"}})
-        WriteWholeFile(dir + "/" + to, ReadWholeFile(demo + from));
-    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "breakout.xml"}, dir);
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "");
-    WriteWholeFile(dir + "/input.txt", "5 key down Space\n8 key up Space\n");
-    const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "breakout.xml", "--no-render", "--strict",
-                                          "--frames", "600", "--input", "input.txt", "--trace", "trace.jsonl"},
-                                         dir, {{"ALSOFT_DRIVERS", "null"}});
-    EXPECT_EQ(run.status, 0) << run.err;
-    const std::string trace = ReadWholeFile(dir + "/trace.jsonl");
-    EXPECT_NE(trace.find("\"deleted\": [\"Brique\"]"), std::string::npos);
-    EXPECT_NE(trace.find("\"sceneName\": \"Perdu\""), std::string::npos);
+    for (const auto& game : games) {
+        const std::string dir = MakeTempDir();
+        WriteWholeFile(dir + "/" + game.file, ReadWholeFile(Fixture(game.file)));
+        std::filesystem::create_directories(dir + "/images");
+        std::filesystem::create_directories(dir + "/sons");
+        WriteWholeFile(dir + "/Vide.png", ReadWholeFile(demo + "Vide.png"));
+        WriteWholeFile(dir + "/vide.png", ReadWholeFile(demo + "vide.png"));
+        for (const auto& [to, from] : game.copies)
+            WriteWholeFile(dir + "/" + to, ReadWholeFile(demo + from));
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", game.file}, dir);
+        EXPECT_EQ(r.status, 0) << game.file << "\n" << r.out;
+        EXPECT_EQ(r.out, "") << game.file;
+        WriteWholeFile(dir + "/input.txt", game.input);
+        const ProcessResult run =
+            RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", game.file, "--no-render", "--strict", "--frames",
+                        std::to_string(game.frames), "--input", "input.txt", "--trace", "trace.jsonl"},
+                       dir, {{"ALSOFT_DRIVERS", "null"}});
+        EXPECT_EQ(run.status, 0) << game.file << "\n" << run.err;
+        const std::string trace = ReadWholeFile(dir + "/trace.jsonl");
+        for (const std::string& seen : game.trace)
+            EXPECT_NE(trace.find(seen), std::string::npos) << game.file << ": " << seen;
+    }
 }
 
 TEST(CheckLint, CleanMakersGameAndDemoCheckClean) {
