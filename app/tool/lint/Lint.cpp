@@ -867,13 +867,19 @@ private:
         for (const CompiledAction& other : event.actions)
             if ((other.name == "ModVarScene" || other.name == "ModVarObjet") && !other.params.empty())
                 set.insert(other.Text(other.name == "ModVarObjet" ? 1 : 0));
-        const std::string reads = "OBJ(" + action.Text(0) + (animation ? "[anim])" : "[direc])");
+        // A condition that reads what the action sets: OBJ(object[anim]) or OBJ(object[direc]).
+        const auto readsIt = [&](const ReferenceShape& r) {
+            return r.reference.kind == ExprReference::Kind::Object && r.reference.name == action.Text(0) &&
+                   ReadsOf(r.reference) == (animation ? Reads::Anim : Reads::Direc);
+        };
         for (const CompiledCondition& c : event.conditions) {
             if (c.name == "DepartScene" || c.name == "Timer" || c.name == (animation ? "NumeroAnimation" : "Direction"))
                 return;
-            for (const CompiledParam& p : c.params)
-                if (p.text.find(reads) != std::string::npos)
+            for (const CompiledParam& p : c.params) {
+                const std::vector<ReferenceShape> shapes = ReferenceShapes(p.text);
+                if (std::any_of(shapes.begin(), shapes.end(), readsIt))
                     return;
+            }
             if ((c.name == "VarScene" || c.name == "VarObjet") && !c.params.empty() &&
                 set.count(c.Text(c.name == "VarObjet" ? 1 : 0)))
                 return;
