@@ -341,6 +341,22 @@ const std::vector<FallbackCase> kFallbackCases = {
       "0, 1 (the object is drawn with no image); write one of its directions 0, 1"},
      "\"anim\": 0, \"direc\": 5",
      "scene \"Un\" (loading): unknown-direction: placement of Hero: animation 0, direction 5 refused"},
+    {"unknown-direction", // a rotating animation too is taken only in a direction it has images for
+     "",
+     "<Animation typeNormal=\"true\"><Direction Images=\"b\" tempsEntre=\"0.1\" boucle=\"true\"/></Animation></"
+     "Animations></Objet>\n<Objet nom=\"Brique\"><Animations><Animation typeNormal=\"true\"><Direction "
+     "Images=\"b\" tempsEntre=\"0.1\" "
+     "boucle=\"true\"/></Animation></Animations></Objet>\n</Objets>\n<Positions>\n<Objet "
+     "nom=\"Hero\" x=\"10\" y=\"20\" direction=\"0\" animation=\"0\"",
+     "<Animation typeNormal=\"false\"><Direction Images=\"b\" tempsEntre=\"0.1\" boucle=\"true\"/></Animation></"
+     "Animations></Objet>\n<Objet nom=\"Brique\"><Animations><Animation typeNormal=\"true\"><Direction "
+     "Images=\"b\" tempsEntre=\"0.1\" "
+     "boucle=\"true\"/></Animation></Animations></Objet>\n</Objets>\n<Positions>\n<Objet "
+     "nom=\"Hero\" x=\"10\" y=\"20\" direction=\"90\" animation=\"1\"",
+     {"scene \"Un\", placement 0 \"Hero\": error unknown-direction: direction 90: animation 1 of \"Hero\" has "
+      "directions 0 (the object is drawn with no image); write one of its directions 0"},
+     "\"anim\": 0, \"direc\": 90",
+     "scene \"Un\" (loading): unknown-direction: placement of Hero: animation 1, direction 90 refused"},
     {"unknown-direction",
      Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "3"})),
      "",

@@ -9,12 +9,16 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "base/ClosestName.h"
 #include "base/Latin1.h"
+#include "base/Log.h"
 #include "base/Numbers.h"
 #include "base/algo.h"
 #include "events/Access.h"
@@ -32,6 +36,8 @@
 #include "platform/Image.h"
 #include "platform/Keys.h"
 #include "run/FrameLoop.h"
+#include "scene/Loading.h"
+#include "scene/SceneIG.h"
 
 namespace {
 
@@ -218,6 +224,8 @@ public:
             compiled_.emplace_back();
             programs_.push_back(CompileEvents(s.events, &game_.scenes, &compiled_.back()));
         }
+        images_.images.resize(game_.nomsImages.size());
+        images_.defaultImageLoaded = true;
         for (std::string_view k : KeyNames())
             keyNames_.emplace_back(k);
     }
@@ -582,6 +590,9 @@ private:
             f.place = "background colour";
             Add(f);
         }
+        // The scene as the player loads it, every image an undecoded one: what its objects show is theirs to say.
+        loaded_ = std::make_unique<SceneIG>();
+        LoadScene(game_, static_cast<unsigned>(s), loaded_.get(), nullptr, images_);
         facts_ = SceneFacts();
         for (const Object& o : scene.objets)
             facts_.objects.insert(o.nom);
@@ -627,17 +638,16 @@ private:
                 }
         for (size_t i = 0; i < scene.positions.size(); ++i) {
             const Position& p = scene.positions[i];
-            const Object* o = Definition(scene, p.nom);
+            const Object* o = Definition(p.nom);
             if (!o) {
-                Finding f = At(Mistake::UnknownPlacement,
-                               "a placement names " + Quote(p.nom) + ", which the scene does not define",
-                               UnknownNameFix(p.nom, List(facts_.objects)));
-                Add(f);
+                Add(At(Mistake::UnknownPlacement,
+                       "a placement names " + Quote(p.nom) + ", which the scene does not define",
+                       UnknownNameFix(p.nom, List(facts_.objects))));
                 continue;
             }
             const std::string place = "placement " + std::to_string(i) + " " + Quote(p.nom);
-            const size_t animations = o->animations.size();
-            const bool known = p.animation >= 0 && static_cast<size_t>(p.animation) < animations;
+            const int animations = static_cast<int>(o->animations.size());
+            const bool known = p.animation >= 0 && p.animation < animations;
             if (!known) {
                 Finding f = At(Mistake::UnknownAnimation,
                                "animation " + std::to_string(p.animation) + ": " + Quote(p.nom) + " has " +
@@ -647,19 +657,16 @@ private:
                 f.place = place;
                 Add(f);
             }
-            // The placement's animation is taken only when it has images in the placement's direction; else the
-            // object keeps animation 0, drawn with no image when that one lacks the direction too.
-            const Animation* target = known        ? &o->animations[static_cast<size_t>(p.animation)]
-                                      : animations ? &o->animations[0]
-                                                   : nullptr;
-            if (target && target->typeNormal && !HasDirection(*target, p.direction)) {
-                const bool drawn = known && p.animation != 0 && HasDirection(o->animations[0], p.direction);
+            // The placement's animation is taken only when the object shows it in the placement's direction; else
+            // the object keeps animation 0, drawn with no image when that one does not show the direction either.
+            const int target = known ? p.animation : 0;
+            if (animations > 0 && !Accepts(*o, target, p.direction)) {
+                const bool drawn = target != 0 && Accepts(*o, 0, p.direction);
                 Finding f = At(Mistake::UnknownDirection,
-                               "direction " + std::to_string(p.direction) + ": animation " +
-                                   std::to_string(known ? p.animation : 0) + " of " + Quote(p.nom) + " has " +
-                                   Directions(*target) +
+                               "direction " + std::to_string(p.direction) + ": animation " + std::to_string(target) +
+                                   " of " + Quote(p.nom) + " has " + Directions(*o, target) +
                                    (drawn ? " (the object keeps animation 0)" : " (the object is drawn with no image)"),
-                               "one of its " + Directions(*target));
+                               "one of its " + Directions(*o, target));
                 f.place = place;
                 Add(f);
             }
@@ -809,40 +816,39 @@ private:
         return false;
     }
 
-    static const Object* Definition(const Scene& scene, const std::string& name) {
-        for (const Object& o : scene.objets)
+    // The scene's first definition of an object name as the player loaded it (its images made sprites), or null.
+    const Object* Definition(const std::string& name) const {
+        for (const Object& o : loaded_->objectDefinitions)
             if (o.nom == name)
                 return &o;
         return nullptr;
     }
 
-    // A direction an animation can show: a rotating animation shows any; a normal one, those with images.
-    static bool HasDirection(const Animation& a, int d) {
-        return !a.typeNormal || (d >= 0 && static_cast<size_t>(d) < a.images.size() && !a.images[d].empty());
+    // Whether the object, turned to direction `d`, takes animation `a`: the object's own answer.
+    static bool Accepts(const Object& definition, int a, int d) {
+        Object o = definition;
+        o.direc = static_cast<unsigned>(d);
+        return o.SetAnim(a);
     }
 
-    static std::string Directions(const Animation& a) {
+    // The directions the object shows animation `a` in, as a finding lists them.
+    static std::string Directions(const Object& o, int a) {
         std::string list;
-        for (size_t d = 0; d < a.images.size(); ++d)
-            if (!a.images[d].empty())
+        for (size_t d = 0; d < o.animations[static_cast<size_t>(a)].sprites.size(); ++d)
+            if (Accepts(o, a, static_cast<int>(d)))
                 list += (list.empty() ? "" : ", ") + std::to_string(d);
         return list.empty() ? "no direction with images" : "directions " + list;
     }
 
-    // Constant numbers of ChangeAnimation, ChangeDirection, ChangeSprite and Opacity, checked against the
-    // object's definition as the object checks them when the action runs.
-    // The most images a direction shows: of `direction` in any animation (ChangeDirection), or of any direction
-    // of animation `animation` (ChangeAnimation).
+    // The most images a direction shows: of `direction` in any animation (ChangeDirection; any direction of a
+    // rotating one), or of any direction of animation `animation` (ChangeAnimation); -1 for any.
     static size_t MostImages(const Object& o, int animation, int direction) {
         size_t most = 0;
         for (size_t a = 0; a < o.animations.size(); ++a)
-            for (size_t d = 0; d < o.animations[a].images.size(); ++d)
+            for (size_t d = 0; d < o.animations[a].sprites.size(); ++d)
                 if ((animation < 0 || a == static_cast<size_t>(animation)) &&
-                    (direction < 0 || d == static_cast<size_t>(direction) || !o.animations[a].typeNormal)) {
-                    std::vector<std::string> list;
-                    SpliterV(&list, o.animations[a].images[d], ';');
-                    most = std::max(most, list.size());
-                }
+                    (direction < 0 || d == static_cast<size_t>(direction) || !o.animations[a].typeNormal))
+                    most = std::max(most, o.animations[a].sprites[d].size());
         return most;
     }
 
@@ -856,8 +862,7 @@ private:
         if ((!animation && action.name != "ChangeDirection") || action.params.size() < 2)
             return;
         double v = 0;
-        const Scene& scene = game_.scenes[static_cast<size_t>(here_.sceneIndex)];
-        const Object* o = Definition(scene, action.Text(0));
+        const Object* o = Definition(action.Text(0));
         if (!o || !ConstantValue(action.Text(1), &v))
             return;
         const int n = ToIntField(v);
@@ -970,41 +975,42 @@ private:
             return;
         const std::string& name = action.name;
         const std::string params[] = {action.Text(0), action.Text(1)};
-        const Scene& scene = game_.scenes[static_cast<size_t>(here_.sceneIndex)];
-        const Object* o = Definition(scene, params[0]);
+        const Object* o = Definition(params[0]);
         double v = 0;
         if (!o || !ConstantValue(params[1], &v))
             return;
         const int n = ToIntField(v);
         here_.parameter = 1;
-        if (name == "ChangeAnimation" && (n < 0 || static_cast<size_t>(n) >= o->animations.size())) {
+        // What the object itself refuses in every state it can be in: the action never changes it.
+        bool animation = false, direction = false, image = false;
+        size_t most = 0;
+        for (size_t a = 0; a < o->animations.size(); ++a) {
+            Object turned = *o;
+            turned.anim = static_cast<unsigned>(a);
+            direction = direction || turned.SetDirec(n);
+            for (size_t d = 0; d < o->animations[a].sprites.size(); ++d) {
+                turned.direc = static_cast<unsigned>(d);
+                animation = animation || Accepts(*o, n, static_cast<int>(d));
+                image = image || turned.SetSprite(n);
+                most = std::max(most, o->animations[a].sprites[d].size());
+            }
+        }
+        if (name == "ChangeAnimation" && !animation) {
             Add(At(Mistake::UnknownAnimation,
                    "animation " + Quote(params[1]) + ": " + Quote(o->nom) + " has " +
                        std::to_string(o->animations.size()) + " animation" + (o->animations.size() == 1 ? "" : "s") +
                        " (the action is refused: the animation stays)",
                    "an animation from 0 to " + std::to_string(o->animations.empty() ? 0 : o->animations.size() - 1)));
-        } else if (name == "ChangeDirection") {
-            bool any = false;
-            for (const Animation& a : o->animations)
-                any = any || HasDirection(a, n);
-            if (!any)
-                Add(At(Mistake::UnknownDirection,
-                       "direction " + Quote(params[1]) + ": no animation of " + Quote(o->nom) +
-                           " has it (the action is refused: the direction stays)",
-                       o->animations.empty() ? "" : "one of animation 0's " + Directions(o->animations[0])));
-        } else if (name == "ChangeSprite") {
-            size_t most = 0;
-            for (const Animation& a : o->animations)
-                for (const std::string& images : a.images) {
-                    std::vector<std::string> list;
-                    SpliterV(&list, images, ';');
-                    most = std::max(most, list.size());
-                }
-            if (n < 0 || static_cast<size_t>(n) >= most)
-                Add(At(Mistake::UnknownSprite,
-                       "image " + Quote(params[1]) + ": no direction of " + Quote(o->nom) + " has " +
-                           std::to_string(n < 0 ? 0 : n + 1) + " images (the action is refused: the image stays)",
-                       "an image index from 0 to " + std::to_string(most ? most - 1 : 0)));
+        } else if (name == "ChangeDirection" && !direction) {
+            Add(At(Mistake::UnknownDirection,
+                   "direction " + Quote(params[1]) + ": no animation of " + Quote(o->nom) +
+                       " has it (the action is refused: the direction stays)",
+                   o->animations.empty() ? "" : "one of animation 0's " + Directions(*o, 0)));
+        } else if (name == "ChangeSprite" && !image) {
+            Add(At(Mistake::UnknownSprite,
+                   "image " + Quote(params[1]) + ": no direction of " + Quote(o->nom) + " has " +
+                       std::to_string(n < 0 ? 0 : n + 1) + " images (the action is refused: the image stays)",
+                   "an image index from 0 to " + std::to_string(most ? most - 1 : 0)));
         } else if (name == "Opacity" && action.params.size() > 2 && action.Assign(2) == Assignment::Set &&
                    (n < 0 || n > 255)) {
             Add(At(Mistake::OpacityRange,
@@ -1414,6 +1420,8 @@ private:
     std::vector<EventProgram> programs_;                 // each scene's events, compiled as the player compiles them
     std::vector<std::vector<EventDiagnostic>> compiled_; // each scene's compiler diagnostics
     const EventProgram* program_ = nullptr;              // the scene's being walked
+    GameIG images_;                                      // one undecoded image for each of the game's
+    std::unique_ptr<SceneIG> loaded_;                    // the scene being walked, loaded as the player loads it
     std::vector<std::string> keyNames_;
     SceneFacts facts_;
     std::set<std::string> selected_;          // object names the conditions and creations of the event so far select
@@ -1433,5 +1441,11 @@ private:
 } // namespace
 
 std::vector<Finding> LintGame(const LintInput& input) {
-    return Linter(input).Run();
+    // The player's loader and objects log what they refuse: the findings say it, in their place.
+    std::ostream* before = &LogStream();
+    std::ostringstream muted;
+    SetLogStream(&muted);
+    std::vector<Finding> found = Linter(input).Run();
+    SetLogStream(before == &std::cout ? nullptr : before);
+    return found;
 }
