@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "base/Fallbacks.h"
+#include "expr/ExprInternal.h"
 #include "expr/Parameter.h"
 #include "expr/expression.h"
 
@@ -51,44 +51,6 @@ public:
     }
 };
 
-// The first comma outside the two-argument arc tangent's brackets of a text without references; npos for none.
-size_t ListComma(std::string_view text) {
-    std::string arcTangent; // one flag for each bracket open: '1' after an arc tangent's name
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '(') {
-            size_t j = i;
-            while (j > 0 && Letter(text[j - 1]))
-                --j;
-            const std::string_view word = text.substr(j, i - j);
-            arcTangent += word == "atan" || word == "atg" || word == "arctan" || word == "arctg" ? '1' : '0';
-        } else if (text[i] == ')' && !arcTangent.empty()) {
-            arcTangent.pop_back();
-        } else if (text[i] == ',' && (arcTangent.empty() || arcTangent.back() == '0')) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-std::vector<ReferenceShape> Shapes(std::string_view text, bool repair);
-
-} // namespace
-
-double ValueWithOnes(std::string_view text) {
-    OneReader one;
-    return EvalParameter(text, one);
-}
-
-bool TextPlays(std::string_view text) {
-    if (ValueWithOnes(text) == kErrorValue)
-        return false;
-    const std::vector<ReferenceShape> shapes = Shapes(text, false);
-    return std::all_of(shapes.begin(), shapes.end(),
-                       [](const ReferenceShape& r) { return r.form == ReferenceShape::Form::Whole; });
-}
-
-namespace {
-
 // The references' shapes; with `repair`, the first reference without brackets is given the repair that plays.
 std::vector<ReferenceShape> Shapes(std::string_view text, bool repair) {
     Recorder recorder;
@@ -127,6 +89,19 @@ std::vector<ReferenceShape> Shapes(std::string_view text, bool repair) {
 }
 
 } // namespace
+
+double ValueWithOnes(std::string_view text) {
+    OneReader one;
+    return EvalParameter(text, one);
+}
+
+bool TextPlays(std::string_view text) {
+    if (ValueWithOnes(text) == kErrorValue)
+        return false;
+    const std::vector<ReferenceShape> shapes = Shapes(text, false);
+    return std::all_of(shapes.begin(), shapes.end(),
+                       [](const ReferenceShape& r) { return r.form == ReferenceShape::Form::Whole; });
+}
 
 std::vector<ReferenceShape> ReferenceShapes(std::string_view text) {
     return Shapes(text, true);
@@ -178,7 +153,7 @@ ErrorValueCause ExplainErrorValue(std::string_view original) {
         i = j;
     }
     // Commas belong only between the arguments of the two-argument arc tangent.
-    if (ListComma(text) != std::string_view::npos)
+    if (expr_internal::ListComma(text) != std::string_view::npos)
         cause.mistake = Mistake::DecimalComma;
     return cause;
 }
@@ -234,21 +209,4 @@ std::string ErrorValueRepair(const ErrorValueCause& cause, std::string_view text
         std::replace(fixed.begin(), fixed.end(), ',', '.');
     }
     return !fixed.empty() && TextPlays(fixed) ? fixed : "";
-}
-
-bool CommaMakesList(std::string_view text) {
-    if (text.find(',') == std::string_view::npos)
-        return false;
-    OneReader one;
-    return ListComma(WriteOutParameter(text, one)) != std::string_view::npos;
-}
-
-void ReportListComma(const std::string& text, double value) {
-    if (!ActiveFallbackWatcher())
-        return;
-    ReportFallback(Mistake::DecimalComma, [&] {
-        char number[32];
-        std::snprintf(number, sizeof number, "%g", value);
-        return "\"" + text + "\": a comma makes a list, whose value is its last member: it reads " + number;
-    });
 }

@@ -32,12 +32,6 @@ std::string ErrorValueRepair(const ErrorValueCause& cause, std::string_view text
 // Reports to the run's watcher that a text gave the error value, under its cause's code.
 void ReportErrorValue(const std::string& text);
 
-// Whether a comma of the text (its references written out) stands outside the two-argument arc tangent's
-// brackets: the text is then a list, whose value is its last member.
-bool CommaMakesList(std::string_view text);
-// Reports to the run's watcher that a list's text gave the value of its last member.
-void ReportListComma(const std::string& text, double value);
-
 // A reference of a text as the player cuts it, and how it is written.
 struct ReferenceShape {
     enum class Form : unsigned char {

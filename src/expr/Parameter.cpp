@@ -19,8 +19,8 @@
 #include <iterator>
 #include <utility>
 
+#include "base/Fallbacks.h"
 #include "base/Numbers.h"
-#include "expr/Diagnose.h"
 #include "expr/ExprInternal.h"
 
 namespace {
@@ -325,12 +325,31 @@ CompiledExpression CompileForm(std::string_view text) {
     return c;
 }
 
+// Every reference reads 1: what the text around the references is made of.
+class OneReader final : public ReferenceReader {
+public:
+    ReferenceValue Read(const ExprReference&) override { return ReferenceValue::Whole(1); }
+};
+
 // The text's program, and whether a comma makes it a list (which a watched run reports).
 CompiledExpression Compile(std::string_view text) {
     CompiledExpression c = CompileForm(text);
-    if (CommaMakesList(text))
+    OneReader one;
+    if (text.find(',') != std::string_view::npos &&
+        expr_internal::ListComma(WriteOutParameter(text, one)) != std::string_view::npos)
         c.list = std::string(text);
     return c;
+}
+
+// A list's value, its last member's, reported to the run's watcher.
+void ReportList(const std::string& text, double value) {
+    if (!ActiveFallbackWatcher())
+        return;
+    ReportFallback(Mistake::DecimalComma, [&] {
+        char number[32];
+        FormatGeneral6(number, number + sizeof number, value)[0] = 0;
+        return "\"" + text + "\": a comma makes a list, whose value is its last member: it reads " + number;
+    });
 }
 
 double EvalLoads(const CompiledExpression& c, ReferenceReader& reader) {
@@ -433,7 +452,7 @@ double EvalForm(const CompiledExpression& c, ReferenceReader& reader) {
 double EvalParameter(const CompiledExpression& c, ReferenceReader& reader) {
     const double value = EvalForm(c, reader);
     if (!c.list.empty() && value != kErrorValue)
-        ReportListComma(c.list, value);
+        ReportList(c.list, value);
     return value;
 }
 
