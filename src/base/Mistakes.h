@@ -38,6 +38,7 @@
     X(ImageRestart, "image-restart")                                                                                   \
     X(TimerRestart, "timer-restart")                                                                                   \
     X(CameraOnLimit, "camera-on-limit")                                                                                \
+    X(HiddenCollides, "hidden-collides")                                                                               \
     X(NonPortablePath, "non-portable-path")                                                                            \
     X(UndecodableImage, "undecodable-image")                                                                           \
     X(WebUnplayableSound, "web-unplayable-sound")                                                                      \

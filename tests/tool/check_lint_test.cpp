@@ -982,6 +982,11 @@ struct TrapCase {
     bool played = true; // whether run --strict names it too: false for what only the events' shape shows
 };
 
+// The hero put on the first brick, and an event reading n.
+const std::string kOnBrick =
+    Event(Cond("DepartScene"), Act("MettreX", {"Hero", "100"}) + Act("MettreY", {"Hero", "0"}));
+const std::string kReadN = Event(Cond("VarScene", {"n", "0", "&gt;"}), "");
+
 // The hero (x 10) and two bricks (x 100, 200) of the small game; the hero's direction 1 has two images, shown 0.1 s
 // each: after 10 frames of 1/60 s an image left alone has moved on, one set again every frame has not.
 const std::vector<TrapCase> kTrapCases = {
@@ -1059,6 +1064,36 @@ const std::vector<TrapCase> kTrapCases = {
      Event(Cond("Toujours"),
            Act("FixCamera", {"Hero", "0", "0", "1000", "1000"}) + Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
      "\"view\": {\"x\": -150, \"y\": -10}", 10},
+    // A hidden brick still collides: the hero put on it counts it in each of 10 frames; shown, transparent, deleted
+    // or tested as visible, once.
+    {"hidden-collides",
+     kOnBrick +
+         Event(Cond("Collision", {"Hero", "Brique"}),
+               Act("Cache", {"Brique"}, "true") + Act("ModVarScene", {"n", "1", "+"})) +
+         kReadN,
+     "[\"n\", 10]", 10, false},
+    {"",
+     kOnBrick +
+         Event(Cond("Visible", {"Brique"}) + Cond("Collision", {"Hero", "Brique"}),
+               Act("Cache", {"Brique"}, "true") + Act("ModVarScene", {"n", "1", "+"})) +
+         kReadN,
+     "[\"n\", 1]", 10},
+    {"",
+     kOnBrick +
+         Event(Cond("Collision", {"Hero", "Brique"}),
+               Act("Opacity", {"Brique", "0", "="}, "true") + Act("ModVarScene", {"n", "1", "+"})) +
+         kReadN,
+     "[\"n\", 1]", 10},
+    {"",
+     kOnBrick +
+         Event(Cond("Collision", {"Hero", "Brique"}),
+               Act("Delete", {"Brique"}, "true") + Act("ModVarScene", {"n", "1", "+"})) +
+         kReadN,
+     "[\"n\", 1]", 10},
+    {"", // a wall hidden from the start is meant to stop the hero: nothing is counted again
+     Event(Cond("DepartScene"), Act("Cache", {"Brique"})) +
+         Event(Cond("Collision", {"Hero", "Brique"}), Act("Ecarter", {"Hero", "Brique"}, "true")),
+     "\"invisible\": true", 3},
     {"", // restarted while a key is held (none is): it gets there
      Event(Cond("KeyPressed", {"Space"}), Act("ResetTimer", {"chrono"})) +
          Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),

@@ -701,6 +701,7 @@ private:
                 CheckImageRestart(event, a);
                 CheckTimerRestart(event, a);
                 CheckCameraLimits(a);
+                CheckHiddenCollision(event, a);
                 NoteSet(a);
                 if ((a.name == "PlaySound" || a.name == "PlayMusic") &&
                     std::any_of(event.actions.begin() + a.index + 1, event.actions.end(),
@@ -867,28 +868,23 @@ private:
             return;
         const int n = ToIntField(v);
         if (MostImages(*o, animation ? n : -1, animation ? -1 : n) < 2)
-            return;                // one image: nothing to see restart
-        std::set<std::string> set; // the variables the event's actions set
-        for (const CompiledAction& other : event.actions)
-            if ((other.name == "ModVarScene" || other.name == "ModVarObjet") && !other.params.empty())
-                set.insert(other.Text(other.name == "ModVarObjet" ? 1 : 0));
+            return; // one image: nothing to see restart
         // A condition that reads what the action sets: OBJ(object[anim]) or OBJ(object[direc]).
         const auto readsIt = [&](const ReferenceShape& r) {
             return r.reference.kind == ExprReference::Kind::Object && r.reference.name == action.Text(0) &&
                    ReadsOf(r.reference) == (animation ? Reads::Anim : Reads::Direc);
         };
-        for (const CompiledCondition& c : event.conditions) {
-            if (c.name == "DepartScene" || c.name == "Timer" || c.name == (animation ? "NumeroAnimation" : "Direction"))
-                return;
-            for (const CompiledParam& p : c.params) {
-                const std::vector<ReferenceShape> shapes = ReferenceShapes(p.text);
-                if (std::any_of(shapes.begin(), shapes.end(), readsIt))
-                    return;
-            }
-            if ((c.name == "VarScene" || c.name == "VarObjet") && !c.params.empty() &&
-                set.count(c.Text(c.name == "VarObjet" ? 1 : 0)))
-                return;
-        }
+        if (Guarded(event, [&](const CompiledCondition& c) {
+                if (c.name == (animation ? "NumeroAnimation" : "Direction"))
+                    return true;
+                for (const CompiledParam& p : c.params) {
+                    const std::vector<ReferenceShape> shapes = ReferenceShapes(p.text);
+                    if (std::any_of(shapes.begin(), shapes.end(), readsIt))
+                        return true;
+                }
+                return false;
+            }))
+            return;
         here_.parameter = 1;
         const std::string what = animation ? "animation" : "direction";
         Add(At(Mistake::ImageRestart,
@@ -898,6 +894,47 @@ private:
                std::string("a condition before it that the ") + what + " is not already " + action.Text(1) + ": " +
                    (animation ? "NumeroAnimation" : "Direction") + " " + Quote(action.Text(0)) + ", " +
                    Quote(action.Text(1)) + ", \"!=\""));
+        here_.parameter = -1;
+    }
+
+    // Whether an event that may hold frame after frame does not run its actions again and again: it runs once
+    // (DepartScene), now and then (Timer), tests a variable its actions set, or has a condition `guard` accepts.
+    template <typename Guard> static bool Guarded(const CompiledEvent& event, Guard guard) {
+        std::set<std::string> set; // the variables the event's actions set
+        for (const CompiledAction& a : event.actions)
+            if ((a.name == "ModVarScene" || a.name == "ModVarObjet") && !a.params.empty())
+                set.insert(a.Text(a.name == "ModVarObjet" ? 1 : 0));
+        return std::any_of(event.conditions.begin(), event.conditions.end(), [&](const CompiledCondition& c) {
+            return c.name == "DepartScene" || c.name == "Timer" || guard(c) ||
+                   ((c.name == "VarScene" || c.name == "VarObjet") && !c.params.empty() &&
+                    set.count(c.Text(c.name == "VarObjet" ? 1 : 0)));
+        });
+    }
+
+    // Cache on an object the event's Collision tested: a hidden object still collides, so the event holds on in every
+    // frame they touch and its other actions run again each time.
+    void CheckHiddenCollision(const CompiledEvent& event, const CompiledAction& action) {
+        if (action.name != "Cache" || action.params.empty())
+            return;
+        const std::string& hidden = action.Text(0);
+        const auto collides = [&](const CompiledCondition& c) {
+            return c.name == "Collision" && c.runs && (c.Text(0) == hidden || c.Text(1) == hidden);
+        };
+        const auto other = [&](const CompiledAction& a) { return a.name != "Cache" && a.name != "Montre"; };
+        if (std::none_of(event.conditions.begin(), event.conditions.end(), collides) ||
+            std::none_of(event.actions.begin(), event.actions.end(), other) ||
+            Guarded(event, [&](const CompiledCondition& c) {
+                return (c.name == "Visible" || c.name == "Opacity") && !c.params.empty() && c.Text(0) == hidden;
+            }))
+            return;
+        here_.parameter = 0;
+        Add(At(Mistake::HiddenCollides,
+               "\"Cache\" hides " + Quote(hidden) +
+                   " after its Collision, but a hidden object still collides: the event holds on in every frame they "
+                   "touch, and its other actions run again each time",
+               "Delete " + Quote(hidden) + " to take it away, Opacity " + Quote(hidden) +
+                   " 0 (a transparent object does not collide), or a condition Visible " + Quote(hidden) +
+                   " before the Collision"));
         here_.parameter = -1;
     }
 

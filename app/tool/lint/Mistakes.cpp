@@ -149,6 +149,12 @@ const std::vector<MistakeKind> kKinds = {
      "A limit half a pixel inside the place (`0.5` for a hero stopped at 0): there the object is outside the limit, "
      "and the camera follows the other axis.",
      "FixCamera Hero 0 0 3000 600, with Hero placed at x 0"},
+    {Mistake::HiddenCollides, false, "`Cache` on the object a `Collision` of the same event found",
+     "A hidden object still collides (one at opacity 0 does not): the event goes on holding in every frame the two "
+     "touch, so a coin hidden when taken is taken again and again.",
+     "`Delete` on it (`loc=\"true\"`) to take it away, `Opacity` to 0, or a condition `Visible` on it before the "
+     "`Collision`.",
+     "Collision Heros Piece, then Cache Piece and ModVarScene score 1 +"},
     {Mistake::NonPortablePath, false, "A file path that only works on some systems",
      "A `\\` separator or a drive letter names no file outside Windows; an absolute path opens here but names a "
      "file of this machine, missing on the player's machine and on the web page.",
