@@ -56,6 +56,7 @@
     X(VariableSpaces, "variable-spaces")                                                                               \
     X(LocMissing, "loc-missing")                                                                                       \
     X(SoundCutByScene, "sound-cut-by-scene")                                                                           \
+    X(AfterSceneChange, "after-scene-change")                                                                          \
     X(BadChannel, "bad-channel")                                                                                       \
     X(MissingSound, "missing-sound")                                                                                   \
     X(MissingImage, "missing-image")                                                                                   \

@@ -1094,6 +1094,10 @@ const std::vector<TrapCase> kTrapCases = {
      Event(Cond("DepartScene"), Act("Cache", {"Brique"})) +
          Event(Cond("Collision", {"Hero", "Brique"}), Act("Ecarter", {"Hero", "Brique"}, "true")),
      "\"invisible\": true", 3},
+    // The scene change ends its event: the Quit after it never runs, the one before it does.
+    {"after-scene-change", Event(Cond("DepartScene"), Act("Scene", {"Deux"}) + Act("Quit", {})) + kSecondScene,
+     "\"quit\": false", 3, false},
+    {"", Event(Cond("DepartScene"), Act("Quit", {}) + Act("Scene", {"Deux"})) + kSecondScene, "\"quit\": true", 3},
     {"", // restarted while a key is held (none is): it gets there
      Event(Cond("KeyPressed", {"Space"}), Act("ResetTimer", {"chrono"})) +
          Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),

@@ -222,6 +222,12 @@ const std::vector<MistakeKind> kKinds = {
      "`PlaySoundCanal` or `PlayMusicCanal` with a channel from 0 to 15: a channel goes on playing after a scene "
      "change.",
      "PlaySound sons/perdu.wav, then Scene Fin"},
+    {Mistake::AfterSceneChange, false, "Actions after `Scene` in its event",
+     "The scene change ends the event there: the actions after `Scene` never run, neither in the old scene nor in "
+     "the new one.",
+     "The action before `Scene` (a sound on a channel goes on playing in the new scene), or in the new scene's "
+     "`DepartScene` event.",
+     "Scene Niveau2, then PlaySoundCanal sons/victoire.wav 1"},
     {Mistake::BadChannel, true, "A channel number outside 0 to 15",
      "The action does nothing and the log gets \"Canal invalide pour jouer le son\" (or \"la musique\") each "
      "time it runs.",
