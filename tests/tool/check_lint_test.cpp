@@ -1056,7 +1056,11 @@ const std::vector<TrapCase> kTrapCases = {
      Event(Cond("Toujours"),
            Act("FixCamera", {"Hero", "0", "0", "1000", "20"}) + Act("MettreX", {"Hero", "OBJ(Hero[x])+10"})),
      "\"view\": {\"x\": 0, \"y\": 0}", 10, false},
-    {"", // half a pixel inside the limit the hero is outside it: the camera follows y
+    {"", // the fix, half a pixel beyond the place: the hero is inside the limits, the camera follows both axes
+     Event(Cond("Toujours"),
+           Act("FixCamera", {"Hero", "9.5", "0", "1000", "1000"}) + Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
+     "\"view\": {\"x\": -150, \"y\": -10}", 10},
+    {"", // half a pixel short of it the hero is outside the x limits: the camera follows y only
      Event(Cond("Toujours"),
            Act("FixCamera", {"Hero", "10.5", "0", "1000", "1000"}) + Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
      "\"view\": {\"x\": 0, \"y\": -10}", 10},

@@ -1016,8 +1016,9 @@ private:
                            std::string(kLimits[k - 1]) + " " + Quote(action.Text(k)) + ": " + place.second + " puts " +
                                Quote(object) + " at " + (axis ? "y " : "x ") + ::Number(limit) +
                                ", exactly on the limit (there the camera follows it on neither axis)",
-                           Quote(::Number(limit + (k <= 2 ? 0.5 : -0.5))) +
-                               ", half a pixel inside the limit (there the camera still follows the other axis)"));
+                           Quote(::Number(limit + (k <= 2 ? -0.5 : 0.5))) +
+                               ", half a pixel beyond the place (there the object is inside the limits: the camera "
+                               "follows it on both axes)"));
                     here_.parameter = -1;
                     break;
                 }

@@ -146,8 +146,8 @@ const std::vector<MistakeKind> kKinds = {
      "The camera follows an axis while the object is strictly inside that axis's limits, and only the other axis "
      "while it is outside them; exactly on a limit it follows neither: a hero placed at, or stopped at, its x "
      "limit is not followed up and down either.",
-     "A limit half a pixel inside the place (`0.5` for a hero stopped at 0): there the object is outside the limit, "
-     "and the camera follows the other axis.",
+     "A limit a little beyond where the object can stand (`-0.5` for a hero stopped at 0): there it is inside the "
+     "limits, and the camera follows it on both axes.",
      "FixCamera Hero 0 0 3000 600, with Hero placed at x 0"},
     {Mistake::HiddenCollides, false, "`Cache` on the object a `Collision` of the same event found",
      "A hidden object still collides (one at opacity 0 does not): the event goes on holding in every frame the two "
