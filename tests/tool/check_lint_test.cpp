@@ -1262,50 +1262,65 @@ TEST(CheckLint, TwoPiReadsAndAnAbsolutePathIsNotMissing) {
 // by its collision, the speed re-added after the contacts); a side-scrolling platformer in three (a camera whose
 // limits the hero is never put on, directions and animations set only when they change, an idle timer restarted
 // while a key is held, an enemy's patrol restarted by its own timer, coins taken by their collision).
-TEST(CheckLint, CleanMakersGamesCheckAndPlayStrictlyClean) {
-    const struct {
-        const char* file;
-        std::vector<std::pair<std::string, std::string>> copies; // the game's files, from the demo's
-        std::string input;
-        int frames;
-        std::vector<std::string> trace; // in the run's trace
-    } games[] = {
-        {"breakout.xml",
-         {{"images/balle.png", "images/ennemi0.png"},
-          {"images/raquette.png", "images/bouton.png"},
-          {"images/brique.png", "images/heros_b0.png"},
-          {"sons/boing.wav", "sons/clic.wav"},
-          {"sons/perdu.wav", "sons/pop.wav"},
-          {"sons/musique.wav", "sons/theme.wav"}},
-         "5 key down Space\n8 key up Space\n",
-         600,
-         {"\"deleted\": [\"Brique\"]", "\"sceneName\": \"Perdu\""}},
-        {"platformer.xml",
-         {{"images/heros_d0.png", "images/heros_d0.png"},
-          {"images/heros_d1.png", "images/heros_d1.png"},
-          {"images/heros_g0.png", "images/heros_g0.png"},
-          {"images/heros_g1.png", "images/heros_g1.png"},
-          {"images/sol.png", "images/sol.png"},
-          {"images/etoile.png", "images/etoile.png"},
-          {"images/ennemi0.png", "images/ennemi0.png"},
-          {"images/ennemi1.png", "images/ennemi1.png"},
-          {"images/bouton.png", "images/bouton.png"},
-          {"sons/clic.wav", "sons/clic.wav"}},
-         "5 key down Space\n8 key up Space\n10 key down Right\n200 key up Right\n210 key down Left\n260 key up "
-         "Left\n270 key down Up\n275 key up Up\n300 key down Right\n",
-         900,
-         {"\"sceneName\": \"Niveau\"", "\"name\": \"ChangeDirection\"", "\"name\": \"ChangeAnimation\""}},
-    };
+struct MakersGame {
+    const char* file;
+    std::vector<std::pair<std::string, std::string>> copies; // the game's files, from the demo's
+    std::string input;
+    int frames;
+    std::vector<std::string> trace; // in the run's trace
+};
+const MakersGame kMakersGames[] = {
+    {"breakout.xml",
+     {{"images/balle.png", "images/ennemi0.png"},
+      {"images/raquette.png", "images/bouton.png"},
+      {"images/brique.png", "images/heros_b0.png"},
+      {"sons/boing.wav", "sons/clic.wav"},
+      {"sons/perdu.wav", "sons/pop.wav"},
+      {"sons/musique.wav", "sons/theme.wav"}},
+     "5 key down Space\n8 key up Space\n",
+     600,
+     {"\"deleted\": [\"Brique\"]", "\"sceneName\": \"Perdu\""}},
+    {"platformer.xml",
+     {{"images/heros_d0.png", "images/heros_d0.png"},
+      {"images/heros_d1.png", "images/heros_d1.png"},
+      {"images/heros_g0.png", "images/heros_g0.png"},
+      {"images/heros_g1.png", "images/heros_g1.png"},
+      {"images/sol.png", "images/sol.png"},
+      {"images/etoile.png", "images/etoile.png"},
+      {"images/ennemi0.png", "images/ennemi0.png"},
+      {"images/ennemi1.png", "images/ennemi1.png"},
+      {"images/bouton.png", "images/bouton.png"},
+      {"sons/clic.wav", "sons/clic.wav"}},
+     "5 key down Space\n8 key up Space\n10 key down Right\n200 key up Right\n210 key down Left\n260 key up "
+     "Left\n270 key down Up\n275 key up Up\n300 key down Right\n",
+     900,
+     {"\"sceneName\": \"Niveau\"", "\"name\": \"ChangeDirection\"", "\"name\": \"ChangeAnimation\""}},
+};
+
+// A folder holding the game beside its images and sounds; `find`, when given, replaced by `replace` in it.
+std::string MakersGameFolder(const MakersGame& game, const std::string& find = "", const std::string& replace = "") {
     const std::string demo = std::string(LUDOVANT_SOURCE_DIR) + "/examples/demo/";
-    for (const auto& game : games) {
-        const std::string dir = MakeTempDir();
-        WriteWholeFile(dir + "/" + game.file, ReadWholeFile(Fixture(game.file)));
-        std::filesystem::create_directories(dir + "/images");
-        std::filesystem::create_directories(dir + "/sons");
-        WriteWholeFile(dir + "/Vide.png", ReadWholeFile(demo + "Vide.png"));
-        WriteWholeFile(dir + "/vide.png", ReadWholeFile(demo + "vide.png"));
-        for (const auto& [to, from] : game.copies)
-            WriteWholeFile(dir + "/" + to, ReadWholeFile(demo + from));
+    const std::string dir = MakeTempDir();
+    std::string xml = ReadWholeFile(Fixture(game.file));
+    if (!find.empty()) {
+        const size_t at = xml.find(find);
+        EXPECT_NE(at, std::string::npos) << find;
+        if (at != std::string::npos)
+            xml.replace(at, find.size(), replace);
+    }
+    WriteWholeFile(dir + "/" + game.file, xml);
+    std::filesystem::create_directories(dir + "/images");
+    std::filesystem::create_directories(dir + "/sons");
+    WriteWholeFile(dir + "/Vide.png", ReadWholeFile(demo + "Vide.png"));
+    WriteWholeFile(dir + "/vide.png", ReadWholeFile(demo + "vide.png"));
+    for (const auto& [to, from] : game.copies)
+        WriteWholeFile(dir + "/" + to, ReadWholeFile(demo + from));
+    return dir;
+}
+
+TEST(CheckLint, CleanMakersGamesCheckAndPlayStrictlyClean) {
+    for (const MakersGame& game : kMakersGames) {
+        const std::string dir = MakersGameFolder(game);
         const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", game.file}, dir);
         EXPECT_EQ(r.status, 0) << game.file << "\n" << r.out;
         EXPECT_EQ(r.out, "") << game.file;
@@ -1318,6 +1333,51 @@ TEST(CheckLint, CleanMakersGamesCheckAndPlayStrictlyClean) {
         const std::string trace = ReadWholeFile(dir + "/trace.jsonl");
         for (const std::string& seen : game.trace)
             EXPECT_NE(trace.find(seen), std::string::npos) << game.file << ": " << seen;
+    }
+}
+
+// The traps of a platformer made once each in the clean one, in its own names and numbers (not those of the trap
+// cases): check names each by its code, and only it.
+TEST(CheckLint, EachTrapMadeInTheCleanPlatformerIsNamed) {
+    const MakersGame& platformer = kMakersGames[1];
+    const std::string hero = "<Parametre value=\"Heros\"/>";
+    const struct {
+        const char* code;
+        std::string find, replace;
+    } made[] = {
+        // the walk's direction set without testing it first
+        {"image-restart",
+         "<Condition><Type value=\"Direction\" loc=\"false\" Contraire=\"false\"/>" + hero +
+             "<Parametre value=\"0\"/><Parametre value=\"!=\"/></Condition>",
+         ""},
+        // the idle timer restarted in every frame instead of while a key is held
+        {"timer-restart",
+         "<Type value=\"KeyPressed\" loc=\"false\" Contraire=\"false\"/><Parametre value=\"Right\"/></Condition>"
+         "</Conditions><Actions><Action><Type value=\"AddForceXY\" loc=\"false\"/>",
+         "<Type value=\"Toujours\" loc=\"false\" Contraire=\"false\"/></Condition></Conditions><Actions><Action>"
+         "<Type value=\"AddForceXY\" loc=\"false\"/>"},
+        // the camera's left limit where the hero comes back after a fall
+        {"camera-on-limit", "<Parametre value=\"160\"/>", "<Parametre value=\"40\"/>"},
+        // a coin hidden instead of deleted
+        {"hidden-collides", "<Type value=\"Delete\" loc=\"true\"/><Parametre value=\"Piece\"/>",
+         "<Type value=\"Cache\" loc=\"true\"/><Parametre value=\"Piece\"/>"},
+        // a sound after the change to the last scene
+        {"after-scene-change", "<Parametre value=\"Fin\"/></Action>",
+         "<Parametre value=\"Fin\"/></Action><Action><Type value=\"PlaySoundCanal\" loc=\"false\"/><Parametre "
+         "value=\"sons/clic.wav\"/><Parametre value=\"2\"/></Action>"},
+        // the place of the hero's return read from the flag, in a local action of an event about the enemy
+        {"loc-unselected-reference",
+         "<Action><Type value=\"MettreX\" loc=\"false\"/>" + hero + "<Parametre value=\"40\"/>",
+         "<Action><Type value=\"MettreX\" loc=\"true\"/>" + hero + "<Parametre value=\"OBJ(Drapeau[x])-860\"/>"},
+        // the title's music played just before its scene change
+        {"sound-cut-by-scene", "<Action><Type value=\"Scene\" loc=\"false\"/><Parametre value=\"Niveau\"/>",
+         "<Action><Type value=\"PlaySound\" loc=\"false\"/><Parametre value=\"sons/clic.wav\"/></Action><Action>"
+         "<Type value=\"Scene\" loc=\"false\"/><Parametre value=\"Niveau\"/>"},
+    };
+    for (const auto& m : made) {
+        const std::string dir = MakersGameFolder(platformer, m.find, m.replace);
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", platformer.file}, dir);
+        EXPECT_EQ(FoundCodes(r.out), m.code) << r.out;
     }
 }
 
