@@ -982,10 +982,13 @@ struct TrapCase {
     bool played = true; // whether run --strict names it too: false for what only the events' shape shows
 };
 
-// The hero put on the first brick, and an event reading n.
-const std::string kOnBrick =
-    Event(Cond("DepartScene"), Act("MettreX", {"Hero", "100"}) + Act("MettreY", {"Hero", "0"}));
-const std::string kReadN = Event(Cond("VarScene", {"n", "0", "&gt;"}), "");
+// The hero put on the first brick, an event that does `act` and counts in n when `conditions` hold, and one
+// reading n.
+std::string CountOnBrick(const std::string& conditions, const std::string& act) {
+    return Event(Cond("DepartScene"), Act("MettreX", {"Hero", "100"}) + Act("MettreY", {"Hero", "0"})) +
+           Event(conditions, act + Act("ModVarScene", {"n", "1", "+"})) +
+           Event(Cond("VarScene", {"n", "0", "&gt;"}), "");
+}
 
 // The hero (x 10) and two bricks (x 100, 200) of the small game; the hero's direction 1 has two images, shown 0.1 s
 // each: after 10 frames of 1/60 s an image left alone has moved on, one set again every frame has not.
@@ -1070,30 +1073,15 @@ const std::vector<TrapCase> kTrapCases = {
      "\"view\": {\"x\": -150, \"y\": -10}", 10},
     // A hidden brick still collides: the hero put on it counts it in each of 10 frames; shown, transparent, deleted
     // or tested as visible, once.
-    {"hidden-collides",
-     kOnBrick +
-         Event(Cond("Collision", {"Hero", "Brique"}),
-               Act("Cache", {"Brique"}, "true") + Act("ModVarScene", {"n", "1", "+"})) +
-         kReadN,
+    {"hidden-collides", CountOnBrick(Cond("Collision", {"Hero", "Brique"}), Act("Cache", {"Brique"}, "true")),
      "[\"n\", 10]", 10, false},
     {"",
-     kOnBrick +
-         Event(Cond("Visible", {"Brique"}) + Cond("Collision", {"Hero", "Brique"}),
-               Act("Cache", {"Brique"}, "true") + Act("ModVarScene", {"n", "1", "+"})) +
-         kReadN,
+     CountOnBrick(Cond("Visible", {"Brique"}) + Cond("Collision", {"Hero", "Brique"}),
+                  Act("Cache", {"Brique"}, "true")),
      "[\"n\", 1]", 10},
-    {"",
-     kOnBrick +
-         Event(Cond("Collision", {"Hero", "Brique"}),
-               Act("Opacity", {"Brique", "0", "="}, "true") + Act("ModVarScene", {"n", "1", "+"})) +
-         kReadN,
+    {"", CountOnBrick(Cond("Collision", {"Hero", "Brique"}), Act("Opacity", {"Brique", "0", "="}, "true")),
      "[\"n\", 1]", 10},
-    {"",
-     kOnBrick +
-         Event(Cond("Collision", {"Hero", "Brique"}),
-               Act("Delete", {"Brique"}, "true") + Act("ModVarScene", {"n", "1", "+"})) +
-         kReadN,
-     "[\"n\", 1]", 10},
+    {"", CountOnBrick(Cond("Collision", {"Hero", "Brique"}), Act("Delete", {"Brique"}, "true")), "[\"n\", 1]", 10},
     {"", // a wall hidden from the start is meant to stop the hero: nothing is counted again
      Event(Cond("DepartScene"), Act("Cache", {"Brique"})) +
          Event(Cond("Collision", {"Hero", "Brique"}), Act("Ecarter", {"Hero", "Brique"}, "true")),

@@ -703,17 +703,20 @@ private:
                 CheckCameraLimits(a);
                 CheckHiddenCollision(event, a);
                 NoteSet(a);
-                // The scene change ends the event: the actions after it never run (after a scene nothing names, the
-                // finding of that name says so).
+                // The scene change ends the event: the actions after it never run (after a first Scene naming no
+                // scene, the finding of that name says so).
                 if (a.kind == ActionKind::Scene && a.Code(0) >= 0 &&
-                    a.index + 1 < static_cast<int>(event.actions.size())) {
+                    a.index + 1 < static_cast<int>(event.actions.size()) &&
+                    std::none_of(event.actions.begin(), event.actions.begin() + a.index,
+                                 [](const CompiledAction& earlier) { return earlier.kind == ActionKind::Scene; })) {
                     const CompiledAction& next = event.actions[static_cast<size_t>(a.index) + 1];
                     here_.index = next.index;
                     here_.name = next.name;
                     const size_t after = event.actions.size() - static_cast<size_t>(next.index);
                     Add(At(Mistake::AfterSceneChange,
-                           Quote(next.name) + (after > 1 ? " and the " + std::to_string(after - 1) + " after it" : "") +
-                               " follow \"Scene\" in the event: the scene change ends the event, so " +
+                           Quote(next.name) +
+                               (after > 1 ? " and the " + std::to_string(after - 1) + " after it follow" : " follows") +
+                               " \"Scene\" in the event: the scene change ends the event, so " +
                                (after > 1 ? "they never run" : "it never runs"),
                            "the action before \"Scene\" (a sound on a channel goes on playing in the new scene), or in "
                            "the new scene's DepartScene event"));
