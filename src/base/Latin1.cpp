@@ -90,3 +90,26 @@ std::string Utf8JsonQuoted(std::string_view text) {
     }
     return out + "\"";
 }
+
+Latin1Misread FindLatin1Misread(std::string_view text) {
+    Latin1Misread found{Latin1Misread::Kind::Utf8};
+    bool wellFormed = true;
+    for (size_t i = 0; i < text.size() && wellFormed;) {
+        const size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : Utf8SequenceLength(text.substr(i));
+        if (n > 1 && found.length == 0) {
+            found.at = i;
+            found.length = n;
+        }
+        wellFormed = n > 0;
+        i += n;
+    }
+    if (wellFormed && found.length > 0)
+        return found;
+    found = Latin1Misread{Latin1Misread::Kind::Control, 0, 1, 0};
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x80 && b <= 0x9f && found.count++ == 0)
+            found.at = i;
+    }
+    return found.count > 0 ? found : Latin1Misread{};
+}

@@ -36,6 +36,9 @@
     X(UnknownDirection, "unknown-direction")                                                                           \
     X(UnknownSprite, "unknown-sprite")                                                                                 \
     X(ImageRestart, "image-restart")                                                                                   \
+    X(TimerRestart, "timer-restart")                                                                                   \
+    X(CameraOnLimit, "camera-on-limit")                                                                                \
+    X(HiddenCollides, "hidden-collides")                                                                               \
     X(NonPortablePath, "non-portable-path")                                                                            \
     X(UndecodableImage, "undecodable-image")                                                                           \
     X(WebUnplayableSound, "web-unplayable-sound")                                                                      \
@@ -53,6 +56,7 @@
     X(VariableSpaces, "variable-spaces")                                                                               \
     X(LocMissing, "loc-missing")                                                                                       \
     X(SoundCutByScene, "sound-cut-by-scene")                                                                           \
+    X(AfterSceneChange, "after-scene-change")                                                                          \
     X(BadChannel, "bad-channel")                                                                                       \
     X(MissingSound, "missing-sound")                                                                                   \
     X(MissingImage, "missing-image")                                                                                   \

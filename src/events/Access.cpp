@@ -4,10 +4,10 @@
 // their values.
 #include "events/Access.h"
 
-#include <climits>
 #include <string_view>
 
 #include "base/Fallbacks.h"
+#include "base/Numbers.h"
 #include "base/Random.h"
 #include "events/Chercher.h"
 #include "events/EventProgram.h"
@@ -32,26 +32,6 @@ const float* LastVariable(const ListVariable& list, const std::string& nom, int 
     const int last = list.Find(slot, nom).last;
     return last >= 0 && static_cast<size_t>(last) < list.valeurs.size() ? &list.valeurs[static_cast<size_t>(last)]
                                                                         : nullptr;
-}
-
-// A decimal integer the way the C library's atoi reads it (leading blanks, a sign, digits up to the first
-// other character; no digits give 0), saturated to the int range instead of overflowing.
-int ReadInteger(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX)
-            return negative ? INT_MIN : INT_MAX;
-    }
-    return static_cast<int>(negative ? -value : value);
 }
 
 // A name cut from a reference without its brackets holds the reference's ')'.
@@ -129,7 +109,7 @@ ReferenceValue SceneValue(SceneIG* scene, const ExprReference& r) {
     const DataScene& d = scene->data;
     switch (ReadsOf(r)) {
     case Reads::Random:
-        return ReferenceValue::Whole(DrawRandom(ReadInteger(r.property)));
+        return ReferenceValue::Whole(DrawRandom(ReadLeadingInteger(r.property)));
     case Reads::SourisX:
         return ReferenceValue::Whole(static_cast<long long>(d.sourisX) + d.vueX);
     case Reads::SourisY:

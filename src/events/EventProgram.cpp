@@ -4,12 +4,13 @@
 #include "events/EventProgram.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "base/algo.h"
 #include "events/Chercher.h"
 #include "events/SceneExpressions.h"
 #include "model/Scene.h"
 #include "platform/Keys.h"
-#include "base/algo.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -26,13 +27,17 @@ std::string SetKey(std::string_view action, int k, std::string_view text) {
 constexpr const char* kQuit = "Quit";
 constexpr const char* kScene = "Scene";
 
+// The types an event is written with, and what each makes of it.
+constexpr std::pair<std::string_view, EventType> kTypes[] = {{"AND", EventType::And},
+                                                             {"OR", EventType::Or},
+                                                             {"Commentaire", EventType::Skipped},
+                                                             {"Dossier", EventType::Skipped},
+                                                             {"DossierFin", EventType::Skipped}};
+
 EventType TypeOf(const std::string& type) {
-    if (type == "AND")
-        return EventType::And;
-    if (type == "OR")
-        return EventType::Or;
-    if (type == "Commentaire" || type == "Dossier" || type == "DossierFin")
-        return EventType::Skipped;
+    for (const auto& [name, kind] : kTypes)
+        if (type == name)
+            return kind;
     return EventType::Always;
 }
 
@@ -232,6 +237,13 @@ EventProgram CompileEvents(const std::vector<Event>& events, const std::vector<S
             for (size_t k = 0; k < e.actionsParametres[a].size(); ++k)
                 program.set_.insert(SetKey(e.actions[a], static_cast<int>(k), e.actionsParametres[a][k]));
     return program;
+}
+
+std::vector<std::string_view> EventTypeNames() {
+    std::vector<std::string_view> names;
+    for (const auto& entry : kTypes)
+        names.push_back(entry.first);
+    return names;
 }
 
 bool EventProgram::Sets(std::string_view action, int k, const std::string& text) const {

@@ -31,6 +31,9 @@ enum class EventType : unsigned char {
 // scene variable's or an object variable's its slot in the scene's timer, variable or object-variable slots; -1
 // for those when the events were compiled without a scene. A colour's value is the number of its parts. 0 for the
 // kinds read as written (expressions, texts).
+// The types an event can be written with (any other runs as EventType::Always).
+std::vector<std::string_view> EventTypeNames();
+
 struct CompiledParam {
     std::string text; // as written: what the reports quote
     int value = 0;

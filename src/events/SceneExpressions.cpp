@@ -64,20 +64,6 @@ std::shared_ptr<const CompiledExpression> CompileExpression(const std::string& t
     });
 }
 
-// A text cut at its CAL"..." parts: each part's literal text before it and its expression compiled, then the text
-// after the last part.
-class CompiledText {
-public:
-    struct Part {
-        std::string before;
-        std::shared_ptr<const CompiledExpression> expression;
-        bool unclosed = false; // no closing quote: the expression runs to the end of the text
-    };
-    std::string text;
-    std::vector<Part> parts;
-    std::string after;
-};
-
 std::shared_ptr<const CompiledText> CompileText(const std::string& text, SceneIG* slots) {
     auto c = std::make_shared<CompiledText>();
     c->text = text;
@@ -89,7 +75,7 @@ std::shared_ptr<const CompiledText> CompileText(const std::string& text, SceneIG
         const size_t begin = at + kCalMarker.size();
         const size_t close = text.find('"', begin);
         const size_t end = close == std::string::npos ? text.size() : close;
-        c->parts.push_back(CompiledText::Part{text.substr(from, at - from),
+        c->parts.push_back(CompiledText::Part{text.substr(from, at - from), text.substr(begin, end - begin),
                                               CompileExpression(text.substr(begin, end - begin), slots),
                                               close == std::string::npos});
         from = close == std::string::npos ? text.size() : close + 1;

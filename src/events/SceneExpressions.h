@@ -44,8 +44,20 @@ Reads ReadsOf(const ExprReference& reference);
 // names.
 std::shared_ptr<const CompiledExpression> CompileExpression(const std::string& text, SceneIG* slots = nullptr);
 
-// A text compiled once, as the events are: its literal parts and its CAL"..." expressions (compiled as above).
-class CompiledText;
+// A text compiled once, as the events are: cut at its CAL"..." parts, each part's literal text before it and its
+// expression compiled (as above), then the text after the last part.
+class CompiledText {
+public:
+    struct Part {
+        std::string before;
+        std::string written; // the expression as written between CAL" and its closing quote
+        std::shared_ptr<const CompiledExpression> expression;
+        bool unclosed = false; // no closing quote: the expression runs to the end of the text
+    };
+    std::string text;
+    std::vector<Part> parts;
+    std::string after;
+};
 std::shared_ptr<const CompiledText> CompileText(const std::string& text, SceneIG* slots = nullptr);
 // The text with each CAL"..." part replaced by its value in the general format of reals, its references read
 // through `reader`. A part without its closing quote runs to the end of the text and is reported.

@@ -1,7 +1,9 @@
 // Helpers shared by the expression parsers and the evaluator: number reading, the table of built-in function
-// names, the bracket check, the stack machine that runs postfix code, and constant folding.
+// names, the bracket check, the stack machine that runs postfix code, constant folding, and a list's comma.
+#include <cctype>
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include "base/Numbers.h"
 #include "expr/ExprInternal.h"
@@ -161,6 +163,25 @@ void FoldConstants(Code& code) {
         }
     }
     code.resize(out);
+}
+
+// The first comma outside the two-argument arc tangent's brackets of a text without references; npos for none.
+std::size_t ListComma(std::string_view text) {
+    std::string arcTangent; // one flag for each bracket open: '1' after an arc tangent's name
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            std::size_t j = i;
+            while (j > 0 && std::isalpha(static_cast<unsigned char>(text[j - 1])))
+                --j;
+            const std::string_view word = text.substr(j, i - j);
+            arcTangent += word == "atan" || word == "atg" || word == "arctan" || word == "arctg" ? '1' : '0';
+        } else if (text[i] == ')' && !arcTangent.empty()) {
+            arcTangent.pop_back();
+        } else if (text[i] == ',' && (arcTangent.empty() || arcTangent.back() == '0')) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 } // namespace expr_internal

@@ -268,4 +268,8 @@ inline bool PiAt(const char* s, std::size_t n, std::size_t i) {
 // The built-in function whose name begins at s[i] (names match even when letters follow), or Invalid.
 ROperator NameAt(const char* s, std::size_t n, std::size_t i, std::size_t* length);
 
+// The first comma of a text without references that stands outside the two-argument arc tangent's brackets, where
+// it makes the text a list whose value is its last member; npos for none.
+std::size_t ListComma(std::string_view text);
+
 } // namespace expr_internal

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <utility>
 
+#include "base/Fallbacks.h"
 #include "base/Numbers.h"
 #include "expr/ExprInternal.h"
 
@@ -233,6 +234,7 @@ public:
         unsigned exponents = 0;
     };
     std::vector<Signing> programs;
+    std::string list; // the text, when a comma makes it a list (its value is its last member's); empty otherwise
 };
 
 namespace {
@@ -290,7 +292,7 @@ CompiledExpression::Signing CompileSigning(const CompiledExpression& c, unsigned
     return CompiledExpression::Signing();
 }
 
-CompiledExpression Compile(std::string_view text) {
+CompiledExpression CompileForm(std::string_view text) {
     CompiledExpression c;
     if (text.find(kObjMarker) == std::string_view::npos && text.find(kValMarker) == std::string_view::npos) {
         c.value = EvalArith(text);
@@ -321,6 +323,33 @@ CompiledExpression Compile(std::string_view text) {
             c.programs[negative] = CompileSigning(c, negative);
     }
     return c;
+}
+
+// Every reference reads 1: what the text around the references is made of.
+class OneReader final : public ReferenceReader {
+public:
+    ReferenceValue Read(const ExprReference&) override { return ReferenceValue::Whole(1); }
+};
+
+// The text's program, and whether a comma makes it a list (which a watched run reports).
+CompiledExpression Compile(std::string_view text) {
+    CompiledExpression c = CompileForm(text);
+    OneReader one;
+    if (text.find(',') != std::string_view::npos &&
+        expr_internal::ListComma(WriteOutParameter(text, one)) != std::string_view::npos)
+        c.list = std::string(text);
+    return c;
+}
+
+// A list's value, its last member's, reported to the run's watcher.
+void ReportList(const std::string& text, double value) {
+    if (!ActiveFallbackWatcher())
+        return;
+    ReportFallback(Mistake::DecimalComma, [&] {
+        char number[32];
+        FormatGeneral6(number, number + sizeof number, value)[0] = 0;
+        return "\"" + text + "\": a comma makes a list, whose value is its last member: it reads " + number;
+    });
 }
 
 double EvalLoads(const CompiledExpression& c, ReferenceReader& reader) {
@@ -404,7 +433,9 @@ std::shared_ptr<const CompiledExpression> CompileParameter(std::string_view text
     return std::make_shared<const CompiledExpression>(std::move(c));
 }
 
-double EvalParameter(const CompiledExpression& c, ReferenceReader& reader) {
+namespace {
+
+double EvalForm(const CompiledExpression& c, ReferenceReader& reader) {
     switch (c.form) {
     case CompiledExpression::Form::Constant:
         return c.value;
@@ -414,6 +445,15 @@ double EvalParameter(const CompiledExpression& c, ReferenceReader& reader) {
         break;
     }
     return EvalLoads(c, reader);
+}
+
+} // namespace
+
+double EvalParameter(const CompiledExpression& c, ReferenceReader& reader) {
+    const double value = EvalForm(c, reader);
+    if (!c.list.empty() && value != kErrorValue)
+        ReportList(c.list, value);
+    return value;
 }
 
 double EvalParameter(std::string_view text, ReferenceReader& reader) {

@@ -40,16 +40,40 @@ TEST(MixedToUtf8, KeepsUtf8AndConvertsEveryOtherByteAsLatin1) {
         std::string in, out;
     } cases[] = {
         {"plain ASCII", "plain ASCII"},
-        {"nommé \xc9lan", "nommé Élan"},           // UTF-8 é kept, Latin-1 É converted
-        {"\xe9t\xe9", "été"},                       // Latin-1 only
+        {"nommé \xc9lan", "nommé Élan"},                  // UTF-8 é kept, Latin-1 É converted
+        {"\xe9t\xe9", "été"},                             // Latin-1 only
         {"\x85 \x80 \x9c", "\xc2\x85 \xc2\x80 \xc2\x9c"}, // Windows' … € œ bytes are C1 controls in ISO-8859-1
-        {"fin \xc3", "fin Ã"},                        // a sequence cut at the end
-        {"\xc0\x80", "À\xc2\x80"},                   // an overlong form is no UTF-8
-        {"\xed\xa0\x80", "í\xc2\xa0\xc2\x80"},        // nor is a surrogate
-        {"\xf0\x9f\x8e\xae ok", "\xf0\x9f\x8e\xae ok"}, // four-byte sequences are kept
+        {"fin \xc3", "fin Ã"},                            // a sequence cut at the end
+        {"\xc0\x80", "À\xc2\x80"},                        // an overlong form is no UTF-8
+        {"\xed\xa0\x80", "í\xc2\xa0\xc2\x80"},            // nor is a surrogate
+        {"\xf0\x9f\x8e\xae ok", "\xf0\x9f\x8e\xae ok"},   // four-byte sequences are kept
     };
     for (const auto& c : cases)
         EXPECT_EQ(MixedToUtf8(c.in), c.out) << c.in;
+}
+
+// A file read as ISO-8859-1: a UTF-8 file is told by the same validator, Windows' bytes are counted otherwise.
+TEST(FindLatin1Misread, TellsUtf8FromWindowsBytes) {
+    using K = Latin1Misread::Kind;
+    const struct {
+        std::string in;
+        K kind;
+        size_t at, length, count;
+    } cases[] = {
+        {"plain ASCII", K::None, 0, 0, 0},
+        {"\xe9t\xe9", K::None, 0, 0, 0},                     // Latin-1 letters only
+        {"nomm\xc3\xa9 \xf0\x9f\x8e\xae", K::Utf8, 4, 2, 0}, // the first sequence
+        {"a\x85 b\x93", K::Control, 1, 1, 2},                // Windows' "…" and a curly quote
+        {"\xc3\xa9 \x85", K::Control, 3, 1, 1},              // one byte no UTF-8 holds: the file is not UTF-8
+        {"\xc0\x80", K::Control, 1, 1, 1},                   // an overlong form is no UTF-8
+    };
+    for (const auto& c : cases) {
+        const Latin1Misread m = FindLatin1Misread(c.in);
+        EXPECT_EQ(m.kind, c.kind) << c.in;
+        EXPECT_EQ(m.at, c.at) << c.in;
+        EXPECT_EQ(m.length, c.length) << c.in;
+        EXPECT_EQ(m.count, c.count) << c.in;
+    }
 }
 
 TEST_F(CapturedLog, ErrorReportKeepsTheEntryAndWritesTwoLines) {
@@ -81,9 +105,11 @@ TEST_F(CapturedLog, ReportListsRegisteredObjectsWithFullAddresses) {
     tracer.DelObj(99); // never registered: ignored
     tracer.Rapport(LogStream());
     EXPECT_EQ(out.str(), "\nRapport de mémoire\n------------------"
-                         "\nUn \"Game\" non libéré ( adresse : " + std::to_string(big) + ")"
-                         "\nUn \"Scene\" non libéré ( adresse : 16)"
-                         "\n------------------\n\n");
+                         "\nUn \"Game\" non libéré ( adresse : " +
+                             std::to_string(big) +
+                             ")"
+                             "\nUn \"Scene\" non libéré ( adresse : 16)"
+                             "\n------------------\n\n");
 }
 
 TEST_F(CapturedLog, ReportKeepsTheOrderOfWhatRemainsAfterManyWithdrawals) {

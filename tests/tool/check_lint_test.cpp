@@ -155,7 +155,7 @@ const std::vector<MistakeCase> kCases = {
      "part separated by ';' (it is drawn white); write \"255;200;0\""},
     {"bad-colour", "\"255;200;0\"", "\"#ff8000\"",
      "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 3: error bad-colour: colour \"#ff8000\" has 1 part "
-     "separated by ';' (it is drawn white); write \"255;128;0\""},
+     "separated by ';' (it is drawn white); write red;green;blue, three numbers from 0 to 255"},
     {"bad-colour", "\"255;200;0\"", "\"200;100\"",
      "scene \"Jeu\", event 9, action 0 \"EcrireTexte\", parameter 3: error bad-colour: colour \"200;100\" has 2 "
      "parts separated by ';' (it is drawn white); write red;green;blue, three numbers from 0 to 255"},
@@ -232,6 +232,9 @@ std::string Cond(const std::string& name, const std::vector<std::string>& params
 std::string Act(const std::string& name, const std::vector<std::string>& params, const char* loc = "false") {
     return Call("Action", name, params, std::string("loc=\"") + loc + "\"");
 }
+std::string LocalCond(const std::string& name, const std::vector<std::string>& params) {
+    return Call("Condition", name, params, "loc=\"true\" Contraire=\"false\"");
+}
 std::string Event(const std::string& conditions, const std::string& actions) {
     return "<Event><Type value=\"AND\"/><Conditions>" + conditions + "</Conditions><Actions>" + actions +
            "</Actions></Event>\n";
@@ -246,6 +249,7 @@ struct FallbackCase {
     std::string strict;             // what run --strict names, empty when nothing falls back at run time
     int frames = 3;
     std::vector<std::string> absent; // files of the folder removed for this case
+    std::string input;               // the keys the run presses, when any
 };
 
 // A folder with the small game of tests/fixtures/lint/cases.xml (a hero with two animations, two bricks),
@@ -337,6 +341,22 @@ const std::vector<FallbackCase> kFallbackCases = {
       "0, 1 (the object is drawn with no image); write one of its directions 0, 1"},
      "\"anim\": 0, \"direc\": 5",
      "scene \"Un\" (loading): unknown-direction: placement of Hero: animation 0, direction 5 refused"},
+    {"unknown-direction", // a rotating animation too is taken only in a direction it has images for
+     "",
+     "<Animation typeNormal=\"true\"><Direction Images=\"b\" tempsEntre=\"0.1\" boucle=\"true\"/></Animation></"
+     "Animations></Objet>\n<Objet nom=\"Brique\"><Animations><Animation typeNormal=\"true\"><Direction "
+     "Images=\"b\" tempsEntre=\"0.1\" "
+     "boucle=\"true\"/></Animation></Animations></Objet>\n</Objets>\n<Positions>\n<Objet "
+     "nom=\"Hero\" x=\"10\" y=\"20\" direction=\"0\" animation=\"0\"",
+     "<Animation typeNormal=\"false\"><Direction Images=\"b\" tempsEntre=\"0.1\" boucle=\"true\"/></Animation></"
+     "Animations></Objet>\n<Objet nom=\"Brique\"><Animations><Animation typeNormal=\"true\"><Direction "
+     "Images=\"b\" tempsEntre=\"0.1\" "
+     "boucle=\"true\"/></Animation></Animations></Objet>\n</Objets>\n<Positions>\n<Objet "
+     "nom=\"Hero\" x=\"10\" y=\"20\" direction=\"90\" animation=\"1\"",
+     {"scene \"Un\", placement 0 \"Hero\": error unknown-direction: direction 90: animation 1 of \"Hero\" has "
+      "directions 0 (the object is drawn with no image); write one of its directions 0"},
+     "\"anim\": 0, \"direc\": 90",
+     "scene \"Un\" (loading): unknown-direction: placement of Hero: animation 1, direction 90 refused"},
     {"unknown-direction",
      Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "3"})),
      "",
@@ -693,6 +713,128 @@ const std::vector<FallbackCase> kFallbackCases = {
                "\"Brique\""},
      "\"nom\": \"Brique\", \"x\": 100, \"y\": 0,",
      "frame 1, scene \"Un\", event 0, action 0: unknown-object: the scene defines no object named \"Briques\""},
+    // What the compiler reads otherwise than written, each played: the event does what the finding says.
+    {"unknown-key",
+     Event(Cond("KeyPressed", {"right"}), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"KeyPressed\", parameter 0: error unknown-key: \"right\" is no key name "
+      "(the "
+      "condition is never true); write \"Right\""},
+     "{\"nom\": \"Hero\", \"x\": 10,",
+     "event 0, condition 0: unknown-key: \"right\" is no key name: it is never down",
+     3,
+     {},
+     "1 key down Right\n"},
+    {"unknown-button", // negated, a button that is never down holds
+     Event(Cond("SourisBouton", {"left"}, "true"), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"SourisBouton\", parameter 0: error unknown-button: \"left\" is no mouse "
+      "button name (the condition is never true); write \"Left\""},
+     "{\"nom\": \"Hero\", \"x\": 40,",
+     "event 0, condition 0: unknown-button: \"left\" is no mouse button name: it is never down"},
+    {"bad-comparison", // the hero is at 10
+     Event(Cond("PosX", {"Hero", "10", "=="}), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"PosX\", parameter 2: error bad-comparison: \"==\" is no comparison (the "
+      "comparison fails for every object); write \"=\""},
+     "{\"nom\": \"Hero\", \"x\": 10,",
+     "event 0, condition 0: bad-comparison: \"==\" is no comparison: every test fails"},
+    {"bad-operator",
+     Event(Cond("DepartScene"), Act("ModVarScene", {"n", "3", "="}) + Act("ModVarScene", {"n", "2", "+="})) +
+         Event(Cond("VarScene", {"n", "0", "&gt;"}), ""),
+     "",
+     "",
+     {"scene \"Un\", event 0, action 1 \"ModVarScene\", parameter 2: error bad-operator: \"+=\" is no operator (the "
+      "value is left unchanged; a new variable stays 0); write \"+\""},
+     "[\"n\", 3]",
+     "event 0, action 1: bad-operator: \"+=\" is no operator: unchanged"},
+    {"unknown-action",
+     Event(Cond("DepartScene"), Act("mettreX", {"Hero", "40"})),
+     "",
+     "",
+     {kPlace + "\"mettreX\": error unknown-action: unknown action name \"mettreX\" (the action is skipped); write "
+               "\"MettreX\""},
+     "{\"nom\": \"Hero\", \"x\": 10,",
+     "event 0, action 0: unknown-action: no action is named \"mettreX\": it is skipped"},
+    {"parameter-count",
+     Event(Cond("DepartScene"), Act("MettreX", {"40"})),
+     "",
+     "",
+     {kPlace + "\"MettreX\": error parameter-count: 1 parameter, the action reads 2 (the action is skipped)"},
+     "{\"nom\": \"Hero\", \"x\": 10,",
+     "event 0, action 0: parameter-count: too few parameters: the action is skipped"},
+    {"extra-parameters",
+     Event(Cond("DepartScene"), Act("MettreX", {"Hero", "40", "0"})),
+     "",
+     "",
+     {kPlace + "\"MettreX\": warning extra-parameters: 3 parameters, the action reads 2 (the others are not read)"},
+     "{\"nom\": \"Hero\", \"x\": 40,",
+     ""},
+    {"bad-channel",
+     Event(Cond("DepartScene"), Act("PlaySoundCanal", {"sons/clic.wav", "16"})),
+     "",
+     "",
+     {kPlace + "\"PlaySoundCanal\", parameter 1: error bad-channel: channel \"16\" is outside 0 to 15; write a "
+               "channel from 0 to 15"},
+     "Erreur report\xC3\xA9"
+     "e : Canal invalide pour jouer le son",
+     "event 0, action 0: bad-channel: channel 16 is outside 0 to 15"},
+    {"missing-sound",
+     Event(Cond("DepartScene"), Act("PlaySound", {"sons/Clic.wav"})),
+     "",
+     "",
+     {kPlace + "\"PlaySound\", parameter 0: error missing-sound: file \"sons/Clic.wav\" does not exist (the sound is "
+               "silent); write \"sons/clic.wav\""},
+     "Failed to open sound file \"sons/Clic.wav\"",
+     "event 0, action 0: missing-sound: \"sons/Clic.wav\" opens nothing: it is silent"},
+    {"bad-colour",
+     Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "255,200,0", "10"})),
+     "",
+     "",
+     {kPlace + "\"EcrireTexte\", parameter 3: error bad-colour: colour \"255,200,0\" has 1 part separated by ';' (it "
+               "is drawn white); write \"255;200;0\""},
+     "\"color\": [255, 255, 255]",
+     "event 0, action 0: bad-colour: colour \"255,200,0\" is drawn white"},
+    {"loc-nothing-selected",
+     Event(Cond("Toujours") + LocalCond("PosX", {"Hero", "0", "&gt;"}), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 1 \"PosX\", parameter 0: warning loc-nothing-selected: loc=\"true\" but no "
+      "earlier condition of the event selects a \"Hero\" (the condition finds no object: it is always false); write "
+      "loc=\"false\""},
+     "{\"nom\": \"Hero\", \"x\": 10,"},
+    // What the reader reads otherwise than written.
+    {"bad-boolean",
+     Event(Cond("PosX", {"Hero", "5", "&gt;"}, "True"), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"PosX\": error bad-boolean: Contraire=\"True\" reads as false (the "
+      "condition is not negated); write \"false\" to keep what plays, \"true\" for what \"True\" says"},
+     "{\"nom\": \"Hero\", \"x\": 40,"},
+    {"loose-boolean",
+     Event(Cond("PosX", {"Hero", "5", "&gt;"}, "False"), Act("MettreX", {"Hero", "40"})),
+     "",
+     "",
+     {"scene \"Un\", event 0, condition 0 \"PosX\": warning loose-boolean: Contraire=\"False\" reads as false; write "
+      "\"false\""},
+     "{\"nom\": \"Hero\", \"x\": 40,"},
+    {"reader", // the camera centred on the hero (y 20) in a window of 600 pixels
+     Event(Cond("Toujours"), Act("FixCamera", {"Hero", "0", "0", "1000", "1000"})),
+     "<WindowH value=\"240\"/>\n",
+     "",
+     {"line 3: warning reader: Chargement : Les informations concernant la hauteur manquent. (Info has no WindowH: the "
+      "window is 600 pixels high)"},
+     "\"view\": {\"x\": -150, \"y\": -280}"},
+    {"utf8-file",
+     Event(Cond("Toujours"), Act("EcrireTexte", {"Zo\xC3\xA9", "1", "1", "255;255;255", "10"})),
+     "",
+     "",
+     {"game: error utf8-file: the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line "
+      "25: \"\xC3\xA9\" shows as \"\xC3\x83\xC2\xA9\"); write the file saved as ISO-8859-1 (Latin-1)"},
+     "\"text\": \"Zo\\u00C3\\u00A9\""}, // two letters, "Ã" and "©"
     {"missing-image",
      "",
      "",
@@ -718,9 +860,15 @@ TEST(CheckLint, EachFallbackIsNamedAndPlaysAsTheFindingSays) {
         for (const std::string& line : c.lines)
             lines += line + "\n";
         EXPECT_EQ(r.out, lines) << c.code;
-        const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "game.xml", "--no-render", "--strict",
-                                              "--frames", std::to_string(c.frames), "--dump-state", "-"},
-                                             dir, {{"ALSOFT_DRIVERS", "null"}});
+        std::vector<std::string> argv = {LUDOVANT_TOOL,  "run",      ".",
+                                         "--xml",        "game.xml", "--no-render",
+                                         "--strict",     "--frames", std::to_string(c.frames),
+                                         "--dump-state", "-"};
+        if (!c.input.empty()) {
+            WriteWholeFile(dir + "/input.txt", c.input);
+            argv.insert(argv.end(), {"--input", "input.txt"});
+        }
+        const ProcessResult run = RunProcess(argv, dir, {{"ALSOFT_DRIVERS", "null"}});
         EXPECT_NE((run.out + run.err).find(c.proof), std::string::npos) << c.code << "\n" << run.out << run.err;
         // run --strict names what falls back at run time, with where it happened, and exits with 1.
         EXPECT_EQ(run.status, c.strict.empty() ? 0 : 1) << c.code;
@@ -768,8 +916,9 @@ const std::vector<ExpressionCase> kExpressionCases = {
     {"2*", "bad-expression", "bad-expression", "inf", "", ""},
     {"CAL&quot;2&quot;", "cal-outside-text", "cal-outside-text", "inf",
      "the expression itself, without CAL and its quotes", "2"},
-    // A list's value is its last member: nothing falls back while it plays.
-    {"1,05", "decimal-comma", "", "5", "\"1.05\"", "1.05"},
+    // A list's value is its last member: "05", 5.
+    {"1,05", "decimal-comma", "decimal-comma", "5", "\"1.05\"", "1.05"},
+    {"VAL(v[])+1,5", "decimal-comma", "decimal-comma", "5", "\"VAL(v[])+1.5\"", "VAL(v[])+1.5"},
     {"atan(1,1)*4", "", "", "3.1415927", "", ""},
 };
 
@@ -825,16 +974,21 @@ TEST(CheckLint, EachExpressionPlaysAsCheckSays) {
 
 // --- Traps: each fires on a game where the player does the silent thing, and on none where it does not --------
 
-std::string LocalCond(const std::string& name, const std::vector<std::string>& params) {
-    return Call("Condition", name, params, "loc=\"true\" Contraire=\"false\"");
-}
-
 struct TrapCase {
     const char* code; // what check and run --strict name; empty: neither names anything
     std::string events;
     std::string proof; // in the state dump after `frames` frames
     int frames;
+    bool played = true; // whether run --strict names it too: false for what only the events' shape shows
 };
+
+// The hero put on the first brick, an event that does `act` and counts in n when `conditions` hold, and one
+// reading n.
+std::string CountOnBrick(const std::string& conditions, const std::string& act) {
+    return Event(Cond("DepartScene"), Act("MettreX", {"Hero", "100"}) + Act("MettreY", {"Hero", "0"})) +
+           Event(conditions, act + Act("ModVarScene", {"n", "1", "+"})) +
+           Event(Cond("VarScene", {"n", "0", "&gt;"}), "");
+}
 
 // The hero (x 10) and two bricks (x 100, 200) of the small game; the hero's direction 1 has two images, shown 0.1 s
 // each: after 10 frames of 1/60 s an image left alone has moved on, one set again every frame has not.
@@ -872,7 +1026,92 @@ const std::vector<TrapCase> kTrapCases = {
     {"", Event(Cond("DepartScene"), Act("ChangeDirection", {"Hero", "1"})), "\"direc\": 1, \"sprite\": 1", 10},
     {"", // direction 0 has one image: nothing restarts that could be seen
      Event(Cond("Toujours"), Act("ChangeDirection", {"Hero", "0"})), "\"direc\": 0, \"sprite\": 0", 10},
+    // A timer restarted in every frame never reaches the 0.1 s a Timer condition waits for: the hero stays at 10.
+    {"timer-restart",
+     Event(Cond("Toujours"), Act("ResetTimer", {"chrono"})) +
+         Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),
+     "{\"nom\": \"Hero\", \"x\": 10,", 30, false},
+    {"timer-restart",
+     "<Event><Type value=\"OR\"/><Conditions>" + Cond("KeyPressed", {"Space"}) + Cond("Toujours") +
+         "</Conditions><Actions>" + Act("ResetTimer", {"chrono"}) + "</Actions></Event>" +
+         Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),
+     "{\"nom\": \"Hero\", \"x\": 10,", 30, false},
+    {"", // started once, it gets there
+     Event(Cond("DepartScene"), Act("ResetTimer", {"chrono"})) +
+         Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),
+     "{\"nom\": \"Hero\", \"x\": 40,", 30},
+    {"", // restarted where it is waited for: it repeats, in frames 1, 7, 13, 19 and 25
+     Event(Cond("Timer", {"0.1", "chrono"}),
+           Act("ResetTimer", {"chrono"}) + Act("MettreX", {"Hero", "OBJ(Hero[x])+1"})),
+     "{\"nom\": \"Hero\", \"x\": 15,", 30},
+    // Exactly on a FixCamera limit the camera follows neither axis: the hero goes down 100 pixels, the view stays.
+    {"camera-on-limit",
+     Event(Cond("Toujours"),
+           Act("FixCamera", {"Hero", "10", "0", "1000", "1000"}) + Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
+     "\"view\": {\"x\": 0, \"y\": 0}", 10, false},
+    {"camera-on-limit", // stopped at the left edge, the hero falls; the view stays where it was in the first frame
+     Event(Cond("PosX", {"Hero", "0", "&lt;"}), Act("MettreX", {"Hero", "0"})) +
+         Event(Cond("Toujours"), Act("AddForceXY", {"Hero", "-600", "0", "0"}) +
+                                     Act("FixCamera", {"Hero", "0", "0", "1000", "1000"}) +
+                                     Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
+     "\"view\": {\"x\": -150, \"y\": -100}", 30, false},
+    {"camera-on-limit",
+     Event(Cond("Toujours"),
+           Act("FixCamera", {"Hero", "0", "0", "1000", "20"}) + Act("MettreX", {"Hero", "OBJ(Hero[x])+10"})),
+     "\"view\": {\"x\": 0, \"y\": 0}", 10, false},
+    {"", // the fix, half a pixel beyond the place: the hero is inside the limits, the camera follows both axes
+     Event(Cond("Toujours"),
+           Act("FixCamera", {"Hero", "9.5", "0", "1000", "1000"}) + Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
+     "\"view\": {\"x\": -150, \"y\": -10}", 10},
+    {"", // half a pixel short of it the hero is outside the x limits: the camera follows y only
+     Event(Cond("Toujours"),
+           Act("FixCamera", {"Hero", "10.5", "0", "1000", "1000"}) + Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
+     "\"view\": {\"x\": 0, \"y\": -10}", 10},
+    {"", // strictly inside: both axes follow
+     Event(Cond("Toujours"),
+           Act("FixCamera", {"Hero", "0", "0", "1000", "1000"}) + Act("MettreY", {"Hero", "OBJ(Hero[y])+10"})),
+     "\"view\": {\"x\": -150, \"y\": -10}", 10},
+    // A hidden brick still collides: the hero put on it counts it in each of 10 frames; shown, transparent, deleted
+    // or tested as visible, once.
+    {"hidden-collides", CountOnBrick(Cond("Collision", {"Hero", "Brique"}), Act("Cache", {"Brique"}, "true")),
+     "[\"n\", 10]", 10, false},
+    {"",
+     CountOnBrick(Cond("Visible", {"Brique"}) + Cond("Collision", {"Hero", "Brique"}),
+                  Act("Cache", {"Brique"}, "true")),
+     "[\"n\", 1]", 10},
+    {"", CountOnBrick(Cond("Collision", {"Hero", "Brique"}), Act("Opacity", {"Brique", "0", "="}, "true")),
+     "[\"n\", 1]", 10},
+    {"", CountOnBrick(Cond("Collision", {"Hero", "Brique"}), Act("Delete", {"Brique"}, "true")), "[\"n\", 1]", 10},
+    {"", // a wall hidden from the start is meant to stop the hero: nothing is counted again
+     Event(Cond("DepartScene"), Act("Cache", {"Brique"})) +
+         Event(Cond("Collision", {"Hero", "Brique"}), Act("Ecarter", {"Hero", "Brique"}, "true")),
+     "\"invisible\": true", 3},
+    // The scene change ends its event: the Quit after it never runs, the one before it does.
+    {"after-scene-change", Event(Cond("DepartScene"), Act("Scene", {"Deux"}) + Act("Quit", {})) + kSecondScene,
+     "\"quit\": false", 3, false},
+    {"", Event(Cond("DepartScene"), Act("Quit", {}) + Act("Scene", {"Deux"})) + kSecondScene, "\"quit\": true", 3},
+    {"", // restarted while a key is held (none is): it gets there
+     Event(Cond("KeyPressed", {"Space"}), Act("ResetTimer", {"chrono"})) +
+         Event(Cond("Timer", {"0.1", "chrono"}), Act("MettreX", {"Hero", "40"})),
+     "{\"nom\": \"Hero\", \"x\": 40,", 30},
 };
+
+// The code of each line of a check, in order: the word after its level.
+std::string FoundCodes(const std::string& out) {
+    std::string codes;
+    for (size_t line = 0; line < out.size(); line = out.find('\n', line) + 1) {
+        const size_t error = out.find(": error ", line), warning = out.find(": warning ", line);
+        const size_t end = out.find('\n', line);
+        const size_t at = std::min(error, warning);
+        if (at < end) {
+            const size_t begin = at + (at == error ? 8 : 10);
+            codes += (codes.empty() ? "" : " ") + out.substr(begin, out.find(':', begin) - begin);
+        }
+        if (end == std::string::npos)
+            break;
+    }
+    return codes;
+}
 
 TEST(CheckLint, EachTrapFiresWhereThePlayerDoesTheSilentThingOnly) {
     for (const TrapCase& c : kTrapCases) {
@@ -887,9 +1126,83 @@ TEST(CheckLint, EachTrapFiresWhereThePlayerDoesTheSilentThingOnly) {
             EXPECT_EQ(run.err.find("strict:"), std::string::npos) << c.events << "\n" << run.err;
             continue;
         }
-        EXPECT_EQ(Codes(check.out, "parameter 1: "), c.code) << c.events << "\n" << check.out;
+        EXPECT_EQ(FoundCodes(check.out), c.code) << c.events << "\n" << check.out;
+        if (!c.played) {
+            EXPECT_EQ(run.err.find("strict:"), std::string::npos) << c.events << "\n" << run.err;
+            continue;
+        }
         EXPECT_NE(run.err.find(std::string("strict: frame ")), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(std::string(": ") + c.code + ": "), std::string::npos) << c.events << "\n" << run.err;
+    }
+}
+
+// --- Fixes: what check says to write, written, checks clean and plays as meant ---------------------------------
+
+struct FixCase {
+    std::string events;   // the scene's events, with one mistake
+    std::string mistaken; // the mistaken text in the game file, which the fix replaces
+    std::string proof;    // in the state dump of the fixed game
+    std::string input;    // the keys the run presses, when any
+};
+
+const std::vector<FixCase> kFixCases = {
+    {Event(Cond("KeyPressed", {"right"}), Act("MettreX", {"Hero", "40"})), "right", "{\"nom\": \"Hero\", \"x\": 40,",
+     "1 key down Right\n"},
+    {Event(Cond("PosX", {"Hero", "10", "=="}), Act("MettreX", {"Hero", "40"})), "==", "{\"nom\": \"Hero\", \"x\": 40,"},
+    {Event(Cond("DepartScene"), Act("ModVarScene", {"n", "3", "="}) + Act("ModVarScene", {"n", "2", "+="})) +
+         Event(Cond("VarScene", {"n", "0", "&gt;"}), ""),
+     "+=", "[\"n\", 5]"},
+    {Event(Cond("DepartScene"), Act("mettreX", {"Hero", "40"})), "mettreX", "{\"nom\": \"Hero\", \"x\": 40,"},
+    {Event(Cond("Toujour"), Act("MettreX", {"Hero", "40"})), "Toujour", "{\"nom\": \"Hero\", \"x\": 40,"},
+    {Event(Cond("DepartScene"), Act("MettreX", {"Heros", "40"})), "Heros", "{\"nom\": \"Hero\", \"x\": 40,"},
+    {Event(Cond("DepartScene"), Act("ModVarScene", {"vitesse", "4", "="})) +
+         Event(Cond("Toujours"), Act("MettreX", {"Hero", "VAL(vitese[])+5"})),
+     "vitese", "{\"nom\": \"Hero\", \"x\": 9,"},
+    {Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "255,200,0", "10"})), "255,200,0",
+     "\"color\": [255, 200, 0]"},
+    {Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "300;-5;128", "10"})), "300;-5;128",
+     "\"color\": [255, 0, 128]"},
+    {Event(Cond("Toujours"), Act("EcrireTexte", {"a", "1", "1", "255;200;0;128", "10"})), "255;200;0;128",
+     "\"color\": [255, 200, 0]"},
+    {Event(Cond("DepartScene"), Act("Opacity", {"Hero", "300", "="})), "\"300\"", "\"opacity\": 255"},
+    {Event(Cond("DepartScene"), Act("PlaySound", {"sons/Clic.wav"})), "sons/Clic.wav", "\"frame\": 3"},
+    {Event(Cond("PosX", {"Hero", "5", "&gt;"}, "False"), Act("MettreX", {"Hero", "40"})), "False",
+     "{\"nom\": \"Hero\", \"x\": 40,"},
+    {Event(Cond("DepartScene"),
+           Act("ModVarScene", {"vx", "-150", "="}) + Act("ModVarScene", {"carre", "VAL(vx[])^2", "="})) +
+         Event(Cond("VarScene", {"carre", "0", "&gt;"}), ""),
+     "VAL(vx[])^", "[\"carre\", 22500]"},
+};
+
+// Each fix check suggests, written in place of the mistake: check names nothing, the strict run meets no fallback,
+// and the game does what the maker meant.
+TEST(CheckLint, EachSuggestedFixChecksCleanAndPlaysAsMeant) {
+    for (const FixCase& c : kFixCases) {
+        const std::string dir = CaseFolder(FallbackCase{"", c.events});
+        const ProcessResult check = RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir);
+        // The finding that names the mistaken text, and what it says to write.
+        std::string fix;
+        for (size_t line = 0, end; (end = check.out.find('\n', line)) != std::string::npos; line = end + 1) {
+            const size_t write = check.out.find("; write \"", line);
+            if (write < end && check.out.substr(line, write - line).find(c.mistaken) != std::string::npos)
+                fix = check.out.substr(write + 9, check.out.find('"', write + 9) - write - 9);
+        }
+        ASSERT_NE(fix, "") << c.events << "\n" << check.out;
+        std::string xml = ReadWholeFile(dir + "/game.xml");
+        const size_t at = xml.find(c.mistaken);
+        ASSERT_NE(at, std::string::npos) << c.mistaken;
+        xml.replace(at, c.mistaken.size(), c.mistaken.front() == '"' ? "\"" + fix + "\"" : fix);
+        WriteWholeFile(dir + "/game.xml", xml);
+        EXPECT_EQ(RunProcess({LUDOVANT_TOOL, "check", "game.xml"}, dir).out, "") << c.mistaken << " -> " << fix;
+        std::vector<std::string> argv = {LUDOVANT_TOOL, "run",      ".", "--xml",        "game.xml", "--no-render",
+                                         "--strict",    "--frames", "3", "--dump-state", "-"};
+        if (!c.input.empty()) {
+            WriteWholeFile(dir + "/input.txt", c.input);
+            argv.insert(argv.end(), {"--input", "input.txt"});
+        }
+        const ProcessResult run = RunProcess(argv, dir, {{"ALSOFT_DRIVERS", "null"}});
+        EXPECT_EQ(run.status, 0) << c.mistaken << " -> " << fix << "\n" << run.err;
+        EXPECT_NE(run.out.find(c.proof), std::string::npos) << c.mistaken << " -> " << fix << "\n" << run.out;
     }
 }
 
@@ -932,36 +1245,128 @@ TEST(CheckLint, TwoPiReadsAndAnAbsolutePathIsNotMissing) {
                   dir.substr(1) + "/images/a.png\"\n");
 }
 
-// A new maker's Breakout in four scenes (title, game, lost, won), written clean: check names nothing (2*PI, a
-// deleted brick selected by its collision, the speed re-added after the contacts), and played headless through
-// title, game and lost it meets no fallback.
-TEST(CheckLint, CleanBreakoutInFourScenesChecksAndPlaysStrictlyClean) {
+// New makers' games, written clean from the docs, beside the demo's images and sounds: check names nothing, and
+// played headless with keys pressed they meet no fallback. A Breakout in four scenes (2*PI, a deleted brick selected
+// by its collision, the speed re-added after the contacts); a side-scrolling platformer in three (a camera whose
+// limits the hero is never put on, directions and animations set only when they change, an idle timer restarted
+// while a key is held, an enemy's patrol restarted by its own timer, coins taken by their collision).
+struct MakersGame {
+    const char* file;
+    std::vector<std::pair<std::string, std::string>> copies; // the game's files, from the demo's
+    std::string input;
+    int frames;
+    std::vector<std::string> trace; // in the run's trace
+};
+const MakersGame kMakersGames[] = {
+    {"breakout.xml",
+     {{"images/balle.png", "images/ennemi0.png"},
+      {"images/raquette.png", "images/bouton.png"},
+      {"images/brique.png", "images/heros_b0.png"},
+      {"sons/boing.wav", "sons/clic.wav"},
+      {"sons/perdu.wav", "sons/pop.wav"},
+      {"sons/musique.wav", "sons/theme.wav"}},
+     "5 key down Space\n8 key up Space\n",
+     600,
+     {"\"deleted\": [\"Brique\"]", "\"sceneName\": \"Perdu\""}},
+    {"platformer.xml",
+     {{"images/heros_d0.png", "images/heros_d0.png"},
+      {"images/heros_d1.png", "images/heros_d1.png"},
+      {"images/heros_g0.png", "images/heros_g0.png"},
+      {"images/heros_g1.png", "images/heros_g1.png"},
+      {"images/sol.png", "images/sol.png"},
+      {"images/etoile.png", "images/etoile.png"},
+      {"images/ennemi0.png", "images/ennemi0.png"},
+      {"images/ennemi1.png", "images/ennemi1.png"},
+      {"images/bouton.png", "images/bouton.png"},
+      {"sons/clic.wav", "sons/clic.wav"}},
+     "5 key down Space\n8 key up Space\n10 key down Right\n200 key up Right\n210 key down Left\n260 key up "
+     "Left\n270 key down Up\n275 key up Up\n300 key down Right\n",
+     900,
+     {"\"sceneName\": \"Niveau\"", "\"name\": \"ChangeDirection\"", "\"name\": \"ChangeAnimation\""}},
+};
+
+// A folder holding the game beside its images and sounds; `find`, when given, replaced by `replace` in it.
+std::string MakersGameFolder(const MakersGame& game, const std::string& find = "", const std::string& replace = "") {
+    const std::string demo = std::string(LUDOVANT_SOURCE_DIR) + "/examples/demo/";
     const std::string dir = MakeTempDir();
-    WriteWholeFile(dir + "/breakout.xml", ReadWholeFile(Fixture("breakout.xml")));
+    std::string xml = ReadWholeFile(Fixture(game.file));
+    if (!find.empty()) {
+        const size_t at = xml.find(find);
+        EXPECT_NE(at, std::string::npos) << find;
+        if (at != std::string::npos)
+            xml.replace(at, find.size(), replace);
+    }
+    WriteWholeFile(dir + "/" + game.file, xml);
     std::filesystem::create_directories(dir + "/images");
     std::filesystem::create_directories(dir + "/sons");
-    const std::string demo = std::string(LUDOVANT_SOURCE_DIR) + "/examples/demo/";
-    for (const auto& [to, from] :
-         std::vector<std::pair<std::string, std::string>>{{"Vide.png", "Vide.png"},
-                                                          {"vide.png", "vide.png"},
-                                                          {"images/balle.png", "images/ennemi0.png"},
-                                                          {"images/raquette.png", "images/bouton.png"},
-                                                          {"images/brique.png", "images/heros_b0.png"},
-                                                          {"sons/boing.wav", "sons/clic.wav"},
-                                                          {"sons/perdu.wav", "sons/pop.wav"},
-                                                          {"sons/musique.wav", "sons/theme.wav"}})
+    WriteWholeFile(dir + "/Vide.png", ReadWholeFile(demo + "Vide.png"));
+    WriteWholeFile(dir + "/vide.png", ReadWholeFile(demo + "vide.png"));
+    for (const auto& [to, from] : game.copies)
         WriteWholeFile(dir + "/" + to, ReadWholeFile(demo + from));
-    const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", "breakout.xml"}, dir);
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "");
-    WriteWholeFile(dir + "/input.txt", "5 key down Space\n8 key up Space\n");
-    const ProcessResult run = RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", "breakout.xml", "--no-render", "--strict",
-                                          "--frames", "600", "--input", "input.txt", "--trace", "trace.jsonl"},
-                                         dir, {{"ALSOFT_DRIVERS", "null"}});
-    EXPECT_EQ(run.status, 0) << run.err;
-    const std::string trace = ReadWholeFile(dir + "/trace.jsonl");
-    EXPECT_NE(trace.find("\"deleted\": [\"Brique\"]"), std::string::npos);
-    EXPECT_NE(trace.find("\"sceneName\": \"Perdu\""), std::string::npos);
+    return dir;
+}
+
+TEST(CheckLint, CleanMakersGamesCheckAndPlayStrictlyClean) {
+    for (const MakersGame& game : kMakersGames) {
+        const std::string dir = MakersGameFolder(game);
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", game.file}, dir);
+        EXPECT_EQ(r.status, 0) << game.file << "\n" << r.out;
+        EXPECT_EQ(r.out, "") << game.file;
+        WriteWholeFile(dir + "/input.txt", game.input);
+        const ProcessResult run =
+            RunProcess({LUDOVANT_TOOL, "run", ".", "--xml", game.file, "--no-render", "--strict", "--frames",
+                        std::to_string(game.frames), "--input", "input.txt", "--trace", "trace.jsonl"},
+                       dir, {{"ALSOFT_DRIVERS", "null"}});
+        EXPECT_EQ(run.status, 0) << game.file << "\n" << run.err;
+        const std::string trace = ReadWholeFile(dir + "/trace.jsonl");
+        for (const std::string& seen : game.trace)
+            EXPECT_NE(trace.find(seen), std::string::npos) << game.file << ": " << seen;
+    }
+}
+
+// The traps of a platformer made once each in the clean one, in its own names and numbers (not those of the trap
+// cases): check names each by its code, and only it.
+TEST(CheckLint, EachTrapMadeInTheCleanPlatformerIsNamed) {
+    const MakersGame& platformer = kMakersGames[1];
+    const std::string hero = "<Parametre value=\"Heros\"/>";
+    const struct {
+        const char* code;
+        std::string find, replace;
+    } made[] = {
+        // the walk's direction set without testing it first
+        {"image-restart",
+         "<Condition><Type value=\"Direction\" loc=\"false\" Contraire=\"false\"/>" + hero +
+             "<Parametre value=\"0\"/><Parametre value=\"!=\"/></Condition>",
+         ""},
+        // the idle timer restarted in every frame instead of while a key is held
+        {"timer-restart",
+         "<Type value=\"KeyPressed\" loc=\"false\" Contraire=\"false\"/><Parametre value=\"Right\"/></Condition>"
+         "</Conditions><Actions><Action><Type value=\"AddForceXY\" loc=\"false\"/>",
+         "<Type value=\"Toujours\" loc=\"false\" Contraire=\"false\"/></Condition></Conditions><Actions><Action>"
+         "<Type value=\"AddForceXY\" loc=\"false\"/>"},
+        // the camera's left limit where the hero comes back after a fall
+        {"camera-on-limit", "<Parametre value=\"160\"/>", "<Parametre value=\"40\"/>"},
+        // a coin hidden instead of deleted
+        {"hidden-collides", "<Type value=\"Delete\" loc=\"true\"/><Parametre value=\"Piece\"/>",
+         "<Type value=\"Cache\" loc=\"true\"/><Parametre value=\"Piece\"/>"},
+        // a sound after the change to the last scene
+        {"after-scene-change", "<Parametre value=\"Fin\"/></Action>",
+         "<Parametre value=\"Fin\"/></Action><Action><Type value=\"PlaySoundCanal\" loc=\"false\"/><Parametre "
+         "value=\"sons/clic.wav\"/><Parametre value=\"2\"/></Action>"},
+        // the place of the hero's return read from the flag, in a local action of an event about the enemy
+        {"loc-unselected-reference",
+         "<Action><Type value=\"MettreX\" loc=\"false\"/>" + hero + "<Parametre value=\"40\"/>",
+         "<Action><Type value=\"MettreX\" loc=\"true\"/>" + hero + "<Parametre value=\"OBJ(Drapeau[x])-860\"/>"},
+        // the title's music played just before its scene change
+        {"sound-cut-by-scene", "<Action><Type value=\"Scene\" loc=\"false\"/><Parametre value=\"Niveau\"/>",
+         "<Action><Type value=\"PlaySound\" loc=\"false\"/><Parametre value=\"sons/clic.wav\"/></Action><Action>"
+         "<Type value=\"Scene\" loc=\"false\"/><Parametre value=\"Niveau\"/>"},
+    };
+    for (const auto& m : made) {
+        const std::string dir = MakersGameFolder(platformer, m.find, m.replace);
+        const ProcessResult r = RunProcess({LUDOVANT_TOOL, "check", platformer.file}, dir);
+        EXPECT_EQ(FoundCodes(r.out), m.code) << r.out;
+    }
 }
 
 TEST(CheckLint, CleanMakersGameAndDemoCheckClean) {
@@ -1017,15 +1422,16 @@ TEST(CheckLint, EveryCodeHasATestCaseAndJsonCarriesTheSameFinding) {
         rows.push_back(code);
         Mistake m;
         EXPECT_TRUE(MistakeFromCode(code, &m)) << code << " is a row of the page but no mistake";
+        // Covered by a case that is played: the finding against what the player did.
         bool covered = false;
-        for (const MistakeCase& c : kCases)
-            covered = covered || code == c.code;
+        for (const ExpressionCase& c : kExpressionCases)
+            covered = covered || (" " + c.check + " ").find(" " + code + " ") != std::string::npos;
         for (const FallbackCase& c : kFallbackCases)
             covered = covered || code == c.code;
         for (const TrapCase& c : kTrapCases)
             covered = covered || code == c.code;
         covered = covered || code == "stale-package"; // a folder's state, not a text: FolderNamesTheFileItChecks
-        EXPECT_TRUE(covered) << code << " has no case";
+        EXPECT_TRUE(covered) << code << " has no case played";
     }
     std::vector<std::string> codes;
     for (int i = 0; i < kMistakeCount; ++i)

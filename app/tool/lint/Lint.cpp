@@ -9,11 +9,17 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "base/ClosestName.h"
+#include "base/Latin1.h"
+#include "base/Log.h"
+#include "base/Numbers.h"
 #include "base/algo.h"
 #include "events/Access.h"
 #include "events/EventProgram.h"
@@ -30,6 +36,8 @@
 #include "platform/Image.h"
 #include "platform/Keys.h"
 #include "run/FrameLoop.h"
+#include "scene/Loading.h"
+#include "scene/SceneIG.h"
 
 namespace {
 
@@ -148,39 +156,12 @@ bool IsFlac(const std::string& path) {
     return got == 4 && std::memcmp(head, "fLaC", 4) == 0;
 }
 
-bool IsUtf8WithMultibyte(const std::string& s) {
-    bool multibyte = false;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size())
-            return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2)
-                return false;
-        multibyte = multibyte || n > 1;
-        i += n;
-    }
-    return multibyte;
-}
-
 bool In(const std::string& s, const std::vector<std::string_view>& words) {
     return std::find(words.begin(), words.end(), s) != words.end();
 }
 
 std::vector<std::string> Strings(const std::vector<std::string_view>& words) {
     return std::vector<std::string>(words.begin(), words.end());
-}
-
-// Digits, with a sign in front at most.
-bool WholeNumber(const std::string& text) {
-    size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (i == text.size())
-        return false;
-    for (; i < text.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
-    return true;
 }
 
 std::string Join(const std::vector<std::string>& words) {
@@ -192,52 +173,7 @@ std::string Join(const std::vector<std::string>& words) {
 
 // A constant parameter's value as the player computes it: only for texts without references.
 bool ConstantValue(const std::string& text, double* value) {
-    return text.find("CAL\"") == std::string::npos && ConstantExp(text, value) && *value != kErrorValue;
-}
-
-// Every reference reads 1: what the player makes of the rest of a text.
-class OneReader final : public ReferenceReader {
-public:
-    ReferenceValue Read(const ExprReference&) override { return ReferenceValue::Whole(1); }
-};
-
-// A parameter's value as the player computes it, every reference reading 1.
-double Played(const std::string& text) {
-    OneReader one;
-    return EvalParameter(text, one);
-}
-
-// Records the references of a text as the player cuts them, each read as 1.
-class Recorder final : public ReferenceReader {
-public:
-    std::vector<ExprReference> seen;
-    ReferenceValue Read(const ExprReference& r) override {
-        seen.push_back(r);
-        return ReferenceValue::Whole(1);
-    }
-};
-
-// The references of a text, in the order the player reads them.
-std::vector<ExprReference> References(const std::string& text) {
-    Recorder recorder;
-    WriteOutParameter(text, recorder);
-    return recorder.seen;
-}
-
-// A reference as it is written, through its first ')'; the name or property of one cut without its brackets
-// holds that ')'.
-std::string Written(const ExprReference& r) {
-    const std::string marker = r.kind == ExprReference::Kind::Object ? "OBJ(" : "VAL(";
-    if (r.name.find(')') != std::string::npos)
-        return marker + r.name.substr(0, r.name.find(')') + 1);
-    if (r.property.find(')') != std::string::npos)
-        return marker + r.name + "[" + r.property.substr(0, r.property.find(')') + 1);
-    return marker + r.name + "[" + r.property + "])";
-}
-
-// Whether a text the checker would suggest plays: not the error value, every reference whole.
-bool Plays(const std::string& text) {
-    return Played(text) != kErrorValue && ExplainErrorValue(text).reference.empty();
+    return ParameterConstant(text, value) && *value != kErrorValue;
 }
 
 std::string Number(double v) {
@@ -273,6 +209,7 @@ struct SceneFacts {
     std::set<std::string> sceneVariables;  // set by ModVarScene
     std::set<std::string> objectVariables; // set by ModVarObjet, on any object
     std::set<std::string> timers;          // started by ResetTimer
+    std::set<std::string> waited;          // read by a Timer condition
 };
 
 std::vector<std::string> List(const std::set<std::string>& s) {
@@ -282,8 +219,13 @@ std::vector<std::string> List(const std::set<std::string>& s) {
 class Linter {
 public:
     explicit Linter(const LintInput& in) : in_(in), game_(*in.game) {
-        for (const Scene& s : game_.scenes)
+        for (const Scene& s : game_.scenes) {
             sceneNames_.push_back(s.nom);
+            compiled_.emplace_back();
+            programs_.push_back(CompileEvents(s.events, &game_.scenes, &compiled_.back()));
+        }
+        images_.images.resize(game_.nomsImages.size());
+        images_.defaultImageLoaded = true;
         for (std::string_view k : KeyNames())
             keyNames_.emplace_back(k);
     }
@@ -396,28 +338,16 @@ private:
     // --- The file's own text ---------------------------------------------------------------------------------
 
     void CheckText() {
-        if (IsUtf8WithMultibyte(in_.xml)) {
-            // The first accented letter, and how the player shows it: each of its bytes as the Latin-1 letter.
-            size_t at = 0;
-            while (static_cast<unsigned char>(in_.xml[at]) < 0x80)
-                ++at;
-            size_t end = at + 1;
-            while (end < in_.xml.size() && (static_cast<unsigned char>(in_.xml[end]) >> 6) == 2)
-                ++end;
-            std::string shown;
-            for (size_t i = at; i < end; ++i) {
-                const unsigned char c = static_cast<unsigned char>(in_.xml[i]);
-                shown += static_cast<char>(0xC0 | (c >> 6));
-                shown += static_cast<char>(0x80 | (c & 0x3F));
-            }
-            const long line = 1 + std::count(in_.xml.begin(), in_.xml.begin() + static_cast<long>(at), '\n');
+        const Latin1Misread misread = FindLatin1Misread(in_.xml);
+        const std::string bytes = in_.xml.substr(misread.at, misread.length);
+        const int line = 1 + static_cast<int>(std::count(in_.xml.begin(), in_.xml.begin() + misread.at, '\n'));
+        if (misread.kind == Latin1Misread::Kind::Utf8)
             Add(Global(Mistake::Utf8File,
                        "the file holds UTF-8 sequences, which the player reads as ISO-8859-1 (the first, on line " +
-                           std::to_string(line) + ": \"" + in_.xml.substr(at, end - at) + "\" shows as \"" + shown +
-                           "\")",
+                           std::to_string(line) + ": \"" + bytes + "\" shows as \"" + Latin1ToUtf8(bytes) + "\")",
                        "the file saved as ISO-8859-1 (Latin-1)"));
-        } else
-            WindowsCharacters();
+        else if (misread.kind == Latin1Misread::Kind::Control)
+            WindowsCharacters(misread, line);
         UnpairedImages();
         for (const LenientAttribute& a : in_.attributes)
             Lenient(a);
@@ -454,20 +384,12 @@ private:
 
     // Bytes 0x80 to 0x9F: Windows editors write their curly quotes, dashes, "…", "œ" and "€" there, where
     // ISO-8859-1, the game's encoding, has no letter but control codes.
-    void WindowsCharacters() {
+    void WindowsCharacters(const Latin1Misread& misread, int line) {
         static const char* const kWindows[32] = {"€", "",  "‚", "ƒ", "„", "…", "†", "‡", "ˆ", "‰", "Š",
                                                  "‹", "Œ", "",  "Ž", "",  "",  "‘", "’", "“", "”", "•",
                                                  "–", "—", "˜", "™", "š", "›", "œ", "",  "ž", "Ÿ"};
-        size_t count = 0, first = 0;
-        for (size_t i = 0; i < in_.xml.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(in_.xml[i]);
-            if (c >= 0x80 && c <= 0x9F && count++ == 0)
-                first = i;
-        }
-        if (count == 0)
-            return;
-        const unsigned char c = static_cast<unsigned char>(in_.xml[first]);
-        const int line = 1 + static_cast<int>(std::count(in_.xml.begin(), in_.xml.begin() + first, '\n'));
+        const size_t count = misread.count;
+        const unsigned char c = static_cast<unsigned char>(in_.xml[misread.at]);
         char code[8];
         std::snprintf(code, sizeof code, "0x%02X", c);
         Finding f = Global(Mistake::WindowsCharacter,
@@ -563,12 +485,12 @@ private:
     // --- Images ------------------------------------------------------------------------------------------------
 
     // Remembers where a variable is first set, and names a name with spaces at its ends.
-    void NoteSet(const std::string& action, const std::vector<std::string>& params) {
-        const bool object = action == "ModVarObjet";
+    void NoteSet(const CompiledAction& a) {
+        const bool object = a.name == "ModVarObjet";
         const size_t k = object ? 1 : 0;
-        if ((action != "ModVarScene" && !object) || params.size() <= k)
+        if ((a.name != "ModVarScene" && !object) || a.params.size() <= k)
             return;
-        const std::string& name = params[k];
+        const std::string& name = a.params[k].text;
         Place at = here_;
         at.parameter = static_cast<int>(k);
         variablesSet_.emplace(std::make_pair(object, name), at);
@@ -668,6 +590,9 @@ private:
             f.place = "background colour";
             Add(f);
         }
+        // The scene as the player loads it, every image an undecoded one: what its objects show is theirs to say.
+        loaded_ = std::make_unique<SceneIG>();
+        LoadScene(game_, static_cast<unsigned>(s), loaded_.get(), nullptr, images_);
         facts_ = SceneFacts();
         for (const Object& o : scene.objets)
             facts_.objects.insert(o.nom);
@@ -676,19 +601,25 @@ private:
         for (const Position& p : scene.positions)
             if (!placed.insert(p.nom).second)
                 several_.insert(p.nom);
-        for (const Event& e : scene.events) {
-            for (size_t a = 0; a < e.actions.size() && a < e.actionsParametres.size(); ++a) {
-                const std::vector<std::string>& p = e.actionsParametres[a];
-                if (e.actions[a] == "ModVarScene" && !p.empty())
-                    facts_.sceneVariables.insert(p[0]);
-                else if (e.actions[a] == "ModVarObjet" && p.size() > 1)
-                    facts_.objectVariables.insert(p[1]);
-                else if (e.actions[a] == "ResetTimer" && !p.empty())
-                    facts_.timers.insert(p[0]);
-                else if ((e.actions[a] == "Create" || e.actions[a] == "Duplicate") && !p.empty())
-                    several_.insert(p[0]);
+        program_ = &programs_[static_cast<size_t>(s)];
+        for (const CompiledEvent& e : program_->events)
+            for (const CompiledAction& a : e.actions) {
+                if (a.kind == ActionKind::Skipped || a.params.empty())
+                    continue;
+                const std::string& first = a.Text(0);
+                if (a.name == "ModVarScene")
+                    facts_.sceneVariables.insert(first);
+                else if (a.name == "ModVarObjet")
+                    facts_.objectVariables.insert(a.Text(1));
+                else if (a.name == "ResetTimer")
+                    facts_.timers.insert(first);
+                else if (a.name == "Create" || a.name == "Duplicate")
+                    several_.insert(first);
             }
-        }
+        for (const CompiledEvent& e : program_->events)
+            for (const CompiledCondition& c : e.conditions)
+                if (c.runs && c.name == "Timer")
+                    facts_.waited.insert(c.Text(1));
         const std::vector<std::string> images(game_.nomsImages.begin(), game_.nomsImages.end());
         const std::set<std::string> imageSet(images.begin(), images.end());
         for (const Object& o : scene.objets)
@@ -707,17 +638,16 @@ private:
                 }
         for (size_t i = 0; i < scene.positions.size(); ++i) {
             const Position& p = scene.positions[i];
-            const Object* o = Definition(scene, p.nom);
+            const Object* o = Definition(p.nom);
             if (!o) {
-                Finding f = At(Mistake::UnknownPlacement,
-                               "a placement names " + Quote(p.nom) + ", which the scene does not define",
-                               UnknownNameFix(p.nom, List(facts_.objects)));
-                Add(f);
+                Add(At(Mistake::UnknownPlacement,
+                       "a placement names " + Quote(p.nom) + ", which the scene does not define",
+                       UnknownNameFix(p.nom, List(facts_.objects))));
                 continue;
             }
             const std::string place = "placement " + std::to_string(i) + " " + Quote(p.nom);
-            const size_t animations = o->animations.size();
-            const bool known = p.animation >= 0 && static_cast<size_t>(p.animation) < animations;
+            const int animations = static_cast<int>(o->animations.size());
+            const bool known = p.animation >= 0 && p.animation < animations;
             if (!known) {
                 Finding f = At(Mistake::UnknownAnimation,
                                "animation " + std::to_string(p.animation) + ": " + Quote(p.nom) + " has " +
@@ -727,29 +657,23 @@ private:
                 f.place = place;
                 Add(f);
             }
-            // The placement's animation is taken only when it has images in the placement's direction; else the
-            // object keeps animation 0, drawn with no image when that one lacks the direction too.
-            const Animation* target = known        ? &o->animations[static_cast<size_t>(p.animation)]
-                                      : animations ? &o->animations[0]
-                                                   : nullptr;
-            if (target && target->typeNormal && !HasDirection(*target, p.direction)) {
-                const bool drawn = known && p.animation != 0 && HasDirection(o->animations[0], p.direction);
+            // The placement's animation is taken only when the object shows it in the placement's direction; else
+            // the object keeps animation 0, drawn with no image when that one does not show the direction either.
+            const int target = known ? p.animation : 0;
+            if (animations > 0 && !Accepts(*o, target, p.direction)) {
+                const bool drawn = target != 0 && Accepts(*o, 0, p.direction);
                 Finding f = At(Mistake::UnknownDirection,
-                               "direction " + std::to_string(p.direction) + ": animation " +
-                                   std::to_string(known ? p.animation : 0) + " of " + Quote(p.nom) + " has " +
-                                   Directions(*target) +
+                               "direction " + std::to_string(p.direction) + ": animation " + std::to_string(target) +
+                                   " of " + Quote(p.nom) + " has " + Directions(*o, target) +
                                    (drawn ? " (the object keeps animation 0)" : " (the object is drawn with no image)"),
-                               "one of its " + Directions(*target));
+                               "one of its " + Directions(*o, target));
                 f.place = place;
                 Add(f);
             }
         }
-        // The events compiled as the player compiles them: what it reads otherwise than written is said here.
-        compiled_.clear();
-        CompileEvents(scene.events, &game_.scenes, &compiled_);
-        for (size_t e = 0; e < scene.events.size(); ++e) {
-            const Event& event = scene.events[e];
-            if (event.type == "Commentaire" || event.type == "Dossier" || event.type == "DossierFin")
+        for (size_t e = 0; e < program_->events.size(); ++e) {
+            const CompiledEvent& event = program_->events[e];
+            if (event.type == EventType::Skipped)
                 continue;
             here_.event = static_cast<int>(e);
             here_.slot = 0;
@@ -761,39 +685,51 @@ private:
             created_.clear();
             createdUnknown_ = false;
             // An OR event's selection, like the one a negated condition leaves, is not followed name by name.
-            everySelected_ = event.type != "AND";
-            for (size_t c = 0; c < event.conditions.size(); ++c) {
-                static const std::vector<std::string> none;
-                const std::vector<std::string>& params =
-                    c < event.conditionsParametres.size() ? event.conditionsParametres[c] : none;
-                const bool loc = c < event.conditionsLoc.size() && event.conditionsLoc[c];
-                CheckCall('c', static_cast<int>(c), event.conditions[c], params, loc);
-                const bool negated = c < event.conditionsContraire.size() && event.conditionsContraire[c];
-                everySelected_ = everySelected_ || (negated && !loc); // it keeps every object of other names
-                const ConditionEntry* entry = FindCondition(event.conditions[c]);
-                if (entry && !entry->negatable && c < event.conditionsContraire.size() && event.conditionsContraire[c])
+            everySelected_ = event.type != EventType::And;
+            for (const CompiledCondition& c : event.conditions) {
+                CheckCall('c', c, c.entry ? &c.entry->parameters : nullptr);
+                everySelected_ = everySelected_ || (c.negated && !c.loc); // it keeps every object of other names
+                if (c.entry && !c.entry->negatable && c.negated)
                     Add(At(Mistake::IgnoredContraire,
-                           "Contraire=\"true\": " + Quote(event.conditions[c]) +
+                           "Contraire=\"true\": " + Quote(c.name) +
                                " does not read its negation flag (it is not negated)",
                            "Contraire=\"false\", and for the opposite a condition that tests it"));
             }
-            for (size_t a = 0; a < event.actions.size(); ++a) {
-                static const std::vector<std::string> none;
-                const std::vector<std::string>& params =
-                    a < event.actionsParametres.size() ? event.actionsParametres[a] : none;
-                const bool loc = a < event.actionsLoc.size() && event.actionsLoc[a];
-                CheckCall('a', static_cast<int>(a), event.actions[a], params, loc);
-                CheckDisplayNumbers(event.actions[a], params);
+            for (const CompiledAction& a : event.actions) {
+                CheckCall('a', a, a.kind == ActionKind::Skipped ? nullptr : &a.entry->parameters);
+                CheckDisplayNumbers(a);
                 CheckImageRestart(event, a);
-                NoteSet(event.actions[a], params);
-                const std::string& action = event.actions[a];
-                if ((action == "PlaySound" || action == "PlayMusic") &&
-                    std::find(event.actions.begin() + static_cast<long>(a) + 1, event.actions.end(), "Scene") !=
-                        event.actions.end())
+                CheckTimerRestart(event, a);
+                CheckCameraLimits(a);
+                CheckHiddenCollision(event, a);
+                NoteSet(a);
+                // The scene change ends the event: the actions after it never run (after a first Scene naming no
+                // scene, the finding of that name says so).
+                if (a.kind == ActionKind::Scene && a.Code(0) >= 0 &&
+                    a.index + 1 < static_cast<int>(event.actions.size()) &&
+                    std::none_of(event.actions.begin(), event.actions.begin() + a.index,
+                                 [](const CompiledAction& earlier) { return earlier.kind == ActionKind::Scene; })) {
+                    const CompiledAction& next = event.actions[static_cast<size_t>(a.index) + 1];
+                    here_.index = next.index;
+                    here_.name = next.name;
+                    const size_t after = event.actions.size() - static_cast<size_t>(next.index);
+                    Add(At(Mistake::AfterSceneChange,
+                           Quote(next.name) +
+                               (after > 1 ? " and the " + std::to_string(after - 1) + " after it follow" : " follows") +
+                               " \"Scene\" in the event: the scene change ends the event, so " +
+                               (after > 1 ? "they never run" : "it never runs"),
+                           "the action before \"Scene\" (a sound on a channel goes on playing in the new scene), or in "
+                           "the new scene's DepartScene event"));
+                    here_.index = a.index;
+                    here_.name = a.name;
+                }
+                if ((a.name == "PlaySound" || a.name == "PlayMusic") &&
+                    std::any_of(event.actions.begin() + a.index + 1, event.actions.end(),
+                                [](const CompiledAction& later) { return later.kind == ActionKind::Scene; }))
                     Add(At(Mistake::SoundCutByScene,
-                           Quote(action) + " is followed by \"Scene\" in the same event: the scene change stops it "
+                           Quote(a.name) + " is followed by \"Scene\" in the same event: the scene change stops it "
                                            "at once (it is not heard)",
-                           action + "Canal with a channel from 0 to 15: a channel goes on playing after a scene "
+                           a.name + "Canal with a channel from 0 to 15: a channel goes on playing after a scene "
                                     "change"));
             }
         }
@@ -804,7 +740,7 @@ private:
 
     // The compiler's diagnostics for the event being walked: its type (slot 0), or one call and its parameters.
     void ReportCompiled(char slot, int index) {
-        for (const EventDiagnostic& d : compiled_)
+        for (const EventDiagnostic& d : compiled_[static_cast<size_t>(here_.sceneIndex)])
             if (d.event == here_.event && d.slot == slot && d.index == index) {
                 here_.parameter = d.parameter;
                 Add(CompiledFinding(d));
@@ -817,8 +753,7 @@ private:
         const std::string what = d.slot == 'c' ? "condition" : "action";
         const std::string instead = " (" + d.instead + ")";
         if (code == Mistake::BadEventType) {
-            static const std::vector<std::string> kTypes = {"AND", "OR", "Commentaire", "Dossier", "DossierFin"};
-            const std::string closest = Closest(d.text, kTypes);
+            const std::string closest = Closest(d.text, Strings(EventTypeNames()));
             return At(code, "event type " + Quote(d.text) + " is neither AND nor OR: " + d.instead,
                       closest.empty() ? "\"AND\" or \"OR\"" : Quote(closest));
         }
@@ -877,16 +812,9 @@ private:
     // For a scene variable read where nothing sets it: the other scenes that set it, which do not hand it over.
     std::string ElsewhereSet(const std::string& name) const {
         std::string scenes;
-        for (size_t i = 0; i < game_.scenes.size(); ++i) {
-            if (static_cast<int>(i) == here_.sceneIndex)
-                continue;
-            for (const Event& e : game_.scenes[i].events)
-                for (size_t a = 0; a < e.actions.size() && a < e.actionsParametres.size(); ++a)
-                    if (e.actions[a] == "ModVarScene" && !e.actionsParametres[a].empty() &&
-                        e.actionsParametres[a][0] == name &&
-                        scenes.find(Quote(game_.scenes[i].nom)) == std::string::npos)
-                        scenes += (scenes.empty() ? "" : ", ") + Quote(game_.scenes[i].nom);
-        }
+        for (size_t i = 0; i < game_.scenes.size(); ++i)
+            if (static_cast<int>(i) != here_.sceneIndex && programs_[i].Sets("ModVarScene", 0, name))
+                scenes += (scenes.empty() ? "" : ", ") + Quote(game_.scenes[i].nom);
         return scenes.empty() ? ""
                               : ": scene " + scenes + " sets it, but scene variables do not survive a scene change";
     }
@@ -909,40 +837,39 @@ private:
         return false;
     }
 
-    static const Object* Definition(const Scene& scene, const std::string& name) {
-        for (const Object& o : scene.objets)
+    // The scene's first definition of an object name as the player loaded it (its images made sprites), or null.
+    const Object* Definition(const std::string& name) const {
+        for (const Object& o : loaded_->objectDefinitions)
             if (o.nom == name)
                 return &o;
         return nullptr;
     }
 
-    // A direction an animation can show: a rotating animation shows any; a normal one, those with images.
-    static bool HasDirection(const Animation& a, int d) {
-        return !a.typeNormal || (d >= 0 && static_cast<size_t>(d) < a.images.size() && !a.images[d].empty());
+    // Whether the object, turned to direction `d`, takes animation `a`: the object's own answer.
+    static bool Accepts(const Object& definition, int a, int d) {
+        Object o = definition;
+        o.direc = static_cast<unsigned>(d);
+        return o.SetAnim(a);
     }
 
-    static std::string Directions(const Animation& a) {
+    // The directions the object shows animation `a` in, as a finding lists them.
+    static std::string Directions(const Object& o, int a) {
         std::string list;
-        for (size_t d = 0; d < a.images.size(); ++d)
-            if (!a.images[d].empty())
+        for (size_t d = 0; d < o.animations[static_cast<size_t>(a)].sprites.size(); ++d)
+            if (Accepts(o, a, static_cast<int>(d)))
                 list += (list.empty() ? "" : ", ") + std::to_string(d);
         return list.empty() ? "no direction with images" : "directions " + list;
     }
 
-    // Constant numbers of ChangeAnimation, ChangeDirection, ChangeSprite and Opacity, checked against the
-    // object's definition as the object checks them when the action runs.
-    // The most images a direction shows: of `direction` in any animation (ChangeDirection), or of any direction
-    // of animation `animation` (ChangeAnimation).
+    // The most images a direction shows: of `direction` in any animation (ChangeDirection; any direction of a
+    // rotating one), or of any direction of animation `animation` (ChangeAnimation); -1 for any.
     static size_t MostImages(const Object& o, int animation, int direction) {
         size_t most = 0;
         for (size_t a = 0; a < o.animations.size(); ++a)
-            for (size_t d = 0; d < o.animations[a].images.size(); ++d)
+            for (size_t d = 0; d < o.animations[a].sprites.size(); ++d)
                 if ((animation < 0 || a == static_cast<size_t>(animation)) &&
-                    (direction < 0 || d == static_cast<size_t>(direction) || !o.animations[a].typeNormal)) {
-                    std::vector<std::string> list;
-                    SpliterV(&list, o.animations[a].images[d], ';');
-                    most = std::max(most, list.size());
-                }
+                    (direction < 0 || d == static_cast<size_t>(direction) || !o.animations[a].typeNormal))
+                    most = std::max(most, o.animations[a].sprites[d].size());
         return most;
     }
 
@@ -951,92 +878,198 @@ private:
     // has that animation or direction, so an animation of several images never plays. An event that runs once
     // (DepartScene), now and then (Timer), or tests what it sets (the animation, the direction, a variable it
     // sets) is left alone.
-    void CheckImageRestart(const Event& event, size_t a) {
-        const std::string& name = event.actions[a];
-        const bool animation = name == "ChangeAnimation";
-        if ((!animation && name != "ChangeDirection") || a >= event.actionsParametres.size())
+    void CheckImageRestart(const CompiledEvent& event, const CompiledAction& action) {
+        const bool animation = action.name == "ChangeAnimation";
+        if ((!animation && action.name != "ChangeDirection") || action.params.size() < 2)
             return;
-        const std::vector<std::string>& params = event.actionsParametres[a];
         double v = 0;
-        const Scene& scene = game_.scenes[static_cast<size_t>(here_.sceneIndex)];
-        const Object* o = params.size() < 2 ? nullptr : Definition(scene, params[0]);
-        if (!o || !ConstantValue(params[1], &v))
+        const Object* o = Definition(action.Text(0));
+        if (!o || !ConstantValue(action.Text(1), &v))
             return;
         const int n = ToIntField(v);
         if (MostImages(*o, animation ? n : -1, animation ? -1 : n) < 2)
-            return;                // one image: nothing to see restart
-        std::set<std::string> set; // the variables the event's actions set
-        for (size_t k = 0; k < event.actions.size() && k < event.actionsParametres.size(); ++k)
-            if ((event.actions[k] == "ModVarScene" || event.actions[k] == "ModVarObjet") &&
-                !event.actionsParametres[k].empty())
-                set.insert(event.actionsParametres[k][event.actions[k] == "ModVarObjet" ? 1 : 0]);
-        const std::string reads = "OBJ(" + params[0] + (animation ? "[anim])" : "[direc])");
-        for (size_t c = 0; c < event.conditions.size(); ++c) {
-            const std::string& condition = event.conditions[c];
-            static const std::vector<std::string> none;
-            const std::vector<std::string>& cp =
-                c < event.conditionsParametres.size() ? event.conditionsParametres[c] : none;
-            if (condition == "DepartScene" || condition == "Timer" ||
-                condition == (animation ? "NumeroAnimation" : "Direction"))
-                return;
-            for (const std::string& p : cp)
-                if (p.find(reads) != std::string::npos)
-                    return;
-            if ((condition == "VarScene" || condition == "VarObjet") && !cp.empty() &&
-                set.count(cp[condition == "VarObjet" ? 1 : 0]))
-                return;
-        }
+            return; // one image: nothing to see restart
+        // A condition that reads what the action sets: OBJ(object[anim]) or OBJ(object[direc]).
+        const auto readsIt = [&](const ReferenceShape& r) {
+            return r.reference.kind == ExprReference::Kind::Object && r.reference.name == action.Text(0) &&
+                   ReadsOf(r.reference) == (animation ? Reads::Anim : Reads::Direc);
+        };
+        if (Guarded(event, [&](const CompiledCondition& c) {
+                if (c.name == (animation ? "NumeroAnimation" : "Direction"))
+                    return true;
+                for (const CompiledParam& p : c.params) {
+                    const std::vector<ReferenceShape> shapes = ReferenceShapes(p.text);
+                    if (std::any_of(shapes.begin(), shapes.end(), readsIt))
+                        return true;
+                }
+                return false;
+            }))
+            return;
         here_.parameter = 1;
         const std::string what = animation ? "animation" : "direction";
         Add(At(Mistake::ImageRestart,
-               Quote(name) + " sets " + Quote(params[0]) + "'s " + what + " to " + Quote(params[1]) +
+               Quote(action.name) + " sets " + Quote(action.Text(0)) + "'s " + what + " to " + Quote(action.Text(1)) +
                    " in every frame the event holds: each time its image starts again from the first (the " + what +
                    " does not play)",
-               std::string("a condition before it that the ") + what + " is not already " + params[1] + ": " +
-                   (animation ? "NumeroAnimation" : "Direction") + " " + Quote(params[0]) + ", " + Quote(params[1]) +
-                   ", \"!=\""));
+               std::string("a condition before it that the ") + what + " is not already " + action.Text(1) + ": " +
+                   (animation ? "NumeroAnimation" : "Direction") + " " + Quote(action.Text(0)) + ", " +
+                   Quote(action.Text(1)) + ", \"!=\""));
         here_.parameter = -1;
     }
 
-    void CheckDisplayNumbers(const std::string& name, const std::vector<std::string>& params) {
-        if (params.size() < 2)
+    // Whether an event that may hold frame after frame does not run its actions again and again: it runs once
+    // (DepartScene), now and then (Timer), tests a variable its actions set, or has a condition `guard` accepts.
+    template <typename Guard> static bool Guarded(const CompiledEvent& event, Guard guard) {
+        std::set<std::string> set; // the variables the event's actions set
+        for (const CompiledAction& a : event.actions)
+            if ((a.name == "ModVarScene" || a.name == "ModVarObjet") && !a.params.empty())
+                set.insert(a.Text(a.name == "ModVarObjet" ? 1 : 0));
+        return std::any_of(event.conditions.begin(), event.conditions.end(), [&](const CompiledCondition& c) {
+            return c.name == "DepartScene" || c.name == "Timer" || guard(c) ||
+                   ((c.name == "VarScene" || c.name == "VarObjet") && !c.params.empty() &&
+                    set.count(c.Text(c.name == "VarObjet" ? 1 : 0)));
+        });
+    }
+
+    // Cache on an object the event's Collision tested: a hidden object still collides, so the event holds on in every
+    // frame they touch and its other actions run again each time.
+    void CheckHiddenCollision(const CompiledEvent& event, const CompiledAction& action) {
+        if (action.name != "Cache" || action.params.empty())
             return;
+        const std::string& hidden = action.Text(0);
+        const auto collides = [&](const CompiledCondition& c) {
+            return c.name == "Collision" && c.runs && (c.Text(0) == hidden || c.Text(1) == hidden);
+        };
+        const auto other = [&](const CompiledAction& a) { return a.name != "Cache" && a.name != "Montre"; };
+        if (std::none_of(event.conditions.begin(), event.conditions.end(), collides) ||
+            std::none_of(event.actions.begin(), event.actions.end(), other) ||
+            Guarded(event, [&](const CompiledCondition& c) {
+                return (c.name == "Visible" || c.name == "Opacity") && !c.params.empty() && c.Text(0) == hidden;
+            }))
+            return;
+        here_.parameter = 0;
+        Add(At(Mistake::HiddenCollides,
+               "\"Cache\" hides " + Quote(hidden) +
+                   " after its Collision, but a hidden object still collides: the event holds on in every frame they "
+                   "touch, and its other actions run again each time",
+               "Delete " + Quote(hidden) + " to take it away, Opacity " + Quote(hidden) +
+                   " 0 (a transparent object does not collide), or a condition Visible " + Quote(hidden) +
+                   " before the Collision"));
+        here_.parameter = -1;
+    }
+
+    // ResetTimer in an event that runs in every frame (an AND of Toujours only, or none; an OR with one): the timer
+    // never runs for more than a frame, so a Timer condition waiting for it never holds.
+    void CheckTimerRestart(const CompiledEvent& event, const CompiledAction& action) {
+        const auto always = [](const CompiledCondition& c) { return c.name == "Toujours"; };
+        const bool everyFrame = event.type == EventType::And
+                                    ? std::all_of(event.conditions.begin(), event.conditions.end(), always)
+                                    : std::any_of(event.conditions.begin(), event.conditions.end(), always);
+        // An event of neither type runs in every frame too, but its type is the mistake, said as such.
+        if (action.name != "ResetTimer" || action.params.empty() || !facts_.waited.count(action.Text(0)) ||
+            event.type == EventType::Always || !everyFrame)
+            return;
+        here_.parameter = 0;
+        Add(At(Mistake::TimerRestart,
+               "\"ResetTimer\" restarts timer " + Quote(action.Text(0)) +
+                   " in every frame: it never runs for more than a frame, so the Timer condition waiting for it never "
+                   "holds",
+               "the ResetTimer where the waiting starts: under DepartScene, on the event that starts it, or in the "
+               "Timer event itself to repeat"));
+        here_.parameter = -1;
+    }
+
+    // FixCamera's constant limits against the places the scene puts its object at (placements, MettreX and MettreY,
+    // Create, each to a constant): exactly on a limit, the camera follows neither axis.
+    void CheckCameraLimits(const CompiledAction& action) {
+        if (action.name != "FixCamera" || action.params.size() < 5)
+            return;
+        const std::string& object = action.Text(0);
+        std::vector<std::pair<int, std::pair<float, std::string>>> places; // axis (0 x, 1 y), where, what
         const Scene& scene = game_.scenes[static_cast<size_t>(here_.sceneIndex)];
-        const Object* o = Definition(scene, params[0]);
+        for (size_t i = 0; i < scene.positions.size(); ++i)
+            if (scene.positions[i].nom == object)
+                for (int axis : {0, 1})
+                    places.push_back(
+                        {axis, {axis ? scene.positions[i].y : scene.positions[i].x, "placement " + std::to_string(i)}});
+        for (const CompiledEvent& e : program_->events)
+            for (const CompiledAction& a : e.actions) {
+                const bool create = a.name == "Create"; // an object made at x, y
+                if ((a.name != "MettreX" && a.name != "MettreY" && !create) || a.params.empty() || a.Text(0) != object)
+                    continue;
+                for (int axis : {0, 1}) {
+                    double v = 0;
+                    const size_t k = create ? 1 + static_cast<size_t>(axis) : 1;
+                    if ((create || (a.name == "MettreY") == (axis == 1)) && k < a.params.size() &&
+                        ConstantValue(a.Text(static_cast<int>(k)), &v))
+                        places.push_back(
+                            {axis, {static_cast<float>(v), "event " + std::to_string(a.event) + "'s " + a.name}});
+                }
+            }
+        static const char* const kLimits[] = {"x min", "y min", "x max", "y max"};
+        for (int k = 1; k <= 4; ++k) {
+            double limit = 0;
+            const int axis = (k - 1) % 2;
+            if (!ConstantValue(action.Text(k), &limit))
+                continue;
+            for (const auto& [on, place] : places)
+                if (on == axis && static_cast<double>(place.first) == limit) {
+                    here_.parameter = k;
+                    Add(At(Mistake::CameraOnLimit,
+                           std::string(kLimits[k - 1]) + " " + Quote(action.Text(k)) + ": " + place.second + " puts " +
+                               Quote(object) + " at " + (axis ? "y " : "x ") + ::Number(limit) +
+                               ", exactly on the limit (there the camera follows it on neither axis)",
+                           Quote(::Number(limit + (k <= 2 ? -0.5 : 0.5))) +
+                               ", half a pixel beyond the place (there the object is inside the limits: the camera "
+                               "follows it on both axes)"));
+                    here_.parameter = -1;
+                    break;
+                }
+        }
+    }
+
+    void CheckDisplayNumbers(const CompiledAction& action) {
+        if (action.params.size() < 2)
+            return;
+        const std::string& name = action.name;
+        const std::string params[] = {action.Text(0), action.Text(1)};
+        const Object* o = Definition(params[0]);
         double v = 0;
         if (!o || !ConstantValue(params[1], &v))
             return;
         const int n = ToIntField(v);
         here_.parameter = 1;
-        if (name == "ChangeAnimation" && (n < 0 || static_cast<size_t>(n) >= o->animations.size())) {
+        // What the object itself refuses in every state it can be in: the action never changes it.
+        bool animation = false, direction = false, image = false;
+        size_t most = 0;
+        for (size_t a = 0; a < o->animations.size(); ++a) {
+            Object turned = *o;
+            turned.anim = static_cast<unsigned>(a);
+            direction = direction || turned.SetDirec(n);
+            for (size_t d = 0; d < o->animations[a].sprites.size(); ++d) {
+                turned.direc = static_cast<unsigned>(d);
+                animation = animation || Accepts(*o, n, static_cast<int>(d));
+                image = image || turned.SetSprite(n);
+                most = std::max(most, o->animations[a].sprites[d].size());
+            }
+        }
+        if (name == "ChangeAnimation" && !animation) {
             Add(At(Mistake::UnknownAnimation,
                    "animation " + Quote(params[1]) + ": " + Quote(o->nom) + " has " +
                        std::to_string(o->animations.size()) + " animation" + (o->animations.size() == 1 ? "" : "s") +
                        " (the action is refused: the animation stays)",
                    "an animation from 0 to " + std::to_string(o->animations.empty() ? 0 : o->animations.size() - 1)));
-        } else if (name == "ChangeDirection") {
-            bool any = false;
-            for (const Animation& a : o->animations)
-                any = any || HasDirection(a, n);
-            if (!any)
-                Add(At(Mistake::UnknownDirection,
-                       "direction " + Quote(params[1]) + ": no animation of " + Quote(o->nom) +
-                           " has it (the action is refused: the direction stays)",
-                       o->animations.empty() ? "" : "one of animation 0's " + Directions(o->animations[0])));
-        } else if (name == "ChangeSprite") {
-            size_t most = 0;
-            for (const Animation& a : o->animations)
-                for (const std::string& images : a.images) {
-                    std::vector<std::string> list;
-                    SpliterV(&list, images, ';');
-                    most = std::max(most, list.size());
-                }
-            if (n < 0 || static_cast<size_t>(n) >= most)
-                Add(At(Mistake::UnknownSprite,
-                       "image " + Quote(params[1]) + ": no direction of " + Quote(o->nom) + " has " +
-                           std::to_string(n < 0 ? 0 : n + 1) + " images (the action is refused: the image stays)",
-                       "an image index from 0 to " + std::to_string(most ? most - 1 : 0)));
-        } else if (name == "Opacity" && params.size() > 2 && ParseAssignment(params[2]) == Assignment::Set &&
+        } else if (name == "ChangeDirection" && !direction) {
+            Add(At(Mistake::UnknownDirection,
+                   "direction " + Quote(params[1]) + ": no animation of " + Quote(o->nom) +
+                       " has it (the action is refused: the direction stays)",
+                   o->animations.empty() ? "" : "one of animation 0's " + Directions(*o, 0)));
+        } else if (name == "ChangeSprite" && !image) {
+            Add(At(Mistake::UnknownSprite,
+                   "image " + Quote(params[1]) + ": no direction of " + Quote(o->nom) + " has " +
+                       std::to_string(n < 0 ? 0 : n + 1) + " images (the action is refused: the image stays)",
+                   "an image index from 0 to " + std::to_string(most ? most - 1 : 0)));
+        } else if (name == "Opacity" && action.params.size() > 2 && action.Assign(2) == Assignment::Set &&
                    (n < 0 || n > 255)) {
             Add(At(Mistake::OpacityRange,
                    "opacity " + Quote(params[1]) + " is outside 0 to 255 (it is kept at " + (n < 0 ? "0" : "255") + ")",
@@ -1059,40 +1092,38 @@ private:
         return names;
     }
 
-    void CheckCall(char slot, int index, const std::string& name, const std::vector<std::string>& params, bool loc) {
+    // A condition or an action, `kinds` its row's parameters (none for an unknown name).
+    void CheckCall(char slot, const CompiledCall& call, const ParamKinds* kinds) {
         here_.slot = slot;
-        here_.index = index;
-        here_.name = name;
+        here_.index = call.index;
+        here_.name = call.name;
         here_.parameter = -1;
-        const ParamKinds* kinds = nullptr;
-        if (slot == 'c') {
-            if (const ConditionEntry* e = FindCondition(name))
-                kinds = &e->parameters;
-        } else if (const ActionEntry* e = FindAction(name)) {
-            kinds = &e->parameters;
-        }
-        ReportCompiled(slot, index);
-        if (!kinds || params.size() < static_cast<size_t>(kinds->size()))
+        ReportCompiled(slot, call.index);
+        if (!kinds || call.params.size() < static_cast<size_t>(kinds->size()))
             return; // the call never runs: its parameters are not read
-        localCall_ = loc;
+        localCall_ = call.loc;
         for (int k = 0; k < kinds->size(); ++k) {
             here_.parameter = k;
-            CheckParameter((*kinds)[k], params[static_cast<size_t>(k)]);
+            CheckParameter((*kinds)[k], call.params[static_cast<size_t>(k)]);
         }
         localCall_ = false;
         here_.parameter = -1;
-        CheckSelection(slot, name, params, *kinds, loc);
-        if (loc && !ReadsLoc(*kinds))
+        CheckSelection(slot, call, *kinds);
+        if (call.loc && !ReadsLoc(*kinds))
             Add(At(Mistake::IgnoredLoc,
-                   "loc=\"true\": " + Quote(name) +
+                   "loc=\"true\": " + Quote(call.name) +
                        " names no object and computes nothing, so the flag changes nothing (no selection is read)",
                    "loc=\"false\""));
     }
 
     // A local condition or action looks only at the objects earlier conditions of its event selected (and, for
     // an action, those earlier actions created): naming objects nothing selected, it finds none.
-    void CheckSelection(char slot, const std::string& name, const std::vector<std::string>& params,
-                        const ParamKinds& kinds, bool loc) {
+    void CheckSelection(char slot, const CompiledCall& call, const ParamKinds& kinds) {
+        const std::string& name = call.name;
+        const bool loc = call.loc;
+        std::vector<std::string> params;
+        for (const CompiledParam& p : call.params)
+            params.push_back(p.text);
         const bool create = slot == 'a' && name == "Create"; // its name is a definition, not a selection
         for (int k = 0; k < kinds.size(); ++k) {
             if (kinds[k] != ParamKind::Object || (create && k == 0))
@@ -1136,7 +1167,8 @@ private:
         }
     }
 
-    void CheckParameter(ParamKind kind, const std::string& text) {
+    void CheckParameter(ParamKind kind, const CompiledParam& param) {
+        const std::string& text = param.text;
         switch (kind) {
         case ParamKind::Object:
             if (!facts_.objects.count(text))
@@ -1171,7 +1203,7 @@ private:
         case ParamKind::Button:
             break; // read by the compiler (ReportCompiled)
         case ParamKind::Colour:
-            Colour(text);
+            Colour(param);
             break;
         case ParamKind::SoundFile:
             if (!NonPortable(text).empty())
@@ -1225,7 +1257,7 @@ private:
                        Fix(Closest(text, List(facts_.objectVariables)))));
             break;
         case ParamKind::Text:
-            EmbeddedExpressions(text);
+            EmbeddedExpressions(*param.shown);
             if (text.find("CAL'") != std::string::npos)
                 Add(At(Mistake::CalQuote,
                        Quote(text) + ": CAL'...' is shown as written; only CAL\"...\" is replaced by its value",
@@ -1238,56 +1270,44 @@ private:
 
     // Counts the variables an expression reads, without checking it.
     void NoteReads(const std::string& text) {
-        for (const ExprReference& r : References(text))
-            if (r.kind == ExprReference::Kind::Object)
-                objectVariablesRead_.insert(r.property);
+        for (const ReferenceShape& r : ReferenceShapes(text))
+            if (r.reference.kind == ExprReference::Kind::Object)
+                objectVariablesRead_.insert(r.reference.property);
             else
-                sceneVariablesRead_.insert(r.name);
+                sceneVariablesRead_.insert(r.reference.name);
     }
 
-    void EmbeddedExpressions(const std::string& text) {
-        size_t from = 0;
-        while ((from = text.find("CAL\"", from)) != std::string::npos) {
-            const size_t start = from + 4;
-            const size_t end = text.find('"', start);
-            if (end == std::string::npos) {
-                // One mistake, one finding: what the rest reads as follows from the missing quote.
-                Add(At(Mistake::UnclosedCal,
-                       Quote(text.substr(from)) +
-                           " has no closing quote: the whole rest of the text is read as the expression",
-                       "a closing \" after the expression (&quot; inside the XML attribute)"));
-                // The player still evaluates that rest: the variables it reads are read.
-                NoteReads(text.substr(start));
-                break;
+    // A text's CAL"..." parts, as the player cuts them.
+    void EmbeddedExpressions(const CompiledText& text) {
+        for (const CompiledText::Part& part : text.parts) {
+            if (!part.unclosed) {
+                Expression(part.written, ParamKind::Expression);
+                continue;
             }
-            Expression(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
-                       ParamKind::Expression);
-            if (end == std::string::npos)
-                break;
-            from = end + 1;
+            // One mistake, one finding: what the rest reads as follows from the missing quote.
+            Add(At(Mistake::UnclosedCal,
+                   Quote("CAL\"" + part.written) +
+                       " has no closing quote: the whole rest of the text is read as the expression",
+                   "a closing \" after the expression (&quot; inside the XML attribute)"));
+            // The player still evaluates that rest: the variables it reads are read.
+            NoteReads(part.written);
         }
     }
 
-    void Colour(const std::string& text) {
-        std::vector<std::string> parts;
-        SpliterV(&parts, text, ';');
+    // A colour as the player cuts it, each of its parts an expression.
+    void Colour(const CompiledParam& param) {
+        const std::string& text = param.text;
+        const std::vector<std::string>& parts = param.parts;
         if (parts.size() < 3) {
-            std::string fix = "red;green;blue, three numbers from 0 to 255";
-            std::vector<std::string> commas;
-            SpliterV(&commas, text, ',');
-            unsigned rgb = 0;
-            char* end = nullptr;
-            if (commas.size() == 3) {
-                fix = Quote(commas[0] + ";" + commas[1] + ";" + commas[2]);
-            } else if (text.size() == 7 && text[0] == '#' &&
-                       (rgb = std::strtoul(text.c_str() + 1, &end, 16), *end == 0)) {
-                fix = Quote(std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 255) + ";" +
-                            std::to_string(rgb & 255));
-            }
+            // Commas in place of the ';': the same text with them.
+            std::string semicolons = text;
+            std::replace(semicolons.begin(), semicolons.end(), ',', ';');
             Add(At(Mistake::BadColour,
                    "colour " + Quote(text) + " has " + std::to_string(parts.size()) + " part" +
                        (parts.size() == 1 ? "" : "s") + " separated by ';' (it is drawn white)",
-                   fix));
+                   std::count(text.begin(), text.end(), ',') == 2 && parts.size() == 1
+                       ? Quote(semicolons)
+                       : "red;green;blue, three numbers from 0 to 255"));
             return;
         }
         if (parts.size() > 3)
@@ -1316,10 +1336,66 @@ private:
                    Quote(fixed)));
     }
 
+    // An OBJ reference whose brackets are whole, against what the scene defines and sets.
+    void ObjectReference(const ReferenceShape& r) {
+        const std::string& name = r.reference.name;
+        const std::string& property = r.reference.property;
+        // The maker meant the variable: its read is named once, as this reference.
+        if (!facts_.objects.count(name) && facts_.sceneVariables.count(name) && property.empty())
+            sceneVariablesRead_.insert(name);
+        if (facts_.objects.count(name) && localCall_ && !everySelected_ && !selected_.count(name) && !createdUnknown_)
+            Add(At(Mistake::LocUnselectedReference,
+                   Quote(r.written) + " in a local parameter: no earlier condition of the event selects a " +
+                       Quote(name) + " (it reads 0)",
+                   "a condition on " + Quote(name) + " earlier in the event, or loc=\"false\""));
+        if (!facts_.objects.count(name)) {
+            Add(At(Mistake::UnknownObject,
+                   Quote(r.written) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
+                   facts_.sceneVariables.count(name) && property.empty()
+                       ? Quote("VAL(" + name + "[])") + " (" + Quote(name) + " is a scene variable)"
+                       : UnknownNameFix(name, List(facts_.objects))));
+        } else if (!In(property, ObjectPropertyNames()) && !facts_.objectVariables.count(property)) {
+            std::vector<std::string> valid = List(facts_.objectVariables);
+            for (std::string_view p : ObjectPropertyNames())
+                valid.emplace_back(p);
+            Add(At(Mistake::UnsetVariable,
+                   Quote(r.written) + ": object variable " + Quote(property) +
+                       " is read but no ModVarObjet of the scene sets it (it reads 0)",
+                   Fix(Closest(property, valid))));
+        }
+    }
+
+    // A VAL reference whose brackets are whole: a random bound the player reads otherwise than it computes, or a
+    // scene variable nothing sets.
+    void SceneReference(const ReferenceShape& r) {
+        const std::string& name = r.reference.name;
+        const std::string& bound = r.reference.property;
+        if (ReadsOf(r.reference) == Reads::Random) {
+            const int read = ReadLeadingInteger(bound);
+            if (ValueWithOnes(bound) != read)
+                Add(At(Mistake::RandomBound,
+                       Quote(r.written) +
+                           ": the bound of random is read as a whole number written out, not computed (it reads as " +
+                           std::to_string(read) + ")",
+                       "a whole number, as VAL(random[10]); for a computed bound, scale a fixed one: "
+                       "VAL(random[1000])*VAL(n[])/1000"));
+        } else if (ReadsOf(r.reference) == Reads::Variable && !facts_.sceneVariables.count(name)) {
+            std::vector<std::string> valid = List(facts_.sceneVariables);
+            for (std::string_view k : SceneValueKeywords())
+                valid.emplace_back(k);
+            Add(At(Mistake::UnsetVariable,
+                   Quote(r.written) + ": scene variable " + Quote(name) +
+                       " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(name) + ")",
+                   Fix(Closest(name, valid))));
+        }
+    }
+
     // Checks an expression; false when it made a finding.
     bool Expression(const std::string& original, ParamKind kind) {
         const size_t before = found_.size();
-        if (original.find("CAL\"") != std::string::npos || original.find("CAL'") != std::string::npos) {
+        const double played = ValueWithOnes(original);
+        const ErrorValueCause cause = ExplainErrorValue(original);
+        if (cause.mistake == Mistake::CalOutsideText) {
             Add(At(Mistake::CalOutsideText,
                    Quote(original) + ": CAL\"...\" is replaced by its value only in a text (EcrireTexte's first "
                                      "parameter); here it is no number (it gives the error value)",
@@ -1327,107 +1403,46 @@ private:
             return false;
         }
         bool malformed = false;
-        const double played = Played(original);
-        // The references as the player cuts them: OBJ(...) first, then VAL(...).
-        for (const ExprReference& r : References(original)) {
-            const bool object = r.kind == ExprReference::Kind::Object;
-            const std::string& name = r.name;
-            const std::string& property = r.property;
-            const std::string reference = Written(r);
-            const bool cut = name.find(')') != std::string::npos || property.find(')') != std::string::npos;
-            const size_t at = original.find((object ? "OBJ(" : "VAL(") + name);
-            if (!cut && at != std::string::npos && original.find(')', at) == std::string::npos) {
-                // No ')' after it: the reference runs to the end of the text.
+        // The references as the player reads them: OBJ(...) first, then VAL(...).
+        for (const ReferenceShape& r : ReferenceShapes(original)) {
+            const bool object = r.reference.kind == ExprReference::Kind::Object;
+            if (r.form != ReferenceShape::Form::Whole) {
                 malformed = true;
-                if (played != kErrorValue) {
+                // The whole text's error value is named below.
+                if (played != kErrorValue && r.form == ReferenceShape::Form::Unclosed)
                     Add(At(Mistake::MissingBrackets,
-                           Quote(original.substr(at)) + " has no ')' closing its reference (it reads 0)", ""));
-                }
+                           Quote(original.substr(r.at)) + " has no ')' closing its reference (it reads 0)", ""));
+                else if (played != kErrorValue)
+                    Add(At(Mistake::MissingBrackets, Quote(r.written) + " has no [...] before its ')' (it reads 0)",
+                           r.bracketed.empty() ? "" : Quote(r.bracketed)));
                 break;
             }
-            if (cut) {
-                malformed = true;
-                if (played == kErrorValue)
-                    break; // the whole text's error value is named below
-                // The brackets written in, the name kept; a fix that plays otherwise is not suggested.
-                const std::string bare = name.substr(0, name.find_first_of("[)"));
-                std::string fixed = original;
-                const size_t where = fixed.find(reference);
-                if (where != std::string::npos)
-                    fixed.replace(where, reference.size(),
-                                  (object ? "OBJ(" : "VAL(") + bare + (object ? "[x])" : "[])"));
-                Add(At(Mistake::MissingBrackets, Quote(reference) + " has no [...] before its ')' (it reads 0)",
-                       bare.size() <= 64 && where != std::string::npos && Plays(fixed) ? Quote(fixed) : ""));
-                break;
-            }
-            (object ? objectVariablesRead_ : sceneVariablesRead_).insert(object ? property : name);
-            if (original.find(reference + "^") != std::string::npos)
+            (object ? objectVariablesRead_ : sceneVariablesRead_)
+                .insert(object ? r.reference.property : r.reference.name);
+            if (r.power)
                 Add(At(Mistake::ReferencePower,
-                       Quote(reference + "^") + ": the reference is replaced by its number as text, so a " +
+                       Quote(r.written + "^") + ": the reference is replaced by its number as text, so a " +
                            "negative value reads as -(value^...) (with -150, \"-150^2\" is -22500)",
-                       Quote("(" + reference + ")^")));
-            if (object) {
-                // The maker meant the variable: its read is named once, as this reference.
-                if (!facts_.objects.count(name) && facts_.sceneVariables.count(name) && property.empty())
-                    sceneVariablesRead_.insert(name);
-                if (facts_.objects.count(name) && localCall_ && !everySelected_ && !selected_.count(name) &&
-                    !createdUnknown_)
-                    Add(At(Mistake::LocUnselectedReference,
-                           Quote(reference) + " in a local parameter: no earlier condition of the event selects a " +
-                               Quote(name) + " (it reads 0)",
-                           "a condition on " + Quote(name) + " earlier in the event, or loc=\"false\""));
-                if (!facts_.objects.count(name))
-                    Add(At(Mistake::UnknownObject,
-                           Quote(reference) + ": no object of the scene is named " + Quote(name) + " (it reads 0)",
-                           facts_.sceneVariables.count(name) && property.empty()
-                               ? Quote("VAL(" + name + "[])") + " (" + Quote(name) + " is a scene variable)"
-                               : UnknownNameFix(name, List(facts_.objects))));
-                else if (!In(property, ObjectPropertyNames()) && !facts_.objectVariables.count(property)) {
-                    std::vector<std::string> valid = List(facts_.objectVariables);
-                    for (std::string_view p : ObjectPropertyNames())
-                        valid.emplace_back(p);
-                    Add(At(Mistake::UnsetVariable,
-                           Quote(reference) + ": object variable " + Quote(property) +
-                               " is read but no ModVarObjet of the scene sets it (it reads 0)",
-                           Fix(Closest(property, valid))));
-                }
-            } else if (name == "random" && !WholeNumber(property)) {
-                // The bound is read as written, the way atoi reads a number: not computed.
-                char* stop = nullptr;
-                const long bound = std::strtol(property.c_str(), &stop, 10);
-                Add(At(Mistake::RandomBound,
-                       Quote(reference) +
-                           ": the bound of random is read as a whole number written out, not "
-                           "computed (it reads as " +
-                           std::to_string(stop == property.c_str() ? 0 : bound) + ")",
-                       "a whole number, as VAL(random[10]); for a computed bound, scale a fixed one: "
-                       "VAL(random[1000])*VAL(n[])/1000"));
-            } else if (!In(name, SceneValueKeywords()) && !facts_.sceneVariables.count(name)) {
-                std::vector<std::string> valid = List(facts_.sceneVariables);
-                for (std::string_view k : SceneValueKeywords())
-                    valid.emplace_back(k);
-                Add(At(Mistake::UnsetVariable,
-                       Quote(reference) + ": scene variable " + Quote(name) +
-                           " is read but no ModVarScene of the scene sets it (it reads 0" + ElsewhereSet(name) + ")",
-                       Fix(Closest(name, valid))));
-            }
+                       Quote("(" + r.written + ")^")));
+            if (object)
+                ObjectReference(r);
+            else
+                SceneReference(r);
         }
         if (played == kErrorValue) {
-            const ErrorValueCause cause = ExplainErrorValue(original);
             Add(At(cause.mistake, Quote(original) + ErrorValueWords(cause, original) + " (it gives the error value)",
                    ErrorValueFix(cause, original, kind)));
             return false;
         }
         if (malformed)
             return false;
-        if (ExplainErrorValue(original).mistake == Mistake::DecimalComma) {
-            double v = 0;
-            std::string dotted = original;
-            std::replace(dotted.begin(), dotted.end(), ',', '.');
+        if (cause.mistake == Mistake::DecimalComma) {
+            double constant = 0;
+            const std::string dotted = ErrorValueRepair(cause, original);
             Add(At(Mistake::DecimalComma,
-                   Quote(original) + ": a comma makes a list, whose value is its last member" +
-                       (ParameterConstant(original, &v) ? " (it reads as " + ::Number(v) + ")" : ""),
-                   Plays(dotted) ? Quote(dotted) : ""));
+                   Quote(original) + ErrorValueWords(cause, original) +
+                       (ConstantValue(original, &constant) ? " (it reads as " + ::Number(constant) + ")" : ""),
+                   dotted.empty() ? "" : Quote(dotted)));
             return false;
         }
         return found_.size() == before;
@@ -1436,28 +1451,7 @@ private:
     // What to write instead of a text that gives the error value, tried on the player's own code first: a fix that
     // would still give it is not suggested.
     std::string ErrorValueFix(const ErrorValueCause& cause, const std::string& original, ParamKind kind) {
-        std::string fixed;
-        if (!cause.reference.empty()) {
-            // The reference's ')' written after its ']'.
-            const size_t at = original.find(cause.reference);
-            const size_t close = original.find(']', at);
-            if (close != std::string::npos && cause.reference.back() != ')') {
-                fixed = original;
-                fixed.insert(close + 1, ")");
-            }
-        } else if (cause.mistake == Mistake::UnbalancedBrackets && cause.open > 0) {
-            fixed = original + std::string(static_cast<size_t>(cause.open), ')');
-        } else if (cause.exponent) {
-            for (size_t i = 1; i + 1 < original.size() && fixed.empty(); ++i)
-                if (original[i] == 'e' && std::isdigit(static_cast<unsigned char>(original[i - 1])) &&
-                    !std::isalpha(static_cast<unsigned char>(original[i + 1]))) {
-                    fixed = original;
-                    fixed[i] = 'E';
-                }
-        } else if (cause.mistake == Mistake::DecimalComma) {
-            fixed = original;
-            std::replace(fixed.begin(), fixed.end(), ',', '.');
-        } else if (cause.mistake == Mistake::UnknownFunction) {
+        if (cause.mistake == Mistake::UnknownFunction) {
             const std::string& word = cause.word;
             if (kind == ParamKind::Persistence)
                 return "0 (one frame) or 1 (forever)";
@@ -1469,16 +1463,23 @@ private:
             return word.size() <= 64
                        ? "OBJ(" + word + "[x]) for an object's value, VAL(" + word + "[]) for a scene variable"
                        : "";
-        } else if (kind == ParamKind::Persistence) {
-            return "0 (one frame) or 1 (forever)";
         }
-        return !fixed.empty() && Plays(fixed) ? Quote(fixed) : "";
+        const bool repairable = !cause.reference.empty() || cause.exponent || cause.mistake == Mistake::DecimalComma ||
+                                (cause.mistake == Mistake::UnbalancedBrackets && cause.open > 0);
+        if (!repairable && kind == ParamKind::Persistence)
+            return "0 (one frame) or 1 (forever)";
+        const std::string fixed = ErrorValueRepair(cause, original);
+        return fixed.empty() ? "" : Quote(fixed);
     }
 
     const LintInput& in_;
     const Game& game_;
     std::vector<std::string> sceneNames_;
-    std::vector<EventDiagnostic> compiled_; // the scene's, from the compiler
+    std::vector<EventProgram> programs_;                 // each scene's events, compiled as the player compiles them
+    std::vector<std::vector<EventDiagnostic>> compiled_; // each scene's compiler diagnostics
+    const EventProgram* program_ = nullptr;              // the scene's being walked
+    GameIG images_;                                      // one undecoded image for each of the game's
+    std::unique_ptr<SceneIG> loaded_;                    // the scene being walked, loaded as the player loads it
     std::vector<std::string> keyNames_;
     SceneFacts facts_;
     std::set<std::string> selected_;          // object names the conditions and creations of the event so far select
@@ -1498,5 +1499,11 @@ private:
 } // namespace
 
 std::vector<Finding> LintGame(const LintInput& input) {
-    return Linter(input).Run();
+    // The player's loader and objects log what they refuse: the findings say it, in their place.
+    std::ostream* before = &LogStream();
+    std::ostringstream muted;
+    SetLogStream(&muted);
+    std::vector<Finding> found = Linter(input).Run();
+    SetLogStream(before == &std::cout ? nullptr : before);
+    return found;
 }

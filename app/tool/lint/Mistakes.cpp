@@ -135,6 +135,26 @@ const std::vector<MistakeKind> kKinds = {
      "A condition before the action that the object does not have it yet (`NumeroAnimation Hero 1 !=`, "
      "`Direction Hero 1 !=`), so that it is set only when it changes.",
      "KeyPressed Right, then ChangeDirection Hero 1"},
+    {Mistake::TimerRestart, false,
+     "`ResetTimer` in an event that runs in every frame, on a timer a `Timer` condition waits for",
+     "The timer starts again from 0 in every frame, so it never runs for more than a frame: the `Timer` condition "
+     "waiting for it never holds, and its event never runs.",
+     "The `ResetTimer` where the waiting starts: at the scene's start (`DepartScene`), on the event that starts it, "
+     "or in the `Timer` event itself for something that repeats.",
+     "Toujours, then ResetTimer chrono"},
+    {Mistake::CameraOnLimit, false, "A `FixCamera` limit where the game puts the object it follows",
+     "The camera follows an axis while the object is strictly inside that axis's limits, and only the other axis "
+     "while it is outside them; exactly on a limit it follows neither: a hero placed at, or stopped at, its x "
+     "limit is not followed up and down either.",
+     "A limit a little beyond where the object can stand (`-0.5` for a hero stopped at 0): there it is inside the "
+     "limits, and the camera follows it on both axes.",
+     "FixCamera Hero 0 0 3000 600, with Hero placed at x 0"},
+    {Mistake::HiddenCollides, false, "`Cache` on the object a `Collision` of the same event found",
+     "A hidden object still collides (one at opacity 0 does not): the event goes on holding in every frame the two "
+     "touch, so a coin hidden when taken is taken again and again.",
+     "`Delete` on it (`loc=\"true\"`) to take it away, `Opacity` to 0, or a condition `Visible` on it before the "
+     "`Collision`.",
+     "Collision Heros Piece, then Cache Piece and ModVarScene score 1 +"},
     {Mistake::NonPortablePath, false, "A file path that only works on some systems",
      "A `\\` separator or a drive letter names no file outside Windows; an absolute path opens here but names a "
      "file of this machine, missing on the player's machine and on the web page.",
@@ -202,6 +222,12 @@ const std::vector<MistakeKind> kKinds = {
      "`PlaySoundCanal` or `PlayMusicCanal` with a channel from 0 to 15: a channel goes on playing after a scene "
      "change.",
      "PlaySound sons/perdu.wav, then Scene Fin"},
+    {Mistake::AfterSceneChange, false, "Actions after `Scene` in its event",
+     "The scene change ends the event there: the actions after `Scene` never run, neither in the old scene nor in "
+     "the new one.",
+     "The action before `Scene` (a sound on a channel goes on playing in the new scene), or in the new scene's "
+     "`DepartScene` event.",
+     "Scene Niveau2, then PlaySoundCanal sons/victoire.wav 1"},
     {Mistake::BadChannel, true, "A channel number outside 0 to 15",
      "The action does nothing and the log gets \"Canal invalide pour jouer le son\" (or \"la musique\") each "
      "time it runs.",
