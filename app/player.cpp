@@ -88,10 +88,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!PlayerDisplayReady())
-        return 1;
     if (command.gamePath.empty())
         EnterGameDirectoryBesideProgram();
+    // The game is read (and its identity, which names the kept game and a recording's game, worked out) while the
+    // display is probed and the windows open.
+    GameReadAhead::Sources sources;
+    sources.xmlGameFile = given.xmlFile;
+    sources.packagedFile = given.packagedFile;
+    if (command.gamePath.empty())
+        sources.programFolder = ProgramDirectory();
+    sources.identity = true;
+    auto readAhead = std::make_shared<GameReadAhead>(sources);
+    if (!PlayerDisplayReady())
+        return 1;
     const uint32_t seed = command.replayPath.empty()
                               ? static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())
                               : replay.seed;
@@ -101,8 +110,8 @@ int main(int argc, char** argv) {
     options.endOnSignals = true;
     options.packagedFile = given.packagedFile;
     options.xmlGameFile = given.xmlFile;
-    if (command.gamePath.empty())
-        options.programFolder = ProgramDirectory();
+    options.programFolder = sources.programFolder;
+    options.readAhead = readAhead;
     // Started from a file manager or by a double click, nobody sees the log: with no game to play, the player says
     // why in a window too.
     std::optional<NoGame> noGame;
