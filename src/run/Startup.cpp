@@ -5,6 +5,7 @@
 // open file" tells a player nothing.
 #include "run/Startup.h"
 
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -159,6 +160,7 @@ struct GameReadAhead::Read {
     NoGame why;
     bool read = false;
     std::string identity;
+    std::exception_ptr failure; // what the reading threw, thrown again where the game is taken
     bool taken = false;
 };
 
@@ -168,12 +170,16 @@ GameReadAhead::GameReadAhead(Sources sources) : read_(std::make_unique<Read>()) 
     Read* const r = read_.get();
     thread_ = std::thread([r] {
         const RunScope scope(r->context);
-        r->game.emplace();
-        const Sources& s = r->sources;
-        r->read = s.xmlGameFile.empty() ? ReadGameAtStartup(*r->game, s.programFolder, &r->why, s.packagedFile)
-                                        : ReadXmlGame(s.xmlGameFile, *r->game, &r->why);
-        if (r->read && s.identity)
-            r->identity = GameIdentity(*r->game);
+        try {
+            r->game.emplace();
+            const Sources& s = r->sources;
+            r->read = s.xmlGameFile.empty() ? ReadGameAtStartup(*r->game, s.programFolder, &r->why, s.packagedFile)
+                                            : ReadXmlGame(s.xmlGameFile, *r->game, &r->why);
+            if (r->read && s.identity)
+                r->identity = GameIdentity(*r->game);
+        } catch (...) {
+            r->failure = std::current_exception();
+        }
     });
 }
 
@@ -193,6 +199,8 @@ bool GameReadAhead::Take(Game& game, NoGame* why, std::string* identity) {
     const std::string lines = r.log.str();
     log.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     log.flush();
+    if (r.failure)
+        std::rethrow_exception(r.failure);
     if (why && !r.read)
         *why = r.why;
     if (r.read) {

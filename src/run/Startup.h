@@ -64,7 +64,7 @@ public:
 
     // Waits for the read, writes its log lines to the log in force and gives what was read, as ReadGameAtStartup
     // does (and `why` as it fills it). `identity` gets the game's identity when it was asked for and a game was read.
-    // Once only.
+    // What the reading threw is thrown here. Once only.
     bool Take(Game& game, NoGame* why, std::string* identity);
 
 private:
