@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/Log.h"
 #include "model/Settings.h"
 #include "platform/Console.h"
 #include "platform/DataDirectory.h"
@@ -17,12 +18,12 @@
 #include "platform/MessageWindow.h"
 #include "platform/ScriptedInputWindow.h"
 #include "platform/sfml/ErrorSink.h"
+#include "platform/sfml/SfmlRender.h"
 #include "platform/sfml/SfmlWindow.h"
 #include "run/Desktop.h"
 #include "run/FrameLoop.h"
 #include "run/Inspector.h"
 #include "run/KeptGame.h"
-#include "base/Log.h"
 #include "run/PlayerOptions.h"
 #include "run/Recording.h"
 #include "run/Startup.h"
@@ -91,8 +92,9 @@ int main(int argc, char** argv) {
     if (command.gamePath.empty())
         EnterGameDirectoryBesideProgram();
     // The game is read (and its identity, which names the kept game and a recording's game, worked out) while the
-    // display is probed and the windows open.
+    // display is probed and the windows open; the font of the loading window's text is loaded there first.
     GameReadAhead::Sources sources;
+    sources.before = [] { sfml_render::DefaultFont(); };
     sources.xmlGameFile = given.xmlFile;
     sources.packagedFile = given.packagedFile;
     if (command.gamePath.empty())

@@ -171,8 +171,10 @@ GameReadAhead::GameReadAhead(Sources sources) : read_(std::make_unique<Read>()) 
     thread_ = std::thread([r] {
         const RunScope scope(r->context);
         try {
-            r->game.emplace();
             const Sources& s = r->sources;
+            if (s.before)
+                s.before();
+            r->game.emplace();
             r->read = s.xmlGameFile.empty() ? ReadGameAtStartup(*r->game, s.programFolder, &r->why, s.packagedFile)
                                             : ReadXmlGame(s.xmlGameFile, *r->game, &r->why);
             if (r->read && s.identity)

@@ -2,6 +2,7 @@
 // game file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -56,6 +57,8 @@ public:
         std::string programFolder;            // as ReadGameAtStartup's
         std::string packagedFile = "gam.elv"; // as ReadGameAtStartup's
         bool identity = false;                // also work out the game's identity (run/GameIdentity.h)
+        // Other start-up work that needs no window (a font to load), done on the thread before the reading.
+        std::function<void()> before;
     };
     explicit GameReadAhead(Sources sources);
     ~GameReadAhead(); // waits for the thread
