@@ -31,9 +31,7 @@ void Write(const Kept& kept, const GameRun& run, const char* how) {
     else
         EcrireLog("Reprise", "la partie n'a pas pu être gardée dans " + kept.path + " : " + error);
 }
-} // namespace
 
-namespace {
 std::string KeptGamePath(const std::string& folder, const std::string& identity) {
     return folder + "/" + identity + ".snapshot";
 }
