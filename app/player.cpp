@@ -14,6 +14,7 @@
 #include "model/Settings.h"
 #include "platform/Console.h"
 #include "platform/DataDirectory.h"
+#include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/MessageWindow.h"
 #include "platform/ScriptedInputWindow.h"
@@ -92,9 +93,13 @@ int main(int argc, char** argv) {
     if (command.gamePath.empty())
         EnterGameDirectoryBesideProgram();
     // The game is read (and its identity, which names the kept game and a recording's game, worked out) while the
-    // display is probed and the windows open; the font of the loading window's text is loaded there first.
+    // display is probed and the windows open; the graphics driver and the font of the loading window's text are
+    // loaded there first.
     GameReadAhead::Sources sources;
-    sources.before = [] { sfml_render::DefaultFont(); };
+    sources.before = [] {
+        PreloadGraphicsDriver();
+        sfml_render::DefaultFont();
+    };
     sources.xmlGameFile = given.xmlFile;
     sources.packagedFile = given.packagedFile;
     if (command.gamePath.empty())
