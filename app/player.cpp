@@ -10,19 +10,21 @@
 #include <sstream>
 #include <vector>
 
+#include "base/Log.h"
 #include "model/Settings.h"
 #include "platform/Console.h"
 #include "platform/DataDirectory.h"
+#include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/MessageWindow.h"
 #include "platform/ScriptedInputWindow.h"
 #include "platform/sfml/ErrorSink.h"
+#include "platform/sfml/SfmlRender.h"
 #include "platform/sfml/SfmlWindow.h"
 #include "run/Desktop.h"
 #include "run/FrameLoop.h"
 #include "run/Inspector.h"
 #include "run/KeptGame.h"
-#include "base/Log.h"
 #include "run/PlayerOptions.h"
 #include "run/Recording.h"
 #include "run/Startup.h"
@@ -88,10 +90,24 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!PlayerDisplayReady())
-        return 1;
     if (command.gamePath.empty())
         EnterGameDirectoryBesideProgram();
+    // The game is read (and its identity, which names the kept game and a recording's game, worked out) while the
+    // display is probed and the windows open; the graphics driver and the font of the loading window's text are
+    // loaded there first.
+    GameReadAhead::Sources sources;
+    sources.before = [] {
+        PreloadGraphicsDriver();
+        sfml_render::DefaultFont();
+    };
+    sources.xmlGameFile = given.xmlFile;
+    sources.packagedFile = given.packagedFile;
+    if (command.gamePath.empty())
+        sources.programFolder = ProgramDirectory();
+    sources.identity = true;
+    auto readAhead = std::make_shared<GameReadAhead>(sources);
+    if (!PlayerDisplayReady())
+        return 1;
     const uint32_t seed = command.replayPath.empty()
                               ? static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())
                               : replay.seed;
@@ -101,8 +117,8 @@ int main(int argc, char** argv) {
     options.endOnSignals = true;
     options.packagedFile = given.packagedFile;
     options.xmlGameFile = given.xmlFile;
-    if (command.gamePath.empty())
-        options.programFolder = ProgramDirectory();
+    options.programFolder = sources.programFolder;
+    options.readAhead = readAhead;
     // Started from a file manager or by a double click, nobody sees the log: with no game to play, the player says
     // why in a window too.
     std::optional<NoGame> noGame;

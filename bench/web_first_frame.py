@@ -9,7 +9,18 @@ the service worker installed by the first: its first frame, and the bytes it too
     bench/web_first_frame.py [SITE] [runs]     (defaults: examples/demo exported into a temporary folder, 3 runs)
 
 The figures printed are medians over the runs, one fresh browser a run, with the load average at the start and the
-end. Needs Chromium and the web build (scripts/install-web-deps; scripts/export-web builds the web player)."""
+end. Needs Chromium and the web build (scripts/install-web-deps; scripts/export-web builds the web player).
+
+    bench/web_first_frame.py crowd [runs] SITE [SITE...]
+
+The start of a big game with no network in the way: each SITE an export of the still crowd game (bench_crowd game
+DIR view first-frame, exported with scripts/export-web --xml DIR/game.xml SITE; several sites to compare web
+players), against the plain WebGL page drawing the same crowd once (bench/web/plain-crowd.html?case=view&first=1),
+served from this machine without throttling, cache disabled. The sides run in turn, one fresh browser a run, the
+side going first changing from run to run; for each, the median time from the start of the navigation to the first
+frame, with its parts for the game's page: the files fetched (the page's own start included), the WebAssembly
+compiled and started, the game started (its files written, the game read, its first scene loaded), and the first
+frame drawn; then each site's ratio to the plain page."""
 import os
 import shutil
 import statistics
@@ -39,6 +50,29 @@ BYTES = ("performance.getEntriesByType('navigation').concat(performance.getEntri
          ".reduce(function (sum, e) { return sum + (e.transferSize || 0); }, 0)")
 
 
+# The moments the game's page goes through, from the start of the navigation: the player's module handed over
+# (every file fetched), the WebAssembly started (onRuntimeInitialized called), the game started (callMain returned).
+PHASES_HOOK = """
+(function () {
+  var phases = window.__phases = {};
+  var module;
+  Object.defineProperty(window, 'Module', {configurable: true,
+    get: function () { return module; },
+    set: function (m) {
+      phases.fetched = performance.now();
+      var initialized = m.onRuntimeInitialized;
+      m.onRuntimeInitialized = function () {
+        phases.instantiated = performance.now();
+        var r = initialized.apply(this, arguments);
+        phases.started = performance.now();
+        return r;
+      };
+      module = m;
+    }});
+})();
+"""
+
+
 def load_average():
     with open("/proc/loadavg") as f:
         return float(f.read().split()[0])
@@ -55,7 +89,72 @@ def visit(page, url, cache):
     return page.evaluate("window.__firstFrame") / 1000, page.evaluate(BYTES)
 
 
+def crowd_visit(url, work, plain):
+    page = web.Page("about:blank", work)
+    try:
+        page.send("Network.enable", {}, page.session)
+        page.send("Network.setCacheDisabled", {"cacheDisabled": True}, page.session)
+        page.send("Page.enable", {}, page.session)
+        if not plain:
+            page.send("Page.addScriptToEvaluateOnNewDocument", {"source": HOOK + PHASES_HOOK}, page.session)
+        page.send("Page.navigate", {"url": url}, page.session)
+        page.wait_for("window.__firstFrame > 0", "show its first frame")
+        first = page.evaluate("window.__firstFrame")
+        if plain:
+            return first, None
+        phases = page.evaluate("window.__phases")
+        return first, (phases["fetched"], phases["instantiated"] - phases["fetched"],
+                       phases["started"] - phases["instantiated"], first - phases["started"])
+    finally:
+        page.close()
+
+
+def crowd(args):
+    runs = int(args[0]) if args and args[0].isdigit() else 5
+    sites = args[1:] if args and args[0].isdigit() else args
+    if not sites:
+        raise SystemExit("usage: web_first_frame.py crowd [runs] SITE [SITE...]")
+    work = tempfile.mkdtemp(prefix="web-first-frame-")
+    try:
+        plain_dir = os.path.join(work, "plain")
+        os.mkdir(plain_dir)
+        shutil.copyfile(os.path.join(ROOT, "bench", "web", "plain-crowd.html"), os.path.join(plain_dir, "index.html"))
+        sides = [("plain WebGL", plain_dir, "index.html?case=view&first=1", True)]
+        sides += [(site, site, "index.html", False) for site in sites]
+        print("load average at start: %.2f" % load_average())
+        times = {name: [] for name, _, _, _ in sides}
+        servers = [web.Server(folder) for _, folder, _, _ in sides]
+        try:
+            ports = [s.__enter__().port for s in servers]
+            for run in range(runs):
+                order = list(range(len(sides)))
+                order = order[run % len(order):] + order[:run % len(order)]
+                for i in order:
+                    name, _, path, plain = sides[i]
+                    times[name].append(crowd_visit("http://127.0.0.1:%d/%s" % (ports[i], path), work, plain))
+        finally:
+            for s in servers:
+                s.__exit__(None, None, None)
+        print("load average at end: %.2f" % load_average())
+        plain_first = statistics.median(v[0] for v in times["plain WebGL"])
+        for name, _, _, plain in sides:
+            first = statistics.median(v[0] for v in times[name])
+            line = "%s: first frame after %.0f ms (median of %s)" % (
+                name, first, ", ".join("%.0f" % v[0] for v in times[name]))
+            if not plain:
+                parts = [statistics.median(v[1][k] for v in times[name]) for k in range(4)]
+                line += "; fetched %.0f, WebAssembly started %.0f, game started %.0f, first frame drawn %.0f ms" % \
+                    tuple(parts)
+                line += "; %.2fx plain WebGL's first frame" % (first / plain_first)
+            print(line)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "crowd":
+        crowd(sys.argv[2:])
+        return
     work = tempfile.mkdtemp(prefix="web-first-frame-")
     try:
         site = sys.argv[1] if len(sys.argv) > 1 else os.path.join(work, "site")

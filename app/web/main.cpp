@@ -8,6 +8,8 @@
 // between two frames, ludovant_keep) and can start the next visit from it (--resume).
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -65,6 +67,51 @@ EM_JS(void, ludovant_scene_keys, (const char* names), {
         window.ludovantSceneKeys(JSON.parse(UTF8ToString(names)));
 });
 // clang-format on
+
+// clang-format off
+EM_JS(void, ludovant_print_lines, (const char* text, int length), {
+    var lines = UTF8ToString(text, length).split('\n');
+    for (var i = 0; i < lines.length; ++i)
+        out(lines[i]);
+});
+// clang-format on
+
+// Standard output for the page: each line written goes to the page's print, as the runtime's terminal would send
+// it, but handed over in whole chunks of lines, not a byte at a time (the log of a game that places ten thousand
+// objects is a megabyte). A line not yet ended stays until it is.
+class PagePrintBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override {
+        if (c != traits_type::eof())
+            pending_.push_back(static_cast<char>(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        pending_.append(s, static_cast<size_t>(n));
+        if (pending_.size() >= kChunk)
+            Send();
+        return n;
+    }
+    int sync() override {
+        Send();
+        return 0;
+    }
+
+private:
+    static constexpr size_t kChunk = 1 << 16;
+    void Send() {
+        const size_t end = pending_.rfind('\n');
+        if (end == std::string::npos)
+            return;
+        // The terminal drops NUL bytes; the text handed over ends at none.
+        pending_.erase(std::remove(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(end), '\0'),
+                       pending_.begin() + static_cast<std::ptrdiff_t>(end));
+        const size_t lineEnd = pending_.rfind('\n');
+        ludovant_print_lines(pending_.data(), static_cast<int>(lineEnd));
+        pending_.erase(0, lineEnd + 1);
+    }
+    std::string pending_;
+};
 
 struct Run {
     std::unique_ptr<WebWindow> window;
@@ -182,6 +229,8 @@ EMSCRIPTEN_KEEPALIVE void ludovant_hold_key(const char* name, int down) {
 }
 
 int main(int argc, char** argv) {
+    static PagePrintBuffer print;
+    std::cout.rdbuf(&print);
     long frames = 0;
     double dt = 1.0 / 60.0;
     unsigned long seed = 0;

@@ -4,6 +4,7 @@
 // names. The writer (Save) lives in SaveGame.cpp.
 #include "model/OpenSaveGame.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -105,11 +106,14 @@ bool ReadInt(const char* text, int* value) {
 
 // A number attribute as "%lf" reads it, narrowed to a float; 0 when absent or not a number. Read in the C
 // locale whatever the process locale is: game files always use '.'.
-float ReadNumber(const char* text) {
+// `stop` (when given) gets where the number read ends: `text` itself when there is none.
+float ReadNumber(const char* text, const char** stop = nullptr) {
     if (!text)
         return 0;
     char* end = nullptr;
     const double v = ParseCDouble(text, &end);
+    if (stop)
+        *stop = end;
     if (end == text)
         return 0;
     // "1,5" (a decimal comma) and other texts with more after the number read as the number's start.
@@ -126,29 +130,35 @@ bool Equals(const char* text, const char* word) {
     return text && std::strcmp(text, word) == 0;
 }
 
-// ReadInt on an attribute, noting a text that is not a plain integer.
-void ReadIntAttribute(const TiXmlElement* e, const char* attribute, int* field) {
-    const char* text = e->Attribute(attribute);
+// ReadInt on the text of an attribute (null when it is absent), noting a text that is not a plain integer.
+void ReadIntText(const char* attribute, const char* text, int* field) {
     if (!text)
         return;
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
-    ReadInt(text, field);
+    if (end != text)
+        *field = static_cast<int>(static_cast<unsigned long>(v)); // as ReadInt stores it
     if (end == text || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+')
         NoteAttribute(LenientAttribute::Kind::Integer, attribute, text, end != text, static_cast<double>(v));
 }
 
-// ReadNumber on an attribute, noting a text that is not a plain number.
-float ReadNumberAttribute(const TiXmlElement* e, const char* attribute) {
-    const char* text = e->Attribute(attribute);
-    const float v = ReadNumber(text);
+void ReadIntAttribute(const TiXmlElement* e, const char* attribute, int* field) {
+    ReadIntText(attribute, e->Attribute(attribute), field);
+}
+
+// ReadNumber on the text of an attribute (null when it is absent), noting a text that is not a plain number.
+float ReadNumberText(const char* attribute, const char* text) {
+    const char* end = nullptr;
+    const float v = ReadNumber(text, &end);
     if (!text)
         return v;
-    char* end = nullptr;
-    ParseCDouble(text, &end);
     if (end == text || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0])))
         NoteAttribute(LenientAttribute::Kind::Real, attribute, text, end != text, static_cast<double>(v));
     return v;
+}
+
+float ReadNumberAttribute(const TiXmlElement* e, const char* attribute) {
+    return ReadNumberText(attribute, e->Attribute(attribute));
 }
 
 // A flag: true unless written "false" (trueUnlessFalse), or true only when written "true"; a text that is neither
@@ -415,22 +425,37 @@ private:
             Position& position = scene.positions.back();
             position.nom.clear();
             t_where.placement = static_cast<int>(scene.positions.size() - 1);
-            t_where.placementName = e->Attribute("nom") ? e->Attribute("nom") : "";
-            if (!e->Attribute("x"))
+            // Each attribute looked up once: a placement is the element a big game has thousands of.
+            const char* nom = nullptr;
+            const char *x = nullptr, *y = nullptr, *direction = nullptr, *animation = nullptr, *plan = nullptr;
+            for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) {
+                const char* name = a->Name();
+                const char** slot = std::strcmp(name, "nom") == 0         ? &nom
+                                    : std::strcmp(name, "x") == 0         ? &x
+                                    : std::strcmp(name, "y") == 0         ? &y
+                                    : std::strcmp(name, "direction") == 0 ? &direction
+                                    : std::strcmp(name, "animation") == 0 ? &animation
+                                    : std::strcmp(name, "plan") == 0      ? &plan
+                                                                          : nullptr;
+                if (slot && !*slot)
+                    *slot = a->Value(); // the first of a name, as Attribute finds it
+            }
+            t_where.placementName = nom ? nom : "";
+            if (!x)
                 Log("Les informations concernant la position X d'un objet manquent.", "a placement has no x: x is 0");
-            position.x = ReadNumberAttribute(e, "x");
-            if (!e->Attribute("y"))
+            position.x = ReadNumberText("x", x);
+            if (!y)
                 Log("Les informations concernant la position Y d'un objet manquent.", "a placement has no y: y is 0");
-            position.y = ReadNumberAttribute(e, "y");
-            if (!ReadIntOrLog(e, "direction", &position.direction))
+            position.y = ReadNumberText("y", y);
+            if (!ReadIntOrLog("direction", direction, &position.direction))
                 Log("Les informations concernant la direction d'un objet manquent.",
                     "a placement has no direction: direction 0");
-            if (!ReadIntOrLog(e, "animation", &position.animation))
+            if (!ReadIntOrLog("animation", animation, &position.animation))
                 Log("Les informations concernant l'animation initiale d'un objet manquent.",
                     "a placement has no animation: animation 0");
-            if (!ReadIntOrLog(e, "plan", &position.plan))
+            if (!ReadIntOrLog("plan", plan, &position.plan))
                 Log("Les informations concernant le plan d'un objet manquent.", "a placement has no plan: plan 0");
-            if (const char* nom = e->Attribute("nom"))
+            if (nom)
                 position.nom = nom;
             else
                 Log("Les informations concernant le nom d'un objet manquent.",
@@ -449,10 +474,10 @@ private:
 
     // Reads an int attribute; false only when the attribute is absent (a text that is not a number leaves
     // the field as it was, silently).
-    static bool ReadIntOrLog(const TiXmlElement* e, const char* name, int* field) {
-        if (!e->Attribute(name))
+    static bool ReadIntOrLog(const char* name, const char* text, int* field) {
+        if (!text)
             return false;
-        ReadIntAttribute(e, name, field);
+        ReadIntText(name, text, field);
         return true;
     }
 
@@ -654,14 +679,18 @@ bool LoadFileText(const std::string& path, std::string* text, TiXmlDocument* doc
     }
     text->clear();
     text->reserve(raw.size() + 4);
-    for (size_t i = 0; i < raw.size() && raw[i] != '\0'; ++i) {
-        if (raw[i] == '\r') {
-            text->push_back('\n');
-            if (i + 1 < raw.size() && raw[i + 1] == '\n')
-                ++i;
-        } else {
-            text->push_back(raw[i]);
-        }
+    // The text between two line ends of another kind is copied whole.
+    const size_t end = std::min(raw.size(), std::strlen(raw.c_str()));
+    for (size_t i = 0; i < end;) {
+        const void* found = std::memchr(raw.data() + i, '\r', end - i);
+        const size_t cr = found ? static_cast<size_t>(static_cast<const char*>(found) - raw.data()) : end;
+        text->append(raw, i, cr - i);
+        if (cr == end)
+            break;
+        text->push_back('\n');
+        i = cr + 1;
+        if (i < end && raw[i] == '\n')
+            ++i;
     }
     return true;
 }

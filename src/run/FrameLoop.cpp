@@ -131,8 +131,10 @@ bool GameRun::Start(double loadingFrameTime) {
     context_.time.Advance(loadingFrameTime);
     // Without a game, the reason has been logged; it is also handed to who tells a person.
     NoGame why;
-    const bool read = options_.xmlGameFile.empty() ? ReadGameAtStartup(s.game, options_.programFolder, &why, options_.packagedFile)
-                                                   : ReadXmlGame(options_.xmlGameFile, s.game, &why);
+    const bool read = options_.readAhead ? options_.readAhead->Take(s.game, &why, &s.identity)
+                      : options_.xmlGameFile.empty()
+                          ? ReadGameAtStartup(s.game, options_.programFolder, &why, options_.packagedFile)
+                          : ReadXmlGame(options_.xmlGameFile, s.game, &why);
     if (!read) {
         if (options_.noGame)
             options_.noGame(why);
@@ -228,10 +230,16 @@ void StopAllSounds(SceneIG& scene) {
 }
 } // namespace
 
-std::string GameRun::SnapshotText() const {
+const std::string& GameRun::Identity() const {
     State& s = *state_;
     if (s.identity.empty())
         s.identity = GameIdentity(s.game);
+    return s.identity;
+}
+
+std::string GameRun::SnapshotText() const {
+    State& s = *state_;
+    Identity();
     RunPlace place;
     place.sceneIndex = s.sceneIndex;
     place.iterations = s.iterations;
@@ -249,8 +257,7 @@ std::string GameRun::SnapshotText() const {
 
 bool GameRun::Resume(const std::string& text, std::string* why) {
     State& s = *state_;
-    if (s.identity.empty())
-        s.identity = GameIdentity(s.game);
+    Identity();
     const RunScope run(context_);
     SnapshotReader reader;
     if (!reader.Read(text, s.identity, s.game, why))
@@ -291,6 +298,7 @@ void GameRun::Restart(Game game, int sceneIndex, bool freshRun) {
     ResetSceneIG(s.scene);
     const bool resized = game.windowW != s.game.windowW || game.windowH != s.game.windowH;
     s.game = std::move(game);
+    s.identity.clear(); // another game's
     s.resources = GameIG();
     LoadImages(s.game, s.resources);
     s.sceneIndex = sceneIndex >= 0 && static_cast<size_t>(sceneIndex) < s.game.scenes.size() ? sceneIndex : 0;

@@ -16,6 +16,7 @@
 #include "platform/Audio.h"
 
 class Game;
+class GameReadAhead;
 class GameRun;
 class InputState;
 struct NoGame;
@@ -50,6 +51,9 @@ struct PlayOptions {
     std::function<double(long iteration)> frameTime;
     std::string xmlGameFile; // when set, the game is read from this XML file instead of gam.elv
     std::string packagedFile = "gam.elv"; // the packaged game's file in the working directory
+    // When set, the game is taken from this reading made ahead (run/Startup.h) rather than read by Start, which
+    // then reads neither `xmlGameFile` nor gam.elv itself.
+    std::shared_ptr<GameReadAhead> readAhead;
     // The player: its program's folder, looked in for gam.elv before the working directory (named among the
     // folders looked in when no game is found).
     std::string programFolder;
@@ -111,6 +115,8 @@ public:
     std::atomic<bool>& StopFlag() { return stopRequested_; }
 
     PlaySnapshot Snapshot() const;
+    // The game's identity (run/GameIdentity.h), worked out once for the game being played.
+    const std::string& Identity() const;
     // The whole run as a snapshot's text (run/Snapshot.h), taken between iterations.
     std::string SnapshotText() const;
     // Continues from a snapshot's text, between iterations: the run takes up the snapshot's scene, objects,

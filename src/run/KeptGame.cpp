@@ -31,10 +31,14 @@ void Write(const Kept& kept, const GameRun& run, const char* how) {
     else
         EcrireLog("Reprise", "la partie n'a pas pu être gardée dans " + kept.path + " : " + error);
 }
+
+std::string KeptGamePath(const std::string& folder, const std::string& identity) {
+    return folder + "/" + identity + ".snapshot";
+}
 } // namespace
 
 std::string KeptGamePath(const std::string& folder, const Game& game) {
-    return folder + "/" + GameIdentity(game) + ".snapshot";
+    return KeptGamePath(folder, GameIdentity(game));
 }
 
 void KeepGame(PlayOptions& options, const std::string& folder, bool resume, bool keys) {
@@ -49,7 +53,7 @@ void KeepGame(PlayOptions& options, const std::string& folder, bool resume, bool
             EcrireLog("Reprise", "aucun dossier de données n'est accessible : la partie ne sera pas gardée");
             return;
         }
-        kept->path = KeptGamePath(kept->folder, run.Snapshot().game);
+        kept->path = KeptGamePath(kept->folder, run.Identity());
         std::string text;
         int error = 0;
         const bool there = ReadRegularFile(kept->path, &text, &error);

@@ -440,10 +440,11 @@ void RecordRun(PlayOptions& options, RecordingWriter& writer, uint32_t seed, dou
         if (!*begun) {
             *begun = true;
             SnapshotReader snapshot;
-            if (s.iterations > 1 && snapshot.Read(resumed, GameIdentity(s.game), s.game, nullptr))
-                writer.BeginResumed(GameIdentity(s.game), seed, resumed, snapshot.Run().input);
+            const std::string identity = s.gameRun ? s.gameRun->Identity() : GameIdentity(s.game);
+            if (s.iterations > 1 && snapshot.Read(resumed, identity, s.game, nullptr))
+                writer.BeginResumed(identity, seed, resumed, snapshot.Run().input);
             else
-                writer.Begin(GameIdentity(s.game), seed, loadingFrameTime);
+                writer.Begin(identity, seed, loadingFrameTime);
         }
         writer.Input(s.iterations, dt, input, closing);
         if (before)

@@ -5,13 +5,18 @@
 // open file" tells a player nothing.
 #include "run/Startup.h"
 
+#include <exception>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
 #include "base/Log.h"
+#include "base/RunContext.h"
 #include "model/OpenSaveGame.h"
 #include "model/PackagedGame.h"
 #include "model/Settings.h"
 #include "platform/Files.h"
+#include "run/GameIdentity.h"
 
 namespace {
 
@@ -145,4 +150,66 @@ bool ReadXmlGame(const std::string& path, Game& game, NoGame* why) {
         why->xmlGameError = error;
     }
     return false;
+}
+
+struct GameReadAhead::Read {
+    Sources sources;
+    RunContext context;       // the thread's: its log goes to `log`, its tracer is not the run's
+    std::ostringstream log;   // the lines the reading wrote, for the run's log
+    std::optional<Game> game; // made and filled on the thread
+    NoGame why;
+    bool read = false;
+    std::string identity;
+    std::exception_ptr failure; // what the reading threw, thrown again where the game is taken
+    bool taken = false;
+};
+
+GameReadAhead::GameReadAhead(Sources sources) : read_(std::make_unique<Read>()) {
+    read_->sources = std::move(sources);
+    read_->context.log = &read_->log;
+    Read* const r = read_.get();
+    thread_ = std::thread([r] {
+        const RunScope scope(r->context);
+        try {
+            const Sources& s = r->sources;
+            if (s.before)
+                s.before();
+            r->game.emplace();
+            r->read = s.xmlGameFile.empty() ? ReadGameAtStartup(*r->game, s.programFolder, &r->why, s.packagedFile)
+                                            : ReadXmlGame(s.xmlGameFile, *r->game, &r->why);
+            if (r->read && s.identity)
+                r->identity = GameIdentity(*r->game);
+        } catch (...) {
+            r->failure = std::current_exception();
+        }
+    });
+}
+
+GameReadAhead::~GameReadAhead() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool GameReadAhead::Take(Game& game, NoGame* why, std::string* identity) {
+    if (thread_.joinable())
+        thread_.join();
+    Read& r = *read_;
+    if (r.taken)
+        return false;
+    r.taken = true;
+    std::ostream& log = LogStream();
+    const std::string lines = r.log.str();
+    log.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    log.flush();
+    if (r.failure)
+        std::rethrow_exception(r.failure);
+    if (why && !r.read)
+        *why = r.why;
+    if (r.read) {
+        game = *r.game;
+        if (identity && !r.identity.empty())
+            *identity = r.identity;
+    }
+    r.game.reset();
+    return r.read;
 }

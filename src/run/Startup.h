@@ -2,7 +2,10 @@
 // game file.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/Game.h"
@@ -41,3 +44,34 @@ bool ReadGameAtStartup(Game& game, const std::string& programFolder = std::strin
 // Reads the XML game file `path` in place of gam.elv. False when it holds no game (the reader has logged why),
 // and `why` (when given) says it.
 bool ReadXmlGame(const std::string& path, Game& game, NoGame* why = nullptr);
+
+// The game read on a thread of its own while the window opens, for the run to take when it comes to reading its game
+// (PlayOptions::readAhead): the reading ReadGameAtStartup does (ReadXmlGame's when an XML game file is given), with
+// the run's own log lines kept aside and written when the run takes the game, where it would have written them. The
+// thread reads in a context of its own (base/RunContext.h): no fallbacks are watched and no trace is taken there.
+// Made once the working directory is the game's.
+class GameReadAhead {
+public:
+    struct Sources {
+        std::string xmlGameFile;              // when set, read instead of gam.elv
+        std::string programFolder;            // as ReadGameAtStartup's
+        std::string packagedFile = "gam.elv"; // as ReadGameAtStartup's
+        bool identity = false;                // also work out the game's identity (run/GameIdentity.h)
+        // Other start-up work that needs no window (a font to load), done on the thread before the reading.
+        std::function<void()> before;
+    };
+    explicit GameReadAhead(Sources sources);
+    ~GameReadAhead(); // waits for the thread
+    GameReadAhead(const GameReadAhead&) = delete;
+    GameReadAhead& operator=(const GameReadAhead&) = delete;
+
+    // Waits for the read, writes its log lines to the log in force and gives what was read, as ReadGameAtStartup
+    // does (and `why` as it fills it). `identity` gets the game's identity when it was asked for and a game was read.
+    // What the reading threw is thrown here. Once only.
+    bool Take(Game& game, NoGame* why, std::string* identity);
+
+private:
+    struct Read;
+    std::unique_ptr<Read> read_;
+    std::thread thread_;
+};

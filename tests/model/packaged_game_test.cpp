@@ -9,8 +9,10 @@
 #include <crypto++/base64.h>
 #include <crypto++/filters.h>
 
+#include "base/Log.h"
 #include "model/GameFileSupport.h"
 #include "model/PackagedGame.h"
+#include "run/GameIdentity.h"
 #include "run/Startup.h"
 #include "support/Process.h"
 
@@ -127,7 +129,35 @@ protected:
         gamefile_test::LogCapture capture;
         const bool ok = ReadGameAtStartup(*game);
         *log = capture.Text();
+        ExpectSameReadAhead(*game, ok, *log);
         return ok;
+    }
+    // The same reading made ahead on a thread gives the same game, outcome, reason and log lines, the lines
+    // written where the game is taken, after what the log said meanwhile.
+    static void ExpectSameReadAhead(const Game& read, bool ok, const std::string& log, const std::string& folder = "",
+                                    const NoGame* why = nullptr) {
+        SCOPED_TRACE("read ahead");
+        gamefile_test::LogCapture capture;
+        GameReadAhead::Sources sources;
+        sources.programFolder = folder;
+        sources.identity = true;
+        GameReadAhead ahead(sources);
+        EcrireLog("Avant", "la fenêtre");
+        Game g;
+        g.nom = "intact";
+        NoGame aheadWhy;
+        std::string identity;
+        EXPECT_EQ(ahead.Take(g, &aheadWhy, &identity), ok);
+        EXPECT_EQ(capture.Text(), "Avant : la fenêtre\n" + log);
+        EXPECT_EQ(g.nom, ok ? read.nom : "intact");
+        EXPECT_EQ(identity, ok ? GameIdentity(read) : "");
+        if (why) {
+            EXPECT_EQ(aheadWhy.reason, why->reason);
+            EXPECT_EQ(aheadWhy.package, why->package);
+            EXPECT_EQ(aheadWhy.xmlGame, why->xmlGame);
+            EXPECT_EQ(aheadWhy.xmlGameError, why->xmlGameError);
+        }
+        EXPECT_FALSE(ahead.Take(g, &aheadWhy, &identity)) << "taken twice";
     }
     std::string dir_;
     char previous_[4096];
@@ -254,6 +284,7 @@ TEST_F(StartupRead, NoGameFromEitherSourceEndsWithTheRealFault) {
         EXPECT_EQ(why.reason, c.reason);
         EXPECT_EQ(why.package, cwd + "/gam.elv");
         EXPECT_EQ(why.xmlGame, c.devXml.empty() ? "" : cwd + "/dev.xml");
+        ExpectSameReadAhead(g, false, c.log, c.programFolder, &why);
     }
 }
 

@@ -20,6 +20,22 @@ const SoundLimits kLimits{{2, "the browser plays mono and stereo sounds",
 ALCdevice* g_device = nullptr;
 ALCcontext* g_context = nullptr;
 
+// The device's context, made when the first voice needs it: making one (the browser's audio context) costs tens of
+// milliseconds, which a game that plays no sound at its start does not wait for before its first frame.
+bool MakeContext() {
+    if (g_context)
+        return true;
+    if (!g_device)
+        return false;
+    g_context = alcCreateContext(g_device, nullptr);
+    if (g_context && alcMakeContextCurrent(g_context))
+        return true;
+    if (g_context)
+        alcDestroyContext(g_context);
+    g_context = nullptr;
+    return false;
+}
+
 // A decoded file on an OpenAL source, played once from its construction. One whose file could not be read
 // stays silent and stopped.
 class DeviceVoice : public AudioVoice {
@@ -27,7 +43,7 @@ public:
     DeviceVoice(const std::string& path, const DecodeBudget& budget, uint64_t& bytes) {
         DecodedSound decoded;
         uint64_t frames = 0;
-        if (!g_context || !DecodeSoundFile(path, kLimits, budget, std::cerr, decoded, frames, false) ||
+        if (!MakeContext() || !DecodeSoundFile(path, kLimits, budget, std::cerr, decoded, frames, false) ||
             decoded.samples.empty())
             return;
         bytes = DecodedSoundBytes(frames, decoded.channels);
@@ -102,21 +118,9 @@ bool MusicSeconds(const std::string& path, const DecodeBudget& budget, double& s
 } // namespace audio_device
 
 bool OpenWebAudio() {
-    if (g_context)
-        return true;
-    g_device = alcOpenDevice(nullptr);
     if (!g_device)
-        return false;
-    g_context = alcCreateContext(g_device, nullptr);
-    if (!g_context || !alcMakeContextCurrent(g_context)) {
-        if (g_context)
-            alcDestroyContext(g_context);
-        alcCloseDevice(g_device);
-        g_context = nullptr;
-        g_device = nullptr;
-        return false;
-    }
-    return true;
+        g_device = alcOpenDevice(nullptr);
+    return g_device != nullptr;
 }
 
 // clang-format off

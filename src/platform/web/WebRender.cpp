@@ -307,6 +307,8 @@ bool GlRenderer::Init(const std::string& canvasSelector, const std::string& font
     // Not kept after compositing (faster on real graphics cards): the page reads the last frame back in the same
     // task that drew it.
     attributes.preserveDrawingBuffer = false;
+    // The renderer draws with WebGL 1 alone: turning every extension on costs the page's start more than a frame.
+    attributes.enableExtensionsByDefault = false;
     impl_->context = emscripten_webgl_create_context(canvasSelector.c_str(), &attributes);
     if (impl_->context <= 0 || emscripten_webgl_make_context_current(impl_->context) != EMSCRIPTEN_RESULT_SUCCESS)
         return false;

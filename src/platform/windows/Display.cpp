@@ -6,3 +6,6 @@ DisplayProbe ProbeDisplay() {
     probe.opens = true;
     return probe;
 }
+
+// The system's graphics driver is loaded with the system's own libraries.
+void PreloadGraphicsDriver() {}

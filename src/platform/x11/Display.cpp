@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 #include <cstdlib>
+#include <dlfcn.h>
 
 DisplayProbe ProbeDisplay() {
     DisplayProbe probe;
@@ -23,4 +24,13 @@ DisplayProbe ProbeDisplay() {
         probe.opens = true;
     }
     return probe;
+}
+
+void PreloadGraphicsDriver() {
+    // Mesa's drivers are one library under many names: loaded once, it is the one Mesa's loader finds later under
+    // any of them. Loaded privately (its symbols kept out of the process's global scope until Mesa loads it its own
+    // way), and never unloaded.
+    if (std::getenv("LIBGL_DRIVERS_PATH"))
+        return;
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_LOCAL);
 }
