@@ -375,14 +375,20 @@ double AllocationsPerFrame(const std::string& dir, int n, bool moving = false) {
     return static_cast<double>(gAllocations.load() - before) / kFrames;
 }
 
+// Makes a fresh folder from `dirTemplate` (ending in XXXXXX) and enters it; nullptr when it cannot.
+const char* EnterNewFolder(char* dirTemplate) {
+    const char* dir = mkdtemp(dirTemplate);
+    return dir && chdir(dir) == 0 ? dir : nullptr;
+}
+
 // The child of `instructions`: the moving crowd all in view, drawing off, collected only around `frames` frames.
 int CountFrames(int frames) {
+    char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
+    const char* dir = EnterNewFolder(dirTemplate);
+    if (!dir)
+        return 1;
     std::ostringstream quiet;
     SetLogStream(&quiet);
-    char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
-    const char* dir = mkdtemp(dirTemplate);
-    if (!dir || chdir(dir) != 0)
-        return 1;
     int status = 1;
     {
         LudovantCrowd ours(dir, Places(kSprites, kWindowW, kWindowH), true, false);
@@ -441,8 +447,8 @@ int main(int argc, char** argv) {
         std::ostringstream quiet;
         SetLogStream(&quiet);
         char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
-        const char* dir = mkdtemp(dirTemplate);
-        if (!dir || chdir(dir) != 0)
+        const char* dir = EnterNewFolder(dirTemplate);
+        if (!dir)
             return 1;
         const int n = argc > 2 ? std::atoi(argv[2]) : 20;
         const bool plainSide = argc > 3 && std::string(argv[3]).rfind("plain", 0) == 0;
@@ -467,8 +473,8 @@ int main(int argc, char** argv) {
     std::ostringstream quiet;
     SetLogStream(&quiet);
     char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
-    const char* dir = mkdtemp(dirTemplate);
-    if (!dir || chdir(dir) != 0) {
+    const char* dir = EnterNewFolder(dirTemplate);
+    if (!dir) {
         std::fprintf(stderr, "bench_crowd: no temporary folder\n");
         return 1;
     }
