@@ -1,7 +1,8 @@
 // The display half of Object: which sprite it shows (animation, direction, image), the animation's progress
 // from frame to frame, and its drawing. A directional animation shows the list of the current direction; a
 // rotating one always shows direction 0's list, turned by an angle kept in `direc`. The sprites belong to the
-// shared animations and are never written while playing: the drawn sprite is a copy placed at draw time.
+// shared animations and are never written while playing: the drawn sprite is a copy placed at draw time. Also the
+// frame's pass that prepares and draws every object.
 #include "scene/ObjectDisplay.h"
 
 #include <cstdint>
