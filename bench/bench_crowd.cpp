@@ -24,10 +24,18 @@
 //            first-frame: still, and it quits once its first frame is shown, for timing the start-up)
 //        bench_crowd profile [frames] [ours|ours-every-frame|plain|plain-floor] [world|view] [still|moving]
 //            (one side alone, for a profiler)
+//        bench_crowd instructions [frames] [keep]   (default 20; needs valgrind, no display)
+//            the moving crowd all in view with drawing off, as `ludovant-tool run --no-render` plays it, counted
+//            in instructions by callgrind with collection on only around the frames measured (after the loading
+//            and two frames that let the buffers grow): prints the instructions per object per frame, the cost
+//            of moving, animating, preparing and pushing the objects with nothing drawn. "keep" keeps the
+//            callgrind output file for callgrind_annotate and prints its path.
+//        bench_crowd count FRAMES   (the child callgrind runs)
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <atomic>
@@ -44,6 +52,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "Callgrind.h"
 #include "Interleaved.h"
 #include "base/Log.h"
 #include "model/Event.h"
@@ -180,8 +189,9 @@ std::string WriteCrowdGame(const std::string& dir, const std::vector<Place>& pla
 // A game of one scene holding the sprites, written to a folder with its image, played by GameRun.
 class LudovantCrowd {
 public:
-    LudovantCrowd(const std::string& dir, const std::vector<Place>& places, bool moving = false)
-        : window_(true, kFrameStep, {}) {
+    // `render` false: nothing is drawn, as `ludovant-tool run --no-render` plays.
+    LudovantCrowd(const std::string& dir, const std::vector<Place>& places, bool moving = false, bool render = true)
+        : window_(render, kFrameStep, {}) {
         const std::string file = WriteCrowdGame(dir, places, moving, "crowd.xml");
         PlayOptions options;
         options.xmlGameFile = file;
@@ -365,9 +375,65 @@ double AllocationsPerFrame(const std::string& dir, int n, bool moving = false) {
     return static_cast<double>(gAllocations.load() - before) / kFrames;
 }
 
+// Makes a fresh folder from `dirTemplate` (ending in XXXXXX) and enters it; nullptr when it cannot.
+const char* EnterNewFolder(char* dirTemplate) {
+    const char* dir = mkdtemp(dirTemplate);
+    return dir && chdir(dir) == 0 ? dir : nullptr;
+}
+
+// The child of `instructions`: the moving crowd all in view, drawing off, collected only around `frames` frames.
+int CountFrames(int frames) {
+    char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
+    const char* dir = EnterNewFolder(dirTemplate);
+    if (!dir)
+        return 1;
+    std::ostringstream quiet;
+    SetLogStream(&quiet);
+    int status = 1;
+    {
+        LudovantCrowd ours(dir, Places(kSprites, kWindowW, kWindowH), true, false);
+        if (ours.Ok()) {
+            ours.Frames(2);
+            CALLGRIND_TOGGLE_COLLECT;
+            ours.Frames(frames);
+            CALLGRIND_TOGGLE_COLLECT;
+            status = 0;
+        }
+    }
+    SetLogStream(nullptr);
+    for (const char* f : {"tile.png", "crowd.xml", "Vide.png", "vide.png"})
+        std::remove(f);
+    if (chdir("/") == 0)
+        rmdir(dir);
+    return status;
+}
+
+int CountInstructions(int frames, bool keep) {
+    std::printf("moving crowd all in view, drawing off: %d objects, %d frames, load %.2f\n", kSprites, frames,
+                LoadAverage());
+    const std::string out = "/tmp/bench_crowd." + std::to_string(getpid()) + ".callgrind";
+    const long long instructions = CallgrindCount(out, "count " + std::to_string(frames));
+    if (instructions < 0) {
+        std::fprintf(stderr, "bench_crowd: valgrind failed or collected nothing\n");
+        return 1;
+    }
+    std::printf("  %.1f instructions per object per frame (%lld in all)\n",
+                static_cast<double>(instructions) / frames / kSprites, instructions);
+    if (keep)
+        std::printf("  callgrind output kept: %s\n", out.c_str());
+    else
+        std::remove(out.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "count")
+        return CountFrames(std::max(1, std::atoi(argv[2])));
+    if (argc > 1 && std::string(argv[1]) == "instructions")
+        return CountInstructions(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20,
+                                 argc > 3 && std::string(argv[3]) == "keep");
     if (argc > 2 && std::string(argv[1]) == "game") {
         // The crowd game alone, for the web benchmark to export.
         const bool inView = argc > 3 && std::string(argv[3]) == "view";
@@ -381,8 +447,8 @@ int main(int argc, char** argv) {
         std::ostringstream quiet;
         SetLogStream(&quiet);
         char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
-        const char* dir = mkdtemp(dirTemplate);
-        if (!dir || chdir(dir) != 0)
+        const char* dir = EnterNewFolder(dirTemplate);
+        if (!dir)
             return 1;
         const int n = argc > 2 ? std::atoi(argv[2]) : 20;
         const bool plainSide = argc > 3 && std::string(argv[3]).rfind("plain", 0) == 0;
@@ -407,8 +473,8 @@ int main(int argc, char** argv) {
     std::ostringstream quiet;
     SetLogStream(&quiet);
     char dirTemplate[] = "/tmp/ludovant-crowd-XXXXXX";
-    const char* dir = mkdtemp(dirTemplate);
-    if (!dir || chdir(dir) != 0) {
+    const char* dir = EnterNewFolder(dirTemplate);
+    if (!dir) {
         std::fprintf(stderr, "bench_crowd: no temporary folder\n");
         return 1;
     }

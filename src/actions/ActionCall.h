@@ -49,6 +49,15 @@ public:
             ReportUndefinedObject(call, 0);
         return designated_;
     }
+    // The same objects, for an action that adds, removes and reorders no object: without the loc flag, the
+    // name's own index list, read in place rather than copied; valid until the object list next changes.
+    const std::vector<int>& DesignatedInPlace() const {
+        if (loc)
+            return Designated();
+        if (ActiveFallbackWatcher())
+            ReportUndefinedObject(call, 0);
+        return NamedObjects(scene, call.Slot(0));
+    }
     // The operator of parameter k, as compiled; None for an unknown text, reported as a fallback.
     Assignment Operator(int k) const {
         const Assignment op = call.Assign(k);

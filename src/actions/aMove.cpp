@@ -12,7 +12,7 @@ namespace {
 void AppendToDesignated(const ActionCall& call, const Force& force) {
     if (!(force.persistence >= 0 && force.persistence <= 1))
         ReportFallback(Mistake::PersistenceRange, [&] { return "persistence " + std::to_string(force.persistence); });
-    for (int index : call.Designated())
+    for (int index : call.DesignatedInPlace())
         call.scene->objects[static_cast<size_t>(index)].forces.push_back(force);
 }
 
@@ -88,7 +88,7 @@ void AddForceVers(SceneIG* scene, std::vector<int>* selection, const CompiledAct
     force.persistence = ToFloatField(call.EvalParam(3));
     if (!(force.persistence >= 0 && force.persistence <= 1))
         ReportFallback(Mistake::PersistenceRange, [&] { return "persistence " + std::to_string(force.persistence); });
-    for (int index : call.Designated()) {
+    for (int index : call.DesignatedInPlace()) {
         const Object& to = scene->objects[static_cast<size_t>(target)];
         Object& object = scene->objects[static_cast<size_t>(index)];
         // The single-precision angle between the top-left corners, turned into degrees with pi taken as 3.14.

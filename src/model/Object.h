@@ -55,6 +55,11 @@ public:
     // The same, except that a sprite certainly outside `visible` (the view's rectangle) is not sent to the
     // window: the picture is the same, the checks and their messages too.
     bool Afficher(Window& window, const VisibleRect& visible);
+    // PreAffichage(now) then Afficher(window, visible), the shown sprite found once: the frame loop's step.
+    // `lookup`, kept from one object to the next of a pass that changes no animation list, saves finding the
+    // shown list again for objects in the same animation state.
+    struct ShownLookup;
+    bool PrepareAndDraw(double now, Window& window, const VisibleRect& visible, ShownLookup* lookup = nullptr);
 
     // Forces.
     float TotalForceX() const;
@@ -79,6 +84,10 @@ private:
     void SetTint(unsigned a, unsigned d, unsigned image, const Sprite& own, Color color);
     // The shown sprite as drawn: the shared image placed at the object, turned and tinted.
     Sprite Placed(const Animation& a, unsigned d, const Sprite& own) const;
+    // The same on `s`, a copy of `own` or a sprite this placed from it before.
+    void Place(Sprite& s, const Animation& a, unsigned d, const Sprite& own) const;
+    // PreAffichage(now) without a window; with one, PrepareAndDraw.
+    bool Show(double now, Window* window, const VisibleRect* visible, ShownLookup& lookup);
 
     std::vector<Tint> tints_;
 };

@@ -1,9 +1,12 @@
 // The force half of Object: a force's two forms (components, angle and length), the sums of an object's
-// forces, and their fading from frame to frame.
+// forces, and their fading from frame to frame; the frame's motion of every live object.
+#include "motion/ObjectForces.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "model/Object.h"
 
@@ -14,6 +17,12 @@ constexpr double kDegreesPerRadian = 57.29577957855229; // 180 / kPi
 
 bool SameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+uint32_t Bits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
 }
 
 // 1 / sqrt(c) by the bit-pattern estimate refined with two Newton-Raphson steps.
@@ -35,6 +44,18 @@ bool FadedForGood(const Force& f) {
     return f.IsNull() && std::isfinite(f.persistence) && std::isfinite(f.angle);
 }
 
+// The resting own force of every object that nothing pushes (persistence 0, everything +0), which fading leaves
+// as it is.
+bool AtRest(const Force& f) {
+    return f.persistence == 0 && (Bits(f.x) | Bits(f.y) | Bits(f.angle) | Bits(f.longueur)) == 0;
+}
+
+// A force of persistence 0 with a finite angle fades to a zero length, whose components are zeros whatever the
+// angle: it leaves the list at its fading, without the trigonometry of its components.
+bool LeavesUnfaded(const Force& f) {
+    return f.persistence == 0 && std::isfinite(f.angle);
+}
+
 void Fade(Force& f, float elapsed) {
     if (f.persistence == 0) {
         f.longueur = 0;
@@ -47,6 +68,23 @@ void Fade(Force& f, float elapsed) {
         f.longueur = std::fabs(factor) < 1 && std::fabs(faded) < FLT_MIN ? 0.f : faded;
     }
     f.CalculXY();
+}
+
+// Fades every force of the list. Forces faded to zero for good leave it: they add nothing to any sum from now on,
+// and an action that adds a force every frame would otherwise make every later sum longer.
+void FadeList(std::vector<Force>& forces, float elapsed) {
+    size_t kept = 0;
+    for (size_t i = 0; i < forces.size(); ++i) {
+        if (LeavesUnfaded(forces[i]))
+            continue;
+        Fade(forces[i], elapsed);
+        if (!FadedForGood(forces[i])) {
+            if (kept != i)
+                forces[kept] = forces[i];
+            ++kept;
+        }
+    }
+    forces.resize(kept);
 }
 
 } // namespace
@@ -110,24 +148,34 @@ float Object::TotalForceAngle() const {
 }
 
 bool Object::UpdateForce(float elapsed) {
-    Fade(force, elapsed);
-    // Forces faded to zero for good leave the list: they add nothing to any sum from now on, and an action
-    // that adds a force every frame would otherwise make every later sum longer.
-    size_t kept = 0;
-    for (size_t i = 0; i < forces.size(); ++i) {
-        // A force of persistence 0 with a finite angle fades to a zero length, whose components are zeros
-        // whatever the angle: it leaves the list, without the trigonometry of its components.
-        if (forces[i].persistence == 0 && std::isfinite(forces[i].angle))
-            continue;
-        Fade(forces[i], elapsed);
-        if (!FadedForGood(forces[i])) {
-            if (kept != i)
-                forces[kept] = forces[i];
-            ++kept;
-        }
-    }
-    forces.resize(kept);
+    if (!AtRest(force))
+        Fade(force, elapsed);
+    FadeList(forces, elapsed);
     return true;
+}
+
+void MoveAndFadeObjects(std::vector<Object>& objects, float elapsed) {
+    for (Object& o : objects) {
+        // TotalForceX and TotalForceY in one walk, each sum in the same order; the same walk tells whether every
+        // force leaves the list at this fading.
+        double sumX = 0, sumY = 0;
+        bool allLeave = true;
+        for (const Force& f : o.forces) {
+            sumX += f.x;
+            sumY += f.y;
+            allLeave &= LeavesUnfaded(f);
+        }
+        sumX += o.force.x;
+        sumY += o.force.y;
+        o.x += static_cast<float>(sumX) * elapsed;
+        o.y += static_cast<float>(sumY) * elapsed;
+        if (!AtRest(o.force))
+            Fade(o.force, elapsed);
+        if (allLeave)
+            o.forces.clear();
+        else
+            FadeList(o.forces, elapsed);
+    }
 }
 
 bool Object::ClearForce() {

@@ -86,13 +86,13 @@ public:
     // a number (a NaN position) counts as seen, so only sprites certainly out of view are left out.
     bool MayShowIn(const VisibleRect& view) const {
         float left, right, top, bottom;
+        bool nan;
         if (rotation_ == 0.f) {
             // Not turned: the corners' box straight from the translation and the scaled size.
             const float tx = -cx_ * sx_ + x_, ty = -cy_ * sy_ + y_;
             const float ex = tx + sx_ * static_cast<float>(std::abs(subRect_.width));
             const float ey = ty + sy_ * static_cast<float>(std::abs(subRect_.height));
-            if (std::isnan(tx + ty + ex + ey))
-                return true;
+            nan = std::isnan(tx + ty + ex + ey);
             left = tx < ex ? tx : ex;
             right = tx < ex ? ex : tx;
             top = ty < ey ? ty : ey;
@@ -100,8 +100,7 @@ public:
         } else {
             float xs[4], ys[4];
             GetCorners(xs, ys);
-            if (std::isnan(xs[0] + xs[1] + xs[2] + xs[3] + ys[0] + ys[1] + ys[2] + ys[3]))
-                return true;
+            nan = std::isnan(xs[0] + xs[1] + xs[2] + xs[3] + ys[0] + ys[1] + ys[2] + ys[3]);
             left = right = xs[0];
             top = bottom = ys[0];
             for (int i = 1; i < 4; ++i) {
@@ -111,6 +110,12 @@ public:
                 bottom = ys[i] > bottom ? ys[i] : bottom;
             }
         }
+        // A box wholly inside the view shows, whatever the slack (a view or box that is not a number fails these
+        // comparisons).
+        if (left >= view.left && right <= view.right && top >= view.top && bottom <= view.bottom)
+            return true;
+        if (nan)
+            return true;
         if (view.unknown)
             return true;
         const float slack = 1.f + 1e-4f * ((left < 0 ? -left : left) + (right < 0 ? -right : right) +

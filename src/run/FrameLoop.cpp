@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "events/AppelEvent.h"
 #include "model/Game.h"
+#include "motion/ObjectForces.h"
 #include "motion/Son.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -21,6 +22,7 @@
 #include "run/Snapshot.h"
 #include "run/Startup.h"
 #include "scene/Loading.h"
+#include "scene/ObjectDisplay.h"
 #include "scene/SceneIG.h"
 
 namespace {
@@ -66,18 +68,17 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
                std::vector<Text>& shown, const std::function<void()>& beforeDisplay) {
     window.SetView(view);
     const VisibleRect visible(view.GetRect());
-    order.clear();
-    scene.OrdreAffichageObjets(order);
     // Nothing in the pass moves the game's time: it is read once for every object's animation.
     const double now = NowSeconds();
-    for (const PlanObjet& entry : order) {
-        Object& o = scene.objects[static_cast<size_t>(entry.objectIndex)];
-        o.x += o.TotalForceX() * frameTime;
-        o.y += o.TotalForceY() * frameTime;
-        o.PreAffichage(now);
-        o.Afficher(window, visible);
-        o.UpdateForce(frameTime);
+    // The objects move first, then are drawn: no object's motion reads what the drawing changes, nor the other
+    // way round. Nothing in the pass changes a plan: objects already in plan order are drawn as they stand.
+    MoveAndFadeObjects(scene.objects, frameTime);
+    const bool inOrder = scene.ObjectsInPlanOrder();
+    if (!inOrder) {
+        order.clear();
+        scene.OrdreAffichageObjets(order);
     }
+    PrepareAndDrawObjects(scene.objects, inOrder ? nullptr : &order, now, window, visible);
     shown = scene.texts;
     scene.AfficheTexte(window);
     if (beforeDisplay)

@@ -1,13 +1,17 @@
 // The display half of Object: which sprite it shows (animation, direction, image), the animation's progress
 // from frame to frame, and its drawing. A directional animation shows the list of the current direction; a
 // rotating one always shows direction 0's list, turned by an angle kept in `direc`. The sprites belong to the
-// shared animations and are never written while playing: the drawn sprite is a copy placed at draw time.
+// shared animations and are never written while playing: the drawn sprite is a copy placed at draw time. Also the
+// frame's pass that prepares and draws every object.
+#include "scene/ObjectDisplay.h"
+
 #include <cstdint>
 #include <string>
 
 #include "base/Log.h"
 #include "model/Object.h"
 #include "platform/Window.h"
+#include "scene/SceneIG.h"
 
 namespace {
 
@@ -66,6 +70,49 @@ bool CheckDrawable(const Object& o, bool rotatingMessages) {
     if (o.sprite >= list.size())
         return fail(say, "L'image actuelle dépasse le nombre d'image de l'animation.");
     return true;
+}
+
+} // namespace
+
+// The shown list of one animation state (shared animations, animation, direction) as the last object looked up in
+// that state found it.
+struct Object::ShownLookup {
+    const AnimationList* animations = nullptr; // null: nothing looked up yet
+    unsigned anim = 0, direc = 0;
+    const Animation* animation = nullptr;
+    unsigned direction = 0;
+    const std::vector<Sprite>* list = nullptr; // null: the state shows nothing
+    bool timed = false;                        // the direction has a frame time and a loop flag
+    float frameTime = 0;
+    bool loops = false;
+    Sprite placed; // a copy of *placedFrom, placed for the last object drawn from it
+    const Sprite* placedFrom = nullptr;
+};
+
+namespace {
+
+// Fills `lookup` for the object's current state, and gives its shown list (nullptr when there is none).
+const std::vector<Sprite>* LookUpShownList(const Object& o, Object::ShownLookup& lookup) {
+    lookup = Object::ShownLookup();
+    lookup.animations = &o.animations;
+    lookup.anim = o.anim;
+    lookup.direc = o.direc;
+    const AnimationList& animations = o.animations;
+    if (o.anim >= animations.size())
+        return nullptr;
+    const Animation& a = animations[o.anim];
+    const unsigned d = ShownDirection(a, o.direc);
+    if (d >= a.sprites.size())
+        return nullptr;
+    lookup.animation = &a;
+    lookup.direction = d;
+    lookup.list = &a.sprites[d];
+    lookup.timed = d < a.tempsEntre.size() && d < a.boucle.size();
+    if (lookup.timed) {
+        lookup.frameTime = a.tempsEntre[d];
+        lookup.loops = a.boucle[d];
+    }
+    return lookup.list;
 }
 
 } // namespace
@@ -194,8 +241,15 @@ void Object::SetTint(unsigned a, unsigned d, unsigned image, const Sprite& own, 
         tints_.push_back(Tint{a, d, image, color});
 }
 
-Sprite Object::Placed(const Animation& a, unsigned d, const Sprite& own) const {
+inline Sprite Object::Placed(const Animation& a, unsigned d, const Sprite& own) const {
     Sprite s = own;
+    Place(s, a, d, own);
+    return s;
+}
+
+// Placing writes the same fields whatever the object, so a sprite placed from `own` once is placed anew by writing
+// them again.
+inline void Object::Place(Sprite& s, const Animation& a, unsigned d, const Sprite& own) const {
     s.SetColor(TintOf(anim, d, sprite, own));
     if (a.typeNormal) {
         s.SetPosition(x, y);
@@ -208,7 +262,6 @@ Sprite Object::Placed(const Animation& a, unsigned d, const Sprite& own) const {
         const uint32_t product = direc * 180u;
         s.SetRotation(static_cast<float>(static_cast<double>(product) / 3.1415927));
     }
-    return s;
 }
 
 bool Object::PreAffichage() {
@@ -216,34 +269,56 @@ bool Object::PreAffichage() {
 }
 
 bool Object::PreAffichage(double now) {
-    const AnimationList& animations = this->animations;
+    ShownLookup lookup;
+    return Show(now, nullptr, nullptr, lookup);
+}
+
+bool Object::Show(double now, Window* window, const VisibleRect* visible, ShownLookup& lookup) {
+    // The shown list, as the last object in the same state found it.
+    const std::vector<Sprite>* list =
+        lookup.animations && animations.SharedWith(*lookup.animations) && anim == lookup.anim && direc == lookup.direc
+            ? lookup.list
+            : LookUpShownList(*this, lookup);
     // Advance the image: at most one step per call, however long it has been since the last one.
-    if (anim < animations.size()) {
-        const Animation& a = animations[anim];
-        const unsigned d = ShownDirection(a, direc);
-        if (d < a.tempsEntre.size() && d < a.boucle.size() && d < a.sprites.size()) {
-            const size_t n = a.sprites[d].size();
-            if (animationClock.GetElapsedTimeAt(now) >= a.tempsEntre[d]) {
+    const Sprite* shown = nullptr;
+    if (list) {
+        if (lookup.timed) {
+            const size_t n = list->size();
+            if (animationClock.GetElapsedTimeAt(now) >= lookup.frameTime) {
                 animationClock.ResetAt(now);
                 ++sprite;
             }
-            if (sprite >= n && a.boucle[d])
+            if (sprite >= n && lookup.loops)
                 sprite = 0;
             // A direction that does not loop stays on its last image (an empty list leaves nothing to stay on).
-            if (sprite >= n && !a.boucle[d] && sprite > 0)
+            if (sprite >= n && !lookup.loops && sprite > 0)
                 --sprite;
         }
+        if (sprite < list->size())
+            shown = &(*list)[sprite];
     }
-
-    // The checks and their messages only matter when there is nothing to show; ShownSprite answers the same
-    // question without them.
-    const Sprite* shown = ShownSprite(*this);
-    if (!shown)
-        return CheckDrawable(*this, false);
-
-    const Animation& a = animations[anim];
-    // Opacity modulo 256.
-    SetTint(anim, ShownDirection(a, direc), sprite, *shown, Color(255, 255, 255, static_cast<uint8_t>(opacity)));
+    // The checks and their messages only matter when there is nothing to show.
+    if (!shown) {
+        const bool prepared = CheckDrawable(*this, false);
+        if (!window)
+            return prepared;
+        return invisible || CheckDrawable(*this, true);
+    }
+    // Opacity modulo 256. An image with no tint of its own, shown with its own colour, has nothing to record.
+    const Color tint(255, 255, 255, static_cast<uint8_t>(opacity));
+    if (!tints_.empty() || tint != shown->GetColor())
+        SetTint(anim, lookup.direction, sprite, *shown, tint);
+    // Nothing between the two changes what is shown: the sprite found after the image advanced is the one drawn.
+    if (!window || invisible)
+        return true;
+    // The objects of a crowd show the same sprite: the copy placed for one is placed anew for the next.
+    if (lookup.placedFrom != shown) {
+        lookup.placed = *shown;
+        lookup.placedFrom = shown;
+    }
+    Place(lookup.placed, *lookup.animation, lookup.direction, *shown);
+    if (lookup.placed.MayShowIn(*visible))
+        window->Draw(lookup.placed);
     return true;
 }
 
@@ -267,4 +342,24 @@ bool Object::Afficher(Window& window, const VisibleRect& visible) {
     if (placed.MayShowIn(visible))
         window.Draw(placed);
     return true;
+}
+
+bool Object::PrepareAndDraw(double now, Window& window, const VisibleRect& visible, ShownLookup* lookup) {
+    if (lookup)
+        return Show(now, &window, &visible, *lookup);
+    ShownLookup own;
+    return Show(now, &window, &visible, own);
+}
+
+void PrepareAndDrawObjects(std::vector<Object>& objects, const std::vector<PlanObjet>* order, double now,
+                           Window& window, const VisibleRect& visible) {
+    // Nothing in the pass changes an animation list.
+    Object::ShownLookup lookup;
+    if (!order) {
+        for (Object& o : objects)
+            o.PrepareAndDraw(now, window, visible, &lookup);
+        return;
+    }
+    for (const PlanObjet& entry : *order)
+        objects[static_cast<size_t>(entry.objectIndex)].PrepareAndDraw(now, window, visible, &lookup);
 }

@@ -73,6 +73,13 @@ void SceneIG::OrdreAffichageObjets(std::vector<PlanObjet>& order) const {
         });
 }
 
+bool SceneIG::ObjectsInPlanOrder() const {
+    for (size_t i = 1; i < objects.size(); ++i)
+        if (objects[i - 1].plan > objects[i].plan)
+            return false;
+    return true;
+}
+
 void SceneIG::AfficheTexte(Window& window) {
     for (const Text& t : texts)
         window.Draw(t);

@@ -104,6 +104,8 @@ public:
     void MettreAJourTemps(float& frameTime, float& correction, float measured);
     void StopMusic();
     void OrdreAffichageObjets(std::vector<PlanObjet>& order) const;
+    // Whether the objects' plans never decrease along the list: the drawing order is then the list's own.
+    bool ObjectsInPlanOrder() const;
     void AfficheTexte(Window& window);
 };
 

@@ -1,11 +1,16 @@
 // Force arithmetic (polar and component forms, the fast length), the sums of an object's forces, their fading,
-// the movement step, and faded forces leaving the list.
+// the movement step, faded forces leaving the list, and the frame's motion of many objects.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "model/Object.h"
+#include "motion/ObjectForces.h"
 
 namespace {
 
@@ -174,6 +179,94 @@ TEST(Force, FadedForcesLeaveTheListButUnsettledOnesStay) {
     EXPECT_EQ(cleared.TotalForceX(), 0.f);
     EXPECT_EQ(cleared.TotalForceY(), 0.f);
     EXPECT_EQ(cleared.force.persistence, 0.f);
+}
+
+// An object's position and forces, floats as their exact values (NaNs of any sign alike).
+std::string Motion(const Object& o) {
+    const auto force = [](const Force& f) {
+        char text[160];
+        std::snprintf(text, sizeof text, "(%a %a %a %a %a)", f.x, f.y, f.persistence, f.angle, f.longueur);
+        return std::string(text);
+    };
+    char text[64];
+    std::snprintf(text, sizeof text, "%a %a ", o.x, o.y);
+    std::string out = text + force(o.force);
+    for (const Force& f : o.forces)
+        out += " " + force(f);
+    return out;
+}
+
+TEST(Force, TheFramesMotionOfManyObjectsIsEachOnesStepBitForBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    Force turned; // persistence 0 with an angle: fades to zero components of the angle's signs
+    turned.angle = 135;
+    turned.longueur = 3;
+    turned.CalculXY();
+    Force aimless; // an angle that is not a number of degrees
+    aimless.angle = inf;
+    aimless.longueur = 5;
+    aimless.CalculXY();
+    Force negativeZero; // persistence -0: gone like 0
+    negativeZero.persistence = -0.f;
+    negativeZero.x = 4;
+    const std::vector<std::function<void(Object&)>> setups = {
+        [](Object&) {},
+        [](Object& o) { o.forces = {FromComponents(60, -30, 0)}; },
+        [](Object& o) {
+            o.forces = {FromComponents(60, -30, 0), FromComponents(1, 2, 0)};
+        },
+        [](Object& o) {
+            o.forces = {FromComponents(1e30f, 0, 1), FromComponents(1, 1, 0), FromComponents(-1e30f, 0, 0)};
+        },
+        [](Object& o) {
+            o.forces = {FromComponents(5, 5, 0), FromComponents(7, -1, 0.5f), FromComponents(2, 0, 0)};
+        },
+        [&](Object& o) {
+            o.forces = {turned, FromComponents(3, 3, 1)};
+        },
+        [&](Object& o) {
+            o.forces = {aimless, FromComponents(1, 0, 0)};
+        },
+        [&](Object& o) { o.forces = {FromComponents(0, 0, inf)}; },
+        [&](Object& o) { o.forces = {negativeZero}; },
+        [&](Object& o) { o.force = turned; },
+        [](Object& o) { o.force = FromComponents(10, 0, 0.5f); },
+        [](Object& o) {
+            o.force = FromComponents(-2, 8, 1);
+            o.forces = {FromComponents(1, 1, 0)};
+        },
+        [](Object& o) { // the own force comes last: first, it would be lost in the list's large terms
+            o.force = FromComponents(1, 1, 1);
+            o.forces = {FromComponents(1e18f, -1e18f, 1), FromComponents(-1e18f, 1e18f, 0)};
+        },
+        [&](Object& o) {
+            o.force = negativeZero;
+            o.x = -0.f;
+        },
+    };
+    std::vector<Object> objects;
+    for (const auto& setup : setups) {
+        Object o;
+        o.x = 3.25f;
+        o.y = -7.5f;
+        setup(o);
+        objects.push_back(o);
+    }
+    std::vector<Object> alone = objects;
+    for (int frame = 0; frame < 4; ++frame) {
+        const float dt = frame == 2 ? 0.25f : 1.f / 60;
+        MoveAndFadeObjects(objects, dt);
+        for (Object& o : alone)
+            MoveStep(o, dt);
+        for (size_t i = 0; i < objects.size(); ++i)
+            EXPECT_EQ(Motion(objects[i]), Motion(alone[i])) << "object " << i << ", frame " << frame;
+        // What the events add between two frames.
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const Force pushed = FromComponents(static_cast<float>(i) - 4, 2, i % 3 == 0 ? 1.f : 0.f);
+            objects[i].forces.push_back(pushed);
+            alone[i].forces.push_back(pushed);
+        }
+    }
 }
 
 } // namespace

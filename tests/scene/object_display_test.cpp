@@ -1,7 +1,9 @@
 // The display half of Object: animation frame sequences on virtual time, the refusals of SetAnim, SetDirec
-// and SetSprite with their log lines, rotating animations, opacity, invisibility and bad states at drawing.
+// and SetSprite with their log lines, rotating animations, opacity, invisibility and bad states at drawing, and
+// the frame's pass over many objects.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -10,8 +12,11 @@
 #include "model/Object.h"
 #include "base/RunContext.h"
 #include "platform/Clock.h"
+#include "platform/View.h"
 #include "platform/Window.h"
 #include "base/Log.h"
+#include "scene/ObjectDisplay.h"
+#include "scene/SceneIG.h"
 
 namespace {
 
@@ -351,6 +356,83 @@ TEST_F(ObjectDisplay, BadStatesAreReportedByBothCallsAndNotDrawn) {
         EXPECT_EQ(TakeLog(), c.drawLines);
         EXPECT_TRUE(window.sprites.empty());
         EXPECT_EQ(o.GetWidth(), 0.f);
+    }
+}
+
+// Every field of a drawn sprite, floats as their exact values.
+std::string Fields(const Sprite& s) {
+    const IntRect& r = s.GetSubRect();
+    const Color c = s.GetColor();
+    char text[256];
+    std::snprintf(text, sizeof text, "%p %d,%d,%d,%d %a %a %a %a %a %a %a %d,%d,%d,%d",
+                  static_cast<const void*>(s.GetImage()), r.left, r.top, r.width, r.height, s.GetX(), s.GetY(),
+                  s.GetCenterX(), s.GetCenterY(), s.GetScaleX(), s.GetScaleY(), s.GetRotation(), c.r, c.g, c.b, c.a);
+    return text;
+}
+
+TEST_F(ObjectDisplay, APassOverManyObjectsDrawsEachAsPreparingThenDrawingItAlone) {
+    // Neighbours in the same state and in others, sharing their animations or not, so that what one object found
+    // or placed is never what the next one shows.
+    const Object described = MakeObject(true, 0.05f);
+    Object rotating = described;
+    rotating.animations.Edit()[0].typeNormal = false;
+    std::vector<Object> objects;
+    const auto add = [&objects](const Object& from, const std::function<void(Object&)>& set) {
+        Object o = from;
+        set(o);
+        objects.push_back(o);
+    };
+    add(described, [](Object& o) { o.x = 10; });
+    add(described, [](Object& o) { o.x = 20; });
+    add(described, [](Object& o) { o.sprite = 1; });
+    add(described, [](Object& o) { o.direc = 1; });
+    add(described, [](Object& o) { o.x = 30; });
+    add(described, [](Object& o) { o.anim = 1; });
+    add(described, [](Object& o) { o.animations.Edit()[0].tempsEntre[0] = 10; }); // a list of its own
+    add(described, [](Object& o) { o.opacity = 40; });
+    add(described, [](Object& o) { o.y = 5; });
+    add(described, [](Object& o) { o.invisible = true; });
+    add(described, [](Object& o) { o.x = 5000; }); // out of view
+    add(described, [](Object& o) { o.anim = 7; }); // nothing to show
+    add(described, [](Object& o) { o.x = 40; });
+    add(rotating, [](Object& o) { o.direc = 2; });
+    add(rotating, [](Object& o) {
+        o.direc = 2;
+        o.x = 50;
+    });
+    add(rotating, [](Object& o) { o.direc = 5; });
+    add(described, [](Object& o) { o.y = 60; });
+    const View view(FloatRect{0, 0, 800, 600});
+    const VisibleRect visible(view.GetRect());
+    std::vector<PlanObjet> shuffled;
+    for (int i = 0; i < static_cast<int>(objects.size()); ++i)
+        shuffled.push_back(PlanObjet{(i * 7) % static_cast<int>(objects.size()), 0});
+
+    const std::vector<PlanObjet>* const orders[] = {nullptr, &shuffled};
+    for (const std::vector<PlanObjet>* order : orders) {
+        SCOPED_TRACE(order ? "in a given order" : "in the list's order");
+        std::vector<Object> passed = objects, alone = objects;
+        for (int frame = 0; frame < 4; ++frame) {
+            SCOPED_TRACE(frame);
+            time_.Advance(0.03);
+            RecordingWindow passWindow, aloneWindow;
+            PrepareAndDrawObjects(passed, order, NowSeconds(), passWindow, visible);
+            const std::string passLog = TakeLog();
+            for (size_t k = 0; k < alone.size(); ++k) {
+                Object& o = alone[order ? static_cast<size_t>((*order)[k].objectIndex) : k];
+                o.PreAffichage(NowSeconds());
+                o.Afficher(aloneWindow, visible);
+            }
+            EXPECT_EQ(passLog, TakeLog());
+            ASSERT_EQ(passWindow.sprites.size(), aloneWindow.sprites.size());
+            for (size_t i = 0; i < passWindow.sprites.size(); ++i)
+                EXPECT_EQ(Fields(passWindow.sprites[i]), Fields(aloneWindow.sprites[i])) << "sprite " << i;
+            for (size_t i = 0; i < objects.size(); ++i) {
+                EXPECT_EQ(passed[i].sprite, alone[i].sprite) << "object " << i;
+                EXPECT_EQ(passed[i].animationClock.StartedAt(), alone[i].animationClock.StartedAt()) << i;
+                EXPECT_EQ(Fields(passed[i].GetCurrentSprite()), Fields(alone[i].GetCurrentSprite())) << i;
+            }
+        }
     }
 }
 
