@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Callgrind.h"
 #include "Interleaved.h"
 #include "platform/HiddenQuads.h"
 
@@ -94,17 +95,6 @@ int Run(const std::string& kind, int frames) {
     return 0;
 }
 
-// The instructions collected, from the totals line of a callgrind output file.
-long long Collected(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    long long total = -1;
-    while (std::getline(in, line))
-        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0)
-            total = std::atoll(line.c_str() + line.find(':') + 1);
-    return total;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -113,26 +103,16 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     std::printf("hidden-sprite pass, %d quads %dx%d in %dx%d, %d frames, load %.2f\n", kSprites, kSide, kSide, kWidth,
                 kHeight, frames, LoadAverage());
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
-        return 1;
     for (const char* kind : kCases) {
-        const std::string out = "/tmp/bench_hidden_quads." + std::to_string(getpid()) + ".out";
-        const std::string result = out + ".hidden";
-        const std::string command = "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" + out + " " +
-                                    self + " run " + kind + " " + std::to_string(frames) + " > " + result +
-                                    " 2>/dev/null";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "bench_hidden_quads: valgrind failed (%s)\n", command.c_str());
+        const std::string result = "/tmp/bench_hidden_quads." + std::to_string(getpid()) + ".hidden";
+        const long long instructions = CountInstructions(std::string("run ") + kind + " " + std::to_string(frames), result);
+        if (instructions < 0)
             return 1;
-        }
         std::ifstream hiddenIn(result);
         double hidden = 0;
         hiddenIn >> hidden;
-        const long long instructions = Collected(out);
         std::printf("  %-12s %7.1f instructions a quad, %7.1f quads hidden a frame\n", kind,
                     static_cast<double>(instructions) / frames / kSprites, hidden / frames);
-        std::remove(out.c_str());
         std::remove(result.c_str());
     }
     return 0;
