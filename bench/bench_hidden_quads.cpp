@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
                 kHeight, frames, LoadAverage());
     for (const char* kind : kCases) {
         const std::string result = "/tmp/bench_hidden_quads." + std::to_string(getpid()) + ".hidden";
-        const long long instructions = CountInstructions(std::string("run ") + kind + " " + std::to_string(frames), result);
+        const long long instructions =
+            CountInstructions(std::string("run ") + kind + " " + std::to_string(frames), result);
         if (instructions < 0)
             return 1;
         std::ifstream hiddenIn(result);

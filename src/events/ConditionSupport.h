@@ -333,7 +333,8 @@ bool CompareObjects(SceneIG* scene, std::vector<int>* selection, const CompiledC
 template <typename Test>
 bool TestObjects(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call, Test test) {
     ObjectCondition c(scene, selection, call);
-    c.FileEach(0, [] {}, test);
+    const auto nothingFirst = [] {};
+    c.FileEach(0, nothingFirst, test);
     return c.Finish();
 }
 
