@@ -1,6 +1,6 @@
-// Counting a benchmark's instructions with valgrind's callgrind: the program runs itself as the child under
-// callgrind with collection off at the start (the child turns it on around what is measured, with
-// CALLGRIND_TOGGLE_COLLECT), and the instructions collected are read from the totals of the output file.
+// Instruction counts for the benchmarks: a child process run under valgrind's callgrind with collection off at
+// its start, the child turning it on around the work it measures (CALLGRIND_TOGGLE_COLLECT), and the instructions
+// it collected. A count does not depend on the machine's load.
 #pragma once
 
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 // The instructions collected, from the totals line of a callgrind output file; -1 when there is none.
-inline long long CallgrindCollected(const std::string& path) {
+inline long long CollectedInstructions(const std::string& path) {
     std::ifstream in(path);
     std::string line;
     long long total = -1;
@@ -20,23 +20,27 @@ inline long long CallgrindCollected(const std::string& path) {
     return total;
 }
 
-// Runs this program again under callgrind with `arguments`, its output file `out` and its standard output sent to
-// `stdoutTo`; false when the program or valgrind failed.
-inline bool RunSelfUnderCallgrind(const std::string& out, const std::string& arguments,
-                                  const std::string& stdoutTo = "/dev/null") {
+// This program's own path, to run it again as the child; empty when it cannot be read.
+inline std::string SelfPath() {
     char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
-        return false;
-    const std::string command = "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" + out + " " +
-                                self + " " + arguments + " > " + stdoutTo + " 2>/dev/null";
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "valgrind failed (%s)\n", command.c_str());
-        return false;
-    }
-    return true;
+    return readlink("/proc/self/exe", self, sizeof self - 1) > 0 ? std::string(self) : std::string();
 }
 
-// The two above: the instructions the child collected, or -1.
-inline long long CallgrindCount(const std::string& out, const std::string& arguments) {
-    return RunSelfUnderCallgrind(out, arguments) ? CallgrindCollected(out) : -1;
+// Runs `arguments` of this program under callgrind, its standard output into `output` (a file path, or /dev/null);
+// the instructions it collected, or -1 when valgrind fails (reported on stderr). The callgrind file is removed,
+// unless `keepAs` names where to keep it (for callgrind_annotate).
+inline long long CountInstructions(const std::string& arguments, const std::string& output = "/dev/null",
+                                   const std::string& keepAs = "") {
+    const std::string out =
+        keepAs.empty() ? "/tmp/ludovant_bench." + std::to_string(getpid()) + ".callgrind" : keepAs;
+    const std::string command = "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" + out + " " +
+                                SelfPath() + " " + arguments + " > " + output + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "valgrind failed (%s)\n", command.c_str());
+        return -1;
+    }
+    const long long instructions = CollectedInstructions(out);
+    if (keepAs.empty())
+        std::remove(out.c_str());
+    return instructions;
 }

@@ -408,11 +408,11 @@ int CountFrames(int frames) {
     return status;
 }
 
-int CountInstructions(int frames, bool keep) {
+int CountCrowdInstructions(int frames, bool keep) {
     std::printf("moving crowd all in view, drawing off: %d objects, %d frames, load %.2f\n", kSprites, frames,
                 LoadAverage());
     const std::string out = "/tmp/bench_crowd." + std::to_string(getpid()) + ".callgrind";
-    const long long instructions = CallgrindCount(out, "count " + std::to_string(frames));
+    const long long instructions = CountInstructions("count " + std::to_string(frames), "/dev/null", keep ? out : "");
     if (instructions < 0) {
         std::fprintf(stderr, "bench_crowd: valgrind failed or collected nothing\n");
         return 1;
@@ -421,8 +421,6 @@ int CountInstructions(int frames, bool keep) {
                 static_cast<double>(instructions) / frames / kSprites, instructions);
     if (keep)
         std::printf("  callgrind output kept: %s\n", out.c_str());
-    else
-        std::remove(out.c_str());
     return 0;
 }
 
@@ -432,7 +430,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "count")
         return CountFrames(std::max(1, std::atoi(argv[2])));
     if (argc > 1 && std::string(argv[1]) == "instructions")
-        return CountInstructions(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20,
+        return CountCrowdInstructions(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20,
                                  argc > 3 && std::string(argv[3]) == "keep");
     if (argc > 2 && std::string(argv[1]) == "game") {
         // The crowd game alone, for the web benchmark to export.

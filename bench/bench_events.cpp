@@ -13,9 +13,16 @@
 // blocks, with the load average). A counting operator new gives the engine's allocations per frame with the
 // scene's 1,000 objects and with 2,000 (every object twice). Collisions among many objects and deleting half of
 // a crowd are measured on their own (see BM_Collision, BM_DeleteHalf).
+//
+// Usage: bench_events [benchmark flags]      the benchmarks, then the ratios
+//        bench_events instructions [frames]  the instructions of a frame, engine and indexed C++, counted by
+//                                            valgrind's callgrind (default 50 frames; needs valgrind)
+//        bench_events run SIDE FRAMES        one side (engine, indexed), the child callgrind runs
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include "AllocationCounter.h"
+#include "Callgrind.h"
 #include "Interleaved.h"
 
 #include <algorithm>
@@ -1058,9 +1065,48 @@ double EngineAllocationsPerFrame(bool doubled) {
     return static_cast<double>(gAllocations.load() - before) / kFrames;
 }
 
+// `frames` frames of one side after a few that let its lists grow, callgrind collecting during those only.
+template <typename Side, typename Frame> int CountedFrames(int frames, Frame frame) {
+    Side side;
+    for (int f = 0; f < 5; ++f)
+        frame(side);
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int f = 0; f < frames; ++f)
+        frame(side);
+    CALLGRIND_TOGGLE_COLLECT;
+    return 0;
+}
+
+int RunSide(const std::string& side, int frames) {
+    if (side == "engine")
+        return CountedFrames<EngineGame>(frames, [](EngineGame& g) { benchmark::DoNotOptimize(g.Frame()); });
+    if (side == "indexed")
+        return CountedFrames<IndexedGame>(frames, [](IndexedGame& g) {
+            g.Frame();
+            benchmark::ClobberMemory();
+        });
+    std::fprintf(stderr, "bench_events: no side is named \"%s\" (engine, indexed)\n", side.c_str());
+    return 2;
+}
+
+int PrintInstructions(int frames) {
+    const long long engine = CountInstructions("run engine " + std::to_string(frames));
+    const long long indexed = CountInstructions("run indexed " + std::to_string(frames));
+    if (engine < 0 || indexed < 0)
+        return 1;
+    std::printf("instructions a frame (callgrind, %d frames): engine %lld, indexed C++ %lld; engine / indexed C++ "
+                "%.2f\n",
+                frames, engine / frames, indexed / frames, static_cast<double>(engine) / static_cast<double>(indexed));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "run")
+        return RunSide(argv[2], std::atoi(argv[3]));
+    if (argc >= 2 && std::string(argv[1]) == "instructions")
+        return PrintInstructions(argc > 2 ? std::max(1, std::atoi(argv[2])) : 50);
     benchmark::Initialize(&argc, argv);
     std::printf("engine, plain C++, indexed C++ and Lua frames leave the same results: %s\n",
                 VersionsAgree() ? "yes" : "NO");

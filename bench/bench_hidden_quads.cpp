@@ -104,17 +104,16 @@ int main(int argc, char** argv) {
     std::printf("hidden-sprite pass, %d quads %dx%d in %dx%d, %d frames, load %.2f\n", kSprites, kSide, kSide, kWidth,
                 kHeight, frames, LoadAverage());
     for (const char* kind : kCases) {
-        const std::string out = "/tmp/bench_hidden_quads." + std::to_string(getpid()) + ".out";
-        const std::string result = out + ".hidden";
-        if (!RunSelfUnderCallgrind(out, std::string("run ") + kind + " " + std::to_string(frames), result))
+        const std::string result = "/tmp/bench_hidden_quads." + std::to_string(getpid()) + ".hidden";
+        const long long instructions =
+            CountInstructions(std::string("run ") + kind + " " + std::to_string(frames), result);
+        if (instructions < 0)
             return 1;
         std::ifstream hiddenIn(result);
         double hidden = 0;
         hiddenIn >> hidden;
-        const long long instructions = CallgrindCollected(out);
         std::printf("  %-12s %7.1f instructions a quad, %7.1f quads hidden a frame\n", kind,
                     static_cast<double>(instructions) / frames / kSprites, hidden / frames);
-        std::remove(out.c_str());
         std::remove(result.c_str());
     }
     return 0;

@@ -66,9 +66,25 @@ void ActModVarObjet(SceneIG* scene, std::vector<int>* selection, const CompiledA
     // A text without references has the same value for every object: it is read once.
     double constant = 0;
     const bool isConstant = call.ConstantParam(2, &constant);
-    for (int index : call.Designated()) {
+    const int slot = compiled.Slot(1);
+    const std::vector<int>& designated = call.Designated();
+    if (isConstant && op == Assignment::Set) {
+        // The same value for each: set as ApplyOperator sets it.
+        const float value = ToFloatField(constant);
+        for (int index : designated) {
+            ListVariable& variables = scene->objects[static_cast<size_t>(index)].variables;
+            const int found = variables.Find(slot, name).first;
+            // Found in a sound list, FindOrCreate would give `found` itself.
+            if (found >= 0 && variables.valeurs.size() >= variables.noms.size())
+                variables.valeurs[static_cast<size_t>(found)] = value;
+            else
+                variables.valeurs[FindOrCreate(variables, name, found)] = value;
+        }
+        return;
+    }
+    for (int index : designated) {
         ListVariable& variables = scene->objects[static_cast<size_t>(index)].variables;
-        const size_t i = FindOrCreate(variables, name, variables.Find(compiled.Slot(1), name).first);
+        const size_t i = FindOrCreate(variables, name, variables.Find(slot, name).first);
         // Evaluated anew for each object.
         if (op != Assignment::None)
             ApplyOperator(variables.valeurs[i], op, isConstant ? constant : call.EvalParam(2));

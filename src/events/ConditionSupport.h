@@ -195,6 +195,92 @@ public:
         }
     }
 
+    // Tests each candidate for the object name of parameter k in one pass, filing the results as Candidates and Add
+    // would, in the same order: `first()` runs once, at the first candidate, before its test (nothing runs when
+    // there is none), then `test(object)` for each candidate. The tests may read the objects, not the selection.
+    template <typename First, typename Test> void FileEach(int k, First first, Test test) {
+        if (ActiveFallbackWatcher())
+            ReportUndefinedObject(call_, k);
+        const int slot = call_.Slot(k);
+        const std::vector<Object>& objects = scene_->objects;
+        if (loc_) {
+            // The selection's members of another name stay, in order, before the results filed.
+            const std::vector<int>& slots = scene_->objectNames.SlotsByIndex(scene_->objects);
+            const std::vector<int>& from = *selection_;
+            size_t i = 0;
+            while (i < from.size() && slots.at(static_cast<size_t>(from[i])) != slot)
+                kept_.push_back(from[i++]);
+            if (i == from.size())
+                return;
+            first();
+            candidates_.resize(from.size() - i);
+            int* const filed = candidates_.data();
+            int* end = filed;
+            for (; i < from.size(); ++i) {
+                const int index = from[i];
+                if (slots.at(static_cast<size_t>(index)) != slot) {
+                    kept_.push_back(index);
+                    continue;
+                }
+                *end = index;
+                end += test(objects[static_cast<size_t>(index)]) != negated_;
+            }
+            kept_.insert(kept_.end(), filed, end);
+            any_ = any_ || end != filed;
+            return;
+        }
+        if (negated_) {
+            const std::vector<int>& candidates = Candidates(k);
+            if (candidates.empty())
+                return;
+            first();
+            for (int index : candidates)
+                Add(index, test(objects[static_cast<size_t>(index)]));
+            return;
+        }
+        // The selection stays as it is, the results filed after it; the tests do not read it meanwhile.
+        kept_.swap(*selection_);
+        const std::vector<int>& candidates = NamedObjects(scene_, slot);
+        if (candidates.empty())
+            return;
+        first();
+        const size_t before = kept_.size();
+        kept_.resize(before + candidates.size());
+        int* const filed = kept_.data() + before;
+        int* end = filed;
+        for (int index : candidates) {
+            *end = index;
+            end += test(objects[static_cast<size_t>(index)]);
+        }
+        kept_.resize(static_cast<size_t>(end - kept_.data()));
+        any_ = any_ || end != filed;
+    }
+
+    // The comparison of `value(object)` with the expression for each candidate (parameter k), filed as CompareEach
+    // files it over Candidates(k).
+    template <typename Value> void CompareAll(int k, Operator op, LazyExpression& expression, Value value) {
+        if (op == Operator::None || expression.Fresh())
+            return CompareEach(Candidates(k), op, expression, value);
+        double e = 0;
+        auto first = [&] { e = expression.Get(); };
+        switch (op) {
+        case Operator::Equal:
+            return FileEach(k, first, [&](const Object& o) { return value(o) == e; });
+        case Operator::Less:
+            return FileEach(k, first, [&](const Object& o) { return value(o) < e; });
+        case Operator::Greater:
+            return FileEach(k, first, [&](const Object& o) { return value(o) > e; });
+        case Operator::LessEqual:
+            return FileEach(k, first, [&](const Object& o) { return value(o) <= e; });
+        case Operator::GreaterEqual:
+            return FileEach(k, first, [&](const Object& o) { return value(o) >= e; });
+        case Operator::Different:
+            return FileEach(k, first, [&](const Object& o) { return value(o) != e; });
+        case Operator::None:
+            break;
+        }
+    }
+
     // Files one test result of a candidate.
     void Add(int index, bool passed) {
         if (passed != negated_) {
@@ -239,7 +325,7 @@ bool CompareObjects(SceneIG* scene, std::vector<int>* selection, const CompiledC
     ObjectCondition c(scene, selection, call);
     const Operator op = OperatorOf(call, 2);
     LazyExpression expression(scene, call, 1, c.ExpressionList());
-    c.CompareEach(c.Candidates(0), op, expression, value);
+    c.CompareAll(0, op, expression, value);
     return c.Finish();
 }
 
@@ -247,9 +333,8 @@ bool CompareObjects(SceneIG* scene, std::vector<int>* selection, const CompiledC
 template <typename Test>
 bool TestObjects(SceneIG* scene, std::vector<int>* selection, const CompiledCondition& call, Test test) {
     ObjectCondition c(scene, selection, call);
-    const std::vector<int>& candidates = c.Candidates(0);
-    for (int index : candidates)
-        c.Add(index, test(scene->objects[static_cast<size_t>(index)]));
+    const auto nothingFirst = [] {};
+    c.FileEach(0, nothingFirst, test);
     return c.Finish();
 }
 

@@ -13,12 +13,18 @@ struct Box {
     float x, y, w, h;
 };
 
+// The cells a box reaches, columns c0 to c1 of rows r0 to r1 (none when c1 < c0).
+struct CellRange {
+    int c0, c1, r0, r1;
+};
+
 struct Scratch {
     std::vector<int> kept, as, bs;
     std::vector<Box> aBoxes, bBoxes;
     std::vector<unsigned char> bSized; // whether a second object's box has its size yet
     // The broad phase's grid: the boxes of each cell, cell after cell, and the boxes found for one object.
     std::vector<int> cellStart, cellBoxes, everywhere, found, seenBy;
+    std::vector<CellRange> ranges;
 };
 
 // An extent on one axis as the overlap test sees it: from the position to the position plus the size, summed
@@ -65,14 +71,20 @@ public:
         std::vector<int>& start = scratch_.cellStart;
         start.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
         scratch_.everywhere.clear();
+        // Each box's cells, found in the first pass (none for a box met everywhere), placed in the second.
+        std::vector<CellRange>& ranges = scratch_.ranges;
+        ranges.resize(boxes.size());
         for (int pass = 0; pass < 2; ++pass) {
             for (size_t j = 0; j < boxes.size(); ++j) {
-                int c0, c1, r0, r1;
-                if (!Cells(boxes[j], c0, c1, r0, r1) || long(c1 - c0 + 1) * (r1 - r0 + 1) > kMostCells) {
-                    if (pass == 0)
+                CellRange& range = ranges[j];
+                if (pass == 0) {
+                    if (!Cells(boxes[j], range.c0, range.c1, range.r0, range.r1) ||
+                        long(range.c1 - range.c0 + 1) * (range.r1 - range.r0 + 1) > kMostCells) {
                         scratch_.everywhere.push_back(static_cast<int>(j));
-                    continue;
+                        range = CellRange{0, -1, 0, -1};
+                    }
                 }
+                const int c0 = range.c0, c1 = range.c1, r0 = range.r0, r1 = range.r1;
                 for (int r = r0; r <= r1; ++r)
                     for (int c = c0; c <= c1; ++c) {
                         const size_t cell = static_cast<size_t>(r) * columns_ + c;
@@ -104,6 +116,13 @@ public:
         if (!Cells(box, c0, c1, r0, r1)) {
             for (size_t j = 0; j < count; ++j)
                 found.push_back(static_cast<int>(j));
+            return found;
+        }
+        if (scratch_.everywhere.empty() && c0 == c1 && r0 == r1) {
+            // One cell: its boxes, placed in ascending order, once each.
+            const size_t cell = static_cast<size_t>(r0) * columns_ + c0;
+            found.assign(scratch_.cellBoxes.begin() + scratch_.cellStart[cell],
+                         scratch_.cellBoxes.begin() + scratch_.cellStart[cell + 1]);
             return found;
         }
         for (int j : scratch_.everywhere)

@@ -10,11 +10,9 @@ bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCon
     const cond::Operator op = cond::OperatorOf(call, 3);
     cond::LazyExpression expression(scene, call, 2, c.ExpressionList());
     const std::vector<int>& candidates = c.Candidates(0);
-    for (int index : candidates) {
-        // Every variable of the name is compared, each comparison filing the candidate once; the first and the
-        // last of the name are known to bear it.
-        const ListVariable& vars = scene->objects[static_cast<size_t>(index)].variables;
-        const ListVariable::Span span = vars.Find(slot, variable);
+    // Every variable of the name is compared, each comparison filing the candidate once; the first and the last of
+    // the name are known to bear it.
+    auto compareAll = [&](int index, const ListVariable& vars, const ListVariable::Span& span) {
         bool found = false;
         for (int i = span.first; i >= 0 && i <= span.last && static_cast<size_t>(i) < vars.valeurs.size(); ++i) {
             if (i == span.first || i == span.last || vars.noms[static_cast<size_t>(i)] == variable) {
@@ -29,6 +27,44 @@ bool CondVarObjet(SceneIG* scene, std::vector<int>* selection, const CompiledCon
                 });
             c.Add(index, cond::CompareWith(op, 0.0, expression));
         }
+    };
+    // The usual case, the name once in the list, compared by `passes` (the expression evaluated at its first use).
+    auto each = [&](auto passes) {
+        for (int index : candidates) {
+            const ListVariable& vars = scene->objects[static_cast<size_t>(index)].variables;
+            const ListVariable::Span span = vars.Find(slot, variable);
+            if (span.first >= 0 && span.first == span.last && static_cast<size_t>(span.first) < vars.valeurs.size())
+                c.Add(index, passes(vars.valeurs[static_cast<size_t>(span.first)], expression.Get()));
+            else
+                compareAll(index, vars, span);
+        }
+    };
+    switch (expression.Fresh() ? cond::Operator::None : op) {
+    case cond::Operator::Equal:
+        each([](double v, double e) { return v == e; });
+        break;
+    case cond::Operator::Less:
+        each([](double v, double e) { return v < e; });
+        break;
+    case cond::Operator::Greater:
+        each([](double v, double e) { return v > e; });
+        break;
+    case cond::Operator::LessEqual:
+        each([](double v, double e) { return v <= e; });
+        break;
+    case cond::Operator::GreaterEqual:
+        each([](double v, double e) { return v >= e; });
+        break;
+    case cond::Operator::Different:
+        each([](double v, double e) { return v != e; });
+        break;
+    case cond::Operator::None:
+        // An unknown operator, or an expression evaluated anew at each use.
+        for (int index : candidates) {
+            const ListVariable& vars = scene->objects[static_cast<size_t>(index)].variables;
+            compareAll(index, vars, vars.Find(slot, variable));
+        }
+        break;
     }
     return c.Finish();
 }

@@ -131,6 +131,25 @@ TEST_F(SceneActions, ModVarObjetAppliesPerDesignatedObject) {
     EXPECT_EQ(Obj(2).variables.valeurs.at(0), 2);
 }
 
+// A constant "=" gives each designated object the value: the variable the name already has (the first of it), else
+// a new one at the end; a list with fewer values than names gets the missing ones as 0 first.
+TEST_F(SceneActions, ModVarObjetSetsAConstantOnEachObject) {
+    for (int i = 0; i < 4; ++i)
+        Add(i == 3 ? "b" : "a");
+    Obj(1).variables.noms = {"hp", "x", "hp"};
+    Obj(1).variables.valeurs = {4, 9, 6};
+    Obj(2).variables.noms = {"x", "hp"};
+    Obj(2).variables.valeurs = {7};
+    selection = {0, 3, 1, 2, 1};
+    RunLoc("ModVarObjet", {"a", "hp", "3", "="});
+    EXPECT_EQ(Obj(0).variables.noms, (std::vector<std::string>{"hp"}));
+    EXPECT_EQ(Obj(0).variables.valeurs, (std::vector<float>{3}));
+    EXPECT_EQ(Obj(1).variables.valeurs, (std::vector<float>{3, 9, 6}));
+    EXPECT_EQ(Obj(2).variables.noms, (std::vector<std::string>{"x", "hp"}));
+    EXPECT_EQ(Obj(2).variables.valeurs, (std::vector<float>{7, 3}));
+    EXPECT_TRUE(Obj(3).variables.noms.empty());
+}
+
 TEST_F(SceneActions, ResetTimerCreatesOnceThenRestarts) {
     RunContext run;
     const RunScope inForce(run);

@@ -94,6 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{C{"PosX", {"a", "100", "<"}, true}, V{2, 1, 0, 0}, V{1, 0, 0}, true},
         ConditionCase{C{"PosX", {"a", "100", "<"}, true, true}, V{2, 1, 0, 0}, V{1, 2}, true},
         ConditionCase{C{"PosX", {"a", "100", "<"}, true}, V{}, V{}, false},
+        // Local, members and others mixed: the others in order, then the members filed, repetitions kept.
+        ConditionCase{C{"PosX", {"a", "100", "<"}, true}, V{1, 2, 3, 0, 2, 0}, V{1, 3, 0, 0}, true},
+        ConditionCase{C{"PosX", {"a", "100", "<"}, true}, V{2, 1}, V{1}, false},
+        ConditionCase{C{"Visible", {"a"}, true}, V{0, 1, 2, 0}, V{1, 0, 0}, true},
+        ConditionCase{C{"Invisible", {"a"}, true, true}, V{2, 3, 0}, V{3, 0}, true},
+        ConditionCase{C{"Visible", {"a"}, true}, V{1, 3}, V{1, 3}, false},
+        // Each variable of the name compared, none read as 0.
+        ConditionCase{C{"VarObjet", {"a", "v", "0", "="}, true}, V{2, 1, 0}, V{1, 2}, true},
+        ConditionCase{C{"VarObjet", {"a", "v", "1", "="}, true, true}, V{0, 2}, V{0, 2}, true},
         ConditionCase{C{"PosX", {"a", "100", "<"}, true, true}, V{}, V{}, false},
         // No candidates: false either way.
         ConditionCase{C{"PosX", {"z", "100", "<"}}, V{1}, V{1}, false},
