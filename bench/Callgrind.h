@@ -31,8 +31,7 @@ inline std::string SelfPath() {
 // unless `keepAs` names where to keep it (for callgrind_annotate).
 inline long long CountInstructions(const std::string& arguments, const std::string& output = "/dev/null",
                                    const std::string& keepAs = "") {
-    const std::string out =
-        keepAs.empty() ? "/tmp/ludovant_bench." + std::to_string(getpid()) + ".callgrind" : keepAs;
+    const std::string out = keepAs.empty() ? "/tmp/ludovant_bench." + std::to_string(getpid()) + ".callgrind" : keepAs;
     const std::string command = "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" + out + " " +
                                 SelfPath() + " " + arguments + " > " + output + " 2>/dev/null";
     if (std::system(command.c_str()) != 0) {

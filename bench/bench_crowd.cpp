@@ -431,7 +431,7 @@ int main(int argc, char** argv) {
         return CountFrames(std::max(1, std::atoi(argv[2])));
     if (argc > 1 && std::string(argv[1]) == "instructions")
         return CountCrowdInstructions(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20,
-                                 argc > 3 && std::string(argv[3]) == "keep");
+                                      argc > 3 && std::string(argv[3]) == "keep");
     if (argc > 2 && std::string(argv[1]) == "game") {
         // The crowd game alone, for the web benchmark to export.
         const bool inView = argc > 3 && std::string(argv[3]) == "view";
