@@ -932,7 +932,7 @@ def export_missing(work, script="export-web", options=()):
     if os.path.exists(out) or os.path.exists(out + ".zip"):
         problems.append("the output folder was written")
     # The game's folder with a gam.elv older than the XML file beside it: said, as the missing files are.
-    subprocess.run([os.environ["LUDOVANT_TOOL"], "pack", os.path.join(game, "game.xml"), "-o",
+    subprocess.run([tool(), "pack", os.path.join(game, "game.xml"), "-o",
                     os.path.join(game, "gam.elv")], check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
     packed = os.path.getmtime(os.path.join(game, "gam.elv"))
