@@ -116,6 +116,13 @@ sf::Image Tile(bool translucent) {
     return tile;
 }
 
+// The rasteriser may keep frames queued (plain SFML never flushes; a frame of ours is flushed when shown) and do
+// them at the next flush, whoever's it is: each side's frames are finished before its clock stops, so that no side
+// pays for another's.
+void FinishQueuedWork() {
+    glFinish();
+}
+
 // Writes the crowd game in `dir`: its file `name`, the tile's image and the placeholder images. Returns the
 // game file's path.
 std::string WriteCrowdGame(const std::string& dir, const std::vector<Place>& places, bool moving,
@@ -216,6 +223,7 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             run_->Step(1.0 / 60);
+        FinishQueuedWork();
     }
     sf::Image Picture(const std::string& path) const {
         sf::Image image;
@@ -256,6 +264,7 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();
+        FinishQueuedWork();
     }
     void Frame() {
         if (moving_)
@@ -387,14 +396,11 @@ double AllocationsPerFrame(const std::string& dir, int n, bool moving = false) {
 }
 
 // Plays `n` frames of one side for a profiler, after a few that make its textures and grow its buffers. Under
-// callgrind (--collect-atstart=no) only those n frames are counted: the rasteriser's work queued before them is
-// finished first, and theirs before the count stops.
+// callgrind (--collect-atstart=no) only those n frames are counted, their rasteriser's work included.
 template <typename Frames> void Profiled(Frames frames, int n) {
     frames(3);
-    glFinish();
     CALLGRIND_TOGGLE_COLLECT;
     frames(n);
-    glFinish();
     CALLGRIND_TOGGLE_COLLECT;
 }
 
