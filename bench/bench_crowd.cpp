@@ -10,6 +10,9 @@
 // array, drawn whole, every frame. The moving cases also print how many sprites a frame leaves out as wholly hidden
 // by opaque sprites drawn after them, and a third side, the floor: plain SFML drawing only the sprites that can
 // meet the window, the rasteriser's work for the picture alone, which no player can go under by culling.
+// The translucent crowd is the moving crowd all in view with a tile whose every pixel is very slightly
+// translucent (alpha 254): nothing can hide anything, so both sides blend all 10,000 sprites every frame and the
+// difference is the engine's own drawing work.
 // The two are measured interleaved, block after block, in one run, so that the load of the machine weighs on
 // both alike; the figures printed are medians over the blocks, with the load average read at the start and the
 // end. The moving cases give the process's CPU time too (the rasteriser's threads included), which other work on
@@ -18,12 +21,15 @@
 // the frame loop at two crowd sizes (the few left are SFML's own: the context lock it takes around a clear, a draw and
 // a display).
 //
-// Usage: bench_crowd [blocks] [frames per block] [moving [world|view]]   (defaults 9 and 30; "moving": the moving
-//        crowd only, "world" or "view" its one case; needs an X display: run under xvfb-run)
-//        bench_crowd game DIR [world|view] [still|moving|first-frame]   (writes the crowd game in DIR, as game.xml;
-//            first-frame: still, and it quits once its first frame is shown, for timing the start-up)
+// Usage: bench_crowd [blocks] [frames per block] [moving [world|view|translucent]]   (defaults 9 and 30; "moving":
+//        the moving crowd only, "world", "view" or "translucent" its one case; needs an X display: run under
+//        xvfb-run)
+//        bench_crowd game DIR [world|view] [still|moving|first-frame] [opaque|translucent] [N]   (writes the crowd
+//            game in DIR, as game.xml; first-frame: still, and it quits once its first frame is shown, for timing
+//            the start-up; translucent: the translucent tile; N: moving, it quits at its N-th frame)
 //        bench_crowd profile [frames] [ours|ours-every-frame|plain|plain-floor] [world|view] [still|moving]
-//            (one side alone, for a profiler)
+//            [translucent]   (one side alone, for a profiler; under valgrind --tool=callgrind
+//            --collect-atstart=no only the frames asked for are counted, after three that warm up)
 //        bench_crowd instructions [frames] [keep]   (default 20; needs valgrind, no display)
 //            the moving crowd all in view with drawing off, as `ludovant-tool run --no-render` plays it, counted
 //            in instructions by callgrind with collection on only around the frames measured (after the loading
@@ -35,6 +41,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/OpenGL.hpp>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
@@ -108,15 +115,28 @@ double CpuNow() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The crowd's tile: opaque but for its transparent diagonal, or, translucent, every other pixel of alpha 254.
+sf::Image Tile(bool translucent) {
+    sf::Image tile;
+    tile.create(kSide, kSide, sf::Color(200, 80, 40, translucent ? 254 : 255));
+    for (unsigned i = 0; i < kSide; ++i)
+        tile.setPixel(i, i, sf::Color(0, 0, 0, 0));
+    return tile;
+}
+
+// The rasteriser may keep frames queued (plain SFML never flushes; a frame of ours is flushed when shown) and do
+// them at the next flush, whoever's it is: each side's frames are finished before its clock stops, so that no side
+// pays for another's.
+void FinishQueuedWork() {
+    glFinish();
+}
+
 // Writes the crowd game in `dir`: its file `name`, the tile's image and the placeholder images. Returns the
 // game file's path.
 std::string WriteCrowdGame(const std::string& dir, const std::vector<Place>& places, bool moving,
-                           const std::string& name, bool quitAfterFirstFrame = false) {
-    sf::Image tile;
-    tile.create(kSide, kSide, sf::Color(200, 80, 40));
-    for (unsigned i = 0; i < kSide; ++i)
-        tile.setPixel(i, i, sf::Color(0, 0, 0, 0));
-    tile.saveToFile(dir + "/tile.png");
+                           const std::string& name, bool quitAfterFirstFrame = false, bool translucent = false,
+                           int quitAtFrame = 0) {
+    Tile(translucent).saveToFile(dir + "/tile.png");
     sf::Image placeholder;
     placeholder.create(8, 8, sf::Color::Magenta);
     placeholder.saveToFile(dir + "/Vide.png");
@@ -158,6 +178,15 @@ std::string WriteCrowdGame(const std::string& dir, const std::vector<Place>& pla
         push.actionsParametres = {{"Tile", kPushX, kPushY, "0"}};
         push.actionsLoc = {false};
         scene.events = {count, push};
+        if (quitAtFrame > 0) {
+            // For timing a whole process over many frames: the frame that counts quitAtFrame quits.
+            Event quit = count;
+            quit.conditions = {"VarScene"};
+            quit.conditionsParametres = {{"t", std::to_string(quitAtFrame - 1), ">="}};
+            quit.actions = {"Quit"};
+            quit.actionsParametres = {{}};
+            scene.events.insert(scene.events.begin(), quit);
+        }
     }
     if (quitAfterFirstFrame) {
         // The first frame sets `shown` and is drawn; the second quits before drawing.
@@ -190,9 +219,10 @@ std::string WriteCrowdGame(const std::string& dir, const std::vector<Place>& pla
 class LudovantCrowd {
 public:
     // `render` false: nothing is drawn, as `ludovant-tool run --no-render` plays.
-    LudovantCrowd(const std::string& dir, const std::vector<Place>& places, bool moving = false, bool render = true)
+    LudovantCrowd(const std::string& dir, const std::vector<Place>& places, bool moving = false,
+                  bool translucent = false, bool render = true)
         : window_(render, kFrameStep, {}) {
-        const std::string file = WriteCrowdGame(dir, places, moving, "crowd.xml");
+        const std::string file = WriteCrowdGame(dir, places, moving, "crowd.xml", false, translucent);
         PlayOptions options;
         options.xmlGameFile = file;
         run_ = std::make_unique<GameRun>(window_, options);
@@ -202,6 +232,7 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             run_->Step(1.0 / 60);
+        FinishQueuedWork();
     }
     sf::Image Picture(const std::string& path) const {
         sf::Image image;
@@ -222,14 +253,11 @@ class SfmlCrowd {
 public:
     // `onlyInView`: only the sprites that meet the window are put in the array (the floor: the rasteriser's
     // work alone). Moving, the sprites that can enter it are kept too: the crowd turns on a circle of 30 pixels.
-    explicit SfmlCrowd(const std::vector<Place>& places, bool onlyInView = false, bool moving = false)
+    explicit SfmlCrowd(const std::vector<Place>& places, bool onlyInView = false, bool moving = false,
+                       bool translucent = false)
         : vertices_(sf::Triangles), moving_(moving) {
         target_.create(kWindowW, kWindowH);
-        sf::Image tile;
-        tile.create(kSide, kSide, sf::Color(200, 80, 40));
-        for (unsigned i = 0; i < kSide; ++i)
-            tile.setPixel(i, i, sf::Color(0, 0, 0, 0));
-        texture_.loadFromImage(tile);
+        texture_.loadFromImage(Tile(translucent));
         const float s = kSide;
         for (const Place& p : places) {
             const float reach = moving ? 64 : 0;
@@ -245,6 +273,7 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();
+        FinishQueuedWork();
     }
     void Frame() {
         if (moving_)
@@ -391,7 +420,7 @@ int CountFrames(int frames) {
     SetLogStream(&quiet);
     int status = 1;
     {
-        LudovantCrowd ours(dir, Places(kSprites, kWindowW, kWindowH), true, false);
+        LudovantCrowd ours(dir, Places(kSprites, kWindowW, kWindowH), true, false, false);
         if (ours.Ok()) {
             ours.Frames(2);
             CALLGRIND_TOGGLE_COLLECT;
@@ -424,6 +453,15 @@ int CountCrowdInstructions(int frames, bool keep) {
     return 0;
 }
 
+// Plays `n` frames of one side for a profiler, after a few that make its textures and grow its buffers. Under
+// callgrind (--collect-atstart=no) only those n frames are counted, their rasteriser's work included.
+template <typename Frames> void Profiled(Frames frames, int n) {
+    frames(3);
+    CALLGRIND_TOGGLE_COLLECT;
+    frames(n);
+    CALLGRIND_TOGGLE_COLLECT;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -437,8 +475,10 @@ int main(int argc, char** argv) {
         const bool inView = argc > 3 && std::string(argv[3]) == "view";
         const bool moving = argc > 4 && std::string(argv[4]) == "moving";
         const bool firstFrame = argc > 4 && std::string(argv[4]) == "first-frame";
+        const bool translucent = argc > 5 && std::string(argv[5]) == "translucent";
+        const int quitAtFrame = argc > 6 ? std::atoi(argv[6]) : 0;
         WriteCrowdGame(argv[2], inView ? Places(kSprites, kWindowW, kWindowH) : Places(kSprites, 2560, 1920), moving,
-                       "game.xml", firstFrame);
+                       "game.xml", firstFrame, translucent, quitAtFrame);
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == "profile") {
@@ -453,16 +493,17 @@ int main(int argc, char** argv) {
         const bool floorSide = argc > 3 && std::string(argv[3]) == "plain-floor";
         const bool inView = argc > 4 && std::string(argv[4]) == "view";
         const bool moving = argc > 5 && std::string(argv[5]) == "moving";
+        const bool translucent = argc > 6 && std::string(argv[6]) == "translucent";
         const std::vector<Place> places = inView ? Places(kSprites, kWindowW, kWindowH) : Places(kSprites, 2560, 1920);
         if (plainSide) {
-            SfmlCrowd plain(places, floorSide, moving);
-            plain.Frames(n);
+            SfmlCrowd plain(places, floorSide, moving, translucent);
+            Profiled([&](int frames) { plain.Frames(frames); }, n);
             return 0;
         }
         if (argc > 3 && std::string(argv[3]) == "ours-every-frame")
             sfml_render::ReuseUnchangedFrames(false);
-        LudovantCrowd ours(dir, places, moving);
-        ours.Frames(n);
+        LudovantCrowd ours(dir, places, moving, translucent);
+        Profiled([&](int frames) { ours.Frames(frames); }, n);
         SetLogStream(nullptr);
         return ours.Ok() ? 0 : 1;
     }
@@ -511,20 +552,32 @@ int main(int argc, char** argv) {
     }
     // The moving crowd: every frame differs, so every frame is drawn on both sides.
     const std::string onlyCase = movingOnly && argc > 4 ? argv[4] : "";
-    for (const auto& [what, places] : cases) {
+    struct MovingCase {
+        const char* name;
+        std::string what;
+        const std::vector<Place>& places;
+        bool translucent;
+    };
+    const MovingCase movingCases[] = {
+        {"world", cases[0].first, cases[0].second, false},
+        {"view", cases[1].first, cases[1].second, false},
+        {"translucent", std::string(cases[1].first) + ", translucent", cases[1].second, true},
+    };
+    for (const MovingCase& c : movingCases) {
         if (status != 0)
             break;
-        if ((onlyCase == "world" && &places != &cases[0].second) || (onlyCase == "view" && &places != &cases[1].second))
+        if (!onlyCase.empty() && onlyCase != c.name)
             continue;
-        LudovantCrowd ours(dir, places, true);
-        SfmlCrowd plain(places, false, true);
+        const char* what = c.what.c_str();
+        LudovantCrowd ours(dir, c.places, true, c.translucent);
+        SfmlCrowd plain(c.places, false, true, c.translucent);
         ours.Frames(20);
         plain.Frames(20);
         std::printf("%s, moving: pictures after 20 frames %s\n", what, SamePicture(ours, plain, dir).c_str());
         const uint64_t hiddenBefore = sfml_render::HiddenSpritesLeftOut();
         ours.Frames(frames);
         const double hidden = static_cast<double>(sfml_render::HiddenSpritesLeftOut() - hiddenBefore) / frames;
-        SfmlCrowd floor(places, true, true);
+        SfmlCrowd floor(c.places, true, true, c.translucent);
         floor.Frames(20);
         const ThreeWay t = CompareWithFloor(ours, plain, floor, blocks, frames);
         std::printf("%s, moving: Ludovant %.3f ms/frame (CPU %.3f), plain SFML moving one vertex array %.3f ms/frame "

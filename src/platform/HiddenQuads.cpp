@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/Clock.h"
 
@@ -164,27 +167,48 @@ private:
         int w0, w1, y0, y1;
         uint64_t first, last;
     };
+#ifndef __SSE2__
     // std::ceil and std::floor of `a` clamped to [low, high] (whole numbers, low >= -1, `a` no NaN), without the
     // library call: truncation rounds towards zero, which is the floor or the ceiling on each side of it.
-    static int Ceil(double a, int low, int high) {
-        a = std::min(std::max(a, double(low)), double(high));
+    static int Ceil(double a, double low, double high) {
+        a = a < low ? low : a;
+        a = a > high ? high : a;
         const int i = static_cast<int>(a);
         return i + (i < a);
     }
-    static int Floor(double a, int low, int high) {
-        a = std::min(std::max(a, double(low)), double(high));
+    static int Floor(double a, double low, double high) {
+        a = a < low ? low : a;
+        a = a > high ? high : a;
         const int i = static_cast<int>(a);
         return i - (i > a);
     }
+#endif
     // The pixels whose centre x + 0.5 lies in [left, right] (and the same for y), clipped to the target; false
     // when there are none.
     bool Pixels(double left, double right, double top, double bottom, Span& s) const {
         if (!(left <= right && top <= bottom)) // an empty box, or a NaN
             return false;
-        // Clamping to whole bounds before or after rounding gives the same: the first and last pixels on the
-        // target, the last one left of the first when there is none.
-        const int x0 = Ceil(left - 0.5, 0, width_), x1 = Floor(right - 0.5, -1, width_ - 1);
-        const int y0 = Ceil(top - 0.5, 0, height_), y1 = Floor(bottom - 0.5, -1, height_ - 1);
+            // Clamping to whole bounds before or after rounding gives the same: the first and last pixels on the
+            // target, the last one left of the first when there is none.
+#ifdef __SSE2__
+        // The same ceilings and floors as below, x and y side by side.
+        const __m128d half = _mm_set1_pd(0.5);
+        const __m128d from =
+            _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_set_pd(top, left), half), _mm_setzero_pd()), firstMost_);
+        const __m128d to =
+            _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_set_pd(bottom, right), half), _mm_set1_pd(-1)), lastMost_);
+        __m128i first = _mm_cvttpd_epi32(from), last = _mm_cvttpd_epi32(to);
+        // Truncation went down where it fell short of the value, up where it passed it: one more, one less.
+        const __m128i up = _mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(first), from));
+        const __m128i down = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(last), to));
+        first = _mm_sub_epi32(first, _mm_shuffle_epi32(up, _MM_SHUFFLE(3, 3, 2, 0)));
+        last = _mm_add_epi32(last, _mm_shuffle_epi32(down, _MM_SHUFFLE(3, 3, 2, 0)));
+        const int x0 = _mm_cvtsi128_si32(first), y0 = _mm_cvtsi128_si32(_mm_srli_si128(first, 4));
+        const int x1 = _mm_cvtsi128_si32(last), y1 = _mm_cvtsi128_si32(_mm_srli_si128(last, 4));
+#else
+        const int x0 = Ceil(left - 0.5, 0, width_), x1 = Floor(right - 0.5, -1, width_ - 1.0);
+        const int y0 = Ceil(top - 0.5, 0, height_), y1 = Floor(bottom - 0.5, -1, height_ - 1.0);
+#endif
         if (!(x0 <= x1 && y0 <= y1))
             return false;
         s.w0 = static_cast<int>(static_cast<unsigned>(x0) / 64);
@@ -197,31 +221,41 @@ private:
     }
     std::vector<uint64_t>& bits_;
     int width_, height_, words_;
+#ifdef __SSE2__
+    // The bounds of the first and of the last pixel, x and y.
+    __m128d firstMost_ = _mm_set_pd(height_, width_), lastMost_ = _mm_set_pd(height_ - 1.0, width_ - 1.0);
+#endif
 };
 
-// A vertex's place and texture coordinates, read where the renderer keeps them.
-struct Corner {
-    float x, y, u, v;
-};
-
-// The corners of quad q: its vertices 0, 1, 2 and 5.
-void QuadCorners(const QuadVertices& vertices, size_t q, Corner (&v)[4]) {
-    const auto* quad = static_cast<const unsigned char*>(vertices.first) + 6 * q * vertices.stride;
-    const size_t at[4] = {0, vertices.stride, 2 * vertices.stride, 5 * vertices.stride};
-    for (int k = 0; k < 4; ++k) {
-        const float* position = reinterpret_cast<const float*>(quad + at[k] + vertices.position);
-        const float* texCoords = reinterpret_cast<const float*>(quad + at[k] + vertices.texCoords);
-        v[k] = {position[0], position[1], texCoords[0], texCoords[1]};
+// A quad's corners, read where the renderer keeps them: their places for every quad, their texture coordinates
+// only for the quads that may hide others.
+class QuadCorners {
+public:
+    QuadCorners(const QuadVertices& vertices, size_t q)
+        : layout_(vertices), quad_(static_cast<const unsigned char*>(vertices.first) + 6 * q * vertices.stride) {
+        for (int k = 0; k < 4; ++k) {
+            const float* position = Of(k, layout_.position);
+            x[k] = position[0];
+            y[k] = position[1];
+        }
     }
-}
+    float U(int k) const { return Of(k, layout_.texCoords)[0]; }
+    float V(int k) const { return Of(k, layout_.texCoords)[1]; }
+    float x[4], y[4]; // the vertices 0, 1, 2 and 5
+
+private:
+    const float* Of(int k, size_t offset) const {
+        return reinterpret_cast<const float*>(quad_ + (k == 3 ? 5 : k) * layout_.stride + offset);
+    }
+    const QuadVertices& layout_;
+    const unsigned char* quad_;
+};
 
 } // namespace
 
-const OpaqueParts* OpaqueRegions::Of(const uint8_t* pixels, unsigned width, unsigned height, const IntRect& r) {
+void OpaqueRegions::Ask(const uint8_t* pixels, unsigned width, unsigned height, const IntRect& r) {
     const int left = std::min(r.left, r.left + r.width), top = std::min(r.top, r.top + r.height);
     const std::array<int, 4> key{left, top, left + std::abs(r.width), top + std::abs(r.height)};
-    if (last_ && key == lastRegion_)
-        return last_->empty() ? nullptr : last_;
     auto found = parts_.find(key);
     if (found == parts_.end()) {
         // Found while a frame is drawn, once per region, like the texture: the time is loading time.
@@ -233,9 +267,9 @@ const OpaqueParts* OpaqueRegions::Of(const uint8_t* pixels, unsigned width, unsi
         found = parts_.emplace(key, std::move(parts)).first;
         AddBlockedSeconds(finding.GetElapsedTime());
     }
-    lastRegion_ = key;
-    last_ = &found->second;
-    return found->second.empty() ? nullptr : &found->second;
+    asked_ = true;
+    lastAsked_ = r;
+    lastAnswer_ = found->second.empty() ? nullptr : &found->second;
 }
 
 bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* parts, const std::vector<QuadRun>& runs,
@@ -256,16 +290,15 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
         if (!screen.valid)
             continue;
         for (size_t q = run.first + run.count; q-- > run.first;) {
-            Corner v[4];
-            QuadCorners(vertices, q, v);
+            const QuadCorners v(vertices, q);
             // A screen coordinate grows (or falls, for a flipped view) with the world's, rounding included: the
             // box's sides are those of the extreme corners.
-            const float minX = std::min(std::min(v[0].x, v[1].x), std::min(v[2].x, v[3].x));
-            const float maxX = std::max(std::max(v[0].x, v[1].x), std::max(v[2].x, v[3].x));
-            const float minY = std::min(std::min(v[0].y, v[1].y), std::min(v[2].y, v[3].y));
-            const float maxY = std::max(std::max(v[0].y, v[1].y), std::max(v[2].y, v[3].y));
+            const float minX = std::min(std::min(v.x[0], v.x[1]), std::min(v.x[2], v.x[3]));
+            const float maxX = std::max(std::max(v.x[0], v.x[1]), std::max(v.x[2], v.x[3]));
+            const float minY = std::min(std::min(v.y[0], v.y[1]), std::min(v.y[2], v.y[3]));
+            const float maxY = std::max(std::max(v.y[0], v.y[1]), std::max(v.y[2], v.y[3]));
             if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY) ||
-                std::isnan(v[0].x + v[1].x + v[2].x + v[3].x + v[0].y + v[1].y + v[2].y + v[3].y))
+                std::isnan(v.x[0] + v.x[1] + v.x[2] + v.x[3] + v.y[0] + v.y[1] + v.y[2] + v.y[3]))
                 continue;
             const double magnitude = std::max(std::max(std::abs(double(minX)), std::abs(double(maxX))),
                                               std::max(std::abs(double(minY)), std::abs(double(maxY))));
@@ -282,11 +315,11 @@ bool HiddenQuads::Find(const QuadVertices& vertices, const OpaqueParts* const* p
             // An occluder: opaque parts, opaque tint, and a quad with straight sides (its texture then maps
             // to the screen by a scale on each axis).
             const OpaqueParts* opaque = parts[q];
-            if (!opaque || v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x)
+            if (!opaque || v.y[0] != v.y[1] || v.y[2] != v.y[3] || v.x[0] != v.x[3] || v.x[1] != v.x[2])
                 continue;
-            const double xs[2] = {screen.X(v[0].x), screen.X(v[1].x)},
-                         ys[4] = {screen.Y(v[0].y), 0, 0, screen.Y(v[3].y)};
-            const double u0 = v[0].u, u1 = v[1].u, t0 = v[0].v, t1 = v[3].v;
+            const double xs[2] = {screen.X(v.x[0]), screen.X(v.x[1])},
+                         ys[4] = {screen.Y(v.y[0]), 0, 0, screen.Y(v.y[3])};
+            const double u0 = v.U(0), u1 = v.U(1), t0 = v.V(0), t1 = v.V(3);
             if (u0 == u1 || t0 == t1 || xs[0] == xs[1] || ys[0] == ys[3])
                 continue;
             const double perU = (xs[1] - xs[0]) / (u1 - u0), perT = (ys[3] - ys[0]) / (t1 - t0);

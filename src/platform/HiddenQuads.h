@@ -28,13 +28,21 @@ public:
     // The opaque parts of region `r` (mirrored when its width or height is negative) of the `width` x `height`
     // RGBA `pixels`, or nullptr when it has none or reaches outside the image (the edge texels would be drawn
     // there). The pointer stays valid as long as this object.
-    const OpaqueParts* Of(const uint8_t* pixels, unsigned width, unsigned height, const IntRect& r);
+    const OpaqueParts* Of(const uint8_t* pixels, unsigned width, unsigned height, const IntRect& r) {
+        // Crowds draw one region over and over: the last one asked is answered at once.
+        if (!asked_ || r.left != lastAsked_.left || r.top != lastAsked_.top || r.width != lastAsked_.width ||
+            r.height != lastAsked_.height)
+            Ask(pixels, width, height, r);
+        return lastAnswer_;
+    }
 
 private:
+    void Ask(const uint8_t* pixels, unsigned width, unsigned height, const IntRect& r);
     // Keyed by the region's left, top, right, bottom; the map's nodes stay put, frames point into them.
     std::map<std::array<int, 4>, OpaqueParts> parts_;
-    const OpaqueParts* last_ = nullptr; // the last region asked: crowds draw one region over and over
-    std::array<int, 4> lastRegion_{};
+    bool asked_ = false;
+    IntRect lastAsked_;
+    const OpaqueParts* lastAnswer_ = nullptr;
 };
 
 // Where a renderer's vertices keep their place and texture coordinates (two floats each, in world units and in

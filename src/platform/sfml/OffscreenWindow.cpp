@@ -29,7 +29,8 @@ void OffscreenWindow::Create(unsigned width, unsigned height, const std::string&
     cleared_ = false;
     impl_->displayedOnce = false;
     if (render_) {
-        sf::ContextSettings settings(24, 8, 0);
+        // No depth or stencil buffer: nothing drawn in 2D uses them, and filling would still carry them.
+        sf::ContextSettings settings(0, 0, 0);
         if (!impl_->target)
             impl_->target = std::make_unique<sf::RenderTexture>();
         impl_->ready = impl_->target->create(width, height, settings);

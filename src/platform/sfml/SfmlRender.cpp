@@ -158,19 +158,28 @@ void FrameRecord::Draw(const Sprite& sprite) {
     const IntRect& r = sprite.GetSubRect();
     const float left = static_cast<float>(r.left), right = left + static_cast<float>(r.width);
     const float top = static_cast<float>(r.top), bottom = top + static_cast<float>(r.height);
-    const float us[4] = {left, right, right, left}, vs[4] = {top, top, bottom, bottom};
-    const sf::Color color(c.r, c.g, c.b, c.a);
     // Kept across frames and written in place: after the first frames the buffer no longer grows.
     std::vector<sf::Vertex>& vertices = frame_.vertices;
     if (vertices.size() < frame_.vertexCount + 6)
         vertices.resize(std::max<size_t>(frame_.vertexCount + 6, 2 * vertices.size()));
+    // Two triangles, corners 0 1 2 and 0 2 3, each field written in place (SFML's own constructors are calls).
     sf::Vertex* out = vertices.data() + frame_.vertexCount;
-    for (int i : {0, 1, 2, 0, 2, 3}) {
-        out->position = sf::Vector2f(xs[i], ys[i]);
-        out->color = color;
-        out->texCoords = sf::Vector2f(us[i], vs[i]);
-        ++out;
-    }
+    const auto corner = [&](sf::Vertex& v, int i, float u, float t) {
+        v.position.x = xs[i];
+        v.position.y = ys[i];
+        v.color.r = c.r;
+        v.color.g = c.g;
+        v.color.b = c.b;
+        v.color.a = c.a;
+        v.texCoords.x = u;
+        v.texCoords.y = t;
+    };
+    corner(out[0], 0, left, top);
+    corner(out[1], 1, right, top);
+    corner(out[2], 2, right, bottom);
+    out[3] = out[0];
+    out[4] = out[2];
+    corner(out[5], 3, left, bottom);
     frame_.vertexCount += 6;
     run->count += 6;
     // What the quad hides of those drawn before it, when drawn with an opaque tint.

@@ -27,7 +27,9 @@
 #include "base/Log.h"
 
 namespace {
-const sf::ContextSettings kSettings(24, 8, 0);
+// No depth or stencil buffer: nothing drawn in 2D uses them, and the rasteriser would still carry them through
+// every block of every triangle it fills.
+const sf::ContextSettings kSettings(0, 0, 0);
 // Resize and Close, without the title bar flag.
 const sf::Uint32 kWindowedStyle = sf::Style::Resize | sf::Style::Close;
 
