@@ -6,6 +6,7 @@
 #include "scene/ObjectDisplay.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "base/Log.h"
@@ -87,6 +88,32 @@ struct Object::ShownLookup {
     bool loops = false;
     Sprite placed; // a copy of *placedFrom, placed for the last object drawn from it
     const Sprite* placedFrom = nullptr;
+    // For an unturned `placed`, the terms of its box that do not depend on where it is: the corner's offset from
+    // the position and the signed extent, worked out as Sprite::MayShowIn works them out.
+    bool unturned = false;
+    float offsetX = 0, offsetY = 0, extentX = 0, extentY = 0;
+
+    void PlaceFrom(const Sprite* shown) {
+        placed = *shown;
+        placedFrom = shown;
+        unturned = shown->GetRotation() == 0.f;
+        offsetX = -shown->GetCenterX() * shown->GetScaleX();
+        offsetY = -shown->GetCenterY() * shown->GetScaleY();
+        extentX = shown->GetScaleX() * static_cast<float>(std::abs(shown->GetSubRect().width));
+        extentY = shown->GetScaleY() * static_cast<float>(std::abs(shown->GetSubRect().height));
+    }
+
+    // Whether `placed`, unturned and at (x, y), lies wholly inside the view: the first case in which
+    // Sprite::MayShowIn says it shows, the same sums in the same order. False says nothing either way.
+    bool InsideAt(float x, float y, const VisibleRect& view) const {
+        if (!unturned)
+            return false;
+        const float tx = offsetX + x, ty = offsetY + y;
+        const float ex = tx + extentX, ey = ty + extentY;
+        const float left = tx < ex ? tx : ex, right = tx < ex ? ex : tx;
+        const float top = ty < ey ? ty : ey, bottom = ty < ey ? ey : ty;
+        return left >= view.left && right <= view.right && top >= view.top && bottom <= view.bottom;
+    }
 };
 
 namespace {
@@ -312,13 +339,45 @@ bool Object::Show(double now, Window* window, const VisibleRect* visible, ShownL
     if (!window || invisible)
         return true;
     // The objects of a crowd show the same sprite: the copy placed for one is placed anew for the next.
-    if (lookup.placedFrom != shown) {
-        lookup.placed = *shown;
-        lookup.placedFrom = shown;
-    }
+    if (lookup.placedFrom != shown)
+        lookup.PlaceFrom(shown);
     Place(lookup.placed, *lookup.animation, lookup.direction, *shown);
     if (lookup.placed.MayShowIn(*visible))
         window->Draw(lookup.placed);
+    return true;
+}
+
+// Show with a window, for an object in the state of the pass's last one, with a directional animation, shown and
+// without tints: the same steps, less the cases that cannot arise.
+inline bool Object::ShowLikeTheLast(double now, Window& window, const VisibleRect& visible, ShownLookup& lookup) {
+    if (!lookup.list || invisible || !tints_.empty() || anim != lookup.anim || direc != lookup.direc ||
+        !lookup.animation->typeNormal || !animations.SharedWith(*lookup.animations))
+        return Show(now, &window, &visible, lookup);
+    const std::vector<Sprite>& list = *lookup.list;
+    const size_t n = list.size();
+    if (lookup.timed) {
+        if (animationClock.GetElapsedTimeAt(now) >= lookup.frameTime) {
+            animationClock.ResetAt(now);
+            ++sprite;
+        }
+        if (sprite >= n && lookup.loops)
+            sprite = 0;
+        if (sprite >= n && !lookup.loops && sprite > 0)
+            --sprite;
+    }
+    if (sprite >= n) {
+        CheckDrawable(*this, false);
+        return CheckDrawable(*this, true);
+    }
+    const Sprite& shown = list[sprite];
+    const Color tint(255, 255, 255, static_cast<uint8_t>(opacity));
+    if (tint != shown.GetColor())
+        SetTint(anim, lookup.direction, sprite, shown, tint);
+    if (lookup.placedFrom != &shown)
+        lookup.PlaceFrom(&shown);
+    Place(lookup.placed, *lookup.animation, lookup.direction, shown);
+    if (lookup.InsideAt(x, y, visible) || lookup.placed.MayShowIn(visible))
+        window.Draw(lookup.placed);
     return true;
 }
 
@@ -346,7 +405,7 @@ bool Object::Afficher(Window& window, const VisibleRect& visible) {
 
 bool Object::PrepareAndDraw(double now, Window& window, const VisibleRect& visible, ShownLookup* lookup) {
     if (lookup)
-        return Show(now, &window, &visible, *lookup);
+        return ShowLikeTheLast(now, window, visible, *lookup);
     ShownLookup own;
     return Show(now, &window, &visible, own);
 }
