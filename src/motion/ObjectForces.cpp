@@ -44,10 +44,9 @@ bool FadedForGood(const Force& f) {
     return f.IsNull() && std::isfinite(f.persistence) && std::isfinite(f.angle);
 }
 
-// The resting own force of every object that nothing pushes (persistence 0, everything +0), which fading leaves
-// as it is.
+// The resting own force of every object that nothing pushes (everything +0), which fading leaves as it is.
 bool AtRest(const Force& f) {
-    return f.persistence == 0 && (Bits(f.x) | Bits(f.y) | Bits(f.angle) | Bits(f.longueur)) == 0;
+    return (Bits(f.persistence) | Bits(f.x) | Bits(f.y) | Bits(f.angle) | Bits(f.longueur)) == 0;
 }
 
 // A force of persistence 0 with a finite angle fades to a zero length, whose components are zeros whatever the

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/Log.h"
@@ -15,6 +16,14 @@
 #include "scene/SceneIG.h"
 
 namespace {
+
+// The four components as one word: equal words, equal colours.
+static_assert(sizeof(Color) == sizeof(uint32_t), "a colour is its four components");
+uint32_t ColorBits(Color c) {
+    uint32_t bits;
+    std::memcpy(&bits, &c, sizeof bits);
+    return bits;
+}
 
 std::string Num(long long n) {
     return std::to_string(n);
@@ -83,24 +92,33 @@ struct Object::ShownLookup {
     const Animation* animation = nullptr;
     unsigned direction = 0;
     const std::vector<Sprite>* list = nullptr; // null: the state shows nothing
+    size_t count = 0;                          // its size
+    bool directional = false;                  // the animation's kind
     bool timed = false;                        // the direction has a frame time and a loop flag
     float frameTime = 0;
     bool loops = false;
     Sprite placed; // a copy of *placedFrom, placed for the last object drawn from it
     const Sprite* placedFrom = nullptr;
     // For an unturned `placed`, the terms of its box that do not depend on where it is: the corner's offset from
-    // the position and the signed extent, worked out as Sprite::MayShowIn works them out.
+    // the position and the signed extent, worked out as Sprite::MayShowIn works them out. With an extent that is
+    // not negative, the corner at the offset is the box's lesser side whatever the position.
     bool unturned = false;
+    bool increasingX = false, increasingY = false;
     float offsetX = 0, offsetY = 0, extentX = 0, extentY = 0;
+    // The shown sprite's colour.
+    Color ownColor;
 
     void PlaceFrom(const Sprite* shown) {
         placed = *shown;
         placedFrom = shown;
+        ownColor = shown->GetColor();
         unturned = shown->GetRotation() == 0.f;
         offsetX = -shown->GetCenterX() * shown->GetScaleX();
         offsetY = -shown->GetCenterY() * shown->GetScaleY();
         extentX = shown->GetScaleX() * static_cast<float>(std::abs(shown->GetSubRect().width));
         extentY = shown->GetScaleY() * static_cast<float>(std::abs(shown->GetSubRect().height));
+        increasingX = extentX >= 0;
+        increasingY = extentY >= 0;
     }
 
     // Whether `placed`, unturned and at (x, y), lies wholly inside the view: the first case in which
@@ -110,6 +128,9 @@ struct Object::ShownLookup {
             return false;
         const float tx = offsetX + x, ty = offsetY + y;
         const float ex = tx + extentX, ey = ty + extentY;
+        // A position that is not a number fails the comparisons whichever side it is taken for.
+        if (increasingX && increasingY)
+            return tx >= view.left && ex <= view.right && ty >= view.top && ey <= view.bottom;
         const float left = tx < ex ? tx : ex, right = tx < ex ? ex : tx;
         const float top = ty < ey ? ty : ey, bottom = ty < ey ? ey : ty;
         return left >= view.left && right <= view.right && top >= view.top && bottom <= view.bottom;
@@ -134,6 +155,8 @@ const std::vector<Sprite>* LookUpShownList(const Object& o, Object::ShownLookup&
     lookup.animation = &a;
     lookup.direction = d;
     lookup.list = &a.sprites[d];
+    lookup.count = lookup.list->size();
+    lookup.directional = a.typeNormal;
     lookup.timed = d < a.tempsEntre.size() && d < a.boucle.size();
     if (lookup.timed) {
         lookup.frameTime = a.tempsEntre[d];
@@ -350,11 +373,10 @@ bool Object::Show(double now, Window* window, const VisibleRect* visible, ShownL
 // Show with a window, for an object in the state of the pass's last one, with a directional animation, shown and
 // without tints: the same steps, less the cases that cannot arise.
 inline bool Object::ShowLikeTheLast(double now, Window& window, const VisibleRect& visible, ShownLookup& lookup) {
-    if (!lookup.list || invisible || !tints_.empty() || anim != lookup.anim || direc != lookup.direc ||
-        !lookup.animation->typeNormal || !animations.SharedWith(*lookup.animations))
+    if (!lookup.directional || invisible || !tints_.empty() || anim != lookup.anim || direc != lookup.direc ||
+        !animations.SharedWith(*lookup.animations))
         return Show(now, &window, &visible, lookup);
-    const std::vector<Sprite>& list = *lookup.list;
-    const size_t n = list.size();
+    const size_t n = lookup.count;
     if (lookup.timed) {
         if (animationClock.GetElapsedTimeAt(now) >= lookup.frameTime) {
             animationClock.ResetAt(now);
@@ -369,12 +391,12 @@ inline bool Object::ShowLikeTheLast(double now, Window& window, const VisibleRec
         CheckDrawable(*this, false);
         return CheckDrawable(*this, true);
     }
-    const Sprite& shown = list[sprite];
-    const Color tint(255, 255, 255, static_cast<uint8_t>(opacity));
-    if (tint != shown.GetColor())
-        SetTint(anim, lookup.direction, sprite, shown, tint);
+    const Sprite& shown = (*lookup.list)[sprite];
     if (lookup.placedFrom != &shown)
         lookup.PlaceFrom(&shown);
+    const Color tint(255, 255, 255, static_cast<uint8_t>(opacity));
+    if (ColorBits(tint) != ColorBits(lookup.ownColor))
+        SetTint(anim, lookup.direction, sprite, shown, tint);
     Place(lookup.placed, *lookup.animation, lookup.direction, shown);
     if (lookup.InsideAt(x, y, visible) || lookup.placed.MayShowIn(visible))
         window.Draw(lookup.placed);
