@@ -153,8 +153,12 @@ bool Object::UpdateForce(float elapsed) {
     return true;
 }
 
-void MoveAndFadeObjects(std::vector<Object>& objects, float elapsed) {
+bool MoveAndFadeObjects(std::vector<Object>& objects, float elapsed) {
+    bool inPlanOrder = true;
+    int lastPlan = objects.empty() ? 0 : objects.front().plan;
     for (Object& o : objects) {
+        inPlanOrder &= lastPlan <= o.plan;
+        lastPlan = o.plan;
         // TotalForceX and TotalForceY in one walk, each sum in the same order; the same walk tells whether every
         // force leaves the list at this fading.
         double sumX = 0, sumY = 0;
@@ -175,6 +179,7 @@ void MoveAndFadeObjects(std::vector<Object>& objects, float elapsed) {
         else
             FadeList(o.forces, elapsed);
     }
+    return inPlanOrder;
 }
 
 bool Object::ClearForce() {

@@ -72,8 +72,7 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
     const double now = NowSeconds();
     // The objects move first, then are drawn: no object's motion reads what the drawing changes, nor the other
     // way round. Nothing in the pass changes a plan: objects already in plan order are drawn as they stand.
-    MoveAndFadeObjects(scene.objects, frameTime);
-    const bool inOrder = scene.ObjectsInPlanOrder();
+    const bool inOrder = MoveAndFadeObjects(scene.objects, frameTime);
     if (!inOrder) {
         order.clear();
         scene.OrdreAffichageObjets(order);
@@ -132,8 +131,9 @@ bool GameRun::Start(double loadingFrameTime) {
     context_.time.Advance(loadingFrameTime);
     // Without a game, the reason has been logged; it is also handed to who tells a person.
     NoGame why;
-    const bool read = options_.xmlGameFile.empty() ? ReadGameAtStartup(s.game, options_.programFolder, &why, options_.packagedFile)
-                                                   : ReadXmlGame(options_.xmlGameFile, s.game, &why);
+    const bool read = options_.xmlGameFile.empty()
+                          ? ReadGameAtStartup(s.game, options_.programFolder, &why, options_.packagedFile)
+                          : ReadXmlGame(options_.xmlGameFile, s.game, &why);
     if (!read) {
         if (options_.noGame)
             options_.noGame(why);

@@ -103,7 +103,7 @@ struct Object::ShownLookup {
     // the position and the signed extent, worked out as Sprite::MayShowIn works them out. With an extent that is
     // not negative, the corner at the offset is the box's lesser side whatever the position.
     bool unturned = false;
-    bool increasingX = false, increasingY = false;
+    bool increasing = false; // unturned, and neither extent negative
     float offsetX = 0, offsetY = 0, extentX = 0, extentY = 0;
     // The shown sprite's colour.
     Color ownColor;
@@ -117,20 +117,19 @@ struct Object::ShownLookup {
         offsetY = -shown->GetCenterY() * shown->GetScaleY();
         extentX = shown->GetScaleX() * static_cast<float>(std::abs(shown->GetSubRect().width));
         extentY = shown->GetScaleY() * static_cast<float>(std::abs(shown->GetSubRect().height));
-        increasingX = extentX >= 0;
-        increasingY = extentY >= 0;
+        increasing = unturned && extentX >= 0 && extentY >= 0;
     }
 
     // Whether `placed`, unturned and at (x, y), lies wholly inside the view: the first case in which
     // Sprite::MayShowIn says it shows, the same sums in the same order. False says nothing either way.
     bool InsideAt(float x, float y, const VisibleRect& view) const {
-        if (!unturned)
-            return false;
         const float tx = offsetX + x, ty = offsetY + y;
         const float ex = tx + extentX, ey = ty + extentY;
         // A position that is not a number fails the comparisons whichever side it is taken for.
-        if (increasingX && increasingY)
+        if (increasing)
             return tx >= view.left && ex <= view.right && ty >= view.top && ey <= view.bottom;
+        if (!unturned)
+            return false;
         const float left = tx < ex ? tx : ex, right = tx < ex ? ex : tx;
         const float top = ty < ey ? ty : ey, bottom = ty < ey ? ey : ty;
         return left >= view.left && right <= view.right && top >= view.top && bottom <= view.bottom;
@@ -382,10 +381,12 @@ inline bool Object::ShowLikeTheLast(double now, Window& window, const VisibleRec
             animationClock.ResetAt(now);
             ++sprite;
         }
-        if (sprite >= n && lookup.loops)
-            sprite = 0;
-        if (sprite >= n && !lookup.loops && sprite > 0)
-            --sprite;
+        if (sprite >= n) {
+            if (lookup.loops)
+                sprite = 0;
+            else if (sprite > 0)
+                --sprite;
+        }
     }
     if (sprite >= n) {
         CheckDrawable(*this, false);
@@ -397,7 +398,9 @@ inline bool Object::ShowLikeTheLast(double now, Window& window, const VisibleRec
     const Color tint(255, 255, 255, static_cast<uint8_t>(opacity));
     if (ColorBits(tint) != ColorBits(lookup.ownColor))
         SetTint(anim, lookup.direction, sprite, shown, tint);
-    Place(lookup.placed, *lookup.animation, lookup.direction, shown);
+    // Place for a directional animation.
+    lookup.placed.SetColor(tints_.empty() ? lookup.ownColor : TintOf(anim, lookup.direction, sprite, shown));
+    lookup.placed.SetPosition(x, y);
     if (lookup.InsideAt(x, y, visible) || lookup.placed.MayShowIn(visible))
         window.Draw(lookup.placed);
     return true;
