@@ -93,6 +93,7 @@ struct Object::ShownLookup {
     unsigned direction = 0;
     const std::vector<Sprite>* list = nullptr; // null: the state shows nothing
     size_t count = 0;                          // its size
+    const Sprite* first = nullptr;             // its first sprite
     bool directional = false;                  // the animation's kind
     bool timed = false;                        // the direction has a frame time and a loop flag
     float frameTime = 0;
@@ -155,6 +156,7 @@ const std::vector<Sprite>* LookUpShownList(const Object& o, Object::ShownLookup&
     lookup.direction = d;
     lookup.list = &a.sprites[d];
     lookup.count = lookup.list->size();
+    lookup.first = lookup.list->data();
     lookup.directional = a.typeNormal;
     lookup.timed = d < a.tempsEntre.size() && d < a.boucle.size();
     if (lookup.timed) {
@@ -392,7 +394,7 @@ inline bool Object::ShowLikeTheLast(double now, Window& window, const VisibleRec
         CheckDrawable(*this, false);
         return CheckDrawable(*this, true);
     }
-    const Sprite& shown = (*lookup.list)[sprite];
+    const Sprite& shown = lookup.first[sprite];
     if (lookup.placedFrom != &shown)
         lookup.PlaceFrom(&shown);
     const Color tint(255, 255, 255, static_cast<uint8_t>(opacity));
