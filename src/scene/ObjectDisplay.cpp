@@ -25,6 +25,11 @@ uint32_t ColorBits(Color c) {
     return bits;
 }
 
+// Sprite::MayShowIn, kept out of the pass's loop: it only decides for sprites across the view's edges.
+[[gnu::noinline]] bool MayShowIn(const Sprite& s, const VisibleRect& view) {
+    return s.MayShowIn(view);
+}
+
 std::string Num(long long n) {
     return std::to_string(n);
 }
@@ -109,7 +114,7 @@ struct Object::ShownLookup {
     // The shown sprite's colour.
     Color ownColor;
 
-    void PlaceFrom(const Sprite* shown) {
+    [[gnu::noinline]] void PlaceFrom(const Sprite* shown) {
         placed = *shown;
         placedFrom = shown;
         ownColor = shown->GetColor();
@@ -403,7 +408,7 @@ inline bool Object::ShowLikeTheLast(double now, Window& window, const VisibleRec
     // Place for a directional animation.
     lookup.placed.SetColor(tints_.empty() ? lookup.ownColor : TintOf(anim, lookup.direction, sprite, shown));
     lookup.placed.SetPosition(x, y);
-    if (lookup.InsideAt(x, y, visible) || lookup.placed.MayShowIn(visible))
+    if (lookup.InsideAt(x, y, visible) || MayShowIn(lookup.placed, visible))
         window.Draw(lookup.placed);
     return true;
 }

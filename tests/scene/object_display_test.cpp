@@ -449,7 +449,7 @@ TEST_F(ObjectDisplay, APassSendsTheSpritesAtTheViewsEdgesThatDrawingAloneSends) 
     };
     const Variant variants[] = {
         {"plain", 1, 1, 0, 0, 0},    {"mirrored", -1, 1, 10, 0, 0}, {"scaled off-centre", 2, 0.5f, 5, 10, 0},
-        {"flipped", 1, -1, 0, 0, 0}, {"turned", 1, 1, 0, 0, 90},
+        {"flipped", 1, -1, 0, 0, 0}, {"turned", 1, 1, 0, 0, 90},    {"turned about a far centre", 1, 1, 100, 0, 180},
     };
     struct Case {
         float x, y;
