@@ -12,8 +12,10 @@ namespace {
 void AppendToDesignated(const ActionCall& call, const Force& force) {
     if (!(force.persistence >= 0 && force.persistence <= 1))
         ReportFallback(Mistake::PersistenceRange, [&] { return "persistence " + std::to_string(force.persistence); });
+    // Adding a force moves no object: the list's storage is read once.
+    Object* const objects = call.scene->objects.data();
     for (int index : call.DesignatedInPlace())
-        call.scene->objects[static_cast<size_t>(index)].forces.push_back(force);
+        objects[index].forces.push_back(force);
 }
 
 // The other objects of "Rebondir" and "Ecarter", named by parameter 1: within the selection when loc is

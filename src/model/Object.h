@@ -88,6 +88,8 @@ private:
     void Place(Sprite& s, const Animation& a, unsigned d, const Sprite& own) const;
     // PreAffichage(now) without a window; with one, PrepareAndDraw.
     bool Show(double now, Window* window, const VisibleRect* visible, ShownLookup& lookup);
+    // Show with a window, quicker for an object in the same state as the one `lookup` was last used for.
+    bool ShowLikeTheLast(double now, Window& window, const VisibleRect& visible, ShownLookup& lookup);
 
     std::vector<Tint> tints_;
 };

@@ -44,10 +44,9 @@ bool FadedForGood(const Force& f) {
     return f.IsNull() && std::isfinite(f.persistence) && std::isfinite(f.angle);
 }
 
-// The resting own force of every object that nothing pushes (persistence 0, everything +0), which fading leaves
-// as it is.
+// The resting own force of every object that nothing pushes (everything +0), which fading leaves as it is.
 bool AtRest(const Force& f) {
-    return f.persistence == 0 && (Bits(f.x) | Bits(f.y) | Bits(f.angle) | Bits(f.longueur)) == 0;
+    return (Bits(f.persistence) | Bits(f.x) | Bits(f.y) | Bits(f.angle) | Bits(f.longueur)) == 0;
 }
 
 // A force of persistence 0 with a finite angle fades to a zero length, whose components are zeros whatever the
@@ -154,8 +153,12 @@ bool Object::UpdateForce(float elapsed) {
     return true;
 }
 
-void MoveAndFadeObjects(std::vector<Object>& objects, float elapsed) {
+bool MoveAndFadeObjects(std::vector<Object>& objects, float elapsed) {
+    bool inPlanOrder = true;
+    int lastPlan = objects.empty() ? 0 : objects.front().plan;
     for (Object& o : objects) {
+        inPlanOrder &= lastPlan <= o.plan;
+        lastPlan = o.plan;
         // TotalForceX and TotalForceY in one walk, each sum in the same order; the same walk tells whether every
         // force leaves the list at this fading.
         double sumX = 0, sumY = 0;
@@ -176,6 +179,7 @@ void MoveAndFadeObjects(std::vector<Object>& objects, float elapsed) {
         else
             FadeList(o.forces, elapsed);
     }
+    return inPlanOrder;
 }
 
 bool Object::ClearForce() {

@@ -6,5 +6,6 @@
 class Object;
 
 // Every object moved by its forces over `elapsed` seconds (x by the sum of the x components, y likewise, each sum
-// in list order, the object's own force last), then its forces faded as UpdateForce fades them.
-void MoveAndFadeObjects(std::vector<Object>& objects, float elapsed);
+// in list order, the object's own force last), then its forces faded as UpdateForce fades them. Tells, from the
+// same walk, whether the objects stand in plan order (no plan greater than the next one's).
+bool MoveAndFadeObjects(std::vector<Object>& objects, float elapsed);

@@ -72,8 +72,7 @@ void DrawFrame(SceneIG& scene, Window& window, const View& view, float frameTime
     const double now = NowSeconds();
     // The objects move first, then are drawn: no object's motion reads what the drawing changes, nor the other
     // way round. Nothing in the pass changes a plan: objects already in plan order are drawn as they stand.
-    MoveAndFadeObjects(scene.objects, frameTime);
-    const bool inOrder = scene.ObjectsInPlanOrder();
+    const bool inOrder = MoveAndFadeObjects(scene.objects, frameTime);
     if (!inOrder) {
         order.clear();
         scene.OrdreAffichageObjets(order);

@@ -6,6 +6,8 @@
 #include "scene/ObjectDisplay.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/Log.h"
@@ -14,6 +16,19 @@
 #include "scene/SceneIG.h"
 
 namespace {
+
+// The four components as one word: equal words, equal colours.
+static_assert(sizeof(Color) == sizeof(uint32_t), "a colour is its four components");
+uint32_t ColorBits(Color c) {
+    uint32_t bits;
+    std::memcpy(&bits, &c, sizeof bits);
+    return bits;
+}
+
+// Sprite::MayShowIn, kept out of the pass's loop: it only decides for sprites across the view's edges.
+[[gnu::noinline]] bool MayShowIn(const Sprite& s, const VisibleRect& view) {
+    return s.MayShowIn(view);
+}
 
 std::string Num(long long n) {
     return std::to_string(n);
@@ -82,11 +97,49 @@ struct Object::ShownLookup {
     const Animation* animation = nullptr;
     unsigned direction = 0;
     const std::vector<Sprite>* list = nullptr; // null: the state shows nothing
+    size_t count = 0;                          // its size
+    const Sprite* first = nullptr;             // its first sprite
+    bool directional = false;                  // the animation's kind
     bool timed = false;                        // the direction has a frame time and a loop flag
     float frameTime = 0;
     bool loops = false;
     Sprite placed; // a copy of *placedFrom, placed for the last object drawn from it
     const Sprite* placedFrom = nullptr;
+    // For an unturned `placed`, the terms of its box that do not depend on where it is: the corner's offset from
+    // the position and the signed extent, worked out as Sprite::MayShowIn works them out. With an extent that is
+    // not negative, the corner at the offset is the box's lesser side whatever the position.
+    bool unturned = false;
+    bool increasing = false; // unturned, and neither extent negative
+    float offsetX = 0, offsetY = 0, extentX = 0, extentY = 0;
+    // The shown sprite's colour.
+    Color ownColor;
+
+    [[gnu::noinline]] void PlaceFrom(const Sprite* shown) {
+        placed = *shown;
+        placedFrom = shown;
+        ownColor = shown->GetColor();
+        unturned = shown->GetRotation() == 0.f;
+        offsetX = -shown->GetCenterX() * shown->GetScaleX();
+        offsetY = -shown->GetCenterY() * shown->GetScaleY();
+        extentX = shown->GetScaleX() * static_cast<float>(std::abs(shown->GetSubRect().width));
+        extentY = shown->GetScaleY() * static_cast<float>(std::abs(shown->GetSubRect().height));
+        increasing = unturned && extentX >= 0 && extentY >= 0;
+    }
+
+    // Whether `placed`, unturned and at (x, y), lies wholly inside the view: the first case in which
+    // Sprite::MayShowIn says it shows, the same sums in the same order. False says nothing either way.
+    bool InsideAt(float x, float y, const VisibleRect& view) const {
+        const float tx = offsetX + x, ty = offsetY + y;
+        const float ex = tx + extentX, ey = ty + extentY;
+        // A position that is not a number fails the comparisons whichever side it is taken for.
+        if (increasing)
+            return tx >= view.left && ex <= view.right && ty >= view.top && ey <= view.bottom;
+        if (!unturned)
+            return false;
+        const float left = tx < ex ? tx : ex, right = tx < ex ? ex : tx;
+        const float top = ty < ey ? ty : ey, bottom = ty < ey ? ey : ty;
+        return left >= view.left && right <= view.right && top >= view.top && bottom <= view.bottom;
+    }
 };
 
 namespace {
@@ -107,6 +160,9 @@ const std::vector<Sprite>* LookUpShownList(const Object& o, Object::ShownLookup&
     lookup.animation = &a;
     lookup.direction = d;
     lookup.list = &a.sprites[d];
+    lookup.count = lookup.list->size();
+    lookup.first = lookup.list->data();
+    lookup.directional = a.typeNormal;
     lookup.timed = d < a.tempsEntre.size() && d < a.boucle.size();
     if (lookup.timed) {
         lookup.frameTime = a.tempsEntre[d];
@@ -312,13 +368,48 @@ bool Object::Show(double now, Window* window, const VisibleRect* visible, ShownL
     if (!window || invisible)
         return true;
     // The objects of a crowd show the same sprite: the copy placed for one is placed anew for the next.
-    if (lookup.placedFrom != shown) {
-        lookup.placed = *shown;
-        lookup.placedFrom = shown;
-    }
+    if (lookup.placedFrom != shown)
+        lookup.PlaceFrom(shown);
     Place(lookup.placed, *lookup.animation, lookup.direction, *shown);
     if (lookup.placed.MayShowIn(*visible))
         window->Draw(lookup.placed);
+    return true;
+}
+
+// Show with a window, for an object in the state of the pass's last one, with a directional animation, shown and
+// without tints: the same steps, less the cases that cannot arise.
+inline bool Object::ShowLikeTheLast(double now, Window& window, const VisibleRect& visible, ShownLookup& lookup) {
+    if (!lookup.directional || invisible || !tints_.empty() || anim != lookup.anim || direc != lookup.direc ||
+        !animations.SharedWith(*lookup.animations))
+        return Show(now, &window, &visible, lookup);
+    const size_t n = lookup.count;
+    if (lookup.timed) {
+        if (animationClock.GetElapsedTimeAt(now) >= lookup.frameTime) {
+            animationClock.ResetAt(now);
+            ++sprite;
+        }
+        if (sprite >= n) {
+            if (lookup.loops)
+                sprite = 0;
+            else if (sprite > 0)
+                --sprite;
+        }
+    }
+    if (sprite >= n) {
+        CheckDrawable(*this, false);
+        return CheckDrawable(*this, true);
+    }
+    const Sprite& shown = lookup.first[sprite];
+    if (lookup.placedFrom != &shown)
+        lookup.PlaceFrom(&shown);
+    const Color tint(255, 255, 255, static_cast<uint8_t>(opacity));
+    if (ColorBits(tint) != ColorBits(lookup.ownColor))
+        SetTint(anim, lookup.direction, sprite, shown, tint);
+    // Place for a directional animation.
+    lookup.placed.SetColor(tints_.empty() ? lookup.ownColor : TintOf(anim, lookup.direction, sprite, shown));
+    lookup.placed.SetPosition(x, y);
+    if (lookup.InsideAt(x, y, visible) || MayShowIn(lookup.placed, visible))
+        window.Draw(lookup.placed);
     return true;
 }
 
@@ -346,7 +437,7 @@ bool Object::Afficher(Window& window, const VisibleRect& visible) {
 
 bool Object::PrepareAndDraw(double now, Window& window, const VisibleRect& visible, ShownLookup* lookup) {
     if (lookup)
-        return Show(now, &window, &visible, *lookup);
+        return ShowLikeTheLast(now, window, visible, *lookup);
     ShownLookup own;
     return Show(now, &window, &visible, own);
 }

@@ -2,6 +2,7 @@
 // the movement step, faded forces leaving the list, and the frame's motion of many objects.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -266,6 +267,29 @@ TEST(Force, TheFramesMotionOfManyObjectsIsEachOnesStepBitForBit) {
             objects[i].forces.push_back(pushed);
             alone[i].forces.push_back(pushed);
         }
+    }
+}
+
+TEST(MoveAndFadeObjects, TellsWhetherTheObjectsStandInPlanOrder) {
+    const struct {
+        std::vector<int> plans;
+        bool inOrder;
+    } cases[] = {
+        {{}, true},
+        {{3}, true},
+        {{1, 1, 2}, true},
+        {{-4, 0, 7, 7}, true},
+        {{2, 1}, false},
+        {{0, 5, 5, -1}, false},
+        {{5, 0, 5}, false},
+        {{INT_MIN, INT_MAX}, true},
+        {{INT_MAX, INT_MIN}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<Object> objects(c.plans.size());
+        for (size_t i = 0; i < c.plans.size(); ++i)
+            objects[i].plan = c.plans[i];
+        EXPECT_EQ(MoveAndFadeObjects(objects, 1.f / 60), c.inOrder) << testing::PrintToString(c.plans);
     }
 }
 

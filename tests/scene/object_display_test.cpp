@@ -5,16 +5,17 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "model/Object.h"
+#include "base/Log.h"
 #include "base/RunContext.h"
+#include "model/Object.h"
 #include "platform/Clock.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "base/Log.h"
 #include "scene/ObjectDisplay.h"
 #include "scene/SceneIG.h"
 
@@ -432,6 +433,66 @@ TEST_F(ObjectDisplay, APassOverManyObjectsDrawsEachAsPreparingThenDrawingItAlone
                 EXPECT_EQ(passed[i].animationClock.StartedAt(), alone[i].animationClock.StartedAt()) << i;
                 EXPECT_EQ(Fields(passed[i].GetCurrentSprite()), Fields(alone[i].GetCurrentSprite())) << i;
             }
+        }
+    }
+}
+
+TEST_F(ObjectDisplay, APassSendsTheSpritesAtTheViewsEdgesThatDrawingAloneSends) {
+    // Sprites shown after a neighbour in the same state, wholly inside the view, across its edges, just beyond
+    // the slack that absorbs rounding (about 1.2 here), far out, and at positions that are not numbers. Scaled,
+    // mirrored and off-centre sprites have their box elsewhere than at the position; a turned one has none.
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Variant {
+        const char* name;
+        float scaleX, scaleY, centerX, centerY, rotation;
+    };
+    const Variant variants[] = {
+        {"plain", 1, 1, 0, 0, 0},    {"mirrored", -1, 1, 10, 0, 0}, {"scaled off-centre", 2, 0.5f, 5, 10, 0},
+        {"flipped", 1, -1, 0, 0, 0}, {"turned", 1, 1, 0, 0, 90},    {"turned about a far centre", 1, 1, 100, 0, 180},
+    };
+    struct Case {
+        float x, y;
+        bool shows; // for the plain 10 x 20 sprite
+    };
+    const Case cases[] = {
+        {0, 0, true},        {790, 580, true},     {-0.001f, 0, true},  {790.001f, 580.001f, true},
+        {-11, 300, true},    {-11.5f, 300, false}, {801, 300, true},    {801.5f, 300, false},
+        {400, -21.1f, true}, {400, -21.4f, false}, {400, 601.1f, true}, {400, 601.4f, false},
+        {-5000, 300, false}, {400, 1e30f, false},  {kNaN, 300, true},   {400, kNaN, true},
+        {kInf, 300, true},   {-kInf, 300, true},   {kInf, -kInf, true}, {-1e-30f, -0.f, true},
+    };
+    const View view(FloatRect{0, 0, 800, 600});
+    const VisibleRect visible(view.GetRect());
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        Sprite own(&images_[0]);
+        own.SetScale(v.scaleX, v.scaleY);
+        own.SetCenter(v.centerX, v.centerY);
+        own.SetRotation(v.rotation);
+        Object described;
+        described.animations.push_back(Animation(1));
+        described.animations.Edit()[0].boucle = {true};
+        described.animations.Edit()[0].tempsEntre = {0.1f};
+        ASSERT_TRUE(described.AddSprite(own, 0, 0));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+            std::vector<Object> objects(2, described);
+            objects[0].x = objects[0].y = 100;
+            objects[1].x = c.x;
+            objects[1].y = c.y;
+            std::vector<Object> alone = objects;
+            RecordingWindow passWindow, aloneWindow;
+            PrepareAndDrawObjects(objects, nullptr, NowSeconds(), passWindow, visible);
+            for (Object& o : alone) {
+                o.PreAffichage(NowSeconds());
+                o.Afficher(aloneWindow, visible);
+            }
+            ASSERT_EQ(passWindow.sprites.size(), aloneWindow.sprites.size());
+            for (size_t i = 0; i < passWindow.sprites.size(); ++i)
+                EXPECT_EQ(Fields(passWindow.sprites[i]), Fields(aloneWindow.sprites[i]));
+            if (std::string(v.name) == "plain")
+                EXPECT_EQ(passWindow.sprites.size(), c.shows ? 2u : 1u);
         }
     }
 }
