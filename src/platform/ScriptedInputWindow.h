@@ -27,6 +27,7 @@ public:
     void SetView(const View& view) override { shown_.SetView(view); }
     void Draw(const Sprite& sprite) override { shown_.Draw(sprite); }
     void Draw(const Text& text) override { shown_.Draw(text); }
+    bool DrawsSprites() const override { return shown_.DrawsSprites(); }
     void Display() override { shown_.Display(); }
     float GetFrameTime() const override { return shown_.GetFrameTime(); }
     void SetOverlay(const Overlay* overlay) override { shown_.SetOverlay(overlay); }

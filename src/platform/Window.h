@@ -37,6 +37,9 @@ public:
     virtual void SetView(const View& view) = 0;
     virtual void Draw(const Sprite& sprite) = 0;
     virtual void Draw(const Text& text) = 0;
+    // False when drawing a sprite changes nothing anyone can see, in the picture or elsewhere (a window that draws
+    // nowhere): a pass over many sprites may then leave their drawing out. Texts are drawn either way.
+    virtual bool DrawsSprites() const { return true; }
     // Shows the frame (waiting for the frame rate limit) and starts the next one.
     virtual void Display() = 0;
     // Seconds between the two most recent displays, the wait for the frame rate limit included and time spent

@@ -113,6 +113,8 @@ struct Object::ShownLookup {
     float offsetX = 0, offsetY = 0, extentX = 0, extentY = 0;
     // The shown sprite's colour.
     Color ownColor;
+    // Whether the window's sprites show: when not, the pass prepares the objects and sends nothing.
+    bool draws = true;
 
     [[gnu::noinline]] void PlaceFrom(const Sprite* shown) {
         placed = *shown;
@@ -146,7 +148,9 @@ namespace {
 
 // Fills `lookup` for the object's current state, and gives its shown list (nullptr when there is none).
 const std::vector<Sprite>* LookUpShownList(const Object& o, Object::ShownLookup& lookup) {
+    const bool draws = lookup.draws;
     lookup = Object::ShownLookup();
+    lookup.draws = draws;
     lookup.animations = &o.animations;
     lookup.anim = o.anim;
     lookup.direc = o.direc;
@@ -365,7 +369,7 @@ bool Object::Show(double now, Window* window, const VisibleRect* visible, ShownL
     if (!tints_.empty() || tint != shown->GetColor())
         SetTint(anim, lookup.direction, sprite, *shown, tint);
     // Nothing between the two changes what is shown: the sprite found after the image advanced is the one drawn.
-    if (!window || invisible)
+    if (!window || invisible || !lookup.draws)
         return true;
     // The objects of a crowd show the same sprite: the copy placed for one is placed anew for the next.
     if (lookup.placedFrom != shown)
@@ -400,9 +404,14 @@ inline bool Object::ShowLikeTheLast(double now, Window& window, const VisibleRec
         return CheckDrawable(*this, true);
     }
     const Sprite& shown = lookup.first[sprite];
+    const Color tint(255, 255, 255, static_cast<uint8_t>(opacity));
+    if (!lookup.draws) {
+        if (ColorBits(tint) != ColorBits(shown.GetColor()))
+            SetTint(anim, lookup.direction, sprite, shown, tint);
+        return true;
+    }
     if (lookup.placedFrom != &shown)
         lookup.PlaceFrom(&shown);
-    const Color tint(255, 255, 255, static_cast<uint8_t>(opacity));
     if (ColorBits(tint) != ColorBits(lookup.ownColor))
         SetTint(anim, lookup.direction, sprite, shown, tint);
     // Place for a directional animation.
@@ -446,6 +455,7 @@ void PrepareAndDrawObjects(std::vector<Object>& objects, const std::vector<PlanO
                            Window& window, const VisibleRect& visible) {
     // Nothing in the pass changes an animation list.
     Object::ShownLookup lookup;
+    lookup.draws = window.DrawsSprites();
     if (!order) {
         for (Object& o : objects)
             o.PrepareAndDraw(now, window, visible, &lookup);

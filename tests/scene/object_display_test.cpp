@@ -34,12 +34,14 @@ public:
     void SetView(const View&) override {}
     void Draw(const Sprite& sprite) override { sprites.push_back(sprite); }
     void Draw(const Text&) override {}
+    bool DrawsSprites() const override { return drawsSprites; }
     void Display() override {}
     float GetFrameTime() const override { return 0; }
     void ShowMouseCursor(bool) override {}
     void SetCursorPosition(int, int) override {}
 
     std::vector<Sprite> sprites;
+    bool drawsSprites = true; // false: a window whose sprites show nowhere
 
 private:
     InputState input_;
@@ -372,6 +374,7 @@ std::string Fields(const Sprite& s) {
 }
 
 TEST_F(ObjectDisplay, APassOverManyObjectsDrawsEachAsPreparingThenDrawingItAlone) {
+    // A window whose sprites show nowhere is sent none, and the objects are prepared all the same.
     // Neighbours in the same state and in others, sharing their animations or not, so that what one object found
     // or placed is never what the next one shows.
     const Object described = MakeObject(true, 0.05f);
@@ -412,13 +415,17 @@ TEST_F(ObjectDisplay, APassOverManyObjectsDrawsEachAsPreparingThenDrawingItAlone
     const std::vector<PlanObjet>* const orders[] = {nullptr, &shuffled};
     for (const std::vector<PlanObjet>* order : orders) {
         SCOPED_TRACE(order ? "in a given order" : "in the list's order");
-        std::vector<Object> passed = objects, alone = objects;
+        std::vector<Object> passed = objects, alone = objects, blind = objects;
         for (int frame = 0; frame < 4; ++frame) {
             SCOPED_TRACE(frame);
             time_.Advance(0.03);
-            RecordingWindow passWindow, aloneWindow;
+            RecordingWindow passWindow, aloneWindow, blindWindow;
+            blindWindow.drawsSprites = false;
             PrepareAndDrawObjects(passed, order, NowSeconds(), passWindow, visible);
             const std::string passLog = TakeLog();
+            PrepareAndDrawObjects(blind, order, NowSeconds(), blindWindow, visible);
+            EXPECT_EQ(passLog, TakeLog());
+            EXPECT_TRUE(blindWindow.sprites.empty());
             for (size_t k = 0; k < alone.size(); ++k) {
                 Object& o = alone[order ? static_cast<size_t>((*order)[k].objectIndex) : k];
                 o.PreAffichage(NowSeconds());
@@ -432,6 +439,9 @@ TEST_F(ObjectDisplay, APassOverManyObjectsDrawsEachAsPreparingThenDrawingItAlone
                 EXPECT_EQ(passed[i].sprite, alone[i].sprite) << "object " << i;
                 EXPECT_EQ(passed[i].animationClock.StartedAt(), alone[i].animationClock.StartedAt()) << i;
                 EXPECT_EQ(Fields(passed[i].GetCurrentSprite()), Fields(alone[i].GetCurrentSprite())) << i;
+                EXPECT_EQ(blind[i].sprite, alone[i].sprite) << "object " << i;
+                EXPECT_EQ(blind[i].animationClock.StartedAt(), alone[i].animationClock.StartedAt()) << i;
+                EXPECT_EQ(Fields(blind[i].GetCurrentSprite()), Fields(alone[i].GetCurrentSprite())) << i;
             }
         }
     }

@@ -59,6 +59,10 @@ void OffscreenWindow::Draw(const Sprite& sprite) {
         impl_->frame.Draw(sprite);
 }
 
+bool OffscreenWindow::DrawsSprites() const {
+    return impl_->ready;
+}
+
 void OffscreenWindow::Draw(const Text& text) {
     BeginFrame();
     texts_.Add(text);

@@ -23,6 +23,8 @@ public:
     void SetBackgroundColor(Color c) override { background_ = c; }
     void SetView(const View& view) override;
     void Draw(const Sprite& sprite) override;
+    // Without a target a sprite drawn leaves no trace: only texts are recorded.
+    bool DrawsSprites() const override;
     void Draw(const Text& text) override;
     void Display() override;
     float GetFrameTime() const override { return static_cast<float>(scripted_.FrameStep()); }
