@@ -341,8 +341,8 @@ CompiledExpression Compile(std::string_view text) {
     return c;
 }
 
-// A list's value, its last member's, reported to the run's watcher.
-void ReportList(const std::string& text, double value) {
+// A list's value, its last member's, reported to the run's watcher; out of the evaluation's way.
+[[gnu::cold]] [[gnu::noinline]] void ReportList(const std::string& text, double value) {
     if (!ActiveFallbackWatcher())
         return;
     ReportFallback(Mistake::DecimalComma, [&] {
@@ -451,7 +451,7 @@ double EvalForm(const CompiledExpression& c, ReferenceReader& reader) {
 
 double EvalParameter(const CompiledExpression& c, ReferenceReader& reader) {
     const double value = EvalForm(c, reader);
-    if (!c.list.empty() && value != kErrorValue)
+    if (__builtin_expect(!c.list.empty(), 0) && value != kErrorValue)
         ReportList(c.list, value);
     return value;
 }
