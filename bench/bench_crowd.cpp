@@ -46,10 +46,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <new>
@@ -477,7 +479,13 @@ int main(int argc, char** argv) {
         const bool firstFrame = argc > 4 && std::string(argv[4]) == "first-frame";
         const bool translucent = argc > 5 && std::string(argv[5]) == "translucent";
         const int quitAtFrame = argc > 6 ? std::atoi(argv[6]) : 0;
-        WriteCrowdGame(argv[2], inView ? Places(kSprites, kWindowW, kWindowH) : Places(kSprites, 2560, 1920), moving,
+        // Written from inside the folder, as the game is played: an animation reads its placeholder image
+        // ("vide.png") from the working directory, once per process.
+        if (chdir(argv[2]) != 0) {
+            std::fprintf(stderr, "bench_crowd: cannot enter the folder %s: %s\n", argv[2], std::strerror(errno));
+            return 1;
+        }
+        WriteCrowdGame(".", inView ? Places(kSprites, kWindowW, kWindowH) : Places(kSprites, 2560, 1920), moving,
                        "game.xml", firstFrame, translucent, quitAtFrame);
         return 0;
     }
