@@ -9,6 +9,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -110,6 +111,33 @@ def run(command, what, env=None, quiet=False, progress=False):
         if output:
             sys.stderr.write(output[-4000:])
         fail("%s failed (exit status %d)" % (what, process.returncode))
+
+
+def build_player_saying(player, command, outputs, env=None):
+    """Runs the build `command` of the `player` ("Linux player", ...) with its progress said, then says whether it
+    built anything (any of the `outputs` files changed) or found the player up to date."""
+    def stamp():
+        return [os.stat(p).st_mtime_ns if os.path.exists(p) else None for p in outputs]
+
+    before = stamp()
+    started = time.monotonic()
+    run(command, "building the " + player, env, progress=True)
+    if stamp() != before:
+        print("%s: %s built (%.1f s)" % (PROG, player, time.monotonic() - started))
+    else:
+        print("%s: %s up to date" % (PROG, player))
+
+
+def copy_game_files(game_dir, named, into):
+    """Copies the files the game names (`named`, paths inside `game_dir`) and those a player reads beside the game
+    into the folder `into`, keeping their paths; returns every name copied."""
+    copied = list(named) + [name for name in BESIDE_GAME
+                            if os.path.isfile(os.path.join(game_dir, name)) and name not in named]
+    for name in copied:
+        target = os.path.join(into, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(os.path.join(game_dir, name), target)
+    return copied
 
 
 def native_tool():

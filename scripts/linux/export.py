@@ -13,8 +13,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import (BESIDE_GAME, ROOT, checked_files, export_arguments, fail, write_font, game_title,  # noqa: E402
-                        native_tool, run, write_icon)
+from game_files import (ROOT, build_player_saying, checked_files, copy_game_files, export_arguments, fail,  # noqa: E402
+                        write_font, game_title, native_tool, run, write_icon)
 
 game_files.PROG = "export-linux"
 LINUX_BUILD = os.path.join(ROOT, "build", "linux")
@@ -34,14 +34,8 @@ def build_player():
     if not os.path.isfile(os.path.join(LINUX_BUILD, "CMakeCache.txt")):
         run(["cmake", "--preset", "linux"], "configuring the Linux player", quiet=True)
     player = os.path.join(LINUX_BUILD, "ludovant")
-    before = os.stat(player).st_mtime_ns if os.path.exists(player) else None
-    started = time.monotonic()
-    run(["cmake", "--build", "--preset", "linux", "-j%d" % (os.cpu_count() or 1)], "building the Linux player",
-        progress=True)
-    if os.stat(player).st_mtime_ns != before:
-        print("export-linux: Linux player built (%.1f s)" % (time.monotonic() - started))
-    else:
-        print("export-linux: Linux player up to date")
+    build_player_saying("Linux player", ["cmake", "--build", "--preset", "linux", "-j%d" % (os.cpu_count() or 1)],
+                        [player])
     return player
 
 
@@ -136,11 +130,7 @@ def main():
     finally:
         shutil.rmtree(staging, ignore_errors=True)
     names = list(copied)
-    copied += [name for name in BESIDE_GAME if os.path.isfile(os.path.join(game_dir, name)) and name not in copied]
-    for name in copied:
-        target = os.path.join(out, name)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copyfile(os.path.join(game_dir, name), target)
+    copied = copy_game_files(game_dir, copied, out)
     program = program_name(title)
     shutil.copy2(player, os.path.join(out, program))
     for name, path in libraries:

@@ -12,8 +12,8 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import (BESIDE_GAME, ROOT, checked_files, export_arguments, fail, write_font, run,  # noqa: E402
-                        write_icon)
+from game_files import (ROOT, build_player_saying, checked_files, copy_game_files, export_arguments, fail,  # noqa: E402
+                        write_font, run, write_icon)
 
 game_files.PROG = "export-web"
 WEB_BUILD = os.path.join(ROOT, "build", "web")
@@ -36,19 +36,9 @@ def build_player(small=False):
              "-DTINYXML_DIR=" + os.path.join(ROOT, "build", "web-deps", tinyxml[-1]),
              "-DLUDOVANT_WEB_SMALL=" + ("ON" if small else "OFF")],
             "configuring the web player", env, quiet=True)
-    def stamp():
-        # The linked player's files change only when the build did something.
-        paths = [os.path.join(build, "ludovant" + ext) for ext in (".js", ".wasm")]
-        return [os.stat(p).st_mtime_ns if os.path.exists(p) else None for p in paths]
-
-    before = stamp()
-    started = time.monotonic()
-    run(["cmake", "--build", build, "-j%d" % (os.cpu_count() or 1)], "building the web player", env, progress=True)
-    elapsed = time.monotonic() - started
-    if stamp() != before:
-        print("export-web: web player built (%.1f s)" % elapsed)
-    else:
-        print("export-web: web player up to date")
+    # The linked player's files change only when the build did something.
+    build_player_saying("web player", ["cmake", "--build", build, "-j%d" % (os.cpu_count() or 1)],
+                        [os.path.join(build, "ludovant" + ext) for ext in (".js", ".wasm")], env)
     return build
 
 
@@ -124,11 +114,7 @@ def main():
         shutil.rmtree(staging, ignore_errors=True)
     game_xml = os.path.join(site_game, "game.xml")
     named = list(copied)
-    copied += [name for name in BESIDE_GAME if os.path.isfile(os.path.join(game_dir, name)) and name not in copied]
-    for name in copied:
-        target = os.path.join(site_game, name)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copyfile(os.path.join(game_dir, name), target)
+    copied = copy_game_files(game_dir, copied, site_game)
 
     for name in ("ludovant.js", "ludovant.wasm"):
         shutil.copyfile(os.path.join(build, name), os.path.join(out, name))

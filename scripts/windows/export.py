@@ -11,7 +11,8 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game_files  # noqa: E402  (scripts/game_files.py)
-from game_files import (BESIDE_GAME, ROOT, checked_files, export_arguments, run, write_font)  # noqa: E402
+from game_files import (ROOT, build_player_saying, checked_files, copy_game_files, export_arguments, run,  # noqa: E402
+                        write_font)
 
 game_files.PROG = "export-windows"
 WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
@@ -25,14 +26,8 @@ def build_player():
     if not os.path.isfile(os.path.join(WINDOWS_BUILD, "CMakeCache.txt")):
         run(["cmake", "--preset", "windows"], "configuring the Windows player", quiet=True)
     player = os.path.join(WINDOWS_BUILD, "ludovant.exe")
-    before = os.stat(player).st_mtime_ns if os.path.exists(player) else None
-    started = time.monotonic()
-    run(["cmake", "--build", WINDOWS_BUILD, "--target", "ludovant", "-j%d" % min(os.cpu_count() or 1, 2)],
-        "building the Windows player", progress=True)
-    if os.stat(player).st_mtime_ns != before:
-        print("export-windows: Windows player built (%.1f s)" % (time.monotonic() - started))
-    else:
-        print("export-windows: Windows player up to date")
+    jobs = "-j%d" % min(os.cpu_count() or 1, 2)
+    build_player_saying("Windows player", ["cmake", "--build", WINDOWS_BUILD, "--target", "ludovant", jobs], [player])
     return player
 
 
@@ -73,11 +68,7 @@ def main():
         shutil.copyfile(packed, os.path.join(out, "gam.elv"))
     finally:
         shutil.rmtree(staging, ignore_errors=True)
-    copied += [name for name in BESIDE_GAME if os.path.isfile(os.path.join(game_dir, name)) and name not in copied]
-    for name in copied:
-        target = os.path.join(out, name)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copyfile(os.path.join(game_dir, name), target)
+    copied = copy_game_files(game_dir, copied, out)
     exe = program_name(title)
     shutil.copyfile(player, os.path.join(out, exe))
     write_font(os.path.join(out, "DejaVuSans.ttf"))
